@@ -1,0 +1,55 @@
+#include "platform/os/Module.h"
+
+#include <dlfcn.h>
+#include <limits.h>
+#include <unistd.h>
+
+#include "platform/os/Folders.h"
+#include "platform/os/Path.h"
+
+namespace platform {
+
+namespace {
+std::string ModulePath(ModuleHandle module) {
+  Dl_info info{};
+  if (!module || dladdr(module, &info) == 0 || !info.dli_fname) return {};
+  // The main program reports its bare name; the kernel knows its full path.
+  if (info.dli_fname[0] != '/') {
+    char buffer[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n <= 0) return {};
+    return std::string(buffer, size_t(n));
+  }
+  return info.dli_fname;
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t cut = LastPathSeparator(path);
+  if (cut == std::string::npos || cut + 1 > kMaxFolderPath) return {};
+  return path.substr(0, cut + 1);
+}
+
+const char kAnchor = 0;
+}  // namespace
+
+ModuleHandle ThisModule() noexcept {
+  Dl_info info{};
+  if (dladdr(&kAnchor, &info) == 0) return nullptr;
+  return info.dli_fbase;
+}
+
+std::string ModuleFolder(ModuleHandle module) { return FolderOf(ModulePath(module)); }
+
+std::string ModuleFileName(ModuleHandle module) {
+  const std::string path = ModulePath(module);
+  const size_t cut = LastPathSeparator(path);
+  return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+std::string HostProgramFolder() {
+  char buffer[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  return n > 0 ? FolderOf(std::string(buffer, size_t(n))) : std::string();
+}
+
+}  // namespace platform

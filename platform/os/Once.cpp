@@ -1,0 +1,17 @@
+#include "platform/os/Once.h"
+
+#include <cstdlib>
+
+namespace platform {
+
+void OnceInit::Run(Fn init, Fn teardown) noexcept {
+  std::call_once(mFlag, [&] {
+    if (init) init();
+    if (teardown) AtProcessExit(teardown);
+    mDone = true;
+  });
+}
+
+bool AtProcessExit(void (*fn)()) noexcept { return fn && std::atexit(fn) == 0; }
+
+}  // namespace platform
