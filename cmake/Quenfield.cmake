@@ -89,3 +89,21 @@ function(qf_embed_resources target)
   target_sources(${target} PRIVATE ${out})
   set_source_files_properties(${out} PROPERTIES OBJECT_DEPENDS "${depends}")
 endfunction()
+
+# qf_subsystem(<library> DEPS <targets>): the static library of the current folder from its *.cpp,
+# and its test program from tests/*.cpp. The folder's own CMakeLists adds anything else.
+function(qf_subsystem name)
+  cmake_parse_arguments(S "" "" "DEPS;TEST_DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_link_libraries(${name} PUBLIC ${S_DEPS})
+  else()  # headers only, so far
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE ${S_DEPS})
+  endif()
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  if(tests)
+    qf_test(${name}_tests SOURCES ${tests} DEPS ${name} ${S_TEST_DEPS})
+  endif()
+endfunction()
