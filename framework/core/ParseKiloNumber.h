@@ -1,0 +1,5 @@
+#pragma once
+// Numbers typed with a "k" for thousands: the first "k" (else "K") stands for the decimal point
+// and the value is multiplied by 1000, so "1k5" is 1500 and "2k" 2000; otherwise the plain
+// decimal value. Conversion stops at the first character it cannot use ("abc" gives 0).
+double ParseKiloNumber(const char* text) noexcept;

@@ -1,0 +1,29 @@
+#include "framework/core/SplitPath.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "platform/os/Path.h"
+
+namespace {
+
+void CopyCut(std::string_view part, char* out) {
+  if (!out) return;
+  const size_t n = std::min(part.size(), static_cast<size_t>(kSplitPathOutputSize - 1));
+  std::memcpy(out, part.data(), n);
+  out[n] = '\0';
+}
+
+}  // namespace
+
+void SplitPath(const char* path, char* folderOut, char* nameOut, char* extOut) noexcept {
+  const std::string_view whole = path ? std::string_view(path) : std::string_view();
+  const size_t separator = platform::LastPathSeparator(whole);
+  const size_t nameStart = separator == std::string_view::npos ? 0 : separator + 1;
+  size_t dot = whole.rfind('.');
+  if (dot == std::string_view::npos || dot < nameStart) dot = whole.size();
+  CopyCut(whole.substr(0, nameStart), folderOut);
+  CopyCut(whole.substr(nameStart, dot - nameStart), nameOut);
+  CopyCut(whole.substr(dot), extOut);
+}
