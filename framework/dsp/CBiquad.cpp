@@ -1,0 +1,284 @@
+#include "framework/dsp/CBiquad.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "framework/dsp/BiquadQCorrection.h"
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+using Coefficients = CBiquad::Coefficients;
+
+// Second-order section with a prescribed gain at Nyquist: reference gain g0 (DC), gain g at w0,
+// squared band-edge gain gb2 over the bandwidth dw, Nyquist gain g1. f is |G^2 - GB^2|.
+Coefficients PrescribedNyquist(double w0, double g0, double g, double g1, double gb2, double dw, double f) {
+  const double f00 = std::fabs(gb2 - g0 * g0);
+  const double f11 = std::fabs(gb2 - g1 * g1);
+  const double f01 = std::fabs(gb2 - g0 * g1);
+  const double g00 = std::fabs(g * g - g0 * g0);
+  const double g11 = std::fabs(g * g - g1 * g1);
+  const double g01 = std::fabs(g * g - g0 * g1);
+  const double t = std::tan(w0 / 2);
+  const double w2 = std::sqrt(g11 / g00) * t * t;
+  const double bw = (1 + std::sqrt(f00 / f11) * w2) * std::tan(dw / 2);
+  const double c = f11 * bw * bw - 2 * w2 * (f01 - std::sqrt(f00 * f11));
+  const double d = 2 * w2 * (g01 - std::sqrt(g00 * g11));
+  const double ao = std::sqrt((c + d) / f);
+  const double bo = std::sqrt((g * g * c + gb2 * d) / f);
+  Coefficients k{};
+  k.b0 = g1 + g0 * w2 + bo;
+  k.b1 = -2 * (g1 - g0 * w2);
+  k.b2 = g1 - bo + g0 * w2;
+  k.a0 = 1 + w2 + ao;
+  k.a1 = -2 * (1 - w2);
+  k.a2 = 1 + w2 - ao;
+  return k;
+}
+
+double CorrectedQ(double f, double q, double fs) {
+  return q * BiquadQCorrection::Factor(int32_t(std::trunc(f / fs * 44100.0 - 10.0)));
+}
+
+Coefficients NyquistPeak(double w0, double f, double gainDb, double q, double fs) {
+  const double qc = CorrectedQ(f, q, fs);
+  const double gDb = std::fabs(gainDb) < 0.001 ? 0.001 : gainDb;
+  const double g = std::pow(10.0, gDb / 20);
+  const double p2 = kPi * kPi;
+  const double d2 = (w0 * w0 - p2) * (w0 * w0 - p2);
+  const double g1 = std::sqrt((w0 * w0 * g * p2 / (qc * qc) + d2) / (w0 * w0 * p2 / (qc * qc * g) + d2));
+  const double gb2 = g1 * g;
+  const double r = std::sqrt((gb2 - g * g) / (1 - gb2));
+  const double dw = r * w0 / (qc * std::sqrt(g));
+  return PrescribedNyquist(w0, 1.0, g, g1, gb2, dw, std::fabs(g * g - gb2));
+}
+
+// Band pass (g0 0, g 1) or notch (g0 1, g 0), band edges at half power; normalised by a0.
+Coefficients NyquistBand(double w0, double g0, double g, double f, double q, double fs) {
+  const double qc = CorrectedQ(f, q, fs);
+  const double gb2 = 0.5;
+  const double dw = 2 * std::atan(std::sin(w0 / 2) / qc);
+  double ff = std::fabs(g * g - gb2);
+  if (ff < 0.001) ff = 1;
+  const double f00 = std::fabs(gb2 - g0 * g0);
+  const double p2 = kPi * kPi;
+  const double d2 = (w0 * w0 - p2) * (w0 * w0 - p2);
+  const double g1 = std::sqrt((f00 * g * g * p2 * dw * dw / ff + d2 * g0 * g0) / (p2 * f00 * dw * dw / ff + d2));
+  Coefficients k = PrescribedNyquist(w0, g0, g, g1, gb2, dw, ff);
+  k.b0 /= k.a0;
+  k.b1 /= k.a0;
+  k.b2 /= k.a0;
+  k.a1 /= k.a0;
+  k.a2 /= k.a0;
+  k.a0 = 1;
+  return k;
+}
+
+// Poles of the analog prototype with damping 1/(2 qEff), matched by the impulse-invariant map.
+void MatchedPoles(Coefficients& k, double m, double qEff) {
+  const double e = std::exp(-(kPi / 2) * m / qEff);
+  const double l = 4 * qEff * qEff;
+  k.a0 = 1;
+  k.a1 = l > 1 ? -2 * e * std::cos(std::sqrt(1 - 1 / l) * kPi * m) : -2 * e * std::cosh(std::sqrt(1 / l - 1) * kPi * m);
+  k.a2 = e * e;
+}
+
+// Numerators matched to the analog magnitude at DC, Nyquist and the pole frequency.
+Coefficients Matched(int32_t type, double f, double gainDb, double q, double fs) {
+  const double m = f / (fs / 2);
+  const double s = std::sin(kPi * m / 2);
+  const double phi1 = s * s, phi0 = 1 - phi1;
+  const double g = std::pow(10.0, gainDb / 20);
+  Coefficients k{};
+  MatchedPoles(k, m, type == CBiquad::kMatchedPeak ? std::sqrt(g) * q : q);
+  const double a0 = (1 + k.a1 + k.a2) * (1 + k.a1 + k.a2);
+  const double a1 = (1 - k.a1 + k.a2) * (1 - k.a1 + k.a2);
+  const double a2 = -4 * k.a2;
+  const double sum = a0 * phi0 + a1 * phi1 + a2 * 4 * phi0 * phi1;
+  switch (type) {
+    case CBiquad::kMatchedHighPass:
+      k.b0 = q * std::sqrt(sum) / (4 * phi1);
+      k.b1 = -2 * k.b0;
+      k.b2 = k.b0;
+      break;
+    case CBiquad::kMatchedLowPass:
+      k.b0 = (std::sqrt(a0) + std::sqrt((sum * q * q - a0 * phi0) / phi1)) / 2;
+      k.b1 = std::sqrt(a0) - k.b0;
+      k.b2 = 0;
+      break;
+    case CBiquad::kMatchedBandPass: {
+      const double r2 = -a0 + a1 + 4 * (phi0 - phi1) * a2;
+      const double bb2 = (sum - r2 * phi1) / (4 * phi1 * phi1);
+      const double bb1 = r2 + 4 * (phi1 - phi0) * bb2;
+      k.b1 = -std::sqrt(bb1) / 2;
+      k.b0 = (std::sqrt(k.b1 * k.b1 + bb2) - k.b1) / 2;
+      k.b2 = -k.b0 - k.b1;
+      break;
+    }
+    default: {  // peak
+      const double r1 = sum * g * g;
+      const double r2 = (-a0 + a1 + 4 * (phi0 - phi1) * a2) * g * g;
+      const double bb2 = (r1 - r2 * phi1 - a0) / (4 * phi1 * phi1);
+      const double bb1 = r2 + a0 + 4 * (phi1 - phi0) * bb2;
+      k.b1 = (std::sqrt(a0) - std::sqrt(bb1)) / 2;
+      const double w = std::sqrt(a0) - k.b1;
+      k.b0 = (w + std::sqrt(w * w + bb2)) / 2;
+      k.b2 = -bb2 / (4 * k.b0);
+      break;
+    }
+  }
+  return k;
+}
+
+// The cookbook denominator shared by the second-order pass, stop and band forms.
+void CookbookPoles(Coefficients& k, double cw, double alpha) {
+  k.a0 = 1 + alpha;
+  k.a1 = -2 * cw;
+  k.a2 = 1 - alpha;
+}
+
+}  // namespace
+
+void CBiquad::Design(int32_t designType, double f, double gainDb, double q, double fs) noexcept {
+  type = designType;
+  raw = Coefficients{};
+  norm = Coefficients{};
+  const double w0 = 2 * kPi * f / fs;
+  const double s = std::sin(w0);
+  const double cw = std::cos(w0);
+  const double alpha = s / (2 * q);
+  const double a = std::pow(10.0, gainDb / 40);
+  const double beta = 2 * std::sqrt(a) * alpha;
+  Coefficients& k = raw;
+  switch (designType) {
+    case kPeak:
+      k.b0 = 1 + alpha * a;
+      k.b1 = -2 * cw;
+      k.b2 = 1 - alpha * a;
+      k.a0 = 1 + alpha / a;
+      k.a1 = -2 * cw;
+      k.a2 = 1 - alpha / a;
+      break;
+    case kHighPass:
+      k.b0 = k.b2 = (1 + cw) / 2;
+      k.b1 = -(1 + cw);
+      CookbookPoles(k, cw, alpha);
+      break;
+    case kLowPass:
+      k.b0 = k.b2 = (1 - cw) / 2;
+      k.b1 = 1 - cw;
+      CookbookPoles(k, cw, alpha);
+      break;
+    case kHighShelf:
+      k.b0 = a * ((a + 1) + (a - 1) * cw + beta);
+      k.b1 = -2 * a * ((a - 1) + (a + 1) * cw);
+      k.b2 = a * ((a + 1) + (a - 1) * cw - beta);
+      k.a0 = (a + 1) - (a - 1) * cw + beta;
+      k.a1 = 2 * ((a - 1) - (a + 1) * cw);
+      k.a2 = (a + 1) - (a - 1) * cw - beta;
+      break;
+    case kLowShelf:
+      k.b0 = a * ((a + 1) - (a - 1) * cw + beta);
+      k.b1 = 2 * a * ((a - 1) - (a + 1) * cw);
+      k.b2 = a * ((a + 1) - (a - 1) * cw - beta);
+      k.a0 = (a + 1) + (a - 1) * cw + beta;
+      k.a1 = -2 * ((a - 1) + (a + 1) * cw);
+      k.a2 = (a + 1) + (a - 1) * cw - beta;
+      break;
+    case kBandPassPeakQ:
+      k.b0 = s / 2;
+      k.b2 = -s / 2;
+      CookbookPoles(k, cw, alpha);
+      break;
+    case kBandPass:
+      k.b0 = alpha;
+      k.b2 = -alpha;
+      CookbookPoles(k, cw, alpha);
+      break;
+    case kNotch:
+      k.b0 = 1;
+      k.b1 = -2 * cw;
+      k.b2 = 1;
+      CookbookPoles(k, cw, alpha);
+      break;
+    case kAllPass:
+      k.b0 = 1 - alpha;
+      k.b1 = -2 * cw;
+      k.b2 = 1 + alpha;
+      CookbookPoles(k, cw, alpha);
+      break;
+    case kNyquistPeak:
+      k = NyquistPeak(w0, f, gainDb, q, fs);
+      break;
+    case kNyquistBandPass:
+      k = NyquistBand(w0, 0.0, 1.0, f, q, fs);
+      break;
+    case kNyquistNotch:
+      k = NyquistBand(w0, 1.0, 0.0, f, q, fs);
+      break;
+    case kLowPassDoubleRate: {
+      const double s2 = std::sin(w0 / 2), c2 = std::cos(w0 / 2);
+      k.b0 = k.b2 = (1 - c2) / 2;
+      k.b1 = 1 - c2;
+      CookbookPoles(k, c2, s2 / (2 * q));
+      break;
+    }
+    case kFirstOrderHighPass: {
+      const double t = std::tan(w0 / 2);
+      k.b0 = 1 / (1 + t);
+      k.b1 = -1 / (1 + t);
+      k.a0 = 1;
+      k.a1 = (t - 1) / (t + 1);
+      break;
+    }
+    case kFirstOrderLowPass:
+    case kFirstOrderLowPassDoubleRate: {
+      const double t = std::tan(designType == kFirstOrderLowPass ? w0 / 2 : w0 / 4);
+      k.b0 = k.b1 = t / (t + 1);
+      k.a0 = 1;
+      k.a1 = (t - 1) / (t + 1);
+      break;
+    }
+    case kUnity:
+      k.b0 = k.a0 = 1 / std::tan(w0 / 2);
+      break;
+    case kMatchedPeak:
+    case kMatchedHighPass:
+    case kMatchedLowPass:
+    case kMatchedBandPass:
+      k = Matched(designType, f, gainDb, q, fs);
+      break;
+    case kGain:
+      k.b0 = gainDb > -144 ? std::exp(gainDb * 0.11512925464970228) : 0;
+      k.a0 = 1;
+      break;
+    default:
+      break;
+  }
+  if (std::fabs(k.a0) > 0) {
+    norm.a0 = 1;
+    norm.a1 = k.a1 / k.a0;
+    norm.a2 = k.a2 / k.a0;
+    norm.b0 = k.b0 / k.a0;
+    norm.b1 = k.b1 / k.a0;
+    norm.b2 = k.b2 / k.a0;
+  }
+}
+
+double CBiquad::MagnitudeDb(double f, double fs) const noexcept {
+  if (type == kLowPassDoubleRate || type == kFirstOrderLowPassDoubleRate) f /= 2;
+  const double sn = std::sin(kPi * f / fs);
+  const double d = 4 * sn * sn;
+  const auto power = [d](double c0, double c1, double c2) {
+    const double p = (c0 * c2 * d - ((c0 + c2) * c1 + 4 * c0 * c2)) * d + (c0 + c1 + c2) * (c0 + c1 + c2);
+    return p < 1e-24 ? 1e-24 : p;
+  };
+  return 10 * std::log10(power(raw.b0, raw.b1, raw.b2)) - 10 * std::log10(power(raw.a0, raw.a1, raw.a2));
+}
+
+void CBiquad::CopyFrom(const CBiquad& other) noexcept {
+  raw = other.raw;
+  norm = other.norm;
+  type = other.type;
+}

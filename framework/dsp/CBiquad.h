@@ -1,0 +1,87 @@
+#pragma once
+// One second-order IIR section: a catalogue of 22 designs, a direct-form-I step per sample and a
+// closed-form magnitude response. A plain record: Design sets coefficients only, the history stays.
+#include <cstdint>
+
+struct CBiquad {
+  enum Type : int32_t {
+    kPeak = 0,
+    kHighPass = 1,
+    kLowPass = 2,
+    kHighShelf = 3,
+    kLowShelf = 4,
+    kBandPassPeakQ = 5,
+    kBandPass = 6,
+    kNotch = 7,
+    kAllPass = 8,
+    kNyquistPeak = 9,
+    kNyquistBandPass = 10,
+    kNyquistNotch = 11,
+    kLowPassDoubleRate = 12,
+    kFirstOrderHighPass = 13,
+    kFirstOrderLowPass = 14,
+    kFirstOrderLowPassDoubleRate = 15,
+    kUnity = 16,
+    kMatchedPeak = 17,
+    kMatchedHighPass = 18,
+    kMatchedLowPass = 19,
+    kMatchedBandPass = 20,
+    kGain = 21,
+  };
+
+  struct Coefficients {
+    double a0, a1, a2, b0, b1, b2;
+  };
+
+  // Keeps the recursion off denormal numbers in silence.
+  static constexpr double kAntiDenormal = 1e-24;
+
+  // History: previous two inputs, last input, previous two outputs, last output.
+  double x1 = 0, x2 = 0, lastInput = 0, y1 = 0, y2 = 0, lastOutput = 0;
+  Coefficients raw{};
+  Coefficients norm{};  // divided by raw.a0, so norm.a0 is 1 (all zero when raw.a0 is 0)
+  int32_t type = 0;
+
+  // f in Hz, gain in dB. An unknown type or a zero a0 leaves the section outputting kAntiDenormal.
+  void Design(int32_t designType, double f, double gainDb, double q, double fs) noexcept;
+  double ProcessSample(double x) noexcept;
+  // Power response in dB at f, from the raw coefficients.
+  double MagnitudeDb(double f, double fs) const noexcept;
+  // Coefficients and type only; this section keeps its own history.
+  void CopyFrom(const CBiquad& other) noexcept;
+};
+
+inline double CBiquad::ProcessSample(double x) noexcept {
+  x += kAntiDenormal;
+  const double ya = norm.b0 * x + norm.b1 * x1 + norm.b2 * x2 - norm.a1 * y1 - norm.a2 * y2 + kAntiDenormal;
+  if (type == kLowPassDoubleRate) {
+    // Second step at twice the rate with a stuffed zero; the zero doubles the gain back.
+    const double yb = norm.b0 * kAntiDenormal + norm.b1 * x + norm.b2 * x1 - norm.a1 * ya - norm.a2 * y1 +
+                      kAntiDenormal;
+    x1 = kAntiDenormal;
+    x2 = x;
+    y1 = yb;
+    y2 = ya;
+    lastInput = kAntiDenormal;
+    lastOutput = yb;
+    return 2 * ya;
+  }
+  if (type == kFirstOrderLowPassDoubleRate) {
+    // Second step at twice the rate with the input held.
+    const double yb = norm.b0 * x + norm.b1 * x + norm.b2 * x1 - norm.a1 * ya - norm.a2 * y1 + kAntiDenormal;
+    x1 = x;
+    x2 = x;
+    y1 = yb;
+    y2 = ya;
+    lastInput = x;
+    lastOutput = yb;
+    return yb;
+  }
+  x2 = x1;
+  x1 = x;
+  y2 = y1;
+  y1 = ya;
+  lastInput = x;
+  lastOutput = ya;
+  return ya;
+}

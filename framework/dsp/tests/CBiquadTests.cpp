@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "framework/dsp/BiquadQCorrection.h"
+#include "framework/dsp/CBiquad.h"
+#include "framework/dsp/tests/SignalProbe.h"
+
+namespace {
+
+constexpr double kFs = 48000;
+constexpr double kNotchFloor = -100;  // "no signal" for the notch designs
+
+struct DesignCase {
+  int type;
+  double f, gainDb, q;
+  double expectedAtF;  // dB at the design frequency; kNotchFloor means "below it"
+  double measuredUpTo;  // measured and evaluated responses agree up to this frequency
+  double tolerance;     // dB, for that agreement
+};
+
+const double kQ = std::sqrt(0.5);
+const double kMinus3 = probe::ToDb(kQ);
+
+// Double-rate designs are evaluated as the section at 2 fs; what the step returns also carries the
+// image folded back by the decimation, so they agree with their evaluation only well below Nyquist.
+const DesignCase kCases[] = {
+    {CBiquad::kPeak, 1000, 6, 2, 6, 23000, 1e-6},
+    {CBiquad::kPeak, 3000, -9, 0.7, -9, 23000, 1e-6},
+    {CBiquad::kHighPass, 1000, 0, kQ, kMinus3, 23000, 1e-6},
+    {CBiquad::kLowPass, 1000, 0, kQ, kMinus3, 23000, 1e-5},
+    {CBiquad::kLowPass, 5000, 0, 4, probe::ToDb(4), 23000, 1e-5},
+    {CBiquad::kHighShelf, 2000, 8, kQ, 4, 23000, 1e-6},
+    {CBiquad::kLowShelf, 300, -6, kQ, -3, 23000, 1e-6},
+    {CBiquad::kBandPassPeakQ, 1000, 0, 3, probe::ToDb(3), 23000, 1e-6},
+    {CBiquad::kBandPass, 1000, 0, 3, 0, 23000, 1e-6},
+    {CBiquad::kNotch, 1000, 0, 2, kNotchFloor, 23000, 1e-4},
+    {CBiquad::kAllPass, 1000, 0, 2, 0, 23000, 1e-6},
+    {CBiquad::kNyquistPeak, 1000, 6, 1, 6, 23000, 1e-6},
+    {CBiquad::kNyquistPeak, 15000, -12, 2, -12, 23000, 1e-6},
+    {CBiquad::kNyquistBandPass, 2000, 0, 2, 0, 23000, 1e-6},
+    {CBiquad::kNyquistNotch, 2000, 0, 2, kNotchFloor, 23000, 1e-4},
+    {CBiquad::kLowPassDoubleRate, 1000, 0, kQ, kMinus3, 5000, 0.01},
+    {CBiquad::kFirstOrderHighPass, 1000, 0, 1, kMinus3, 23000, 1e-6},
+    {CBiquad::kFirstOrderLowPass, 1000, 0, 1, kMinus3, 23000, 1e-5},
+    {CBiquad::kFirstOrderLowPassDoubleRate, 1000, 0, 1, kMinus3, 3000, 0.05},
+    {CBiquad::kUnity, 1000, 0, 1, 0, 23000, 1e-9},
+    {CBiquad::kMatchedPeak, 1000, 6, 2, 6, 23000, 1e-6},
+    {CBiquad::kMatchedPeak, 12000, -10, 1, -10, 23000, 1e-6},
+    {CBiquad::kMatchedHighPass, 1000, 0, kQ, kMinus3, 23000, 1e-6},
+    {CBiquad::kMatchedLowPass, 1000, 0, kQ, kMinus3, 23000, 1e-5},
+    {CBiquad::kMatchedBandPass, 1000, 0, 2, 0, 23000, 1e-6},
+    {CBiquad::kGain, 1000, -7.5, 1, -7.5, 23000, 1e-9},
+};
+
+std::vector<double> Impulse(CBiquad& section) {
+  return probe::ImpulseResponse([&](double x) { return section.ProcessSample(x); }, 1 << 14);
+}
+
+TEST(CBiquad, MeasuredResponseOfEveryDesignMatchesItsEvaluationAndItsStatedGain) {
+  for (const DesignCase& c : kCases) {
+    SCOPED_TRACE(testing::Message() << "type " << c.type << " at " << c.f << " Hz");
+    CBiquad section;
+    section.Design(c.type, c.f, c.gainDb, c.q, kFs);
+    const std::vector<double> h = Impulse(section);
+    for (double f = 20; f < c.measuredUpTo; f *= 1.25) {
+      const double evaluated = section.MagnitudeDb(f, kFs);
+      if (evaluated < -80) continue;  // near a notch the measurement is all rounding
+      EXPECT_NEAR(probe::GainDb(h, f, kFs), evaluated, c.tolerance) << "at " << f << " Hz";
+    }
+    const double atF = section.MagnitudeDb(c.f, kFs);
+    if (c.expectedAtF == kNotchFloor) {
+      EXPECT_LT(atF, kNotchFloor);
+      EXPECT_LT(probe::GainDb(h, c.f, kFs), kNotchFloor + 20);
+    } else {
+      // The matched and double-rate forms follow the analog prototype, the others are exact.
+      const bool analogLike = c.type >= CBiquad::kMatchedPeak || c.type == CBiquad::kLowPassDoubleRate ||
+                              c.type == CBiquad::kFirstOrderLowPassDoubleRate;
+      EXPECT_NEAR(atF, c.expectedAtF, analogLike ? 0.05 : 1e-9);
+      EXPECT_NEAR(probe::GainDb(h, c.f, kFs), c.expectedAtF, analogLike ? 0.06 : 1e-4);
+    }
+  }
+}
+
+// Analog prototypes in the normalised frequency w = f / f0: squared magnitudes.
+double AnalogPower(int type, double w, double gainDb, double q) {
+  const double a = std::pow(10.0, gainDb / 40), w2 = w * w, d = (1 - w2) * (1 - w2);
+  switch (type) {
+    case CBiquad::kPeak:
+    case CBiquad::kMatchedPeak:
+      return (d + std::pow(w * a / q, 2)) / (d + std::pow(w / (a * q), 2));
+    case CBiquad::kLowPass:
+    case CBiquad::kMatchedLowPass:
+      return 1 / (d + w2 / (q * q));
+    case CBiquad::kHighPass:
+    case CBiquad::kMatchedHighPass:
+      return w2 * w2 / (d + w2 / (q * q));
+    case CBiquad::kBandPass:
+    case CBiquad::kMatchedBandPass:
+      return (w2 / (q * q)) / (d + w2 / (q * q));
+    case CBiquad::kNotch:
+      return d / (d + w2 / (q * q));
+    case CBiquad::kLowShelf:
+      return a * a * (std::pow(a - w2, 2) + a * w2 / (q * q)) / (std::pow(1 - a * w2, 2) + a * w2 / (q * q));
+    case CBiquad::kHighShelf:
+      return a * a * (std::pow(1 - a * w2, 2) + a * w2 / (q * q)) / (std::pow(a - w2, 2) + a * w2 / (q * q));
+    case CBiquad::kFirstOrderLowPass:
+      return 1 / (1 + w2);
+    case CBiquad::kFirstOrderHighPass:
+      return w2 / (1 + w2);
+    default:
+      return 1;
+  }
+}
+
+double AnalogDb(int type, double w, double gainDb, double q) {
+  return 10 * std::log10(AnalogPower(type, w, gainDb, q));
+}
+
+TEST(CBiquad, BilinearDesignsEqualTheirAnalogPrototypeAtTheWarpedFrequency) {
+  struct Prototype {
+    int type;
+    double f, gainDb, q;
+  };
+  const Prototype cases[] = {
+      {CBiquad::kPeak, 1200, 9, 1.5},      {CBiquad::kPeak, 9000, -6, 0.5},
+      {CBiquad::kLowPass, 1000, 0, kQ},    {CBiquad::kLowPass, 12000, 0, 3},
+      {CBiquad::kHighPass, 200, 0, 0.5},   {CBiquad::kBandPass, 4000, 0, 2},
+      {CBiquad::kNotch, 4000, 0, 2},       {CBiquad::kLowShelf, 250, 6, kQ},
+      {CBiquad::kHighShelf, 6000, -8, 1},  {CBiquad::kFirstOrderLowPass, 500, 0, 1},
+      {CBiquad::kFirstOrderHighPass, 3000, 0, 1},
+  };
+  for (const Prototype& c : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << c.type << " at " << c.f << " Hz");
+    CBiquad section;
+    section.Design(c.type, c.f, c.gainDb, c.q, kFs);
+    const std::vector<double> h = Impulse(section);
+    for (double f = 30; f < 23000; f *= 1.6) {
+      const double w = std::tan(std::numbers::pi * f / kFs) / std::tan(std::numbers::pi * c.f / kFs);
+      const double expected = AnalogDb(c.type, w, c.gainDb, c.q);
+      if (expected < -80) continue;
+      EXPECT_NEAR(probe::GainDb(h, f, kFs), expected, 1e-4) << "at " << f << " Hz";
+    }
+  }
+}
+
+TEST(CBiquad, MatchedDesignsMeetTheAnalogPrototypeAtTheDesignFrequencyAndStayNearItAtNyquist) {
+  struct Prototype {
+    int type;
+    double f, gainDb, q;
+  };
+  // High design frequencies, where a bilinear design would be cramped towards Nyquist.
+  const Prototype cases[] = {
+      {CBiquad::kMatchedPeak, 8000, 9, 1},     {CBiquad::kMatchedPeak, 15000, -6, 0.7},
+      {CBiquad::kMatchedLowPass, 10000, 0, kQ}, {CBiquad::kMatchedLowPass, 16000, 0, 0.4},
+      {CBiquad::kMatchedHighPass, 9000, 0, 2}, {CBiquad::kMatchedBandPass, 12000, 0, 1.5},
+  };
+  for (const Prototype& c : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << c.type << " at " << c.f << " Hz");
+    CBiquad section;
+    section.Design(c.type, c.f, c.gainDb, c.q, kFs);
+    const std::vector<double> h = Impulse(section);
+    EXPECT_NEAR(probe::GainDb(h, c.f, kFs), AnalogDb(c.type, 1, c.gainDb, c.q), 0.02);
+    // A bilinear low or high pass would read minus infinity or its plateau here.
+    EXPECT_NEAR(probe::GainDb(h, kFs / 2, kFs), AnalogDb(c.type, kFs / 2 / c.f, c.gainDb, c.q), 3.5);
+    if (c.type == CBiquad::kMatchedPeak || c.type == CBiquad::kMatchedLowPass) {
+      EXPECT_NEAR(probe::GainDb(h, 0, kFs), 0, 1e-6);
+    }
+  }
+}
+
+TEST(CBiquad, GainAndUnityPassSignalsThrough) {
+  CBiquad gain, unity, mute;
+  gain.Design(CBiquad::kGain, 1000, 0, 1, kFs);
+  unity.Design(CBiquad::kUnity, 37, 0, 1, kFs);
+  mute.Design(CBiquad::kGain, 1000, -144, 1, kFs);
+  for (int n = 0; n < 100; ++n) {
+    const double x = std::sin(0.1 * n);
+    EXPECT_NEAR(gain.ProcessSample(x), x, 1e-15);
+    EXPECT_NEAR(unity.ProcessSample(x), x, 1e-15);
+    EXPECT_LE(std::fabs(mute.ProcessSample(x)), 1e-23);
+  }
+}
+
+TEST(CBiquad, DesignAndCopyKeepTheHistoryAndAZeroLeadingTermGivesOnlyTheOffset) {
+  CBiquad a, b;
+  a.Design(CBiquad::kLowPass, 1000, 0, kQ, kFs);
+  for (int n = 0; n < 10; ++n) a.ProcessSample(1.0);
+  const double y1 = a.y1, x1 = a.x1;
+  a.Design(CBiquad::kHighPass, 500, 0, kQ, kFs);
+  EXPECT_EQ(a.y1, y1);
+  EXPECT_EQ(a.x1, x1);
+
+  b.ProcessSample(0.25);
+  b.CopyFrom(a);
+  EXPECT_EQ(b.type, CBiquad::kHighPass);
+  EXPECT_EQ(b.norm.b0, a.norm.b0);
+  EXPECT_NE(b.y1, a.y1);
+  EXPECT_NEAR(b.x1, 0.25, 1e-20);
+
+  CBiquad broken;
+  broken.Design(99, 1000, 0, 1, kFs);
+  EXPECT_EQ(broken.ProcessSample(1.0), CBiquad::kAntiDenormal);
+}
+
+TEST(BiquadQCorrection, PassesThroughItsMeasuredRowsAndRisesSmoothly) {
+  const int rows[] = {0, 2205, 4410, 6615, 8820, 11025, 13230, 15435, 17640, 19845, 22040};
+  const double factors[] = {0.951, 0.960, 0.979, 1.004, 1.036, 1.077, 1.131, 1.210, 1.327, 1.521, 1.886};
+  for (int i = 0; i < 11; ++i) EXPECT_DOUBLE_EQ(BiquadQCorrection::Factor(rows[i]), factors[i]);
+  double previous = BiquadQCorrection::Factor(0);
+  for (int row = 1; row < BiquadQCorrection::kRows; ++row) {
+    const double v = BiquadQCorrection::Factor(row);
+    ASSERT_GE(v, previous) << row;
+    ASSERT_LE(v - previous, 0.002) << row;  // no steps beyond the three-decimal rounding
+    previous = v;
+  }
+  EXPECT_EQ(BiquadQCorrection::Factor(-5), 0.951);
+  EXPECT_EQ(BiquadQCorrection::Factor(30000), 1.886);
+}
+
+}  // namespace
