@@ -25,6 +25,12 @@ void* Allocate(size_t bytes) { return Allowed(bytes) ? std::malloc(bytes) : null
 
 HeapBuffer::HeapBuffer(int granularity) noexcept : mGranularity(std::max(1, granularity)) {}
 
+HeapBuffer::HeapBuffer(HeapBuffer&& other) noexcept
+    : mData(other.mData), mGranularity(other.mGranularity), mAllocated(other.mAllocated), mUsed(other.mUsed) {
+  other.mData = nullptr;
+  other.mAllocated = other.mUsed = 0;
+}
+
 HeapBuffer::~HeapBuffer() { std::free(mData); }
 
 void HeapBuffer::SetAllocationLimit(size_t maxBytes) noexcept { tAllocationLimit = maxBytes; }

@@ -10,6 +10,7 @@ public:
   ~HeapBuffer();
   HeapBuffer(const HeapBuffer&) = delete;
   HeapBuffer& operator=(const HeapBuffer&) = delete;
+  HeapBuffer(HeapBuffer&& other) noexcept;  // takes the storage; the other is left empty
 
   // Sets the used size to newSize (negative counts as 0) and returns Data(). Storage grows by at
   // least half the new size; with allowShrink it is given back only below a lazy threshold, so a

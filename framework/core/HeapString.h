@@ -11,6 +11,7 @@ public:
   explicit HeapString(const HeapString* other) noexcept;  // the other's text; "" for null
   HeapString(const HeapString&) = delete;
   HeapString& operator=(const HeapString&) = delete;
+  HeapString(HeapString&& other) noexcept = default;
 
   // At most maxLen characters of text (all of it when maxLen <= 0); null or "" gives "".
   // text may point into this string's own text.

@@ -1,0 +1,211 @@
+#pragma once
+// The plug-in object. The format wrappers derive from it and each product derives from one
+// wrapper, so one instance is one object. Its virtual operations, in this order, are the contract
+// between the framework, the wrappers (the pure ones: every wrapper implements them) and the
+// products. Every host entry, every parameter change from the editor and the state code run
+// under the re-entrant instance lock, so audio never runs while a parameter, the state or the
+// editor connection changes.
+#include <cstdint>
+
+#include "framework/core/HeapBuffer.h"
+#include "framework/core/HeapString.h"
+#include "framework/core/IChannel.h"
+#include "framework/core/IChannelDelay.h"
+#include "framework/core/IChannelIOPair.h"
+#include "framework/core/IMidiEvent.h"
+#include "framework/core/IMutex.h"
+#include "framework/core/IParamValue.h"
+#include "framework/core/IStateBuffer.h"
+#include "framework/core/ITransportInfo.h"
+#include "framework/core/PointerList.h"
+#include "framework/core/PresetRecord.h"
+
+class IGraphics;
+struct IBounds;
+
+// Which wrapper a build is (IFxBase::FormatId).
+enum IFxFormat : int32_t { kFormatVST2 = 0, kFormatVST3 = 1, kFormatAU = 2, kFormatRTAS = 3, kFormatAAX = 4, kFormatApp = 5 };
+
+// Kinds asked of IFxBase::AllowStateTransfer.
+enum IStateTransferKind : int {
+  kTransferXmlRead = 1, kTransferBinaryRead = 2, kTransferXmlWrite = 3, kTransferBinaryWrite = 4,
+  kTransferLoadPresetFile = 10, kTransferStepPreset = 11, kTransferUserPreset = 12,
+};
+
+inline constexpr int kFxNameSize = 128;  // 127 characters and the terminator
+
+class IFxBase {
+public:
+  IFxBase(int numParameters, const char* channelLayouts, int numPresets, const char* effectName,
+          const char* productName, const char* makerName, int32_t version, int32_t uniqueId, int32_t makerId,
+          int latency, bool takesMidi, bool doesChunks, bool isInstrument, int32_t formatId) noexcept;
+  IFxBase(const IFxBase&) = delete;
+  IFxBase& operator=(const IFxBase&) = delete;
+
+  // ---- The virtual contract, in the order of the virtual table.
+  virtual ~IFxBase();
+  virtual void ResetProcessing();
+  virtual void ApplyParameterChange(int index);
+  virtual bool AllowStateTransfer(int kind);
+  virtual void ProcessAudioBlock(double** inputs, double** outputs, int frames);
+  virtual void GuiOpened();
+  virtual void GuiClosing();
+  virtual void EditorIdle();
+  virtual void GuiRefreshTick(IBounds* bounds);
+  virtual void HelperThreadTick();
+  virtual void ActivationChanged(bool active);
+  virtual void HandleMidiMessage(const IMidiEvent* message);
+  virtual void HandleSysExMessage(const ISysExEvent* message);
+  virtual bool MidiNoteName(int note, char* out);
+  virtual bool SerializePresetParam2XMLString(const double* values, IStateBuffer* buffer, const char* presetName);
+  virtual bool SerializeParams2XMLString(IStateBuffer* buffer);
+  virtual int UnSerializeXMLString2Params(const IStateBuffer* buffer, int pos, bool selective);
+  virtual bool WriteState(IStateBuffer* buffer);
+  virtual int ReadState(const IStateBuffer* buffer, int pos);
+  virtual int ReadStateSelective(const IStateBuffer* buffer, int pos, bool selective);
+  virtual bool StateEqualsCurrent(const double* values, int startIndex);
+  virtual bool ReservedQuery();
+  virtual void RebuildGui(int scaleIndex);
+  virtual void GuiReleased();
+  virtual bool ShowAboutBox();
+  virtual void ReservedHook();
+  virtual void ShowHostContextMenu(int paramIndex, int x, int y);
+  virtual double GainReductionDb();
+  virtual void SetParameterFromGUI(int index, double normalized);
+  virtual void SetParameterFromGUI1(int index, double value, bool isNormalized);
+  virtual void BeginParameterEdit(int index) = 0;
+  virtual void SendParameterValueToHost(int index, double normalized) = 0;
+  virtual void EndParameterEdit(int index) = 0;
+  virtual void RequestHostRefresh() = 0;
+  virtual bool RenderingOffline();
+  virtual int HostSamplePosition() = 0;
+  virtual double HostTempo() = 0;
+  virtual void HostTimeSignature(int* numerator, int* denominator) = 0;
+  virtual void HostTransport(ITransportInfo* info) = 0;
+  virtual int HostId();
+  virtual int FormatId();
+  virtual bool ResizeEditorWindow(int width, int height, int scaleIndex) = 0;
+  virtual bool SavePresetXmlFile(const char* vendor, const char* product, const char* versionText, const char* folder,
+                                 const char* fileName, const char* extension, const char* presetName, bool storedOnly);
+  virtual bool PresetXmlFileIsValid(const char* vendor, const char* product, const char* versionText,
+                                    const char* folder, const char* fileName, const char* extension);
+  virtual bool LoadPresetXmlFile(const char* vendor, const char* product, const char* versionText, const char* folder,
+                                 const char* fileName, const char* extension, HeapString* presetNameOut, bool storedOnly);
+  virtual bool LoadPresetXmlFileInto(const char* vendor, const char* product, const char* versionText,
+                                     PresetRecord* record, const char* folder, const char* fileName,
+                                     const char* extension, bool storedOnly);
+  virtual void AfterHostIdentified();
+  virtual void ConnectGraphics(IGraphics* graphics);
+  virtual void ChangeLatency(int samples);
+  virtual bool SendMidiToHost(const IMidiEvent* message) = 0;
+  virtual bool SendSysExToHost(const ISysExEvent* message);
+  virtual bool MakePresetFromValues(const char* name, const double* values);
+  virtual bool MakePresetFromNamedParams(const char* name, int count, const PresetParamValue* pairs);
+  virtual bool MakePresetFromDefaults(const char* name);
+  virtual bool SetPresetFromNamedParams(int index, const char* name, int count, const PresetParamValue* pairs);
+  virtual bool FillPresetFromNamedParams(PresetRecord* record, const char* name, int count, const PresetParamValue* pairs);
+  virtual bool FillPresetFromDefaults(PresetRecord* record, const char* name);
+  virtual bool AddPresetFromNamedParams(const char* name, int count, const PresetParamValue* pairs);
+  virtual void PushParametersToGui();
+  virtual void NotifyHostStateChanged();
+  virtual void PresetChanged();
+  virtual void ChangeBlockSize(int frames);
+
+  // ---- Parameters.
+  int NumParameters() const noexcept { return parameters.Count(); }
+  IParamValue* ParameterAt(int index) const noexcept { return parameters.At<IParamValue>(index); }
+  int FindParameterByName(const char* name) const noexcept;  // first exact match, -1 when none
+  void StoreSampleRate(double rate) noexcept { sampleRate = rate; }
+  void ApplyAllParameterChanges();  // no lock of its own: callers hold the instance lock
+  void ReportAllValuesToHost();
+
+  // ---- Host and format identity.
+  void SetHost(const char* hostName, int hostVersionPacked);
+  HeapString HostNameText();
+  const char* FormatName();
+  static const char* ArchitectureName() noexcept;
+
+  // ---- Channels and block processing. Ranges name channels first to first + count - 1 and are
+  // clamped to the existing ones.
+  int NumInputs() const noexcept { return inputChannels.Count(); }
+  int NumOutputs() const noexcept { return outputChannels.Count(); }
+  IChannel* InputChannel(int index) const noexcept { return inputChannels.At<IChannel>(index); }
+  IChannel* OutputChannel(int index) const noexcept { return outputChannels.At<IChannel>(index); }
+  void SetInputChannelsConnected(int first, int count, bool connected) noexcept;
+  void SetOutputChannelsConnected(int first, int count, bool connected) noexcept;
+  bool InputConnected(int index) const noexcept;
+  bool OutputConnected(int index) const noexcept;
+  // Host arrays are consumed one per connected channel in channel order.
+  void AttachFloatInputs(int first, int count, float** buffers, int frames) noexcept;
+  void AttachInputBuffersFromFloat(int count, float** buffers, int frames) noexcept;
+  void AttachFloatOutputs(int first, int count, float** buffers) noexcept;
+  void AttachDoubleInputs(int first, int count, double** buffers) noexcept;
+  void AttachDoubleOutputs(int first, int count, double** buffers) noexcept;
+  // Grows the block size (then resets processing) when frames is longer; false when the scratch
+  // buffers cannot hold frames, so the wrapper must not process the block.
+  bool EnsureBlockSize(int frames);
+  void ProcessChannelBuffers(int frames);
+  void ProcessChannelBuffersFloat(int frames);
+  void PassThroughChannelBuffers(int frames);
+  void PassThroughChannelBuffersFloat(int frames);
+  void ClearChannelScratchBuffers() noexcept;
+  // The bypass delay line, made once by a wrapper that sees inputs: input and output counts,
+  // the current latency.
+  void CreateBypassDelay() noexcept;
+  double** InputPointers() const noexcept { return static_cast<double**>(inputPointers.Data()); }
+  double** OutputPointers() const noexcept { return static_cast<double**>(outputPointers.Data()); }
+
+  // ---- State (the parameter block of the state chunk).
+  bool SerializeParams(IStateBuffer* buffer);
+  int UnserializeParams(const IStateBuffer* buffer, int pos, bool selective);
+
+  // ---- The diagnostic hook: the framework calls it at fixed points; it does nothing here.
+  static void Trace(const char* function, int line, const char* format, ...) noexcept
+      __attribute__((format(printf, 3, 4)));
+
+  // ---- Fields, in the order of the object.
+  bool applySuppressed = false;  // while set, the state readers do not apply parameter changes
+  PointerList channelLayouts;    // IChannelIOPair
+  IMutex instanceLock;
+  char effectName[kFxNameSize] = {};
+  char productName[kFxNameSize] = {};
+  char makerName[kFxNameSize] = {};
+  int32_t uniqueId;
+  int32_t makerId;
+  int32_t version;  // (major << 16) | (minor << 8) | patch
+  int32_t formatId;
+  int32_t hostId = -1;  // -1 until identified, then the host table's id (0: unknown)
+  int32_t hostVersion = 0;
+  bool xmlState = false;
+  HeapString vendorText;
+  HeapString productText;
+  HeapString versionText;
+  bool doesChunks;
+  bool isInstrument;
+  bool takesMidi;
+  bool bypassed = false;
+  bool processWhileBypassed = false;
+  bool offlineQuery = false;
+  int32_t currentPreset = 0;
+  double sampleRate = 44100.0;
+  int32_t blockSize = 0;
+  int32_t latency;
+  IChannelDelay* bypassDelay = nullptr;  // owned
+  int32_t configuredPresets = 0;
+  IGraphics* editor = nullptr;  // owned once connected
+  PointerList parameters;       // IParamValue, owned
+  PointerList presets;          // PresetRecord, owned
+  HeapBuffer inputPointers{4096};   // double*, one per input channel
+  HeapBuffer outputPointers{4096};  // double*, one per output channel
+  PointerList inputChannels;        // IChannel, owned
+  PointerList outputChannels;       // IChannel, owned
+  int32_t requestedLatency = 0;  // applied from the editor's background tick where the build does so
+  bool latencyReported = false;  // whether the host accepted the last latency change
+
+private:
+  void ParseChannelLayouts(const char* text, int* maxInputs, int* maxOutputs) noexcept;
+  void MakeChannels(PointerList* channels, HeapBuffer* pointers, int count) noexcept;
+  void CopyInputsToOutputs(double** inputs, double** outputs, int frames) const noexcept;
+  void ConvertOutputsToFloat(int frames) const noexcept;
+  void SilenceOutputsBeyondDelay(int frames) const noexcept;
+};

@@ -1,0 +1,28 @@
+// Host and format identity of the plug-in object.
+#include <cstdio>
+
+#include "framework/core/HostIdentification.h"
+#include "framework/core/IFxBase.h"
+
+void IFxBase::SetHost(const char* hostName, int hostVersionPacked) {
+  hostId = HostIdFromName(hostName);
+  hostVersion = hostVersionPacked;
+  char versionString[40];
+  std::snprintf(versionString, sizeof versionString, "v%d.%d.%d", hostVersionPacked >> 16,
+                (hostVersionPacked >> 8) & 0xFF, hostVersionPacked & 0xFF);
+  Trace("IFxBase::SetHost", 276, "host_%sknown:%s:%s", hostId == 0 ? "un" : "", hostName ? hostName : "", versionString);
+}
+
+HeapString IFxBase::HostNameText() {
+  char name[kHostNameSize];
+  HostNameFromId(HostId(), name);
+  return HeapString(name);
+}
+
+const char* IFxBase::FormatName() {
+  static const char* const kNames[] = {"VST2", "VST3", "AU", "RTAS", "AAX", "App"};
+  const int id = FormatId();
+  return id >= 0 && id < 6 ? kNames[id] : "";
+}
+
+const char* IFxBase::ArchitectureName() noexcept { return sizeof(void*) == 8 ? "x64" : "x32"; }

@@ -1,0 +1,54 @@
+// Parameter changes from the editor and the bulk updates after a state or preset load.
+// Whatever changes a value takes the instance lock, so no audio block sees half a change.
+#include "framework/core/IEditorCalls.h"
+#include "framework/core/IFxBase.h"
+#include "framework/core/IScopedLock.h"
+
+void IFxBase::SetParameterFromGUI(int index, double normalized) {
+  Trace("IFxBase::SetParameterFromGUI", 627, "%d:%f", index, normalized);
+  IScopedLock lock(&instanceLock);
+  IParamValue* parameter = ParameterAt(index);
+  if (!parameter) return;
+  parameter->SetFromNormalized(normalized);
+  // The host gets the value as the control gave it, not re-derived from the snapped one.
+  SendParameterValueToHost(index, normalized);
+  ApplyParameterChange(index);
+}
+
+void IFxBase::SetParameterFromGUI1(int index, double value, bool isNormalized) {
+  IParamValue* parameter = ParameterAt(index);
+  if (!parameter) return;
+  IScopedLock lock(&instanceLock);
+  if (!isNormalized) value = parameter->PlainToNormalized(value);
+  Trace("IFxBase::SetParameterFromGUI1", 643, "%d:%f", index, value);
+  parameter->SetFromNormalized(value);
+  SendParameterValueToHost(index, value);
+}
+
+void IFxBase::ConnectGraphics(IGraphics* graphics) {
+  if (!graphics) return;
+  IScopedLock lock(&instanceLock);
+  const IEditorCalls* calls = EditorCalls();
+  if (editor && editor != graphics && calls) calls->destroy(editor);
+  if (calls) {
+    calls->createDrawBitmaps(graphics);
+    for (int i = 0, n = NumParameters(); i < n; ++i)
+      calls->receiveParameterValue(graphics, i, ParameterAt(i)->GetNormalized(), true);
+  }
+  editor = graphics;
+}
+
+void IFxBase::PushParametersToGui() {
+  const IEditorCalls* calls = EditorCalls();
+  if (!editor || !calls) return;
+  for (int i = 0, n = NumParameters(); i < n; ++i) calls->receiveParameterValue(editor, i, ParameterAt(i)->value, false);
+}
+
+void IFxBase::ReportAllValuesToHost() {
+  IScopedLock lock(&instanceLock);
+  for (int i = 0, n = NumParameters(); i < n; ++i) SendParameterValueToHost(i, ParameterAt(i)->GetNormalized());
+}
+
+void IFxBase::ApplyAllParameterChanges() {
+  for (int i = 0, n = NumParameters(); i < n; ++i) ApplyParameterChange(i);
+}

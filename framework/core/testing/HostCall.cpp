@@ -1,0 +1,15 @@
+#include "framework/core/testing/HostCall.h"
+
+#include <cstdio>
+
+std::string ToString(const HostCall& call) {
+  static const char* const kNames[] = {
+      "BeginEdit", "SendValue", "EndEdit", "RequestRefresh", "RenderingOffline", "SamplePosition", "Tempo",
+      "TimeSignature", "Transport", "ResizeEditor", "SendMidi", "SendSysEx", "ChangeLatency", "ShowContextMenu",
+      "NotifyStateChanged",
+  };
+  char text[160];
+  std::snprintf(text, sizeof text, "%s(%d, %g, %d, %d)", kNames[static_cast<int>(call.kind)], call.index, call.value,
+                call.a, call.b);
+  return text;
+}

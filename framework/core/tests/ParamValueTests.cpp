@@ -1,0 +1,188 @@
+#include <cmath>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "framework/core/IParamValue.h"
+
+namespace {
+
+std::string Display(const IParamValue& p, double x, bool isNormalized = false, bool useTexts = true) {
+  char out[kParamDisplaySize];
+  p.FormatDisplay(x, isNormalized, out, useTexts);
+  return out;
+}
+
+TEST(IParamValue, ConstructedStateIsUntypedUnitRange) {
+  IParamValue p;
+  EXPECT_EQ(p.type, kParamUntyped);
+  EXPECT_EQ(p.minimum, 0.0);
+  EXPECT_EQ(p.maximum, 1.0);
+  EXPECT_EQ(p.step, 1.0);
+  EXPECT_EQ(p.shape, 1.0);
+  EXPECT_TRUE(p.automatable);
+  EXPECT_TRUE(p.storeFlag);
+  EXPECT_STREQ(p.Name(), "");
+  EXPECT_EQ(p.ValueTextCount(), 0);
+}
+
+TEST(IParamValue, DefineDoubleRangeAndPrecision) {
+  struct Case { double min, max, step, storedMax; int precision; } cases[] = {
+      {0, 0.05, 0.1, 0.1, 1}, {0, 10, 0.1, 10, 1}, {0, 10, 0.01, 10, 2}, {0, 10, 1.0, 10, 0},
+      {0, 10, 0.0001234, 10, 6}, {-24, 24, 0.5, 24, 1}, {5, 5, 2, 7, 0},
+  };
+  for (const Case& c : cases) {
+    IParamValue p;
+    p.DefineDouble("Gain", c.min, c.min, c.max, c.step, "dB", "Main", 0.0);
+    EXPECT_EQ(p.type, kParamDouble);
+    EXPECT_DOUBLE_EQ(p.maximum, c.storedMax) << c.max << " " << c.step;
+    EXPECT_EQ(p.displayPrecision, c.precision) << c.step;
+    EXPECT_EQ(p.shape, 1.0) << "shape 0 keeps the previous shape";
+  }
+  IParamValue p;
+  p.DefineDouble("A name much longer than thirty-one characters", 1, 0, 2, 1, "label", "group", 2.0);
+  EXPECT_EQ(std::string(p.Name()), std::string("A name much longer than thirty-one characters").substr(0, 31));
+  EXPECT_EQ(p.shape, 2.0);
+  EXPECT_EQ(p.value, 1.0);
+  EXPECT_EQ(p.defaultValue, 1.0);
+}
+
+TEST(IParamValue, TypedDefinitionsKeepTheFirstType) {
+  IParamValue e;
+  e.DefineEnum("Mode", 1, 3);
+  EXPECT_EQ(e.type, kParamEnum);
+  EXPECT_EQ(e.minimum, 0.0);
+  EXPECT_EQ(e.maximum, 2.0);
+  EXPECT_EQ(e.step, 1.0);
+  EXPECT_EQ(e.displayPrecision, 0);
+
+  IParamValue b;
+  b.DefineBool("Active", true);
+  EXPECT_EQ(b.type, kParamBool);
+  EXPECT_EQ(b.value, 1.0);
+  EXPECT_STREQ(b.ValueTextFor(0), "off");
+  EXPECT_STREQ(b.ValueTextFor(1), "on");
+  b.DefineEnum("Active", 0, 3);
+  EXPECT_EQ(b.type, kParamBool) << "a boolean stays boolean";
+  EXPECT_EQ(b.ValueTextCount(), 0) << "redefining removes the value texts";
+
+  IParamValue i;
+  i.DefineInt("Voices", 4, 1, 16);
+  EXPECT_EQ(i.type, kParamInt);
+  EXPECT_EQ(i.minimum, 1.0);
+  EXPECT_EQ(i.maximum, 16.0);
+}
+
+TEST(IParamValue, MappingAndSnapping) {
+  IParamValue e, d, s;
+  e.DefineEnum("Mode", 0, 3);
+  d.DefineDouble("Mix", 0, 0, 10, 0.3);
+  s.DefineDouble("Cube", 0, 0, 8, 0.001, "", "", 3.0);
+  struct Case { IParamValue* p; double x, plain; } cases[] = {
+      {&e, 0.5, 1.0}, {&e, 0.3, 1.0}, {&e, 0.2, 0.0}, {&e, 1.7, 2.0}, {&e, -1, 0.0},
+      {&d, 0.5, 5.0} /* a double is not snapped */, {&d, 0.123, 1.23}, {&d, 1.7, 10.0}, {&d, -1, 0.0},
+      {&s, 0.5, 1.0}, {&s, 1.0, 8.0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_DOUBLE_EQ(c.p->SetFromNormalized(c.x), c.plain) << c.p->type << " " << c.x;
+    EXPECT_DOUBLE_EQ(c.p->value, c.plain);
+  }
+  EXPECT_DOUBLE_EQ(s.PlainToNormalized(1.0), 0.5);
+  EXPECT_DOUBLE_EQ(s.NormalizedToPlain(0.25), 8.0 / 64.0);
+  EXPECT_DOUBLE_EQ(s.NormalizedToPlain(1.5), 8.0 * 3.375) << "no clamping";
+  d.value = 50;
+  EXPECT_EQ(d.GetNormalized(), 1.0);
+  d.value = -3;
+  EXPECT_EQ(d.GetNormalized(), 0.0);
+}
+
+TEST(IParamValue, LogMappingForFrequencies) {
+  IParamValue f;
+  f.DefineDouble("Freq", 1000, 20, 20000, 1);
+  f.PrepareLogMapping();
+  EXPECT_DOUBLE_EQ(f.shape, 3.0);
+  EXPECT_NEAR(f.NormalizedToPlain(0.5), 20 + 19980 * 0.125, 1e-9);
+  IParamValue z;
+  z.DefineDouble("Time", 0, 0, 100, 0.01);
+  z.PrepareLogMapping();
+  EXPECT_DOUBLE_EQ(z.minimum, 0.01) << "the minimum is raised to the step";
+  EXPECT_DOUBLE_EQ(z.shape, 4.0);
+}
+
+TEST(IParamValue, DisplayTextsAndLabels) {
+  IParamValue p;
+  p.DefineEnum("Side", 0, 4, "ch");
+  p.AddValueText(2, "Right");
+  p.AddValueText(3, "");
+  p.AddValueText(2, "Shadowed");
+  struct Case { double x; bool useTexts; const char* text; } cases[] = {
+      {2.0, true, "Right"}, {2.9, true, "Right"} /* truncated toward zero */, {3.0, true, "3"},
+      {2.0, false, "2"}, {1.0, true, "1"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Display(p, c.x, false, c.useTexts), c.text) << c.x;
+  EXPECT_EQ(Display(p, 0.7, true), "Right") << "a normalised value is mapped first";
+  p.value = 2;
+  EXPECT_STREQ(p.UnitLabel(), "");
+  p.value = 3;
+  EXPECT_STREQ(p.UnitLabel(), "ch") << "an empty value text shows the number and its label";
+  int value = -1;
+  EXPECT_TRUE(p.FindValueForText("Shadowed", &value));
+  EXPECT_EQ(value, 2);
+  value = -1;
+  EXPECT_FALSE(p.FindValueForText("right", &value));
+  EXPECT_EQ(value, -1);
+  EXPECT_STREQ(p.ValueTextAt(2, &value), "Shadowed");
+  EXPECT_STREQ(p.ValueTextAt(3, &value), "") << "outside the records";
+
+  IParamValue n;
+  n.DefineDouble("Cut", 3, -10, 10, 0.1);
+  n.negateDisplay = true;
+  EXPECT_EQ(Display(n, 3.0), "-3.0");
+  IParamValue r;
+  r.DefineDouble("Steps", 0, -10, 10, 1);
+  EXPECT_EQ(Display(r, 2.5), "3");
+  EXPECT_EQ(Display(r, -2.5), "-2");
+  EXPECT_EQ(Display(r, 1e300).size(), static_cast<size_t>(kParamDisplaySize - 1)) << "cut to the display size";
+}
+
+TEST(IParamCurve, PiecewiseLinearBothWays) {
+  IParamCurve three;
+  three.AddPoint(0, 0.0);
+  three.AddPoint(10, 0.5);
+  three.AddPoint(20, 1.0);
+  IParamCurve one;
+  one.AddPoint(3, 0.2);
+  IParamCurve none;
+  struct Case { const IParamCurve* c; double x; bool toPlain; double expected; } cases[] = {
+      {&three, 0.25, true, 5}, {&three, 15, false, 0.75}, {&three, 1.4, true, 20}, {&three, -1, true, 0},
+      {&three, 25, false, 1.0}, {&one, 0.9, true, 3}, {&one, -7, false, 0.2}, {&none, 0.5, true, 0.0},
+      {&none, 5, false, 0.0},
+  };
+  for (const Case& c : cases) {
+    const double r = c.toPlain ? c.c->NormalizedToPlain(c.x) : c.c->PlainToNormalized(c.x);
+    EXPECT_DOUBLE_EQ(r, c.expected) << c.c->count << " " << c.x;
+  }
+  IParamCurve flat;  // two pairs on one normalised value must not divide by zero
+  flat.AddPoint(1, 0.5);
+  flat.AddPoint(2, 0.5);
+  EXPECT_EQ(flat.NormalizedToPlain(0.5), 1.0);
+}
+
+TEST(IParamCurve, ParameterUsesCurveWithClampAndSnap) {
+  IParamValue p;
+  p.DefineDouble("Volume", -60, -60, 6, 0.1);
+  p.curveActive = true;
+  p.curve.AddPoint(-60, 0.0);
+  p.curve.AddPoint(0, 0.75);
+  p.curve.AddPoint(6, 1.0);
+  EXPECT_DOUBLE_EQ(p.SetFromNormalized(0.375), -30.0);
+  EXPECT_DOUBLE_EQ(p.SetFromNormalized(2.0), 6.0);
+  EXPECT_DOUBLE_EQ(p.PlainToNormalized(3.0), 0.875);
+  EXPECT_DOUBLE_EQ(p.PlainToNormalized(100.0), 1.0);
+  p.curve.Clear();
+  EXPECT_EQ(p.curve.count, 0);
+  p.curve.AddPoint(0, 0.0);
+  EXPECT_EQ(p.curve.highPlain, 0.0) << "the first pair after a clear sets the ranges";
+}
+
+}  // namespace
