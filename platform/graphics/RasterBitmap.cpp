@@ -1,0 +1,83 @@
+#include "platform/graphics/RasterBitmap.h"
+
+#include <cairo.h>
+
+#include <new>
+
+namespace platform {
+
+RasterBitmap::~RasterBitmap() {
+  if (mOpaque) cairo_surface_destroy(mOpaque);
+  if (mSurface) cairo_surface_destroy(mSurface);
+}
+
+bool RasterBitmap::Allocate(int width, int height, int rowAlignment) noexcept {
+  if (width < 0 || height < 0 || width > RasterMemBitmap::kMaxSide || height > RasterMemBitmap::kMaxSide) return false;
+  mWidth = width;
+  mHeight = height;
+  if (IsEmpty()) return true;
+  // cairo needs rows on 4-byte boundaries; a wider alignment is honoured as asked.
+  const int align = rowAlignment > 4 ? rowAlignment : 4;
+  mStride = (width * 4 + align - 1) / align * align;
+  mPixels.reset(new (std::nothrow) unsigned char[size_t(mStride) * size_t(height)]());
+  if (!mPixels) return false;
+  mSurface = cairo_image_surface_create_for_data(mPixels.get(), CAIRO_FORMAT_ARGB32, width, height, mStride);
+  mOpaque = cairo_image_surface_create_for_data(mPixels.get(), CAIRO_FORMAT_RGB24, width, height, mStride);
+  return cairo_surface_status(mSurface) == CAIRO_STATUS_SUCCESS && cairo_surface_status(mOpaque) == CAIRO_STATUS_SUCCESS;
+}
+
+uint32_t* RasterBitmap::Row(int y) noexcept {
+  if (mSurface) cairo_surface_flush(mSurface);
+  return reinterpret_cast<uint32_t*>(mPixels.get() + size_t(y) * size_t(mStride));
+}
+
+const uint32_t* RasterBitmap::Row(int y) const noexcept {
+  if (mSurface) cairo_surface_flush(mSurface);
+  return reinterpret_cast<const uint32_t*>(mPixels.get() + size_t(y) * size_t(mStride));
+}
+
+uint32_t RasterBitmap::Pixel(int x, int y) const noexcept {
+  if (x < 0 || y < 0 || x >= mWidth || y >= mHeight) return 0;
+  return Row(y)[x];
+}
+
+void RasterBitmap::MarkDirty() noexcept {
+  if (mSurface) cairo_surface_mark_dirty(mSurface);
+  if (mOpaque) cairo_surface_mark_dirty(mOpaque);
+}
+
+void RasterBitmap::Clear(uint32_t premultipliedArgb) noexcept {
+  for (int y = 0; y < mHeight; ++y) {
+    uint32_t* row = Row(y);
+    for (int x = 0; x < mWidth; ++x) row[x] = premultipliedArgb;
+  }
+  MarkDirty();
+}
+
+std::unique_ptr<RasterMemBitmap> RasterMemBitmap::Create(int width, int height, int rowAlignment) noexcept {
+  std::unique_ptr<RasterMemBitmap> bitmap(new (std::nothrow) RasterMemBitmap);
+  if (!bitmap || !bitmap->Allocate(width, height, rowAlignment)) return nullptr;
+  return bitmap;
+}
+
+std::unique_ptr<RasterSysBitmap> RasterSysBitmap::Create(int width, int height) noexcept {
+  std::unique_ptr<RasterSysBitmap> bitmap(new (std::nothrow) RasterSysBitmap);
+  if (!bitmap || !bitmap->Allocate(width, height, 4)) return nullptr;
+  return bitmap;
+}
+
+uint32_t Premultiply(uint32_t argb) noexcept {
+  const uint32_t a = argb >> 24;
+  auto channel = [a](uint32_t c) { return (c * a + 127) / 255; };
+  return a << 24 | channel((argb >> 16) & 255) << 16 | channel((argb >> 8) & 255) << 8 | channel(argb & 255);
+}
+
+uint32_t Unpremultiply(uint32_t premultipliedArgb) noexcept {
+  const uint32_t a = premultipliedArgb >> 24;
+  if (a == 0) return 0;
+  auto channel = [a](uint32_t c) { const uint32_t v = (c * 255 + a / 2) / a; return v > 255 ? 255u : v; };
+  return a << 24 | channel((premultipliedArgb >> 16) & 255) << 16 | channel((premultipliedArgb >> 8) & 255) << 8 |
+         channel(premultipliedArgb & 255);
+}
+
+}  // namespace platform

@@ -1,0 +1,79 @@
+#pragma once
+// Off-screen 32-bit bitmaps of the raster kit. Pixels are premultiplied ARGB in native byte
+// order (0xAARRGGBB in a uint32_t), rows top to bottom, so cairo and pixman work on them
+// directly. A bitmap of 0 x 0 is valid and empty: every drawing call on it does nothing.
+#include <cstdint>
+#include <memory>
+
+#include "platform/graphics/Rect.h"
+
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace platform {
+
+class RasterBitmap {
+public:
+  virtual ~RasterBitmap();
+  RasterBitmap(const RasterBitmap&) = delete;
+  RasterBitmap& operator=(const RasterBitmap&) = delete;
+
+  int Width() const noexcept { return mWidth; }
+  int Height() const noexcept { return mHeight; }
+  bool IsEmpty() const noexcept { return mWidth == 0 || mHeight == 0; }
+  Rect Bounds() const noexcept { return {0, 0, mWidth, mHeight}; }
+  // Bytes from one row to the next; a multiple of the row alignment.
+  int Stride() const noexcept { return mStride; }
+
+  // Direct pixel access for tests and decoders; writes through Row must be followed by
+  // MarkDirty before the kit draws with the bitmap again.
+  uint32_t* Row(int y) noexcept;
+  const uint32_t* Row(int y) const noexcept;
+  uint32_t Pixel(int x, int y) const noexcept;  // premultiplied; 0 outside the bitmap
+  void MarkDirty() noexcept;
+  void Clear(uint32_t premultipliedArgb = 0) noexcept;
+
+  // The cairo image surface over the pixels; null for an empty bitmap.
+  cairo_surface_t* Surface() const noexcept { return mSurface; }
+  // The same pixels seen as opaque (alpha byte ignored), for modes that do not use the
+  // source's alpha; null for an empty bitmap.
+  cairo_surface_t* OpaqueSurface() const noexcept { return mOpaque; }
+
+protected:
+  RasterBitmap() = default;
+  bool Allocate(int width, int height, int rowAlignment) noexcept;
+
+private:
+  int mWidth = 0;
+  int mHeight = 0;
+  int mStride = 0;
+  std::unique_ptr<unsigned char[]> mPixels;
+  cairo_surface_t* mSurface = nullptr;
+  cairo_surface_t* mOpaque = nullptr;
+};
+
+// A bitmap in memory. Create returns null for a negative size, a size above kMaxSide on
+// either side, or when memory runs out.
+class RasterMemBitmap : public RasterBitmap {
+public:
+  static constexpr int kMaxSide = 16384;
+  static std::unique_ptr<RasterMemBitmap> Create(int width, int height, int rowAlignment = 4) noexcept;
+
+private:
+  RasterMemBitmap() = default;
+};
+
+// A bitmap that windows present from (see Window::Present). The headless back end keeps it
+// in memory like any other; a display back end may place it where the display reads it.
+class RasterSysBitmap : public RasterBitmap {
+public:
+  static std::unique_ptr<RasterSysBitmap> Create(int width, int height) noexcept;
+
+private:
+  RasterSysBitmap() = default;
+};
+
+// Conversions between straight ARGB (what callers name as colours) and the stored form.
+uint32_t Premultiply(uint32_t argb) noexcept;
+uint32_t Unpremultiply(uint32_t premultipliedArgb) noexcept;
+
+}  // namespace platform

@@ -1,0 +1,204 @@
+#include "platform/graphics/RasterCachedFont.h"
+
+#include <cairo-ft.h>
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+namespace platform {
+namespace {
+
+constexpr const char* kFallbackFamily = "DejaVu Sans";
+
+// fontconfig's default configuration is shared by the whole process; its matching calls are
+// not documented as thread-safe, so they run one at a time.
+std::mutex& FontconfigLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+FcPattern* MatchFont(const std::string& family, int weight, bool italic) {
+  FcPattern* pattern = FcPatternCreate();
+  if (!pattern) return nullptr;
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
+  FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPatternDestroy(pattern);
+  return match;
+}
+
+bool CarriesFamily(FcPattern* match, const std::string& family) {
+  FcChar8* name = nullptr;
+  for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i)
+    if (FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(family.c_str())) == 0) return true;
+  return false;
+}
+
+// Bytes that are no valid UTF-8 are taken as Latin-1, as names from older files may be.
+std::string ToUtf8(const char* text, size_t length) {
+  std::string out;
+  out.reserve(length);
+  const auto* s = reinterpret_cast<const unsigned char*>(text);
+  size_t i = 0;
+  while (i < length) {
+    const unsigned char c = s[i];
+    size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    bool valid = n > 0 && i + n <= length && !(n == 2 && c < 0xc2);
+    for (size_t k = 1; valid && k < n; ++k) valid = (s[i + k] & 0xc0) == 0x80;
+    if (valid && c != 0) {
+      out.append(text + i, n);
+      i += n;
+    } else {
+      out += char(0xc0 | (c >> 6));
+      out += char(0x80 | (c & 0x3f));
+      ++i;
+    }
+  }
+  return out;
+}
+
+cairo_antialias_t AntialiasFor(FontQuality quality) {
+  switch (quality) {
+    case FontQuality::NotAntialiased: return CAIRO_ANTIALIAS_NONE;
+    default: return CAIRO_ANTIALIAS_GRAY;  // also for ClearType: no colour fringes in stored bitmaps
+  }
+}
+
+}  // namespace
+
+std::string ResolveFontFamily(const std::string& face) {
+  std::lock_guard<std::mutex> guard(FontconfigLock());
+  if (!FcInit()) return kFallbackFamily;
+  FcPattern* match = MatchFont(face, 400, false);
+  const bool installed = match && !face.empty() && CarriesFamily(match, face);
+  if (match) FcPatternDestroy(match);
+  return installed ? face : kFallbackFamily;
+}
+
+std::unique_ptr<RasterCachedFont> RasterCachedFont::Create(const FontSpec& spec) {
+  std::unique_ptr<RasterCachedFont> font(new RasterCachedFont);
+  font->mSpec = spec;
+  font->mFamily = ResolveFontFamily(spec.face);
+
+  cairo_font_face_t* face = nullptr;
+  {
+    std::lock_guard<std::mutex> guard(FontconfigLock());
+    FcPattern* match = MatchFont(font->mFamily, spec.weight, spec.italic);
+    if (!match) return nullptr;
+    face = cairo_ft_font_face_create_for_pattern(match);
+    FcPatternDestroy(match);
+  }
+  if (cairo_font_face_status(face) != CAIRO_STATUS_SUCCESS) {
+    cairo_font_face_destroy(face);
+    return nullptr;
+  }
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_antialias(options, AntialiasFor(spec.quality));
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+
+  auto makeScaled = [&](double em) {
+    cairo_matrix_t matrix, identity;
+    cairo_matrix_init_scale(&matrix, em, em);
+    cairo_matrix_init_identity(&identity);
+    return cairo_scaled_font_create(face, &matrix, &identity, options);
+  };
+  // A positive height is the cell height: find the em size that gives it.
+  double em = spec.height < 0 ? -double(spec.height) : 12.0;
+  if (spec.height > 0) {
+    cairo_scaled_font_t* unit = makeScaled(100.0);
+    cairo_font_extents_t e;
+    cairo_scaled_font_extents(unit, &e);
+    const double cell = (e.ascent + e.descent) / 100.0;
+    cairo_scaled_font_destroy(unit);
+    em = cell > 0.0 ? spec.height / cell : double(spec.height);
+  }
+  font->mFont = makeScaled(em);
+  cairo_font_options_destroy(options);
+  cairo_font_face_destroy(face);
+  if (cairo_scaled_font_status(font->mFont) != CAIRO_STATUS_SUCCESS) return nullptr;
+  cairo_font_extents_t extents;
+  cairo_scaled_font_extents(font->mFont, &extents);
+  font->mAscent = extents.ascent;
+  font->mLineHeight = int(std::lround(extents.ascent + extents.descent));
+  return font;
+}
+
+RasterCachedFont::~RasterCachedFont() {
+  if (mFont) cairo_scaled_font_destroy(mFont);
+}
+
+bool RasterCachedFont::DrawText(RasterBitmap* dest, const char* text, int length, Rect& rect, unsigned flags) const {
+  if (!text) return false;
+  const bool measure = (flags & kTextCalcRect) != 0;
+  if (!measure && (!dest || dest->IsEmpty())) return false;
+  const size_t size = length < 0 ? std::strlen(text) : size_t(length);
+  std::string utf8 = ToUtf8(text, strnlen(text, size));
+
+  std::vector<std::string> lines;
+  if (flags & kTextSingleLine) {
+    for (char& c : utf8)
+      if (c == '\n' || c == '\r') c = ' ';
+    lines.push_back(utf8);
+  } else {
+    size_t start = 0;
+    for (size_t end; (end = utf8.find('\n', start)) != std::string::npos; start = end + 1)
+      lines.push_back(utf8.substr(start, end - start));
+    lines.push_back(utf8.substr(start));
+    for (std::string& line : lines)
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+  }
+  std::vector<double> widths;
+  double widest = 0.0;
+  for (const std::string& line : lines) {
+    cairo_text_extents_t e;
+    cairo_scaled_font_text_extents(mFont, line.c_str(), &e);
+    widths.push_back(e.x_advance);
+    widest = std::max(widest, e.x_advance);
+  }
+  if (measure) {
+    rect.right = rect.left + int(std::ceil(widest));
+    rect.bottom = rect.top + int(lines.size()) * mLineHeight;
+    return true;
+  }
+
+  dest->Row(0);
+  cairo_t* cr = cairo_create(dest->Surface());
+  if (!(flags & kTextNoClip)) {
+    cairo_rectangle(cr, rect.left, rect.top, rect.Width(), rect.Height());
+    cairo_clip(cr);
+  }
+  const double alpha = (flags & kTextUseAlpha) ? ((mColour >> 24) & 255) / 255.0 : 1.0;
+  cairo_set_source_rgba(cr, ((mColour >> 16) & 255) / 255.0, ((mColour >> 8) & 255) / 255.0, (mColour & 255) / 255.0,
+                        alpha);
+  cairo_set_scaled_font(cr, mFont);
+  double top = rect.top;
+  if (flags & kTextSingleLine) {
+    if (flags & kTextBottom) top = rect.bottom - mLineHeight;
+    else if (flags & kTextVCentre) top = rect.top + (rect.Height() - mLineHeight) / 2.0;
+  }
+  for (size_t i = 0; i < lines.size(); ++i) {
+    double left = rect.left;
+    if (flags & kTextCentre) left = rect.left + (rect.Width() - widths[i]) / 2.0;
+    else if (flags & kTextRight) left = rect.right - widths[i];
+    cairo_save(cr);
+    cairo_translate(cr, std::round(left), std::round(top + double(i) * mLineHeight));
+    if (mSpec.escapement != 0) cairo_rotate(cr, -mSpec.escapement / 10.0 * M_PI / 180.0);
+    cairo_move_to(cr, 0.0, mAscent);
+    cairo_show_text(cr, lines[i].c_str());
+    cairo_restore(cr);
+  }
+  cairo_destroy(cr);
+  return true;
+}
+
+}  // namespace platform
