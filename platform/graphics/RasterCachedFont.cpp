@@ -202,3 +202,9 @@ bool RasterCachedFont::DrawText(RasterBitmap* dest, const char* text, int length
 }
 
 }  // namespace platform
+
+// fontconfig keeps a few blocks of its default configuration unreachable for the life of
+// the process; the leak checker is told so for every program that draws text.
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}

@@ -1,0 +1,49 @@
+#pragma once
+// What differs between displays: the back end shows windows and their modal parts, owns the
+// clipboard and opens web addresses. The window tree, message routing, timers and painting are
+// the same for every back end (WindowSystem.h). The headless back end (HeadlessBackend.h) is
+// installed until another is set; a display back end feeds its events through WindowInput.h.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/graphics/Dialogs.h"
+#include "platform/graphics/Rect.h"
+
+namespace platform {
+
+class Window;
+class Tooltip;
+
+enum class CursorShape { Arrow, ResizeNwSe };
+
+class WindowBackend {
+public:
+  virtual ~WindowBackend() = default;
+
+  virtual void WindowCreated(Window&) {}
+  virtual void WindowDestroyed(Window&) {}
+  // An area of the window's bitmap changed and may be shown.
+  virtual void Presented(Window&, const Rect&) {}
+  virtual void OpacityChanged(Window&) {}
+  virtual void TooltipChanged(Tooltip&) {}
+  virtual void CursorChanged(CursorShape, bool visible) { (void)visible; }
+  virtual void CursorMoved(int screenX, int screenY) { (void)screenX, (void)screenY; }
+
+  virtual std::optional<int> TrackPopupMenu(Window& owner, const PopupMenu& menu, int screenX, int screenY) = 0;
+  virtual std::optional<std::string> ShowFileDialog(Window& owner, const FileDialogRequest& request) = 0;
+  virtual std::optional<uint32_t> ShowColourDialog(Window& owner, const ColourDialogRequest& request) = 0;
+  virtual int ShowMessageBox(Window* owner, const std::string& text, const std::string& caption, int type) = 0;
+
+  virtual bool IsOnline() = 0;
+  virtual bool OpenWebAddress(const std::string& address) = 0;
+  virtual bool GetClipboardText(std::string& text) = 0;
+  virtual void SetClipboardText(const std::string& text) = 0;
+};
+
+// The installed back end; the headless one until another is set.
+WindowBackend& CurrentWindowBackend();
+// Installs a back end (null puts a fresh headless one back). Windows must all be destroyed.
+void SetWindowBackend(std::unique_ptr<WindowBackend> backend);
+
+}  // namespace platform

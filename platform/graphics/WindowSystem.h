@@ -1,0 +1,66 @@
+#pragma once
+// The process's window system: making and destroying windows, focus, mouse capture and
+// tracking, the clock that drives timers, the queue of paints and the cursor. GUI thread only.
+#include <cstdint>
+#include <string>
+
+#include "platform/graphics/Window.h"
+#include "platform/graphics/WindowBackend.h"
+
+namespace platform {
+
+struct WindowSpec {
+  Window* parent = nullptr;  // null makes a top-level window
+  bool child = false;        // a child window needs a parent: without one creation fails
+  std::string className;
+  Rect rect;                 // in the parent (on the screen for a top-level window)
+  MessageProc proc = nullptr;
+  void* userData = nullptr;  // set before the Create message
+  int controlId = 0;
+};
+
+// Null when a child has no parent or the size is negative or too large.
+Window* CreateWindow(const WindowSpec& spec);
+// Destroys the window and its children (each gets Destroy, children first).
+void DestroyWindow(Window* window);
+bool IsWindow(const Window* window);
+// The first top-level window of the process with that class name.
+Window* FindTopLevelWindow(const std::string& className);
+
+Window* GetFocus();
+void SetFocus(Window* window);  // FocusOut to the old, FocusIn to the new window
+Window* GetCapture();
+void SetCapture(Window* window);
+void ReleaseCapture();
+
+// Asks for one MouseLeave when the pointer leaves the window and, with hover, one MouseHover
+// once the pointer rests on it for kHoverTimeMs.
+void TrackMouse(Window& window, bool leave, bool hover);
+inline constexpr unsigned kHoverTimeMs = 400;
+
+// Milliseconds of the window-system clock. The headless system's clock moves only when
+// AdvanceClock is called; timers and hover tracking follow it.
+uint64_t WindowClock();
+// Moves the clock on, delivering each timer and hover message as it falls due, then runs
+// the pending paints.
+void AdvanceClock(unsigned ms);
+// Sends Paint to every visible window that has an invalid area.
+void RunPendingMessages();
+
+bool IsKeyDown(int virtualKey);
+void SetCursorShape(CursorShape shape);
+void ShowCursor(bool visible);
+struct ScreenPoint {
+  int x = 0, y = 0;
+};
+ScreenPoint GetCursorPos();
+void SetCursorPos(int screenX, int screenY);
+
+// Thickness of a dialog frame's vertical edge, in pixels.
+inline constexpr int kDialogFrameWidth = 3;
+
+// The window as shown, its visible children drawn over it, as a bitmap or a PNG file.
+std::unique_ptr<RasterMemBitmap> SnapshotWindow(const Window& window);
+bool SaveWindowPng(const Window& window, const std::string& path);
+
+}  // namespace platform
