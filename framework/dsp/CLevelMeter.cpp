@@ -1,0 +1,192 @@
+#include "framework/dsp/CLevelMeter.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "framework/dsp/MeterTime.h"
+
+namespace {
+
+// The two stages of the BS.1770 pre-filter: a +4 dB high shelf and the high pass.
+constexpr double kShelfF0 = 1681.974450955532, kShelfGB = 1.25872093023256, kShelfGL = 1,
+                 kShelfGH = 1.58486470113086, kShelfQ = 0.70717523695542;
+constexpr double kHighPassF0 = 38.13547087611304, kHighPassGH = 1.00499489871469, kHighPassQ = 0.50032703732504;
+
+double ReferenceGain(double referenceDb) { return referenceDb < 144 ? std::pow(10.0, -referenceDb / 20) : 0.0; }
+
+// Zeroing selection keeps one channel and silences the other; copying puts it on both.
+inline void ZeroOther(int32_t selector, double& a, double& b) {
+  if (selector == 1 || selector == 3) b = 0;
+  if (selector == 2 || selector == 4) a = 0;
+}
+
+inline void CopyOne(int32_t selector, double& a, double& b) {
+  if (selector == 1 || selector == 3) b = a;
+  if (selector == 2 || selector == 4) a = b;
+}
+
+}  // namespace
+
+CLevelMeter::CLevelMeter() noexcept { Setup(0, 0.3, 0, 0.3, 0, 44100, kRms, 0); }
+
+bool CLevelMeter::Setup(double t, double attackS, double holdS, double releaseS, double referenceDb, double fs,
+                        int32_t meterMode, double delayMs) noexcept {
+  mode = meterMode;
+  bool ok = power.Setup(0.4, 0.75, fs, 0);
+  ok &= average.Setup(0.3, 0.75, fs);
+  vu.Setup(0.23, 0, fs);
+  attack = release = 0;
+  holdLength = 0;
+  switch (mode) {
+    case kRms:
+    case kStereoRms:
+      attack = BallisticCoefficient(10, attackS, fs);
+      release = BallisticCoefficient(10, releaseS, fs);
+      ok &= power.Setup(t, 1.0, fs, mode == kStereoRms ? 1 : 0);
+      break;
+    case kLoudness:
+    case kLoudnessLong:
+      ok &= power.Setup(t, 1 - 100 / (1000 * t), fs, 0);
+      break;
+    case kVu:
+      vu.Setup(t, 0, fs);
+      break;
+    case kAverage:
+      attack = BallisticCoefficient(345, attackS, fs);
+      release = BallisticCoefficient(345, releaseS, fs);
+      ok &= average.Setup(t, 1.0, fs);
+      break;
+    case kPeak:
+      attack = BallisticCoefficient(10, attackS, fs);
+      release = BallisticCoefficient(10, releaseS, fs);
+      break;
+    case kFastVu:
+      attack = BallisticCoefficient(345, attackS, fs);
+      release = BallisticCoefficient(345, releaseS, fs);
+      fastVu.Setup(0.01, 0, fs);
+      break;
+    default:
+      break;
+  }
+  holdLength = SamplesForSeconds(holdS, fs);
+  leftStage1.Design(kShelfF0, kShelfGB, kShelfGL, kShelfGH, kShelfQ, fs);
+  leftStage2.Design(kHighPassF0, 0, 0, kHighPassGH, kHighPassQ, fs);
+  rightStage1.Design(kShelfF0, kShelfGB, kShelfGL, kShelfGH, kShelfQ, fs);
+  rightStage2.Design(kHighPassF0, 0, 0, kHighPassGH, kHighPassQ, fs);
+  referenceGain = ReferenceGain(referenceDb);
+  referenceLevel = -referenceDb;
+  const int capacity = SamplesForSeconds(1, fs);
+  const int delay = SamplesForSeconds(delayMs / 1000, fs);
+  ok &= leftDelay.Allocate(capacity, delay);
+  ok &= rightDelay.Allocate(capacity, delay);
+  Reset();
+  return ok;
+}
+
+bool CLevelMeter::SetupForDisplayMode(int32_t displayType, double fs) noexcept {
+  switch (displayType) {
+    case 1:
+      return Setup(0.6, 0, 0, 0, -3, fs, kStereoRms, 0);
+    case 2:  // a 0.3 s window where BS.1770's momentary loudness has 0.4 s
+      return Setup(0.3, 0, 0, 0, 0, fs, kLoudness, 0);
+    case 3:
+      return Setup(3.0, 0, 0, 0, 0, fs, kLoudnessLong, 0);
+    case 4:
+      return Setup(0.27, 0, 0, 0, -18, fs, kVu, 0);
+    default:
+      return Setup(0, 0, 0.1, 0.3, 0, fs, kPeak, 0);
+  }
+}
+
+void CLevelMeter::Reset() noexcept {
+  holdState = kIdle;
+  envelope = maximum = minimum = 0;
+  envelopeReadout = maximumReadout = minimumReadout = 0;
+  leftStage1.ClearHistory();
+  leftStage2.ClearHistory();
+  rightStage1.ClearHistory();
+  rightStage2.ClearHistory();
+  power.Clear();
+  vu.s1 = vu.s2 = vu.output = vu.maximum = vu.peak = 0;
+  average.Clear();
+  samplePeak = 0;
+}
+
+void CLevelMeter::Process(double a, double b, int32_t selector) noexcept {
+  a = leftDelay.Process(a);
+  b = rightDelay.Process(b);
+  const double aa = std::fabs(a), ab = std::fabs(b);
+  if (aa > samplePeak) samplePeak = aa;
+  if (ab > samplePeak) samplePeak = ab;
+
+  double level = 0;
+  switch (mode) {
+    case kRms:
+      ZeroOther(selector, a, b);
+      power.Process(a, b);
+      level = std::sqrt(power.blockValue);
+      break;
+    case kStereoRms:
+      CopyOne(selector, a, b);
+      power.Process(a, b);
+      level = std::sqrt(power.blockValue);
+      break;
+    case kLoudness:
+    case kLoudnessLong: {
+      ZeroOther(selector, a, b);
+      double wa = leftStage2.ProcessSample(leftStage1.ProcessSample(a));
+      double wb = rightStage2.ProcessSample(rightStage1.ProcessSample(b));
+      ZeroOther(selector, wa, wb);
+      power.Process(wa, wb);
+      // Until the first block there is no power to take the logarithm of: the read-out stays silent.
+      if (power.blockValue > 0) {
+        const double loudness = std::log(power.blockValue) * 4.342944819 - 0.691;
+        power.readout[2] = loudness;
+        level = std::pow(10.0, loudness / 20);
+      }
+      break;
+    }
+    case kVu:
+      CopyOne(selector, a, b);
+      vu.Process(a, b);
+      level = vu.Level();
+      break;
+    case kAverage:
+      CopyOne(selector, a, b);
+      average.Process(a, b);
+      level = average.blockValue * std::numbers::pi / 2;
+      break;
+    case kPeak:
+      ZeroOther(selector, a, b);
+      level = std::fmax(std::fabs(a), std::fabs(b));
+      break;
+    case kFastVu:
+      CopyOne(selector, a, b);
+      fastVu.Process(a, b);
+      level = fastVu.Level();
+      break;
+    default:
+      break;
+  }
+
+  if (level > envelope) {
+    holdState = kIdle;
+    envelope = (envelope - level) * attack + level;
+  } else {
+    if (holdState == kIdle) {
+      holdState = kHold;
+      holdCounter = 0;
+    }
+    if (holdState == kHold && ++holdCounter > holdLength) holdState = kRelease;
+    if (holdState == kRelease) envelope = (envelope - level) * release + level;
+  }
+
+  if (envelope > maximum) {
+    minimum = maximum;
+    maximum = envelope;
+  }
+  if (envelope < minimum) minimum = envelope;
+  envelopeReadout = envelope;
+  maximumReadout = maximum;
+  minimumReadout = minimum;
+}

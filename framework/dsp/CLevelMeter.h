@@ -1,0 +1,59 @@
+#pragma once
+// One stereo level detector with eight modes (peak, RMS, K-weighted loudness, VU and more) and
+// attack, hold and release ballistics on the level. Driven one sample pair at a time on the
+// audio thread; the editor reads the read-outs, each a double written once per sample.
+#include <cstdint>
+
+#include "framework/dsp/CPrewarpedBiquad.h"
+#include "framework/dsp/CSampleRing.h"
+#include "framework/dsp/CVuBallistics.h"
+#include "framework/dsp/CWindowedAbsMeter.h"
+#include "framework/dsp/CWindowedPowerMeter.h"
+
+struct CLevelMeter {
+  enum Mode : int32_t {
+    kRms = 0,           // sliding RMS of both channels' power
+    kStereoRms = 1,     // the same with the pair's power halved
+    kLoudness = 2,      // K-weighted, a block every 100 ms
+    kLoudnessLong = 3,  // the same, for the longer window
+    kVu = 4,
+    kAverage = 5,       // rectified average, read as a sine's peak
+    kPeak = 6,
+    kFastVu = 7,
+  };
+  enum HoldState : int32_t { kIdle = 0, kHold = 1, kRelease = 2 };
+  enum Selector : int32_t { kBoth = 0, kLeft = 1, kRight = 2, kMid = 3, kSide = 4 };
+
+  double attack = 0;   // coefficient A
+  double release = 0;  // coefficient R
+  int32_t holdLength = 0;
+  int32_t holdCounter = 0;
+  int32_t holdState = kIdle;
+  double envelope = 0, maximum = 0, minimum = 0;
+  double envelopeReadout = 0, maximumReadout = 0, minimumReadout = 0;
+  double samplePeak = 0;  // largest |input| since reset
+  CPrewarpedBiquad leftStage1, leftStage2, rightStage1, rightStage2;  // K-weighting
+  CWindowedPowerMeter power;
+  CVuBallistics vu;
+  CWindowedAbsMeter average;
+  CVuBallistics fastVu;
+  int32_t mode = kRms;
+  double dbFactor = 8.685889638065037;  // 20 / ln 10
+  double referenceGain = 1;
+  double referenceLevel = 0;  // -reference dB
+  CSampleRing leftDelay, rightDelay;
+
+  CLevelMeter() noexcept;
+
+  // T: window or ballistics time (s); attack, hold and release in s; reference in dB; delay in ms
+  // (at most one second). Allocates; ends with Reset. False when a ring could not be had (that
+  // part keeps its previous size).
+  bool Setup(double t, double attackS, double holdS, double releaseS, double referenceDb, double fs, int32_t meterMode,
+             double delayMs) noexcept;
+  // The product's "Main Meter Mode": 1 RMS, 2 EBU momentary, 3 EBU short term, 4 VU, else peak.
+  bool SetupForDisplayMode(int32_t displayType, double fs) noexcept;
+  // Clears the running state; the configuration, the fast VU and the delay rings stay.
+  void Reset() noexcept;
+  // One sample pair; the selector picks a channel (1 or 3 the first, 2 or 4 the second).
+  void Process(double a, double b, int32_t selector) noexcept;
+};

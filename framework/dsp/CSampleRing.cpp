@@ -1,0 +1,15 @@
+#include "framework/dsp/CSampleRing.h"
+
+#include <algorithm>
+#include <new>
+
+bool CSampleRing::Allocate(int ringCapacity, int activeLength) noexcept {
+  const int size = std::max(ringCapacity, 1);
+  std::unique_ptr<double[]> fresh(new (std::nothrow) double[size]());
+  if (!fresh) return false;
+  data = std::move(fresh);
+  capacity = size;
+  length = std::clamp(activeLength, 0, size);
+  position = 0;
+  return true;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// A ring of doubles used as a delay line: each sample goes in and the one written `length`
+// samples earlier comes out. Length 0 passes the input straight through.
+#include <memory>
+
+struct CSampleRing {
+  std::unique_ptr<double[]> data;
+  int capacity = 0;
+  int length = 0;  // active length, at most capacity
+  int position = 0;
+
+  // A new zeroed ring; false (ring unchanged) when the memory cannot be had.
+  bool Allocate(int ringCapacity, int activeLength) noexcept;
+  double Process(double x) noexcept {
+    if (length == 0) return x;
+    const double out = data[position];
+    data[position] = x;
+    if (++position >= length) position = 0;
+    return out;
+  }
+};

@@ -1,0 +1,32 @@
+#pragma once
+// VU needle dynamics: two cascaded one-pole stages on the rectified stereo average, the second
+// fed back into the first, so that the needle overshoots slightly like a moving coil.
+struct CVuBallistics {
+  double s1 = 0, s2 = 0;
+  double output = 0;   // s2, never negative
+  double maximum = 0;  // of the output since set-up
+  double peak = 0;     // largest |input| since set-up
+  double k = 0;        // smoothing coefficient
+  double readoutFactor = 2.356194490192345;  // 3 pi / 4: output times this reads a sine's peak
+  double referenceGain = 1;
+  double dbFactor = 8.685889638065037;  // 20 / ln 10
+
+  // t in seconds, reference in dB (144 or more mutes the reference gain).
+  void Setup(double t, double referenceDb, double fs) noexcept;
+  void Process(double left, double right) noexcept;
+  // The calibrated level: output x 3 pi / 4 x reference gain.
+  double Level() const noexcept { return output * readoutFactor * referenceGain; }
+};
+
+inline void CVuBallistics::Process(double left, double right) noexcept {
+  const double al = left < 0 ? -left : left, ar = right < 0 ? -right : right;
+  if (al > peak) peak = al;
+  if (ar > peak) peak = ar;
+  const double x = (al + ar) / 2;
+  const double n1 = s1 + k * (x + 1e-15 - s2 / 2.01 - s1);
+  const double n2 = s2 + k * (n1 - s2);
+  s1 = n1 > 0 ? n1 : 0;
+  s2 = n2 > 0 ? n2 : 0;
+  output = s2;
+  if (s2 > maximum) maximum = s2;
+}
