@@ -1,0 +1,219 @@
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "framework/core/IScopedLock.h"
+#include "framework/core/SampleConversion.h"
+#include "framework/core/testing/RecordingWrapper.h"
+
+namespace {
+
+struct AllocationLimit {
+  explicit AllocationLimit(size_t limit) { HeapBuffer::SetAllocationLimit(limit); }
+  ~AllocationLimit() { HeapBuffer::SetAllocationLimit(0); }
+};
+
+// Host-side audio: per-channel float arrays.
+struct FloatBus {
+  FloatBus(int channels, int frames) : data(channels, std::vector<float>(frames, 0.0f)) {
+    for (auto& c : data) pointers.push_back(c.data());
+  }
+  std::vector<std::vector<float>> data;
+  std::vector<float*> pointers;
+  float** get() { return pointers.data(); }
+};
+
+// A product that marks its output so the tests can tell processing from pass-through.
+class Gain : public RecordingWrapper {
+public:
+  using RecordingWrapper::RecordingWrapper;
+  void ProcessAudioBlock(double** inputs, double** outputs, int frames) override {
+    ++blocks;
+    for (int i = 0; i < NumOutputs(); ++i)
+      for (int k = 0; k < frames; ++k) outputs[i][k] = (i < NumInputs() ? inputs[i][k] : 0.0) * 2.0 + 100.0;
+  }
+  int blocks = 0;
+};
+
+TEST(BlockProcessing, BaseCopiesInputsAndSilencesTheRest) {
+  RecordingWrapper fx(0, "1-2");
+  FloatBus in(1, 4), out(2, 4);
+  in.data[0] = {1, 2, 3, 4};
+  out.data[1] = {9, 9, 9, 9};
+  ASSERT_TRUE(fx.ProcessFloatBlock(in.get(), 1, out.get(), 2, 4));
+  EXPECT_EQ(out.data[0], (std::vector<float>{1, 2, 3, 4}));
+  EXPECT_EQ(out.data[1], (std::vector<float>{0, 0, 0, 0}));
+  EXPECT_EQ(fx.blockSize, 4) << "the block size grew to the block";
+}
+
+TEST(BlockProcessing, BypassDelaysByTheLatencyWithoutAGap) {
+  Gain fx(0, "2-2", 3);
+  fx.Setup(48000, 8);
+  FloatBus in(2, 8), out(2, 8);
+  in.data[0][0] = 1.0f;
+  in.data[1][1] = 0.5f;
+  fx.bypassed = true;
+  fx.ProcessFloatBlock(in.get(), 2, out.get(), 2, 8);
+  EXPECT_EQ(out.data[0], (std::vector<float>{0, 0, 0, 1, 0, 0, 0, 0}));
+  EXPECT_EQ(out.data[1], (std::vector<float>{0, 0, 0, 0, 0.5f, 0, 0, 0}));
+  EXPECT_EQ(fx.blocks, 0);
+
+  // Processing keeps feeding the line, so bypass continues the delayed signal at once.
+  fx.bypassed = false;
+  in.data[0] = {0, 0, 0, 0, 0, 0, 0, 7};
+  in.data[1].assign(8, 0.0f);
+  fx.ProcessFloatBlock(in.get(), 2, out.get(), 2, 8);
+  EXPECT_EQ(fx.blocks, 1);
+  EXPECT_EQ(out.data[0][7], 114.0f);
+  fx.bypassed = true;
+  in.data[0].assign(8, 0.0f);
+  fx.ProcessFloatBlock(in.get(), 2, out.get(), 2, 8);
+  EXPECT_EQ(out.data[0], (std::vector<float>{0, 0, 7, 0, 0, 0, 0, 0}));
+}
+
+TEST(BlockProcessing, DelayLineCoversChannelsBelowBothCounts) {
+  struct Case { const char* layout; int inputs, outputs; std::vector<float> lastOutput; } cases[] = {
+      // 3 inputs, 2 outputs: channels 0 and 1 pass the line, the side chain goes nowhere.
+      {"3-2", 3, 2, {0, 0, 1, 0}},
+      // 1 input, 2 outputs: the second output has no delayed input and stays silent.
+      {"1-2", 1, 2, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    Gain fx(0, c.layout, 2);
+    fx.Setup(44100, 4);
+    FloatBus in(c.inputs, 4), out(c.outputs, 4);
+    for (int i = 0; i < c.inputs; ++i) in.data[i][0] = 1.0f;
+    fx.ProcessFloatBlock(in.get(), c.inputs, out.get(), c.outputs, 4);  // leaves processed output behind
+    fx.bypassed = true;
+    fx.ProcessFloatBlock(in.get(), c.inputs, out.get(), c.outputs, 4);
+    EXPECT_EQ(out.data[0], (std::vector<float>{0, 0, 1, 0})) << c.layout;
+    EXPECT_EQ(out.data[c.outputs - 1], c.lastOutput) << c.layout;
+  }
+}
+
+TEST(BlockProcessing, ProcessWhileBypassedRunsTheProductFirst) {
+  for (int latency : {0, 2}) {
+    Gain fx(0, "1-1", latency);
+    fx.processWhileBypassed = true;
+    fx.bypassed = true;
+    FloatBus in(1, 4), out(1, 4);
+    in.data[0] = {1, 1, 1, 1};
+    fx.ProcessFloatBlock(in.get(), 1, out.get(), 1, 4);
+    EXPECT_EQ(fx.blocks, 1);
+    const std::vector<float> expected = latency ? std::vector<float>{0, 0, 1, 1} : std::vector<float>{1, 1, 1, 1};
+    EXPECT_EQ(out.data[0], expected) << "the pass-through overwrites the product's output";
+  }
+}
+
+TEST(BlockProcessing, UnconnectedSideChainReadsSilence) {
+  RecordingWrapper fx(0, "2-2 3-2");
+  FloatBus in(3, 4), out(2, 4);
+  in.data[2] = {5, 5, 5, 5};
+  fx.ProcessFloatBlock(in.get(), 3, out.get(), 2, 4);
+  EXPECT_EQ(fx.InputChannel(2)->Scratch()[0], 5.0);
+  fx.ProcessFloatBlock(in.get(), 2, out.get(), 2, 4);  // the host drops the side chain
+  EXPECT_FALSE(fx.InputConnected(2));
+  const double* sideChain = fx.InputPointers()[2];
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(sideChain[k], 0.0);
+}
+
+TEST(BlockProcessing, AttachConsumesHostArraysOnlyForConnectedChannels) {
+  RecordingWrapper fx(0, "3-3");
+  fx.ChangeBlockSize(2);
+  fx.SetInputChannelsConnected(0, 3, true);
+  fx.SetInputChannelsConnected(1, 1, false);
+  FloatBus in(2, 2);
+  in.data[0] = {1, 1};
+  in.data[1] = {2, 2};
+  fx.AttachFloatInputs(0, 3, in.get(), 2);
+  EXPECT_EQ(fx.InputPointers()[0][0], 1.0);
+  EXPECT_EQ(fx.InputPointers()[1], fx.InputChannel(1)->Scratch());
+  EXPECT_EQ(fx.InputPointers()[1][0], 0.0);
+  EXPECT_EQ(fx.InputPointers()[2][1], 2.0);
+  // Ranges are clamped to the channels that exist.
+  fx.SetOutputChannelsConnected(-4, 100, true);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(fx.OutputConnected(i));
+  EXPECT_FALSE(fx.OutputConnected(3));
+  EXPECT_FALSE(fx.InputConnected(-1));
+  fx.SetOutputChannelsConnected(1, 0, false);
+  EXPECT_TRUE(fx.OutputConnected(1)) << "a count of 0 changes nothing";
+}
+
+TEST(BlockProcessing, ChangeBlockSizeKeepsOrZeroes) {
+  RecordingWrapper fx(0, "1-1");
+  fx.ChangeBlockSize(4);
+  fx.InputChannel(0)->Scratch()[3] = 42.0;
+  fx.ChangeBlockSize(4);
+  EXPECT_EQ(fx.InputChannel(0)->Scratch()[3], 42.0);
+  fx.ChangeBlockSize(6);
+  EXPECT_EQ(fx.InputChannel(0)->ScratchFrames(), 6);
+  EXPECT_EQ(fx.InputChannel(0)->Scratch()[3], 0.0);
+  EXPECT_EQ(fx.InputPointers()[0], fx.InputChannel(0)->Scratch()) << "unconnected channels follow their buffer";
+  {
+    AllocationLimit limit(100);
+    fx.ChangeBlockSize(100000);
+  }
+  EXPECT_EQ(fx.blockSize, 6) << "a size the buffers cannot reach is not taken";
+  EXPECT_EQ(fx.OutputChannel(0)->ScratchFrames(), 6);
+}
+
+TEST(BlockProcessing, GrowthFailureStopsTheBlock) {
+  RecordingWrapper fx(0, "1-1");
+  FloatBus in(1, 8), out(1, 8);
+  out.data[0].assign(8, 3.0f);
+  AllocationLimit limit(1);
+  EXPECT_FALSE(fx.ProcessFloatBlock(in.get(), 1, out.get(), 1, 8));
+  EXPECT_EQ(out.data[0], std::vector<float>(8, 0.0f));
+}
+
+TEST(BlockProcessing, NoAllocationOnceBuffersHaveTheirSize) {
+  Gain fx(0, "2-2 3-2", 16);
+  fx.Setup(48000, 64);
+  FloatBus in(3, 64), out(2, 64);
+  fx.ProcessFloatBlock(in.get(), 3, out.get(), 2, 64);
+  AllocationLimit limit(1);  // any growth from here on would fail the block
+  for (int round = 0; round < 4; ++round) {
+    fx.bypassed = round % 2 == 1;
+    EXPECT_TRUE(fx.ProcessFloatBlock(in.get(), round < 2 ? 3 : 2, out.get(), 2, round == 3 ? 32 : 64));
+  }
+  EXPECT_EQ(fx.blocks, 3);
+}
+
+TEST(BlockProcessing, DoubleHostsWriteStraightIntoTheirArrays) {
+  Gain fx(0, "1-1");
+  std::vector<double> inData{1, 2}, outData{0, 0};
+  double* in[] = {inData.data()};
+  double* out[] = {outData.data()};
+  fx.ProcessDoubleBlock(in, 1, out, 1, 2);
+  EXPECT_EQ(outData, (std::vector<double>{102, 104}));
+}
+
+TEST(ChangeLatency, ResizesAndClearsTheLine) {
+  RecordingWrapper fx(0, "2-2", 4);
+  ASSERT_NE(fx.bypassDelay, nullptr);
+  fx.ChangeLatency(10);
+  EXPECT_EQ(fx.latency, 10);
+  EXPECT_EQ(fx.bypassDelay->length, 10);
+  EXPECT_EQ(fx.bypassDelay->buffer.Size(), static_cast<int>(10 * 2 * sizeof(double)));
+  EXPECT_EQ(fx.CallsOf(HostCallKind::ChangeLatency), (std::vector<HostCall>{{HostCallKind::ChangeLatency, 10}}));
+  EXPECT_TRUE(fx.latencyReported);
+  fx.ChangeLatency(0);
+  EXPECT_EQ(fx.bypassDelay->buffer.Allocated(), 0) << "a latency of 0 frees the line";
+  fx.bypassed = true;
+  FloatBus in(2, 2), out(2, 2);
+  in.data[0] = {3, 4};
+  fx.ProcessFloatBlock(in.get(), 2, out.get(), 2, 2);
+  EXPECT_EQ(out.data[0], (std::vector<float>{3, 4})) << "bypass then copies without delay";
+}
+
+TEST(SampleConversion, RoundTrip) {
+  const float in[] = {0.5f, -1.0f, 1e-30f};
+  double wide[3];
+  float back[3];
+  FloatToDouble(wide, in, 3);
+  DoubleToFloat(back, wide, 3);
+  EXPECT_EQ(wide[0], 0.5);
+  EXPECT_EQ(back[2], 1e-30f);
+}
+
+}  // namespace
