@@ -53,11 +53,12 @@ struct CBiquad {
 
 inline double CBiquad::ProcessSample(double x) noexcept {
   x += kAntiDenormal;
-  const double ya = norm.b0 * x + norm.b1 * x1 + norm.b2 * x2 - norm.a1 * y1 - norm.a2 * y2 + kAntiDenormal;
+  // Summed so that the latest output enters last: the recursion then waits on one multiply-add.
+  const double ya = (norm.b0 * x + norm.b1 * x1 + norm.b2 * x2 - norm.a2 * y2 + kAntiDenormal) - norm.a1 * y1;
   if (type == kLowPassDoubleRate) {
     // Second step at twice the rate with a stuffed zero; the zero doubles the gain back.
-    const double yb = norm.b0 * kAntiDenormal + norm.b1 * x + norm.b2 * x1 - norm.a1 * ya - norm.a2 * y1 +
-                      kAntiDenormal;
+    const double yb = (norm.b0 * kAntiDenormal + norm.b1 * x + norm.b2 * x1 - norm.a2 * y1 + kAntiDenormal) -
+                      norm.a1 * ya;
     x1 = kAntiDenormal;
     x2 = x;
     y1 = yb;
@@ -68,7 +69,7 @@ inline double CBiquad::ProcessSample(double x) noexcept {
   }
   if (type == kFirstOrderLowPassDoubleRate) {
     // Second step at twice the rate with the input held.
-    const double yb = norm.b0 * x + norm.b1 * x + norm.b2 * x1 - norm.a1 * ya - norm.a2 * y1 + kAntiDenormal;
+    const double yb = (norm.b0 * x + norm.b1 * x + norm.b2 * x1 - norm.a2 * y1 + kAntiDenormal) - norm.a1 * ya;
     x1 = x;
     x2 = x;
     y1 = yb;

@@ -110,6 +110,7 @@ void CLevelMeter::Reset() noexcept {
   vu.s1 = vu.s2 = vu.output = vu.maximum = vu.peak = 0;
   average.Clear();
   samplePeak = 0;
+  loudnessLevel = 0;
 }
 
 void CLevelMeter::Process(double a, double b, int32_t selector) noexcept {
@@ -138,12 +139,14 @@ void CLevelMeter::Process(double a, double b, int32_t selector) noexcept {
       double wb = rightStage2.ProcessSample(rightStage1.ProcessSample(b));
       ZeroOther(selector, wa, wb);
       power.Process(wa, wb);
-      // Until the first block there is no power to take the logarithm of: the read-out stays silent.
-      if (power.blockValue > 0) {
+      // The block value changes only when a block is taken (the counter restarts). Until the first
+      // one there is no power to take the logarithm of, and the read-out stays silent.
+      if (power.counter == 0 && power.blockValue > 0) {
         const double loudness = std::log(power.blockValue) * 4.342944819 - 0.691;
         power.readout[2] = loudness;
-        level = std::pow(10.0, loudness / 20);
+        loudnessLevel = std::pow(10.0, loudness / 20);
       }
+      level = loudnessLevel;
       break;
     }
     case kVu:

@@ -42,6 +42,7 @@ struct CLevelMeter {
   double referenceGain = 1;
   double referenceLevel = 0;  // -reference dB
   CSampleRing leftDelay, rightDelay;
+  double loudnessLevel = 0;  // 10^(loudness / 20) of the last block
 
   CLevelMeter() noexcept;
 

@@ -21,7 +21,9 @@ struct CPrewarpedBiquad {
 
 inline double CPrewarpedBiquad::ProcessSample(double x) noexcept {
   x += kAntiDenormal;
-  const double y = (b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2) / a0n + kAntiDenormal;
+  // The leading coefficient is 1: no division. The latest output enters last to keep the
+  // recursion short.
+  const double y = (b0 * x + b1 * x1 + b2 * x2 - a2 * y2 + kAntiDenormal) - a1 * y1;
   x2 = x1;
   x1 = x;
   y2 = y1;
