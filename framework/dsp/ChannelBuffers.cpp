@@ -1,0 +1,42 @@
+#include "framework/dsp/ChannelBuffers.h"
+
+#include <cstdint>
+#include <cstring>
+#include <new>
+
+double** AllocChannelBuffers(uint64_t frames, int channels) noexcept {
+  if (channels < 0 || frames > PTRDIFF_MAX / sizeof(double)) return nullptr;
+  double** buffers = new (std::nothrow) double*[static_cast<size_t>(channels)];
+  if (!buffers) return nullptr;
+  for (int i = 0; i < channels; ++i) {
+    buffers[i] = new (std::nothrow) double[static_cast<size_t>(frames)];
+    if (!buffers[i]) {
+      FreeChannelBuffers(buffers, i);
+      return nullptr;
+    }
+  }
+  return buffers;
+}
+
+void FreeChannelBuffers(double** buffers, int channels) noexcept {
+  if (!buffers) return;
+  for (int i = 0; i < channels; ++i) delete[] buffers[i];
+  delete[] buffers;
+}
+
+void CopyChannelBuffers(const double* const* source, double* const* destination, uint64_t frames, int channels,
+                        uint64_t offset) noexcept {
+  if (!source || !destination) return;
+  for (int i = 0; i < channels; ++i) CopyChannelSamples(source[i], destination[i], frames, offset);
+}
+
+void CopyChannelSamples(const double* source, double* destination, uint64_t frames, uint64_t offset) noexcept {
+  if (!source || !destination || frames == 0) return;
+  std::memmove(destination + offset, source, static_cast<size_t>(frames) * sizeof(double));
+}
+
+void ClearChannelBuffers(double* const* buffers, uint64_t frames, int channels) noexcept {
+  if (!buffers) return;
+  for (int i = 0; i < channels; ++i)
+    if (buffers[i]) std::memset(buffers[i], 0, static_cast<size_t>(frames) * sizeof(double));
+}

@@ -1,0 +1,16 @@
+#pragma once
+// Multichannel sample buffers: an array of channel pointers, each to its own array of doubles.
+// The caller owns what AllocChannelBuffers returns and gives it back to FreeChannelBuffers with
+// the same channel count.
+#include <cstdint>
+
+// New array of `channels` pointers, each to `frames` uninitialised doubles; null when the memory
+// cannot be had (nothing is left allocated then).
+double** AllocChannelBuffers(uint64_t frames, int channels) noexcept;
+void FreeChannelBuffers(double** buffers, int channels) noexcept;
+
+// Copies `frames` samples of each channel to destination[i] + offset; null channels are skipped.
+void CopyChannelBuffers(const double* const* source, double* const* destination, uint64_t frames, int channels,
+                        uint64_t offset) noexcept;
+void CopyChannelSamples(const double* source, double* destination, uint64_t frames, uint64_t offset) noexcept;
+void ClearChannelBuffers(double* const* buffers, uint64_t frames, int channels) noexcept;

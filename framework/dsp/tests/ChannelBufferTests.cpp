@@ -1,0 +1,52 @@
+#include <cstdint>
+
+#include <gtest/gtest.h>
+
+#include "framework/dsp/ChannelBuffers.h"
+
+namespace {
+
+TEST(ChannelBuffers, CopyClearAndNullChannels) {
+  double** source = AllocChannelBuffers(4, 3);
+  double** destination = AllocChannelBuffers(6, 3);
+  ASSERT_NE(source, nullptr);
+  ASSERT_NE(destination, nullptr);
+  for (int c = 0; c < 3; ++c)
+    for (int i = 0; i < 4; ++i) source[c][i] = 10 * c + i;
+  ClearChannelBuffers(destination, 6, 3);
+
+  double* keep = source[1];
+  source[1] = nullptr;  // a null source channel is skipped
+  CopyChannelBuffers(source, destination, 4, 3, 2);
+  source[1] = keep;
+  for (int c = 0; c < 3; ++c)
+    for (int i = 0; i < 6; ++i) {
+      const double expected = (c == 1 || i < 2) ? 0.0 : 10 * c + (i - 2);
+      EXPECT_EQ(destination[c][i], expected) << c << "," << i;
+    }
+
+  CopyChannelSamples(source[1], destination[1], 4, 0);
+  CopyChannelSamples(nullptr, destination[1], 4, 0);
+  CopyChannelSamples(source[1], nullptr, 4, 0);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(destination[1][i], 10 + i);
+
+  ClearChannelBuffers(destination, 6, 2);  // only the first two channels
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(destination[0][i], 0.0);
+    EXPECT_EQ(destination[1][i], 0.0);
+  }
+  EXPECT_EQ(destination[2][5], 23.0);
+  FreeChannelBuffers(source, 3);
+  FreeChannelBuffers(destination, 3);
+}
+
+TEST(ChannelBuffers, RefusesSizesThatCannotBeAllocated) {
+  EXPECT_EQ(AllocChannelBuffers(UINT64_MAX / 4, 2), nullptr);  // byte count overflows
+  EXPECT_EQ(AllocChannelBuffers(uint64_t(1) << 60, 1), nullptr);
+  EXPECT_EQ(AllocChannelBuffers(8, -1), nullptr);
+  double** none = AllocChannelBuffers(8, 0);
+  FreeChannelBuffers(none, 0);
+  FreeChannelBuffers(nullptr, 2);
+}
+
+}  // namespace

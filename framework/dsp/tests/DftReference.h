@@ -1,0 +1,51 @@
+#pragma once
+// Reference transforms by the defining sums, in long double, and random test signals.
+#include <cmath>
+#include <complex>
+#include <numbers>
+#include <random>
+#include <vector>
+
+namespace dftref {
+
+using Complex = std::complex<double>;
+
+// X[k] = sum x[m] e^(sign 2 pi i m k / N), unscaled.
+inline std::vector<Complex> Dft(const std::vector<Complex>& x, int sign) {
+  using LComplex = std::complex<long double>;
+  const size_t n = x.size();
+  std::vector<LComplex> roots(n);
+  for (size_t j = 0; j < n; ++j) {
+    const long double angle = sign * 2.0L * std::numbers::pi_v<long double> * static_cast<long double>(j) / n;
+    roots[j] = LComplex(cosl(angle), sinl(angle));
+  }
+  std::vector<Complex> out(n);
+  for (size_t k = 0; k < n; ++k) {
+    LComplex sum = 0;
+    for (size_t m = 0; m < n; ++m) sum += LComplex(x[m].real(), x[m].imag()) * roots[(m * k) % n];
+    out[k] = Complex(static_cast<double>(sum.real()), static_cast<double>(sum.imag()));
+  }
+  return out;
+}
+
+inline std::vector<double> RandomSignal(size_t n, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<double> dist(-1.0, 1.0);
+  std::vector<double> x(n);
+  for (auto& v : x) v = dist(rng);
+  return x;
+}
+
+// Direct convolution y[t] = sum h[k] x[t - k], over the length of x.
+inline std::vector<double> Convolve(const std::vector<double>& x, const std::vector<double>& h) {
+  std::vector<double> y(x.size(), 0.0);
+  for (size_t t = 0; t < x.size(); ++t) {
+    long double sum = 0;
+    const size_t taps = std::min(h.size(), t + 1);
+    for (size_t k = 0; k < taps; ++k) sum += static_cast<long double>(h[k]) * x[t - k];
+    y[t] = static_cast<double>(sum);
+  }
+  return y;
+}
+
+}  // namespace dftref
