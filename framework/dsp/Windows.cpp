@@ -7,7 +7,7 @@
 namespace {
 
 // Modified Bessel function of order 0 by its power series.
-double BesselI0(double z) noexcept {
+double PowerSeriesI0(double z) noexcept {
   double term = 1.0;
   double sum = 1.0;
   const double half = z / 2.0;
@@ -40,12 +40,12 @@ double* KaiserWindow(double* values, int count, double beta, int normalise) noex
     values[0] = 1.0;
     return values;
   }
-  const double denominator = BesselI0(beta);
+  const double denominator = PowerSeriesI0(beta);
   const int half = count / 2;
   double sum = 0.0;
   for (int i = 0; i < count; ++i) {
     const double r = static_cast<double>(i - half) / (count - 1);
-    values[i] = BesselI0(beta * std::sqrt(1.0 - r * r)) / denominator;
+    values[i] = PowerSeriesI0(beta * std::sqrt(1.0 - r * r)) / denominator;
     sum += values[i];
   }
   if (normalise) Scale(values, count, sum);
