@@ -1,0 +1,262 @@
+#include "framework/dsp/CEqBandFilter.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+using platform::ButterworthDesign;
+using platform::ButterworthKind;
+
+constexpr double kDbPerNeper = 8.685889638065037;  // 20 / ln 10
+constexpr double kFloor = 6.309e-8;                // -144 dB
+
+double LinearToDb(double magnitude) { return magnitude <= kFloor ? -144.0 : kDbPerNeper * std::log(magnitude); }
+
+std::array<ButterworthDesign, CEqBandFilter::kKitCount> KitSet() {
+  using K = ButterworthKind;
+  return {ButterworthDesign(K::kBandShelf), ButterworthDesign(K::kHighPass), ButterworthDesign(K::kLowPass),
+          ButterworthDesign(K::kHighShelf), ButterworthDesign(K::kLowShelf),  ButterworthDesign(K::kBandPass),
+          ButterworthDesign(K::kBandStop)};
+}
+
+}  // namespace
+
+int32_t MapBandTypeToCurveType(int32_t menuIndex) noexcept {
+  if (menuIndex >= 1 && menuIndex <= 8) return menuIndex;
+  if (menuIndex == 9) return 16;
+  if (menuIndex >= 10 && menuIndex <= 16) return menuIndex - 1;
+  return 0;
+}
+
+CEqBandFilter::CEqBandFilter() noexcept : kits{KitSet(), KitSet()} {
+  smoothFrequency.threshold = 0.1;
+  smoothGain.threshold = 0.01;
+  smoothQ.threshold = 0.01;
+  Reset();
+}
+
+void CEqBandFilter::Reset() noexcept {
+  auto clear = [](CBiquad& s) { s.x1 = s.x2 = s.lastInput = s.y1 = s.y2 = s.lastOutput = 0; };
+  for (auto& s : sections) clear(s);
+  clear(correction);
+  clear(firstOrder);
+  for (auto& set : kits)
+    for (auto& design : set) design.Reset();
+}
+
+void CEqBandFilter::StepSmoothers() noexcept {
+  smoothFrequency.Step(frequency);
+  smoothGain.Step(gain);
+  smoothQ.Step(q);
+}
+
+void CEqBandFilter::Setup(int32_t t, double f, double g, double bandQ, int32_t s, double fs, bool noCorrection,
+                          bool smooth) noexcept {
+  if (t > 16) t = 0;
+  type = t;
+  slope = s;
+  sampleRate = fs;
+  f = std::max(std::min(f, 0.99 * fs / 2), 10.0);
+  frequency = f;
+  gain = g;
+  q = bandQ;
+  correctionOn = false;
+  smoothing = smooth;
+  if (type == 0 && !noCorrection) {
+    // The matched peak loses gain towards Nyquist against its analog prototype: split the loss
+    // between the peak and a broad high shelf that restores the top.
+    correctionOn = true;
+    const double edge = 0.99 * fs / 2;
+    const double fc = std::min(f, edge);
+    CBiquad atRate, atFourTimes;
+    atRate.Design(CBiquad::kMatchedPeak, fc, g, bandQ, fs);
+    atFourTimes.Design(CBiquad::kMatchedPeak, fc, g, bandQ, 4 * fs);
+    const double d = atFourTimes.MagnitudeDb(edge, 4 * fs) - atRate.MagnitudeDb(edge, fs);
+    gain = g - d / 2;
+    correction.Design(CBiquad::kHighShelf, fc, d, 0.3, fs);
+  }
+  if (smoothing) {
+    const double k = std::exp(-2 * std::numbers::pi / (smoothingMs * 0.001 * fs));
+    for (Smoother* sm : {&smoothFrequency, &smoothGain, &smoothQ}) {
+      sm->k = k;
+      sm->oneMinusK = 1 - k;
+    }
+    if (!setUp) {
+      // Gliding in from the zeroed states would design at 0 Hz, which the matched forms cannot.
+      smoothFrequency.state = frequency;
+      smoothGain.state = gain;
+      smoothQ.state = q;
+    }
+    StepSmoothers();
+    Design(type, smoothFrequency.state, smoothGain.state, smoothQ.state, slope, fs);
+  } else {
+    smoothFrequency.state = frequency;
+    smoothGain.state = gain;
+    smoothQ.state = q;
+    Design(type, frequency, gain, q, slope, fs);
+  }
+  setUp = true;
+}
+
+void CEqBandFilter::Design(int32_t t, double f, double g, double bandQ, int32_t s, double fs) noexcept {
+  if (t > 16) t = 0;
+  primary = secondary = third = fourth = 0;
+  tiltOffsetDb = 0;
+  sectionCount = s;
+  evenOrder = (s + 1) % 2 == 0;
+  outputGain = 1;
+  kit = kSections;
+  const int order = s + 1;
+  switch (t) {
+    case 0: primary = CBiquad::kMatchedPeak; sectionCount = 0; break;
+    case 1: primary = CBiquad::kMatchedHighPass; secondary = CBiquad::kFirstOrderHighPass; sectionCount = order / 2; break;
+    case 2: primary = CBiquad::kMatchedLowPass; secondary = CBiquad::kFirstOrderLowPassDoubleRate; sectionCount = order / 2; break;
+    case 3: primary = CBiquad::kLowShelf; sectionCount = 0; break;
+    case 4: primary = CBiquad::kHighShelf; sectionCount = 0; break;
+    case 5: primary = CBiquad::kHighShelf; secondary = CBiquad::kLowShelf; sectionCount = 0; break;
+    case 6: sectionCount = 0; break;
+    case 7: primary = CBiquad::kMatchedBandPass; sectionCount = order; break;
+    case 8: primary = CBiquad::kNyquistNotch; sectionCount = order; break;
+    case 16: primary = CBiquad::kGain; sectionCount = 0; break;
+    case 9:
+      kit = kKit;
+      primary = kBandShelf;
+      kits[0][primary].Setup(fs, order, f, bandQ / 0.7, g);
+      return;
+    case 10:
+    case 11: {
+      kit = kKit;
+      primary = t == 10 ? kHighPass : kLowPass;
+      kits[0][primary].Setup(fs, order, f);
+      if (s == 0 && bandQ < 0.7) bandQ = 0.7;
+      secondary = kBandShelf;
+      kits[1][secondary].Setup(fs, 1, f, std::sqrt(bandQ) * std::max(1, s), LinearToDb(std::abs(bandQ / 0.7)));
+      return;
+    }
+    case 12:
+    case 13:
+      kit = kKit;
+      primary = t == 12 ? kLowShelf : kHighShelf;
+      kits[0][primary].Setup(fs, order, f, g);
+      return;
+    case 14:
+      kit = kKit;
+      primary = kLowShelf;
+      secondary = kHighShelf;
+      kits[0][primary].Setup(fs, order, f, -g);
+      kits[1][secondary].Setup(fs, order, f, g);
+      return;
+    case 15:
+      kit = kKit;
+      primary = kBandPass;
+      kits[0][primary].Setup(fs, order, f, bandQ);
+      return;
+    default: primary = CBiquad::kPeak; sectionCount = 0; break;
+  }
+
+  if (t == 6) {
+    // Flat tilt: fixed shelves about 1 kHz and at the band ends; the band's frequency only moves
+    // the overall level.
+    primary = CBiquad::kHighShelf;
+    secondary = CBiquad::kLowShelf;
+    third = CBiquad::kLowShelf;
+    fourth = CBiquad::kHighShelf;
+    sections[0].Design(CBiquad::kHighShelf, 1000, g, 0.36, fs);
+    sections[1].Design(CBiquad::kLowShelf, 1000, -g, 0.36, fs);
+    sections[2].Design(CBiquad::kLowShelf, 33, -2 * g, 0.38, fs);
+    const double topGain = fs <= 44100 ? 0.75 : fs <= 48000 ? 0.8 : 0.85;
+    const double topQ = fs <= 44100 ? 0.46 : fs <= 48000 ? 0.48 : 0.55;
+    sections[3].Design(CBiquad::kHighShelf, 10500, topGain * g, topQ, fs);
+    tiltOffsetDb = (std::log10(1000.0) - std::log10(f)) * 4.0 / 3.0 * g;
+    outputGain = tiltOffsetDb <= -144 ? 0.0 : std::exp(tiltOffsetDb * 0.11512925464970228);
+    return;
+  }
+
+  sections[0].Design(primary, f, g, bandQ, fs);
+  for (int i = 1; i < 8; ++i) sections[i].CopyFrom(sections[0]);
+  if (t == 5) sections[1].Design(CBiquad::kLowShelf, f, -g, bandQ, fs);
+  if (t == 1 || t == 2) firstOrder.Design(secondary, f, g, bandQ, fs);
+  if (t == 7 || t == 8)
+    for (int i = 8; i < 16; ++i) sections[i].CopyFrom(sections[0]);
+}
+
+double CEqBandFilter::ProcessSample(double x) noexcept {
+  if (smoothing) {
+    StepSmoothers();
+    if (smoothFrequency.moving || smoothGain.moving || smoothQ.moving)
+      Design(type, smoothFrequency.state, smoothGain.state, smoothQ.state, slope, sampleRate);
+  }
+  if (kit == kKit) {
+    double* channel[1] = {&x};
+    kits[0][primary].Process(1, channel);
+    if (type == 10 || type == 11 || type == 14) kits[1][secondary].Process(1, channel);
+    return x;
+  }
+  switch (type > 16 ? 0 : type) {
+    case 0:
+      x = sections[0].ProcessSample(x);
+      return correctionOn ? correction.ProcessSample(x) : x;
+    case 1:
+    case 2:
+      if (!evenOrder) x = firstOrder.ProcessSample(x);
+      for (int i = 0; i < std::min(sectionCount, 8); ++i) x = sections[i].ProcessSample(x);
+      return x;
+    case 5:
+      return sections[1].ProcessSample(sections[0].ProcessSample(x));
+    case 6:
+      for (int i = 0; i < 4; ++i) x = sections[i].ProcessSample(x);
+      return x * outputGain;
+    case 7:
+    case 8:
+      for (int i = 0; i < std::min(sectionCount, 16); ++i) x = sections[i].ProcessSample(x);
+      return x;
+    default:
+      return sections[0].ProcessSample(x);
+  }
+}
+
+double CEqBandFilter::ResponseDb(double f, double fs) const noexcept {
+  f = std::min(f, fs / 2 - 1);
+  if (kit == kKit) {
+    double db = LinearToDb(std::abs(kits[0][primary].Response(f / fs)));
+    if (type == 10 || type == 11 || type == 14) db += LinearToDb(std::abs(kits[1][secondary].Response(f / fs)));
+    return db;
+  }
+  if (kit != kSections) return 0;
+  double db = 0;
+  switch (type > 16 ? 0 : type) {
+    case 0:
+      db = sections[0].MagnitudeDb(f, fs);
+      if (correctionOn) db += correction.MagnitudeDb(f, fs);
+      return db;
+    case 1:
+    case 2:
+      if (!evenOrder) db += firstOrder.MagnitudeDb(f, fs);
+      for (int i = 0; i < std::min(sectionCount, 8); ++i) db += sections[i].MagnitudeDb(f, fs);
+      return db;
+    case 5:
+      return sections[0].MagnitudeDb(f, fs) + sections[1].MagnitudeDb(f, fs);
+    case 6:
+      for (int i = 0; i < 4; ++i) db += sections[i].MagnitudeDb(f, fs);
+      return db + tiltOffsetDb;
+    case 7:
+    case 8:
+      for (int i = 0; i < std::min(sectionCount, 16); ++i) db += sections[i].MagnitudeDb(f, fs);
+      return db;
+    default:
+      return sections[0].MagnitudeDb(f, fs);
+  }
+}
+
+void CResonantBandPass::Setup(double damping, double f, double gainDb, double fs) noexcept {
+  d = 0.999 * damping + 0.001;
+  K = 1 / std::tan(std::numbers::pi * f / fs);
+  a0 = (K + d) * K + 1;
+  a1 = 2 * (1 - K * K) / a0;
+  a2 = ((K - d) * K + 1) / a0;
+  b = K * d / a0;
+  gain = std::pow(10.0, gainDb / 20);
+}

@@ -1,0 +1,77 @@
+#pragma once
+// One equaliser band of any of the 17 band types: the "A-" types as cascades of CBiquad sections,
+// the "D-" types as Butterworth designs of up to order 16, with one-pole smoothing of frequency,
+// gain and Q, a Nyquist correction for the matched peak and a dB response for the curve display.
+//
+// Band type codes: 0 "A-Peak", 1 "A-Low Cut", 2 "A-High Cut", 3 "A-Low Shelf", 4 "A-High Shelf",
+// 5 "A-Tilt Shelf", 6 "A-Flat Tilt", 7 "A-Band Pass", 8 "A-Notch", 9 "D-Peak", 10 "D-Low Cut",
+// 11 "D-High Cut", 12 "D-Low Shelf", 13 "D-High Shelf", 14 "D-Tilt Shelf", 15 "D-Band Pass",
+// 16 "Gain"; codes above 16 act as 0, negative codes as one cookbook peak section.
+#include <array>
+#include <cmath>
+#include <cstdint>
+
+#include "framework/dsp/CBiquad.h"
+#include "platform/dspfilters/ButterworthDesign.h"
+
+// Band type code for a product's "Type %d" menu index.
+int32_t MapBandTypeToCurveType(int32_t menuIndex) noexcept;
+
+struct CEqBandFilter {
+  // One-pole smoother towards a target; moving until it is within its threshold.
+  struct Smoother {
+    double k = 0, oneMinusK = 1, state = 0;
+    bool moving = false;
+    double threshold = 0;
+
+    void Step(double target) noexcept {
+      state = target * oneMinusK + state * k;
+      moving = !(std::abs(state - target) < threshold);
+    }
+  };
+
+  enum Realisation : int32_t { kSections = 0, kKit = 1 };
+  // Indices of the kit designs within a set.
+  enum KitIndex : int32_t { kBandShelf, kHighPass, kLowPass, kHighShelf, kLowShelf, kBandPass, kBandStop, kKitCount };
+
+  int32_t type = 0;
+  double frequency = 0, gain = 0, q = 0;
+  int32_t slope = 0;  // order = slope + 1
+  Smoother smoothFrequency, smoothGain, smoothQ;
+  bool smoothing = false;
+  double sampleRate = 0;
+  int32_t kit = kSections;
+  int32_t primary = 0, secondary = 0, third = 0, fourth = 0;
+  int32_t sectionCount = 0;
+  bool evenOrder = false;
+  double outputGain = 1.0;
+  double tiltOffsetDb = 0.0;
+  CBiquad sections[16];
+  std::array<std::array<platform::ButterworthDesign, kKitCount>, 2> kits;  // two sets, by KitIndex
+  CBiquad correction;
+  bool correctionOn = false;
+  double smoothingMs = 1000.0;
+  CBiquad firstOrder;
+  bool setUp = false;  // the smoothers hold a design's values
+
+  CEqBandFilter() noexcept;
+
+  void Reset() noexcept;
+  // f in Hz (held to [10, 0.99 fs/2]), gain in dB. Keeps the filter history.
+  void Setup(int32_t type, double f, double gainDb, double q, int32_t slope, double fs, bool noCorrection,
+             bool smoothing) noexcept;
+  void Design(int32_t type, double f, double gainDb, double q, int32_t slope, double fs) noexcept;
+  double ProcessSample(double x) noexcept;
+  double ResponseDb(double f, double fs) const noexcept;
+
+private:
+  void StepSmoothers() noexcept;
+};
+
+// Coefficients of the damped band pass d s / (s^2 + d s + 1) by the bilinear transform
+// (numerator b, 0, -b; denominator 1, a1, a2), with a linear output gain.
+struct CResonantBandPass {
+  double d = 0, K = 0, a0 = 0, a1 = 0, a2 = 0, b = 0, gain = 1;
+
+  void Setup(double damping, double f, double gainDb, double fs) noexcept;
+};

@@ -1,0 +1,232 @@
+#include <cmath>
+#include <complex>
+#include <numbers>
+
+#include <gtest/gtest.h>
+
+#include "framework/dsp/CEqBandFilter.h"
+
+namespace {
+
+constexpr double kFs = 48000.0;
+constexpr double kPi = std::numbers::pi;
+
+// Gain in dB of the running band at f: a least-squares fit of the settled output to the sine and
+// cosine of the tone.
+double MeasureDb(CEqBandFilter& band, double f) {
+  band.Reset();
+  const int settle = 12000, measure = 12000;
+  const double w = 2 * kPi * f / kFs;
+  double ss = 0, sc = 0, cc = 0, ys = 0, yc = 0;
+  for (int n = 0; n < settle + measure; ++n) {
+    const double y = band.ProcessSample(std::sin(w * n));
+    if (n < settle) continue;
+    const double sn = std::sin(w * n), cn = std::cos(w * n);
+    ss += sn * sn; sc += sn * cn; cc += cn * cn; ys += y * sn; yc += y * cn;
+  }
+  const double det = ss * cc - sc * sc;
+  return 20 * std::log10(std::hypot((ys * cc - yc * sc) / det, (yc * ss - ys * sc) / det));
+}
+
+TEST(CEqBandFilter, RunningBandMatchesItsResponseForEveryTypeAndSlope) {
+  for (int type = -1; type <= 16; ++type) {
+    for (int slope : {0, 1, 4, 15}) {
+      CEqBandFilter band;
+      band.Setup(type, 1000.0, 6.0, 1.2, slope, kFs, false, false);
+      for (double f : {150.0, 700.0, 1000.0, 2500.0, 9000.0}) {
+        const double expected = band.ResponseDb(f, kFs);
+        if (expected < -120) continue;  // below the rounding of the test tone
+        // The double-rate first-order section of an odd "A-High Cut" holds its input for the
+        // second step, which its closed-form response (at half the frequency) leaves out.
+        const double tolerance = type == 2 && slope % 2 == 0 ? 0.02 * std::abs(expected) + 0.01 : 1e-3;
+        EXPECT_NEAR(MeasureDb(band, f), expected, tolerance) << "type " << type << " slope " << slope << " f " << f;
+      }
+    }
+  }
+}
+
+struct ShapeCase {
+  int type;
+  double f, gain, q;
+  int slope;
+  double at;        // frequency of the check
+  double expected;  // dB
+  double tolerance;
+};
+
+TEST(CEqBandFilter, EachBandTypeHasItsShape) {
+  const ShapeCase cases[] = {
+      {0, 1000, 9, 1, 0, 1000, 9, 0.05},        // A-Peak: the gain at its frequency
+      {0, 1000, 9, 1, 0, 20, 0, 0.01},          // and flat away from it
+      {1, 1000, 0, 0.7071, 0, 8000, -0.06, 0.02},  // A-Low Cut of order 1 passes the top
+      {2, 1000, 0, 0.7071, 1, 100, 0, 0.01},    // A-High Cut passes the bottom
+      {3, 200, -8, 0.7071, 0, 20, -8, 0.05},    // A-Low Shelf
+      {4, 5000, 5, 0.7071, 0, 20000, 5, 0.1},   // A-High Shelf
+      {5, 1000, 6, 0.7071, 0, 20000, 6, 0.1},   // A-Tilt Shelf: +g at the top
+      {5, 1000, 6, 0.7071, 0, 20, -6, 0.1},     // and -g at the bottom
+      {6, 1000, 3, 1, 0, 1000, 0, 0.01},        // A-Flat Tilt: tilted about 1 kHz
+      {7, 2000, 0, 2, 15, 2000, 0, 0.05},       // A-Band Pass peaks at 0 dB
+      {8, 2000, 0, 2, 0, 1000, -0.5, 0.5},      // A-Notch: narrow
+      {9, 3000, -7, 0.7, 3, 3000, -7, 1e-6},    // D-Peak
+      {10, 500, 0, 0.7, 3, 500, -3.0103, 1e-6}, // D-Low Cut: Butterworth -3 dB at the cut-off
+      {11, 500, 0, 0.7, 7, 500, -3.0103, 1e-6}, // D-High Cut
+      {11, 500, 0, 1.4, 0, 500, -3.0103 + 6.0206, 1e-3},  // with the resonance Q / 0.7 = 2: +6 dB
+      {12, 300, 10, 1, 5, 10, 10, 1e-3},        // D-Low Shelf
+      {13, 300, 10, 1, 5, 300, 5, 1e-6},        // D-High Shelf: half its gain at the cut-off
+      {14, 1000, 4, 1, 2, 20, -4, 1e-3},        // D-Tilt Shelf
+      {14, 1000, 4, 1, 2, 20000, 4, 1e-3},
+      {15, 1000, 0, 2, 4, 1000, 0, 1e-6},       // D-Band Pass
+      {16, 1000, -4.5, 1, 0, 12345, -4.5, 1e-9},  // Gain
+  };
+  for (const auto& c : cases) {
+    CEqBandFilter band;
+    band.Setup(c.type, c.f, c.gain, c.q, c.slope, kFs, false, false);
+    EXPECT_NEAR(band.ResponseDb(c.at, kFs), c.expected, c.tolerance) << "type " << c.type << " at " << c.at;
+  }
+  CEqBandFilter notch;
+  notch.Setup(8, 2000.0, 0.0, 2.0, 0, kFs, false, false);
+  EXPECT_LT(notch.ResponseDb(2000.0, kFs), -100.0);
+}
+
+TEST(CEqBandFilter, CutSlopesFallSixDbPerOctavePerOrder) {
+  for (int type : {1, 2, 10, 11}) {
+    const bool low = type == 1 || type == 10;
+    const bool kit = type >= 10;
+    for (int slope = 0; slope <= 15; ++slope) {
+      const int order = slope + 1;
+      // Low cuts at 1 kHz, high cuts at 100 Hz, so that both octaves keep clear of 0 Hz and Nyquist.
+      const double fc = low ? 1000.0 : 100.0;
+      CEqBandFilter band;
+      band.Setup(type, fc, 0.0, kit ? 0.7 : 0.7071, slope, kFs, false, false);
+      // One octave where the asymptote is reached; the kit designs' response is floored at
+      // -144 dB, so their octave moves in as the order grows.
+      const double far = kit ? std::min(16.0, std::pow(2.0, 23.0 / order)) : 16.0;
+      const double near = far / 2;
+      const double db1 = band.ResponseDb(low ? fc / near : fc * near, kFs);
+      const double db2 = band.ResponseDb(low ? fc / far : fc * far, kFs);
+      EXPECT_NEAR(db1 - db2, 6.0206 * order, kit ? 0.01 * 6.0206 * order : 0.06) << "type " << type << " slope " << slope;
+      if (kit) {
+        // Exactly the Butterworth magnitude on the pre-warped axis.
+        auto butterworth = [&](double f) {
+          const double x = std::tan(kPi * f / kFs) / std::tan(kPi * fc / kFs);
+          return -10 * std::log10(1 + std::pow(low ? 1 / x : x, 2 * order));
+        };
+        EXPECT_NEAR(db1, butterworth(low ? fc / near : fc * near), 1e-6);
+        EXPECT_NEAR(db2, butterworth(low ? fc / far : fc * far), 1e-6);
+      }
+    }
+  }
+}
+
+TEST(CEqBandFilter, SectionCountsFollowTheSlope) {
+  struct { int type, slope, count; bool firstOrder; } cases[] = {
+      {1, 0, 0, true}, {1, 1, 1, false}, {1, 15, 8, false}, {2, 4, 2, true}, {7, 15, 16, false}, {8, 3, 4, false},
+  };
+  for (const auto& c : cases) {
+    CEqBandFilter band;
+    band.Setup(c.type, 1000.0, 0.0, 0.7071, c.slope, kFs, false, false);
+    EXPECT_EQ(band.sectionCount, c.count) << "type " << c.type << " slope " << c.slope;
+    EXPECT_EQ(!band.evenOrder, c.firstOrder);
+  }
+  // Sixteen identical sections: sixteen times one section's response.
+  CEqBandFilter one, sixteen;
+  one.Setup(7, 1000.0, 0.0, 2.0, 0, kFs, false, false);
+  sixteen.Setup(7, 1000.0, 0.0, 2.0, 15, kFs, false, false);
+  EXPECT_NEAR(sixteen.ResponseDb(1500, kFs), 16 * one.ResponseDb(1500, kFs), 1e-9);
+}
+
+TEST(CEqBandFilter, FlatTiltOffsetFollowsTheFrequency) {
+  CEqBandFilter band;
+  band.Setup(6, 1000.0, 3.0, 1.0, 0, kFs, false, false);
+  EXPECT_DOUBLE_EQ(band.tiltOffsetDb, 0.0);
+  band.Setup(6, 100.0, 3.0, 1.0, 0, kFs, false, false);
+  EXPECT_NEAR(band.tiltOffsetDb, 4.0, 1e-12);
+  EXPECT_NEAR(band.outputGain, std::pow(10.0, 4.0 / 20), 1e-12);
+}
+
+TEST(CEqBandFilter, SetupHoldsTheFrequencyInsideTheBand) {
+  CEqBandFilter band;
+  band.Setup(3, 30000.0, 3.0, 1.0, 0, 44100.0, false, false);
+  EXPECT_DOUBLE_EQ(band.frequency, 21829.5);
+  band.Setup(3, 5.0, 3.0, 1.0, 0, 44100.0, false, false);
+  EXPECT_DOUBLE_EQ(band.frequency, 10.0);
+  band.Setup(17, 1000.0, 3.0, 1.0, 0, 44100.0, false, false);
+  EXPECT_EQ(band.type, 0);
+}
+
+TEST(CEqBandFilter, PeakCorrectionRestoresTheTopAndCanBeSkipped) {
+  CEqBandFilter corrected, plain;
+  corrected.Setup(0, 12000.0, 12.0, 1.0, 0, 44100.0, false, false);
+  plain.Setup(0, 12000.0, 12.0, 1.0, 0, 44100.0, true, false);
+  EXPECT_TRUE(corrected.correctionOn);
+  EXPECT_FALSE(plain.correctionOn);
+  // The same peak designed at four times the rate is the reference near Nyquist.
+  CBiquad reference;
+  reference.Design(CBiquad::kMatchedPeak, 12000.0, 12.0, 1.0, 4 * 44100.0);
+  const double top = 0.99 * 44100 / 2;
+  const double want = reference.MagnitudeDb(top, 4 * 44100.0);
+  const double correctedError = std::abs(corrected.ResponseDb(top, 44100.0) - want);
+  const double plainError = std::abs(plain.ResponseDb(top, 44100.0) - want);
+  EXPECT_LT(correctedError, 0.5 * plainError) << correctedError << " " << plainError;
+  EXPECT_NEAR(plain.ResponseDb(1000.0, 44100.0), plain.sections[0].MagnitudeDb(1000.0, 44100.0), 1e-12);
+}
+
+TEST(CEqBandFilter, DLowCutResonanceIsFlatBelowQ07AtTheGentlestSlope) {
+  CEqBandFilter low, nominal;
+  low.Setup(10, 400.0, 0.0, 0.5, 0, kFs, false, false);
+  nominal.Setup(10, 400.0, 0.0, 0.7, 0, kFs, false, false);
+  for (double f : {50.0, 400.0, 3000.0}) EXPECT_NEAR(low.ResponseDb(f, kFs), nominal.ResponseDb(f, kFs), 1e-12);
+}
+
+TEST(CEqBandFilter, SmoothingGlidesWithAOneSecondTimeScale) {
+  CEqBandFilter band;
+  // The first smoothed set-up starts at its target: a glide up from 0 Hz would be no filter at all.
+  band.Setup(1, 1000.0, 0.0, 0.7071, 3, kFs, false, true);
+  EXPECT_DOUBLE_EQ(band.smoothFrequency.state, 1000.0);
+  for (int i = 0; i < 1000; ++i) ASSERT_TRUE(std::isfinite(band.ProcessSample(std::sin(0.01 * i))));
+
+  band.Setup(1, 2000.0, 0.0, 0.7071, 3, kFs, false, true);
+  for (int i = 1; i < int(kFs); ++i) band.ProcessSample(0.0);
+  // One second leaves exp(-2 pi) of the step.
+  EXPECT_NEAR(band.smoothFrequency.state, 2000.0 - 1000.0 * std::exp(-2 * kPi), 0.01);
+  EXPECT_TRUE(band.smoothFrequency.moving);
+  CEqBandFilter reference;
+  reference.Setup(1, band.smoothFrequency.state, 0.0, 0.7071, 3, kFs, false, false);
+  EXPECT_NEAR(band.ResponseDb(800, kFs), reference.ResponseDb(800, kFs), 1e-9);
+  for (int i = 0; i < 3 * int(kFs); ++i) band.ProcessSample(0.0);
+  EXPECT_FALSE(band.smoothFrequency.moving);
+}
+
+TEST(CEqBandFilter, ResetClearsTheHistoryOfEveryRealisation) {
+  for (int type : {0, 2, 7, 11, 14}) {
+    CEqBandFilter band;
+    band.Setup(type, 1000.0, 6.0, 1.0, 5, kFs, false, false);
+    const double first = band.ProcessSample(1.0);
+    for (int i = 0; i < 10; ++i) band.ProcessSample(0.3);
+    band.Reset();
+    EXPECT_DOUBLE_EQ(band.ProcessSample(1.0), first) << "type " << type;
+  }
+}
+
+TEST(MapBandTypeToCurveType, MenuIndicesMapToBandCodes) {
+  const int cases[][2] = {{0, 0}, {1, 1}, {8, 8}, {9, 16}, {10, 9}, {16, 15}, {17, 0}, {-1, 0}};
+  for (const auto& c : cases) EXPECT_EQ(MapBandTypeToCurveType(c[0]), c[1]) << c[0];
+}
+
+TEST(CResonantBandPass, CoefficientsMakeAUnitPeakBandPass) {
+  CResonantBandPass bp;
+  bp.Setup(0.5, 2000.0, 6.0, kFs);
+  auto magnitude = [&](double f) {
+    const std::complex<double> z1 = std::polar(1.0, -2 * kPi * f / kFs);
+    return std::abs(bp.b * (1.0 - z1 * z1) / (1.0 + bp.a1 * z1 + bp.a2 * z1 * z1));
+  };
+  EXPECT_NEAR(magnitude(2000.0), 1.0, 1e-12);
+  // d s / (s^2 + d s + 1) is 3 dB down where |w - 1/w| = d on the pre-warped axis.
+  const double d = 0.999 * 0.5 + 0.001;
+  const double w0 = std::tan(kPi * 2000.0 / kFs);
+  const double upper = w0 * (d / 2 + std::sqrt(d * d / 4 + 1));
+  EXPECT_NEAR(20 * std::log10(magnitude(std::atan(upper) * kFs / kPi)), 10 * std::log10(0.5), 1e-9);
+  EXPECT_NEAR(bp.gain, std::pow(10.0, 0.3), 1e-12);
+}
+
+}  // namespace
