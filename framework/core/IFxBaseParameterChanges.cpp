@@ -1,5 +1,7 @@
 // Parameter changes from the editor and the bulk updates after a state or preset load.
 // Whatever changes a value takes the instance lock, so no audio block sees half a change.
+#include <algorithm>
+
 #include "framework/core/IEditorCalls.h"
 #include "framework/core/IFxBase.h"
 #include "framework/core/IScopedLock.h"
@@ -10,8 +12,9 @@ void IFxBase::SetParameterFromGUI(int index, double normalized) {
   IParamValue* parameter = ParameterAt(index);
   if (!parameter) return;
   parameter->SetFromNormalized(normalized);
-  // The host gets the value as the control gave it, not re-derived from the snapped one.
-  SendParameterValueToHost(index, normalized);
+  // The host gets the value as the control gave it, not re-derived from the snapped one, but
+  // never outside the 0..1 its interface allows.
+  SendParameterValueToHost(index, std::clamp(normalized, 0.0, 1.0));
   ApplyParameterChange(index);
 }
 
@@ -22,7 +25,7 @@ void IFxBase::SetParameterFromGUI1(int index, double value, bool isNormalized) {
   if (!isNormalized) value = parameter->PlainToNormalized(value);
   Trace("IFxBase::SetParameterFromGUI1", 643, "%d:%f", index, value);
   parameter->SetFromNormalized(value);
-  SendParameterValueToHost(index, value);
+  SendParameterValueToHost(index, std::clamp(value, 0.0, 1.0));
 }
 
 void IFxBase::ConnectGraphics(IGraphics* graphics) {

@@ -56,7 +56,7 @@ TEST(SetParameterFromGUI, StoresReportsThenApplies) {
   EXPECT_EQ(fx.sendsBeforeApply, 1) << "reported before the product reacts";
   fx.SetParameterFromGUI(3, 1.7);
   EXPECT_EQ(fx.ParameterAt(3)->value, 2.0);
-  EXPECT_EQ(fx.Calls().back().value, 1.7) << "unclamped, as given";
+  EXPECT_EQ(fx.Calls().back().value, 1.0) << "hosts take normalised values in 0..1 only";
   fx.ClearCalls();
   fx.SetParameterFromGUI(9, 0.5);
   fx.SetParameterFromGUI(-1, 0.5);
@@ -71,6 +71,9 @@ TEST(SetParameterFromGUI1, PlainValuesAreReportedNormalisedWithoutApplying) {
   EXPECT_EQ(fx.Calls(), (std::vector<HostCall>{{HostCallKind::SendValue, 3, 1.0}}));
   fx.SetParameterFromGUI1(4, 0.75, true);
   EXPECT_NEAR(fx.ParameterAt(4)->value, 6.0, 1e-12);
+  fx.SetParameterFromGUI1(4, -0.5, true);
+  EXPECT_EQ(fx.ParameterAt(4)->value, -12.0);
+  EXPECT_EQ(fx.Calls().back().value, 0.0);
   EXPECT_TRUE(fx.applied.empty());
 }
 
