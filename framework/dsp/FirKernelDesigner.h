@@ -2,6 +2,11 @@
 // Windowed-sinc FIR kernels: a symmetric band (or low) pass and the fractional-delay sinc of a
 // polyphase table. Taps come from sine recurrences, so sine and cosine run only at set-up; the
 // window is a source that yields one value per call (KaiserWindow::Next).
+//
+// Use: set halfLength, w1 and w2 (w1 = the delay d for a fractional-delay kernel), then
+// CSincKernel::Build. A band pass then takes BuildSymmetricKernel; a fractional-delay kernel first
+// restarts its window at tap -H with SetupWindow(kKaiser, params, useExponent, false), then takes
+// BuildKernelSine.
 #include <cstdint>
 
 // sin(phase + n w) by the recurrence s[n+1] = 2 cos(w) s[n] - s[n-1].
