@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
+#include <numbers>
 #include <vector>
 
 #include "framework/dsp/BiquadQCorrection.h"
@@ -166,6 +168,41 @@ TEST(CBiquad, MatchedDesignsMeetTheAnalogPrototypeAtTheDesignFrequencyAndStayNea
     EXPECT_NEAR(probe::GainDb(h, kFs / 2, kFs), AnalogDb(c.type, kFs / 2 / c.f, c.gainDb, c.q), 3.5);
     if (c.type == CBiquad::kMatchedPeak || c.type == CBiquad::kMatchedLowPass) {
       EXPECT_NEAR(probe::GainDb(h, 0, kFs), 0, 1e-6);
+    }
+  }
+}
+
+TEST(CBiquad, NyquistDesignsReachTheirAnalogPrototypeAtNyquist) {
+  // Peak: (s^2 + s sqrt(G) w0 / Qc + w0^2) / (s^2 + s w0 / (Qc sqrt(G)) + w0^2); band pass and
+  // notch: s dw or s^2 + w0^2 over s^2 + s dw + w0^2, dw = 2 atan(sin(w0 / 2) / Qc); s = j pi.
+  struct Prototype {
+    int type;
+    double f, gainDb, q;
+  };
+  const Prototype cases[] = {
+      {CBiquad::kNyquistPeak, 9000, 9, 1},      {CBiquad::kNyquistPeak, 16000, -6, 2},
+      {CBiquad::kNyquistBandPass, 12000, 0, 1}, {CBiquad::kNyquistNotch, 14000, 0, 0.8},
+  };
+  for (const Prototype& c : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << c.type << " at " << c.f << " Hz");
+    CBiquad section;
+    section.Design(c.type, c.f, c.gainDb, c.q, kFs);
+    const double w0 = 2 * std::numbers::pi * c.f / kFs, pi = std::numbers::pi;
+    const double qc = c.q * BiquadQCorrection::Factor(int(c.f / kFs * 44100 - 10));
+    const std::complex<double> s(0, pi);
+    std::complex<double> h;
+    if (c.type == CBiquad::kNyquistPeak) {
+      const double g = std::pow(10.0, c.gainDb / 20);
+      h = (s * s + s * std::sqrt(g) * w0 / qc + w0 * w0) / (s * s + s * w0 / (qc * std::sqrt(g)) + w0 * w0);
+    } else {
+      const double dw = 2 * std::atan(std::sin(w0 / 2) / qc);
+      const std::complex<double> num = c.type == CBiquad::kNyquistBandPass ? s * dw : s * s + w0 * w0;
+      h = num / (s * s + s * dw + w0 * w0);
+    }
+    const std::vector<double> measured = Impulse(section);
+    EXPECT_NEAR(probe::GainDb(measured, kFs / 2, kFs), probe::ToDb(std::abs(h)), 1e-6);
+    if (c.type == CBiquad::kNyquistPeak) {
+      EXPECT_NEAR(probe::GainDb(measured, c.f, kFs), c.gainDb, 1e-6);
     }
   }
 }
