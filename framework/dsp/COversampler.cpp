@@ -1,0 +1,102 @@
+#include "framework/dsp/COversampler.h"
+
+#include <cmath>
+#include <cstdint>
+#include <new>
+
+#include "framework/dsp/ChannelBuffers.h"
+
+namespace {
+
+constexpr double kTransition = 0.5;     // percent of the cut-off
+constexpr double kAttenuation = 64.08;  // dB
+
+double** NewBuffers(int32_t channels, int32_t frames) {
+  if (channels <= 0) return nullptr;
+  double** buffers = AllocChannelBuffers(uint64_t(frames), channels);
+  if (buffers) ClearChannelBuffers(buffers, uint64_t(frames), channels);
+  return buffers;
+}
+
+void DeleteBuffers(double**& buffers, int32_t channels) {
+  if (buffers) FreeChannelBuffers(buffers, channels);
+  buffers = nullptr;
+}
+
+}  // namespace
+
+int32_t OversamplingFactorFromIndex(int32_t index) noexcept {
+  switch (index) {
+    case 1: return 2;
+    case 2: return 4;
+    case 3: return 8;
+    default: return 1;
+  }
+}
+
+bool COversampler::Setup(int32_t k, double fs, int32_t b, int32_t inputs, int32_t outputs,
+                         int32_t workChannels) noexcept {
+  // Channel counts are part of the layout: arrays sized for fewer channels must not be reused.
+  if (k == factor && std::trunc(fs) == std::trunc(sampleRate) && b == blockSize && inputs == inputCount &&
+      outputs == outputCount && workChannels == workCount)
+    return true;
+  ReleaseBuffers();
+  if (k < 1 || b < 1 || inputs < 0 || outputs < 0 || workChannels < 0 || !(fs > 0)) return false;
+  factor = k;
+  sampleRate = fs;
+  blockSize = block = b;
+  oversampledBlock = k * b;
+  inputCount = inputs;
+  outputCount = outputs;
+  workCount = workChannels;
+
+  bool ok = true;
+  upOutputs = new (std::nothrow) const double*[size_t(inputs) + 1]();
+  downOutputs = new (std::nothrow) const double*[size_t(outputs) + 1]();
+  upChains = new (std::nothrow) ResamplerChainHolder[size_t(inputs) + 1];
+  downChains = new (std::nothrow) ResamplerChainHolder[size_t(outputs) + 1];
+  inputBuffers = NewBuffers(inputs, b);
+  outputBuffers = NewBuffers(outputs, oversampledBlock);
+  ok = upOutputs && downOutputs && upChains && downChains && (inputBuffers || inputs == 0) &&
+       (outputBuffers || outputs == 0);
+  for (int32_t c = 0; ok && c < inputs; ++c) {
+    upChains[c].Reset(new (std::nothrow) CResamplerChain);
+    ok = upChains[c].Get() && upChains[c]->Setup(fs, k * fs, b, kTransition, kAttenuation, 0, true);
+    if (ok) upChains[c]->Clear();
+  }
+  for (int32_t c = 0; ok && c < outputs; ++c) {
+    downChains[c].Reset(new (std::nothrow) CResamplerChain);
+    ok = downChains[c].Get() &&
+         downChains[c]->Setup(k * fs, fs, oversampledBlock, kTransition, kAttenuation, 0, true);
+    if (ok) downChains[c]->Clear();
+  }
+  if (ok && workChannels > 0) {
+    work = NewBuffers(workChannels, oversampledBlock);
+    ok = work != nullptr;
+  }
+  if (!ok) ReleaseBuffers();
+  return ok;
+}
+
+void COversampler::ReleaseBuffers() noexcept {
+  delete[] upChains;
+  delete[] downChains;
+  upChains = downChains = nullptr;
+  DeleteBuffers(inputBuffers, inputCount);
+  DeleteBuffers(outputBuffers, outputCount);
+  delete[] upOutputs;
+  delete[] downOutputs;
+  upOutputs = downOutputs = nullptr;
+  DeleteBuffers(work, workCount);
+  factor = 0;
+  sampleRate = 0;
+  blockSize = block = oversampledBlock = 0;
+  inputCount = outputCount = workCount = 0;
+}
+
+int32_t COversampler::LatencySamples() const noexcept {
+  int32_t latency = 0;
+  if (inputCount > 0 && upChains[0].Get()) latency += upChains[0]->LatencySamples();
+  if (outputCount > 0 && downChains[0].Get()) latency += downChains[0]->LatencySamples() / factor;
+  return latency;
+}

@@ -1,0 +1,67 @@
+#pragma once
+// One FFT-convolution stage of a resampler chain: same-rate low pass (mode 0), doubling by zero
+// stuffing (mode 1) or halving after the low pass (mode 2). Blocks of L samples are convolved with
+// the shared kernel in transforms of 2L; a block's output leaves one block later, and the stage
+// swallows its latency worth of output after a clear, so that what it returns is aligned with
+// what it was given.
+#include <cstdint>
+
+#include "framework/dsp/CResampleKernel.h"
+
+struct CRealDftSetup;
+
+struct CResampleStage {
+  enum Mode : int32_t { kSameRate = 0, kUp = 1, kDown = 2 };
+
+  CResampleKernel* kernel = nullptr;  // one reference, held from construction to destruction
+  CRealDftSetup* tables = nullptr;    // for transforms of 2L, from the pool
+  int32_t mode = kSameRate;
+  int32_t upShift = 0;
+  int32_t blockLength = 0;  // L
+  int32_t latency = 0;      // in samples at the stage's filtering rate
+  double fractionalPhase = 0;
+  double* history = nullptr;   // the previous input block, L doubles
+  double* current = nullptr;   // the frame being filled, 2L doubles
+  double* finished = nullptr;  // the last convolved frame, 2L doubles
+  int32_t freeSpace = 0;
+  int32_t toSkip = 0;
+  int32_t decimationPhase = 0;
+
+  // Takes over the caller's reference to kernel. Ready() tells whether the buffers were had.
+  CResampleStage(CResampleKernel* kernel, int32_t mode, double phase) noexcept;
+  ~CResampleStage();
+  CResampleStage(const CResampleStage&) = delete;
+  CResampleStage& operator=(const CResampleStage&) = delete;
+
+  bool Ready() const noexcept { return current != nullptr; }
+  void Clear() noexcept;
+
+  // Writes count samples (stuffed samples for mode 1) at fill position p of the current frame.
+  void PushInput(const double* input, int32_t position, int32_t count) noexcept;
+  // Filters count input samples; the output starts at output, which moves past what a clear
+  // still has to swallow. Returns the number of output samples (count, twice count or half of it,
+  // less what was swallowed). The output area must hold count << upShift samples.
+  int32_t Process(const double* input, double*& output, int32_t count) noexcept;
+
+private:
+  void Convolve() noexcept;
+};
+
+// Owns one stage.
+class ResampleStageHolder {
+public:
+  ResampleStageHolder() = default;
+  ~ResampleStageHolder() { Reset(nullptr); }
+  ResampleStageHolder(const ResampleStageHolder&) = delete;
+  ResampleStageHolder& operator=(const ResampleStageHolder&) = delete;
+
+  void Reset(CResampleStage* stage) noexcept {
+    delete mStage;
+    mStage = stage;
+  }
+  CResampleStage* Get() const noexcept { return mStage; }
+  CResampleStage* operator->() const noexcept { return mStage; }
+
+private:
+  CResampleStage* mStage = nullptr;
+};

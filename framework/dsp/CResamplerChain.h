@@ -1,0 +1,65 @@
+#pragma once
+// Converts one channel from an input rate to an output rate: halving or doubling stages (and a
+// same-rate low pass) by FFT convolution, then, unless the ratio is a power of two, a fractional
+// resampler for what remains. Kernels come from the process-wide cache. Set-up allocates;
+// Process never does.
+#include <cstdint>
+
+#include "framework/dsp/CFractionalResampler.h"
+#include "framework/dsp/CResampleStage.h"
+
+struct CResamplerChain {
+  static constexpr int32_t kMaxStages = 8;
+
+  ResampleStageHolder stages[kMaxStages];
+  int32_t stageCount = 0;
+  CFractionalResampler* fractional = nullptr;  // owned, when the ratio needs one
+  double* pingPong[2] = {};                    // stage i writes into pingPong[i % 2]
+  double* fractionalOutput = nullptr;
+  const double* output = nullptr;              // where the last Process left its samples
+
+  CResamplerChain() = default;
+  ~CResamplerChain();
+  CResamplerChain(const CResamplerChain&) = delete;
+  CResamplerChain& operator=(const CResamplerChain&) = delete;
+
+  // b: transition width in percent of the cut-off; att: stop-band attenuation in dB; key tells
+  // kernels of equal parameters apart. With pow2 an exact power-of-two ratio is done by stages
+  // alone. Equal rates give an empty chain that passes its input. False when something could not
+  // be had; the chain is then empty or partly built and passes nothing through its missing parts.
+  bool Setup(double inputRate, double outputRate, int32_t maxInputBlock, double b, double att, int32_t key,
+             bool pow2) noexcept;
+  // count must not exceed the maximum input block of Setup. Returns the number of output
+  // samples, placed at *out (the input itself when the chain is empty).
+  int32_t Process(const double* input, int32_t count, const double** out) noexcept;
+  void Clear() noexcept;
+  // Delay of the output in samples at the input rate, counting what the stages and the
+  // fractional resampler hold back after a clear.
+  int32_t LatencySamples() const noexcept;
+  bool Complete() const noexcept { return mComplete; }
+
+private:
+  void Release() noexcept;
+  bool AddStage(double a, double b, double att, int32_t key, int32_t mode, double& phase) noexcept;
+
+  bool mComplete = true;
+};
+
+// Owns one chain.
+class ResamplerChainHolder {
+public:
+  ResamplerChainHolder() = default;
+  ~ResamplerChainHolder() { Reset(nullptr); }
+  ResamplerChainHolder(const ResamplerChainHolder&) = delete;
+  ResamplerChainHolder& operator=(const ResamplerChainHolder&) = delete;
+
+  void Reset(CResamplerChain* chain) noexcept {
+    delete mChain;
+    mChain = chain;
+  }
+  CResamplerChain* Get() const noexcept { return mChain; }
+  CResamplerChain* operator->() const noexcept { return mChain; }
+
+private:
+  CResamplerChain* mChain = nullptr;
+};

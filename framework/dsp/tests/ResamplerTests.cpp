@@ -1,0 +1,384 @@
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <numbers>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "framework/dsp/COversampler.h"
+#include "framework/dsp/CResamplerChain.h"
+#include "framework/dsp/FractionalDelayTable.h"
+#include "framework/dsp/PackedRealDft.h"
+#include "framework/dsp/RealDftSetup.h"
+#include "framework/dsp/tests/SignalProbe.h"
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+// Runs a whole signal through a chain in blocks and collects what comes out.
+std::vector<double> RunChain(CResamplerChain& chain, const std::vector<double>& input, int block) {
+  std::vector<double> out;
+  for (size_t i = 0; i < input.size(); i += block) {
+    const int n = int(std::min<size_t>(block, input.size() - i));
+    const double* y = nullptr;
+    const int m = chain.Process(input.data() + i, n, &y);
+    out.insert(out.end(), y, y + m);
+  }
+  return out;
+}
+
+std::vector<double> Sine(double f, double fs, int count) {
+  std::vector<double> x(count);
+  for (int n = 0; n < count; ++n) x[n] = std::sin(2 * kPi * f * n / fs);
+  return x;
+}
+
+// Amplitude of the tone at f in y[from ..], by a least-squares fit of its sine and cosine.
+double ToneAmplitude(const std::vector<double>& y, size_t from, double f, double fs) {
+  double ss = 0, sc = 0, cc = 0, ys = 0, yc = 0;
+  const double w = 2 * kPi * f / fs;
+  for (size_t n = from; n < y.size(); ++n) {
+    const double s = std::sin(w * double(n)), c = std::cos(w * double(n));
+    ss += s * s; sc += s * c; cc += c * c; ys += y[n] * s; yc += y[n] * c;
+  }
+  const double det = ss * cc - sc * sc;
+  return std::hypot((ys * cc - yc * sc) / det, (yc * ss - ys * sc) / det);
+}
+
+// The kernel's taps, back from its stored spectrum.
+std::vector<double> KernelTaps(const CResampleKernel& k) {
+  const int n = 2 * k.BlockLength();
+  std::vector<double> a(k.spectrum, k.spectrum + n);
+  CRealDftSetup* setup = AcquireRealDftSetup(k.order + 1);
+  PackedRealDft(n, -1, a.data(), setup->ip, setup->w);
+  ReleaseRealDftSetup(setup);
+  a.resize(k.tapCount);
+  return a;
+}
+
+struct KernelCase {
+  double a, b, att;
+};
+
+TEST(CResampleKernel, ReachesItsStopBandAttenuationWithinItsTransition) {
+  const KernelCase cases[] = {
+      {0.5, 0.5, 64.08}, {0.5, 34, 64.08}, {0.5, 45, 64.08}, {0.459375, 0.5, 64.08},
+      {0.25, 20, 90}, {0.5, 5, 120}, {0.5, 30, 180},  {0.4, 12, 50},
+  };
+  int key = 1000;
+  for (const auto& c : cases) {
+    CResampleKernel* k = AcquireSharedResampleKernel(c.a, c.b, c.att, key++, nullptr);
+    ASSERT_NE(k, nullptr);
+    const std::vector<double> taps = KernelTaps(*k);
+    // Symmetric about the kernel delay.
+    EXPECT_EQ(k->tapCount, 2 * k->kernelDelay + 1);
+    for (int i = 0; i < k->kernelDelay; ++i) ASSERT_NEAR(taps[i], taps[k->tapCount - 1 - i], 1e-15);
+    double dc = 0;
+    for (double t : taps) dc += t;
+    const double edge = c.a * 0.5;                   // cycles per sample: the stop band starts here
+    const double pass = edge * (1 - c.b * 0.01);     // and the pass band ends here
+    double worstStop = 0, passMin = 1e9, passMax = 0;
+    const int points = 6000;
+    for (int i = 0; i <= points; ++i) {
+      const double f = 0.5 * i / points;
+      const double g = std::abs(probe::Dft(taps, f, 1.0)) / dc;
+      if (f >= edge) worstStop = std::max(worstStop, g);
+      if (f <= pass) {
+        passMin = std::min(passMin, g);
+        passMax = std::max(passMax, g);
+      }
+    }
+    // Just above the edge the first side lobe is the largest: sample it finely.
+    for (int i = 0; i <= 400; ++i) {
+      const double f = edge + (0.5 - edge) * i / 40000.0;
+      worstStop = std::max(worstStop, std::abs(probe::Dft(taps, f, 1.0)) / dc);
+    }
+    EXPECT_LT(20 * std::log10(worstStop), -c.att) << "a " << c.a << " b " << c.b << " att " << c.att;
+    EXPECT_LT(20 * std::log10(passMax / passMin), 2 * 8.7 * std::pow(10.0, -c.att / 20)) << "ripple";
+    ReleaseSharedResampleKernel(k);
+  }
+}
+
+TEST(ResampleKernelCache, SharesOneKernelPerParameterSetWithAReferenceCount) {
+  CResampleKernel* first = AcquireSharedResampleKernel(0.5, 45, 60, 7, nullptr);
+  CResampleKernel* second = AcquireSharedResampleKernel(0.5, 45, 60, 7, nullptr);
+  CResampleKernel* otherKey = AcquireSharedResampleKernel(0.5, 45, 60, 8, nullptr);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(first->refCount, 2);
+  EXPECT_NE(otherKey, first);
+  {
+    // A stage holds one reference from construction to destruction.
+    CResampleStage stage(AcquireSharedResampleKernel(0.5, 45, 60, 7, nullptr), CResampleStage::kDown, 0);
+    EXPECT_EQ(first->refCount, 3);
+  }
+  EXPECT_EQ(first->refCount, 2);
+  ReleaseSharedResampleKernel(second);
+  EXPECT_EQ(first->refCount, 1);
+  ReleaseSharedResampleKernel(first);
+  EXPECT_EQ(first->refCount, 0);
+  // Still cached: asked again, the same node comes back.
+  EXPECT_EQ(AcquireSharedResampleKernel(0.5, 45, 60, 7, nullptr), first);
+  ReleaseSharedResampleKernel(first);
+  ReleaseSharedResampleKernel(otherKey);
+}
+
+TEST(ResampleKernelCache, EvictsOnlyUnreferencedKernelsBeyondNinetySix) {
+  // Small kernels (wide transition, low attenuation) keep this quick.
+  std::vector<CResampleKernel*> held;
+  for (int key = 0; key < 100; ++key) held.push_back(AcquireSharedResampleKernel(0.5, 45, 50, 5000 + key, nullptr));
+  const int heldCount = SharedResampleKernelCount();
+  EXPECT_GE(heldCount, 100);
+  // Every held kernel survived the others' arrival: asking again finds each of them.
+  for (int key = 0; key < 100; ++key) {
+    EXPECT_EQ(AcquireSharedResampleKernel(0.5, 45, 50, 5000 + key, nullptr), held[key]);
+    EXPECT_EQ(held[key]->refCount, 2);
+    ReleaseSharedResampleKernel(held[key]);
+    ReleaseSharedResampleKernel(held[key]);
+  }
+  // Unreferenced now: each new kernel takes the place of the least recently used one.
+  for (int key = 0; key < 200; ++key)
+    ReleaseSharedResampleKernel(AcquireSharedResampleKernel(0.5, 45, 50, 7000 + key, nullptr));
+  EXPECT_EQ(SharedResampleKernelCount(), heldCount);
+}
+
+TEST(ResampleKernelCache, ConcurrentSetUpsShareTheirKernels) {
+  constexpr int kThreads = 8;
+  std::vector<std::thread> threads;
+  std::vector<CResamplerChain> chains(kThreads);
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&chains, t] { chains[t].Setup(48000, 96000, 256, 0.5, 64.08, 42, true); });
+  for (auto& th : threads) th.join();
+  CResampleKernel* k = chains[0].stages[0]->kernel;
+  for (auto& c : chains) EXPECT_EQ(c.stages[0]->kernel, k);
+  EXPECT_EQ(k->refCount, kThreads);
+}
+
+struct ChainCase {
+  double fin, fout;
+  bool pow2;
+  std::vector<int> modes;
+  std::vector<double> transitions;
+  bool fractional;
+};
+
+TEST(CResamplerChain, BuildsTheStagesForEachRatePair) {
+  const ChainCase cases[] = {
+      {44100, 88200, true, {1}, {0.5}, false},
+      {44100, 176400, true, {1, 1}, {0.5, 34}, false},
+      {48000, 384000, true, {1, 1, 1}, {0.5, 34, 45}, false},
+      {176400, 44100, true, {2, 2}, {34, 0.5}, false},
+      {384000, 48000, true, {2, 2, 2}, {45, 34, 0.5}, false},
+      {96000, 48000, true, {2}, {0.5}, false},
+      {44100, 48000, true, {1}, {0.5}, true},
+      {48000, 44100, true, {1}, {0.5}, true},
+      {192000, 44100, true, {2, 0}, {34, 0.5}, true},
+      {44100, 88200, false, {1}, {0.5}, true},
+  };
+  for (const auto& c : cases) {
+    CResamplerChain chain;
+    ASSERT_TRUE(chain.Setup(c.fin, c.fout, 512, 0.5, 64.08, 0, c.pow2));
+    ASSERT_EQ(chain.stageCount, int(c.modes.size())) << c.fin << " -> " << c.fout;
+    for (int i = 0; i < chain.stageCount; ++i) {
+      EXPECT_EQ(chain.stages[i]->mode, c.modes[i]) << c.fin << " -> " << c.fout << " stage " << i;
+      EXPECT_EQ(chain.stages[i]->kernel->b, c.transitions[i]) << c.fin << " -> " << c.fout << " stage " << i;
+    }
+    EXPECT_EQ(chain.fractional != nullptr, c.fractional) << c.fin << " -> " << c.fout;
+  }
+  // 44.1 to 48 kHz doubles with the cut-off at the input's Nyquist; 48 to 44.1 at the output's.
+  CResamplerChain up, down;
+  up.Setup(44100, 48000, 512, 0.5, 64.08, 0, true);
+  down.Setup(48000, 44100, 512, 0.5, 64.08, 0, true);
+  EXPECT_EQ(up.stages[0]->kernel->a, 0.5);
+  EXPECT_DOUBLE_EQ(down.stages[0]->kernel->a, 44100 * 0.5 / 48000);
+  EXPECT_DOUBLE_EQ(up.fractional->inputRate, 88200);
+}
+
+TEST(CResamplerChain, EqualRatesPassTheInputThrough) {
+  CResamplerChain chain;
+  ASSERT_TRUE(chain.Setup(48000, 48000, 64, 0.5, 64.08, 0, true));
+  double x[64] = {};
+  const double* y = nullptr;
+  EXPECT_EQ(chain.Process(x, 64, &y), 64);
+  EXPECT_EQ(y, x);
+  EXPECT_EQ(chain.LatencySamples(), 0);
+}
+
+// After a clear the chain returns its output aligned with its input but LatencySamples late:
+// the number of outputs lags the inputs by that much, and an impulse comes out at output 0.
+TEST(CResamplerChain, ReportedLatencyIsWhatTheOutputLags) {
+  const double pairs[][2] = {{48000, 96000}, {96000, 48000}, {48000, 192000}, {192000, 48000},
+                             {48000, 384000}, {384000, 48000}, {44100, 48000}, {48000, 44100},
+                             {88200, 48000}, {192000, 44100}};
+  for (const auto& p : pairs) {
+    CResamplerChain chain;
+    const int block = 480;
+    ASSERT_TRUE(chain.Setup(p[0], p[1], block, 0.5, 64.08, 0, true));
+    chain.Clear();
+    const int latency = chain.LatencySamples();
+    const int count = latency + 20 * block;
+    std::vector<double> x(count, 0.0);
+    x[0] = 1.0;
+    const std::vector<double> y = RunChain(chain, x, block);
+    const double ratio = p[1] / p[0];
+    // The latency is counted in whole input samples, rounded down at each doubling.
+    EXPECT_NEAR(double(y.size()), (count - latency) * ratio, 1.0 + std::max(1.0, ratio)) << p[0] << " -> " << p[1] << " latency " << latency;
+    ASSERT_GT(y.size(), 8u);
+    const auto peak = std::max_element(y.begin(), y.end(), [](double a, double b) { return std::abs(a) < std::abs(b); });
+    EXPECT_LE(peak - y.begin(), 1) << p[0] << " -> " << p[1];
+  }
+}
+
+struct RejectionCase {
+  double fin, fout;
+};
+
+// Sines in the pass band come out at their level; sines that would fold or image come out at least
+// the stop-band attenuation below.
+TEST(CResamplerChain, PassBandIsFlatAndAliasesAreRejected) {
+  const RejectionCase cases[] = {{96000, 48000}, {48000, 96000}, {192000, 48000}, {48000, 192000}, {44100, 48000}, {48000, 44100}};
+  for (const auto& c : cases) {
+    const double low = std::min(c.fin, c.fout);
+    const double bandEdge = 0.5 * low;
+    const double passEdge = 0.995 * bandEdge;
+    CResamplerChain chain;
+    ASSERT_TRUE(chain.Setup(c.fin, c.fout, 1024, 0.5, 64.08, 0, true));
+    const int latency = chain.LatencySamples();
+    const int count = latency + int(0.25 * c.fin);
+    double passMin = 1e9, passMax = 0;
+    for (double f : {50.0, 1000.0, 7777.0, 15000.0, 0.9 * passEdge, passEdge}) {
+      chain.Clear();
+      const std::vector<double> y = RunChain(chain, Sine(f, c.fin, count), 1024);
+      const double g = ToneAmplitude(y, 4096, f, c.fout);
+      passMin = std::min(passMin, g);
+      passMax = std::max(passMax, g);
+    }
+    EXPECT_LT(20 * std::log10(passMax / passMin), 0.01) << c.fin << " -> " << c.fout;
+    EXPECT_NEAR(20 * std::log10(passMax), 0.0, 0.01) << c.fin << " -> " << c.fout;
+
+    // On the way down a tone above the output's Nyquist frequency would fold to its alias; on
+    // the way up a tone below the input's Nyquist frequency would leave images at fin -+ f.
+    auto fold = [&](double f) {
+      const double m = std::fmod(f, c.fout);
+      return m > c.fout / 2 ? c.fout - m : m;
+    };
+    double worst = 0;
+    const bool down = c.fout < c.fin;
+    const double top = 0.5 * (down ? c.fin : c.fin);
+    for (double d = 10; d < top - bandEdge; d += d < 2000 ? 97 : 1511) {
+      chain.Clear();
+      if (down) {
+        const double f = bandEdge + d;
+        const std::vector<double> y = RunChain(chain, Sine(f, c.fin, count), 1024);
+        worst = std::max(worst, ToneAmplitude(y, 4096, fold(f), c.fout));
+      } else {
+        const double f = bandEdge - d;
+        if (f <= 0) break;
+        const std::vector<double> y = RunChain(chain, Sine(f, c.fin, count), 1024);
+        for (double image : {c.fin - f, c.fin + f})
+          if (image < c.fout / 2) worst = std::max(worst, ToneAmplitude(y, 4096, image, c.fout));
+      }
+    }
+    EXPECT_LT(20 * std::log10(worst), -64.08) << c.fin << " -> " << c.fout;
+  }
+}
+
+TEST(CFractionalResampler, WaitsForItsTapsAndNeverBuffersMoreThan498) {
+  CFractionalResampler r;
+  r.Setup(88200, 48000, 0);
+  std::vector<double> x(5000, 0.25), y(5000);
+  EXPECT_EQ(r.Process(x.data(), y.data(), 15), 0);
+  EXPECT_EQ(r.Process(x.data(), y.data(), 1), 1);
+  const int n = r.Process(x.data(), y.data(), 5000);
+  EXPECT_NEAR(n, 5000 * 48000.0 / 88200, 2);
+  EXPECT_LE(r.buffered, 15);
+  EXPECT_GE(r.readIndex, 0);
+  EXPECT_LT(r.readIndex, CFractionalResampler::kRing);
+  // A constant comes out as that constant: every phase's taps sum to 1.
+  for (int i = n / 2; i < n; ++i) ASSERT_NEAR(y[i], 0.25, 1e-6);
+}
+
+TEST(CFractionalResampler, InterpolatesABandLimitedToneCleanly) {
+  for (const double ratio : {48000.0 / 88200, 44100.0 / 96000, 1.5}) {
+    CFractionalResampler r;
+    const double fin = 96000, fout = fin * ratio;
+    r.Setup(fin, fout, 0);
+    const double f = 9000;
+    const std::vector<double> x = Sine(f, fin, 40000);
+    std::vector<double> y(70000);
+    int n = 0;
+    for (int i = 0; i < 40000; i += 500) n += r.Process(x.data() + i, y.data() + n, 500);
+    y.resize(n);
+    // Output j stands for the input at j / ratio: the tone is exactly there.
+    double error = 0;
+    for (int j = 100; j < n; ++j) error = std::max(error, std::abs(y[j] - std::sin(2 * kPi * f * j / fout)));
+    EXPECT_LT(20 * std::log10(error), -80) << "ratio " << ratio;
+  }
+}
+
+TEST(COversampler, FactorsFromTheSetting) {
+  const int cases[][2] = {{0, 1}, {1, 2}, {2, 4}, {3, 8}, {7, 1}, {-1, 1}};
+  for (const auto& c : cases) EXPECT_EQ(OversamplingFactorFromIndex(c[0]), c[1]) << c[0];
+}
+
+TEST(COversampler, KeepsItsChainsForTheSameLayoutAndRebuildsForMoreChannels) {
+  COversampler os;
+  ASSERT_TRUE(os.Setup(2, 48000.0, 256, 1, 1, 1));
+  CResamplerChain* up = os.upChains[0].Get();
+  ASSERT_TRUE(os.Setup(2, 48000.4, 256, 1, 1, 1));  // same integer rate
+  EXPECT_EQ(os.upChains[0].Get(), up);
+  // More channels than the arrays were made for: everything is made again for them.
+  ASSERT_TRUE(os.Setup(2, 48000.0, 256, 2, 2, 2));
+  ASSERT_NE(os.upChains[1].Get(), nullptr);
+  ASSERT_NE(os.downChains[1].Get(), nullptr);
+  std::vector<double> x(256, 0.5);
+  for (int c = 0; c < 2; ++c) {
+    EXPECT_EQ(os.upChains[c]->Process(x.data(), 256, &os.upOutputs[c]), 0);  // still swallowing its latency
+    for (int i = 0; i < 512; ++i) os.work[c][i] = 0;
+    os.downChains[c]->Process(os.work[c], 512, &os.downOutputs[c]);
+  }
+  os.ReleaseBuffers();
+  EXPECT_EQ(os.upChains, nullptr);
+  EXPECT_EQ(os.factor, 0);
+}
+
+TEST(COversampler, RoundTripKeepsTheSignalAfterItsLatency) {
+  for (int factor : {2, 4, 8}) {
+    COversampler os;
+    const int block = 512;
+    ASSERT_TRUE(os.Setup(factor, 48000.0, block, 1, 1, 0));
+    const int latency = os.LatencySamples();
+    const std::vector<double> x = Sine(1000.0, 48000.0, latency + 24 * block);
+    std::vector<double> y;
+    for (size_t i = 0; i + block <= x.size(); i += block) {
+      const int up = os.upChains[0]->Process(x.data() + i, block, &os.upOutputs[0]);
+      const int down = os.downChains[0]->Process(os.upOutputs[0], up, &os.downOutputs[0]);
+      y.insert(y.end(), os.downOutputs[0], os.downOutputs[0] + down);
+    }
+    // What comes out is the input from its start, latency samples late.
+    EXPECT_NEAR(double(y.size()), double(x.size() / block * block) - latency, 1.0 + factor) << factor;
+    double error = 0;
+    for (size_t n = 2048; n < y.size(); ++n) error = std::max(error, std::abs(y[n] - x[n]));
+    EXPECT_LT(error, 1e-4) << "factor " << factor << " latency " << latency;
+  }
+}
+
+TEST(FractionalDelayTable, PhaseZeroIsTheIdentityAndParametersReplaceTheBuiltInWindow) {
+  const double* table = FractionalDelayTable();
+  // Row 0 at fraction 0: delay 1, so tap 14 alone passes the sample.
+  for (int t = 0; t < kFractionalDelayTaps; ++t)
+    EXPECT_NEAR(table[3 * t], t == 14 ? 1.0 : 0.0, 1e-9) << "tap " << t;
+  std::vector<double> own(size_t(kFractionalDelayRows) * kFractionalDelayRowLength);
+  const double sameWindow[2] = {10.42657217, -2.29183875};  // the exponent's sign is ignored
+  BuildFractionalDelayTable(own.data(), sameWindow);
+  for (int i = 0; i < (kFractionalDelayPhases + 1) * kFractionalDelayRowLength; ++i) ASSERT_EQ(own[i], table[i]) << i;
+  const double otherWindow[2] = {4.0, 1.0};
+  BuildFractionalDelayTable(own.data(), otherWindow);
+  EXPECT_NE(own[3 * 1416 * kFractionalDelayTaps + 3 * 20], table[3 * 1416 * kFractionalDelayTaps + 3 * 20]);
+}
+
+}  // namespace
+
