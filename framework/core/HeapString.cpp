@@ -84,9 +84,11 @@ bool HeapString::InsertAt(int pos, const char* text, int len, int tailLen) noexc
 const char* HeapString::SetFormatted(int maxLen, const char* format, ...) noexcept {
   if (maxLen < 0) maxLen = 0;
   if (maxLen == INT_MAX) --maxLen;
-  mBuffer.Resize(maxLen + 1, false);
-  if (mBuffer.Size() != maxLen + 1) return Get();
-  char* chars = Chars();
+  // Formatting goes through a buffer of its own: the arguments may be this very text, which
+  // growing could move and which vsnprintf must not write over while reading it.
+  HeapBuffer formatted(128);
+  auto* chars = static_cast<char*>(formatted.Resize(maxLen + 1, false));
+  if (formatted.Size() != maxLen + 1) return Get();
   va_list args;
   va_start(args, format);
   int length = std::vsnprintf(chars, static_cast<size_t>(maxLen) + 1, format, args);
@@ -96,6 +98,8 @@ const char* HeapString::SetFormatted(int maxLen, const char* format, ...) noexce
     chars[length] = '\0';
   }
   mBuffer.Resize(length + 1, false);
+  if (mBuffer.Size() != length + 1) return Get();
+  std::memcpy(Chars(), chars, static_cast<size_t>(length) + 1);
   return Get();
 }
 

@@ -3,6 +3,7 @@
 // ChangeLatency, which takes the lock itself for callers outside that call.
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -12,10 +13,11 @@
 
 namespace {
 
-// Clamps [first, first + count) to the existing channels.
+// Clamps the range first .. first + count - 1 to the existing channels: [*first, *end).
 void ClampRange(int channels, int* first, int* end, int count) {
-  *first = std::max(*first, 0);
-  *end = count > 0 && *first < channels ? (count > channels - *first ? channels : *first + count) : *first;
+  const int64_t last = count > 0 ? int64_t{*first} + count : *first;
+  *first = static_cast<int>(std::clamp<int64_t>(*first, 0, channels));
+  *end = static_cast<int>(std::clamp<int64_t>(last, *first, channels));
 }
 
 void SetConnected(const PointerList& channels, int first, int count, bool connected) {

@@ -137,6 +137,9 @@ TEST(BlockProcessing, AttachConsumesHostArraysOnlyForConnectedChannels) {
   EXPECT_FALSE(fx.InputConnected(-1));
   fx.SetOutputChannelsConnected(1, 0, false);
   EXPECT_TRUE(fx.OutputConnected(1)) << "a count of 0 changes nothing";
+  fx.SetOutputChannelsConnected(-2, 3, false);
+  EXPECT_FALSE(fx.OutputConnected(0));
+  EXPECT_TRUE(fx.OutputConnected(1)) << "channels -2 to 0 leave channel 1 alone";
 }
 
 TEST(BlockProcessing, ChangeBlockSizeKeepsOrZeroes) {

@@ -94,6 +94,8 @@ TEST(HeapString, SetFormattedCutsToMaxLen) {
     EXPECT_STREQ(s.SetFormatted(c.maxLen, "%d", c.value), c.expected);
     EXPECT_EQ(s.GetLength(), static_cast<int>(std::string(c.expected).size()));
   }
+  HeapString self("abc");
+  EXPECT_STREQ(self.SetFormatted(300, "%s-%s", self.Get(), self.Get()), "abc-abc") << "formatting its own text";
   HeapString s;
   // A name from outside is data, never the format.
   EXPECT_STREQ(s.SetFormatted(255, "%s", "100%s %n"), "100%s %n");
