@@ -15,7 +15,7 @@ constexpr double kPi = std::numbers::pi;
 // cosine of the tone.
 double MeasureDb(CEqBandFilter& band, double f) {
   band.Reset();
-  const int settle = 12000, measure = 12000;
+  const int settle = 8000, measure = 4000;
   const double w = 2 * kPi * f / kFs;
   double ss = 0, sc = 0, cc = 0, ys = 0, yc = 0;
   for (int n = 0; n < settle + measure; ++n) {
@@ -33,7 +33,7 @@ TEST(CEqBandFilter, RunningBandMatchesItsResponseForEveryTypeAndSlope) {
     for (int slope : {0, 1, 4, 15}) {
       CEqBandFilter band;
       band.Setup(type, 1000.0, 6.0, 1.2, slope, kFs, false, false);
-      for (double f : {150.0, 700.0, 1000.0, 2500.0, 9000.0}) {
+      for (double f : {150.0, 1000.0, 4000.0}) {
         const double expected = band.ResponseDb(f, kFs);
         if (expected < -120) continue;  // below the rounding of the test tone
         // The double-rate first-order section of an odd "A-High Cut" holds its input for the

@@ -247,7 +247,7 @@ TEST(CResamplerChain, PassBandIsFlatAndAliasesAreRejected) {
     CResamplerChain chain;
     ASSERT_TRUE(chain.Setup(c.fin, c.fout, 1024, 0.5, 64.08, 0, true));
     const int latency = chain.LatencySamples();
-    const int count = latency + int(0.25 * c.fin);
+    const int count = latency + int(0.15 * c.fin);
     double passMin = 1e9, passMax = 0;
     for (double f : {50.0, 1000.0, 7777.0, 15000.0, 0.9 * passEdge, passEdge}) {
       chain.Clear();

@@ -1,0 +1,242 @@
+#include "framework/dsp/CSpectrumAnalyser.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "framework/dsp/RadixTwoFft.h"
+#include "framework/dsp/SpectrumRangeLevel.h"
+#include "framework/dsp/Windows.h"
+
+namespace {
+
+constexpr double kR80[80] = {
+    1.00, 1.03, 1.06, 1.09, 1.12, 1.15, 1.18, 1.22, 1.25, 1.28, 1.32, 1.36, 1.40, 1.45, 1.50, 1.55,
+    1.60, 1.65, 1.70, 1.75, 1.80, 1.85, 1.90, 1.95, 2.00, 2.06, 2.12, 2.18, 2.24, 2.30, 2.36, 2.43,
+    2.50, 2.58, 2.65, 2.72, 2.80, 2.90, 3.00, 3.07, 3.15, 3.25, 3.35, 3.45, 3.55, 3.65, 3.75, 3.87,
+    4.00, 4.12, 4.25, 4.37, 4.50, 4.62, 4.75, 4.87, 5.00, 5.15, 5.30, 5.45, 5.60, 5.80, 6.00, 6.15,
+    6.30, 6.50, 6.70, 6.90, 7.10, 7.30, 7.50, 7.75, 8.00, 8.25, 8.50, 8.75, 9.00, 9.25, 9.50, 9.75,
+};
+
+constexpr double kLowest = 10.0;
+constexpr double kHighest = 22050.0;
+constexpr int32_t kBlackmanHarris7 = 13;
+
+int32_t StepForResolution(int32_t resolution) {
+  switch (resolution) {
+    case 0: return 8;
+    case 1: return 4;
+    case 2: return 2;
+    default: return 1;
+  }
+}
+
+double* NewZeroed(int64_t count) { return count > 0 ? new (std::nothrow) double[size_t(count)]() : nullptr; }
+
+}  // namespace
+
+void CSpectrumAnalyser::Free() noexcept {
+  for (double** p : {&ring, &frame, &transform, &window, &magnitude, &average, &smoothed, &hold, &displayFrequencies,
+                     &averageCurve, &liveCurve, &holdCurve, &delayLine}) {
+    delete[] *p;
+    *p = nullptr;
+  }
+  displayCount = 0;
+}
+
+bool CSpectrumAnalyser::Setup(int32_t m, int32_t ov, int32_t channels, int32_t res, int32_t capacity,
+                              double fs) noexcept {
+  Free();
+  bins = m;
+  overlap = std::max(1, ov);
+  maxChannels = channels;
+  resolution = res;
+  delayCapacity = std::max(0, capacity);
+  sampleRate = fs;
+  transformLength = 2 * m;
+  ringLength = 2 * int32_t(std::trunc(fs));
+  delayLine = NewZeroed(delayCapacity);
+  delayActive = delayLine ? delayCapacity : 0;
+  delayPosition = 0;
+  if (bins < 2 || ringLength < 1 || (delayCapacity > 0 && !delayLine) || !AllocateBuffers()) {
+    Free();
+    bins = transformLength = ringLength = 0;
+    return false;
+  }
+  return true;
+}
+
+bool CSpectrumAnalyser::AllocateBuffers() noexcept {
+  for (double** p : {&ring, &frame, &transform, &window, &magnitude, &average, &smoothed, &hold}) {
+    delete[] *p;
+    *p = nullptr;
+  }
+  ring = NewZeroed(ringLength);
+  frame = NewZeroed(transformLength);
+  transform = NewZeroed(int64_t(transformLength) + 2);
+  magnitude = NewZeroed(bins);
+  average = NewZeroed(bins);
+  smoothed = NewZeroed(bins);
+  hold = NewZeroed(bins);
+  if (!ring || !frame || !transform || !magnitude || !average || !smoothed || !hold) return false;
+  if (!MakeWindow() || !BuildDisplayPoints(resolution)) return false;
+  Reset();
+  return true;
+}
+
+bool CSpectrumAnalyser::MakeWindow() noexcept {
+  delete[] window;
+  window = ::MakeWindow(transformLength, kBlackmanHarris7, 1);
+  if (!window) return false;
+  // Makeup gain of the normalised window, by frame length.
+  const double gainDb = transformLength == 16384 ? 9.0 : transformLength == 32768 ? 12.0 : 6.0;
+  const double g = std::pow(10.0, gainDb / 20);
+  for (int32_t i = 0; i < transformLength; ++i) window[i] *= g;
+  return true;
+}
+
+void CSpectrumAnalyser::FillFrequencyTable() noexcept {
+  double decade = 1;
+  for (int k = 0; k < 5; ++k, decade *= 10)
+    for (int j = 0; j < 80; ++j) frequencyTable[80 * k + j] = kR80[j] * decade;
+}
+
+double CSpectrumAnalyser::TableFrequency(int32_t i, int32_t offset, int32_t res, double lo, double hi) const noexcept {
+  const int32_t step = StepForResolution(res);
+  if (i == -1) {
+    int32_t n = 0;
+    for (int32_t k = 0; k < kTableSize; k += step)
+      if (frequencyTable[k] >= lo && frequencyTable[k] <= hi) ++n;
+    return n;
+  }
+  if (i == -2) {
+    int32_t n = 0;
+    for (int32_t k = 0; k < kTableSize; ++k)
+      if (frequencyTable[k] < lo) ++n;
+    return n;
+  }
+  const int32_t k = step * i + offset;
+  return k >= 0 && k < kTableSize ? frequencyTable[k] : 0.0;
+}
+
+bool CSpectrumAnalyser::BuildDisplayPoints(int32_t res) noexcept {
+  FillFrequencyTable();
+  const int32_t count = int32_t(TableFrequency(-1, 0, res, kLowest, kHighest));
+  const int32_t offset = int32_t(TableFrequency(-2, 0, res, kLowest, kHighest));
+  delete[] displayFrequencies;
+  delete[] averageCurve;
+  delete[] liveCurve;
+  delete[] holdCurve;
+  displayFrequencies = NewZeroed(count);
+  averageCurve = NewZeroed(count);
+  liveCurve = NewZeroed(count);
+  holdCurve = NewZeroed(count);
+  if (!displayFrequencies || !averageCurve || !liveCurve || !holdCurve) {
+    displayCount = 0;
+    return false;
+  }
+  displayCount = count;
+  for (int32_t i = 0; i < count; ++i) displayFrequencies[i] = TableFrequency(i, offset, res, kLowest, kHighest);
+  displayFrequencies[count - 1] = kHighest;
+  return true;
+}
+
+void CSpectrumAnalyser::Reset() noexcept {
+  frameCount = 1;
+  writePosition = readPosition = pending = 0;
+  if (frame) std::fill(frame, frame + transformLength, 0.0);
+}
+
+void CSpectrumAnalyser::SetDecay(double speed, double rateFactor) noexcept {
+  averageSpeed = holdSpeed = speed;
+  const double hop = std::trunc(bins / (overlap * rateFactor));
+  averageCoefficient = holdCoefficient = speed > 0 ? std::pow(10.0, -hop / ((speed / 100) * sampleRate)) : 0.0;
+}
+
+void CSpectrumAnalyser::SetInputDelay(int32_t samples) noexcept {
+  requestedDelay = samples;
+  if (samples != delayActive) delayActive = std::clamp(samples, 0, delayCapacity);
+  if (delayPosition >= delayActive) delayPosition = 0;
+}
+
+void CSpectrumAnalyser::PushSamples(const double* const* x, int32_t frames, int32_t channels, int32_t selector,
+                                    bool pairMode) noexcept {
+  if (!ring || channels < 1 || channels > maxChannels || selector < -1 || selector >= channels) return;
+  const bool pair = pairMode && channels >= 2;
+  // Only mid and side are defined for a pair; any other selector there has nothing to analyse.
+  if (pair && selector != 0 && selector != 1) return;
+  for (int32_t i = 0; i < frames && pending < ringLength; ++i) {
+    double v;
+    if (pair) {
+      v = selector == 0 ? (x[0][i] + x[1][i]) / 2 : (x[0][i] - x[1][i]) / 2;
+    } else if (pairMode) {
+      v = x[0][i];
+    } else if (selector == -1) {
+      v = 0;
+      for (int32_t c = 0; c < channels; ++c) v += x[c][i];
+    } else {
+      v = x[selector][i];
+    }
+    if (delayActive > 0) {
+      const double delayed = delayLine[delayPosition];
+      delayLine[delayPosition] = v;
+      if (++delayPosition >= delayActive) delayPosition = 0;
+      v = delayed;
+    }
+    ring[writePosition] = v;
+    if (++writePosition >= ringLength) writePosition = 0;
+    ++pending;
+  }
+}
+
+void CSpectrumAnalyser::TransformFrame() noexcept {
+  for (int32_t j = 0; j < transformLength; ++j) transform[j] = frame[j] * window[j];
+  transform[transformLength] = transform[transformLength + 1] = 0;
+  RealFftInPlace(transform, transformLength, 1);
+  for (int32_t k = 0; k < bins; ++k) magnitude[k] = std::hypot(transform[2 * k], transform[2 * k + 1]);
+}
+
+void CSpectrumAnalyser::ProcessPending() noexcept {
+  newData = false;
+  if (!ring || bins < 1) return;
+  const int32_t hop = bins / overlap;
+  if (hop < 1 || pending <= hop) return;
+  newData = true;
+  const int32_t blocks = pending / hop;
+  pending %= hop;
+  for (int32_t b = 0; b < blocks; ++b) {
+    double* dest = frame + transformLength - hop;
+    for (int32_t j = 0; j < hop; ++j) {
+      dest[j] = ring[readPosition];
+      if (++readPosition >= ringLength) readPosition = 0;
+    }
+    TransformFrame();
+    std::memmove(frame, frame + hop, sizeof(double) * size_t(transformLength - hop));
+    const double n = frameCount;
+    for (int32_t k = 0; k < bins; ++k) {
+      const double m = magnitude[k];
+      average[k] = (average[k] * (n - 1) + m) / n;
+      if (m > hold[k]) hold[k] = m;
+      const double kc = m <= smoothed[k] ? averageCoefficient : holdCoefficient;
+      smoothed[k] = m - (m - smoothed[k]) * kc;
+    }
+    if (++frameCount >= 2147483646) frameCount = 1;
+  }
+}
+
+void CSpectrumAnalyser::MapCurve(const double* spectrum, double* curve) const noexcept {
+  const double perHz = (bins - 1) / (sampleRate / 2);
+  for (int32_t i = 0; i < displayCount; ++i) {
+    const double fa = displayFrequencies[std::max(i - 1, 0)];
+    const double fc = displayFrequencies[std::min(i + 1, displayCount - 1)];
+    curve[i] = SpectrumRangeLevel(spectrum, fa, displayFrequencies[i], fc, 0, bins - 1, perHz);
+  }
+}
+
+void CSpectrumAnalyser::ComputeCurves() noexcept {
+  if (!enabled || !newData || !displayCount) return;
+  MapCurve(smoothed, liveCurve);
+  MapCurve(average, averageCurve);
+  MapCurve(hold, holdCurve);
+}

@@ -1,0 +1,81 @@
+#pragma once
+// Spectrum curves of a plug-in instance's audio for the EQ display. The audio thread pushes one
+// derived signal (a channel, the sum, mid or side) into a two-second ring; the display refresh
+// transforms every complete hop of it as overlapping Blackman-Harris frames and keeps four
+// spectra per bin (latest, running mean, running maximum, smoothed), then maps three of them onto
+// fixed display frequencies of the R80 series between 10 Hz and 22050 Hz.
+//
+// Threads: PushSamples runs on the audio thread and ProcessPending on the GUI thread, both under
+// the plug-in instance lock; ComputeCurves and everything after it are GUI-side only.
+#include <cstdint>
+
+struct CSpectrumAnalyser {
+  static constexpr int32_t kTableSize = 400;
+
+  int32_t maxChannels = 0;
+  double sampleRate = 0;
+  int32_t bins = 0;  // M; the transform length is 2M
+  int32_t overlap = 1;
+  int32_t resolution = 0;
+  int32_t delayCapacity = 0;
+  bool enabled = false;
+  int32_t requestedDelay = 0;
+  double averageSpeed = 0, averageCoefficient = 0;
+  double holdSpeed = 0, holdCoefficient = 0;
+  int32_t ringLength = 0;
+  double* ring = nullptr;
+  int32_t writePosition = 0, readPosition = 0, pending = 0;
+  int32_t transformLength = 0;
+  double* frame = nullptr;      // 2M, the newest samples at its end
+  double* transform = nullptr;  // 2M + 2
+  double* window = nullptr;     // 2M
+  double* magnitude = nullptr;  // M each
+  double* average = nullptr;
+  double* smoothed = nullptr;
+  double* hold = nullptr;
+  int32_t frameCount = 1;
+  int32_t displayCount = 0;
+  double* displayFrequencies = nullptr;
+  double* averageCurve = nullptr;
+  double* liveCurve = nullptr;
+  double* holdCurve = nullptr;
+  double* delayLine = nullptr;
+  int32_t delayActive = 0, delayPosition = 0;
+  bool newData = false;
+  double frequencyTable[kTableSize] = {};
+
+  CSpectrumAnalyser() = default;
+  ~CSpectrumAnalyser() { Free(); }
+  CSpectrumAnalyser(const CSpectrumAnalyser&) = delete;
+  CSpectrumAnalyser& operator=(const CSpectrumAnalyser&) = delete;
+
+  // M bins (a power of two), hop M / overlap, display resolution 0..3 (34, 67, 134 or 268 points),
+  // an input delay line of delayCapacity samples. False when memory could not be had (the
+  // analyser is then empty and pushes nothing).
+  bool Setup(int32_t bins, int32_t overlap, int32_t maxChannels, int32_t resolution, int32_t delayCapacity,
+             double sampleRate) noexcept;
+  bool AllocateBuffers() noexcept;
+  // Restarts collection and the running mean; the hold and smoothed spectra stay.
+  void Reset() noexcept;
+  // Smoothing speed in percent of a second (0: the smoothed spectrum follows the latest); the
+  // rate factor scales the hop that one smoothing step stands for.
+  void SetDecay(double speed, double rateFactor) noexcept;
+  void SetInputDelay(int32_t samples) noexcept;
+  // x[channel][frame]. selector: a channel, or -1 for the sum; in pair mode with two or more
+  // channels 0 is mid and 1 side. Frames beyond a full ring are dropped.
+  void PushSamples(const double* const* x, int32_t frames, int32_t channels, int32_t selector, bool pairMode) noexcept;
+  void ProcessPending() noexcept;
+  void ComputeCurves() noexcept;
+
+  // With step s by resolution: i = -1 gives how many entries 0, s, 2s, ... lie in [lo, hi];
+  // i = -2 how many of the 400 lie below lo; otherwise entry s i + offset.
+  double TableFrequency(int32_t i, int32_t offset, int32_t resolution, double lo, double hi) const noexcept;
+
+private:
+  void Free() noexcept;
+  bool MakeWindow() noexcept;
+  bool BuildDisplayPoints(int32_t resolution) noexcept;
+  void FillFrequencyTable() noexcept;
+  void TransformFrame() noexcept;
+  void MapCurve(const double* spectrum, double* curve) const noexcept;
+};
