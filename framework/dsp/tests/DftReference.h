@@ -1,5 +1,6 @@
 #pragma once
-// Reference transforms by the defining sums, in long double, and random test signals.
+// Reference transforms by the defining sums (in long double), direct convolution and random test
+// signals.
 #include <cmath>
 #include <complex>
 #include <numbers>
@@ -40,10 +41,10 @@ inline std::vector<double> RandomSignal(size_t n, unsigned seed) {
 inline std::vector<double> Convolve(const std::vector<double>& x, const std::vector<double>& h) {
   std::vector<double> y(x.size(), 0.0);
   for (size_t t = 0; t < x.size(); ++t) {
-    long double sum = 0;
+    double sum = 0;
     const size_t taps = std::min(h.size(), t + 1);
-    for (size_t k = 0; k < taps; ++k) sum += static_cast<long double>(h[k]) * x[t - k];
-    y[t] = static_cast<double>(sum);
+    for (size_t k = 0; k < taps; ++k) sum += h[k] * x[t - k];
+    y[t] = sum;
   }
   return y;
 }

@@ -1,0 +1,381 @@
+#include "framework/dsp/CPartitionedConvolver.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "framework/dsp/ComplexFft.h"
+#include "framework/dsp/ComplexMultiply.h"
+
+namespace {
+
+constexpr int kSample = static_cast<int>(sizeof(double));
+constexpr int kComplex = 2 * kSample;
+
+// Values this small (and infinities and NaNs) become 0, so that they cannot spread through a
+// spectrum or leave denormals in the tails.
+double Flush(double v) noexcept { return (std::isfinite(v) && std::fabs(v) >= 0x1p-54) ? v : 0.0; }
+
+// The transform size of a slice of e samples: the argument itself when it is a valid size (other
+// positive values go up to the next valid one), else the least power of two from 32 holding 2 e,
+// below 2 x -n when n < -15.
+int ChooseFftSize(int n, int e) noexcept {
+  if (n >= 1) {
+    int size = 2;
+    while (size < n && size < kFftMaxSize) size *= 2;
+    return size;
+  }
+  const int64_t limit = n < -15 ? 2 * -static_cast<int64_t>(n) : kFftMaxSize;
+  int size = 32;
+  while (size < 2 * static_cast<int64_t>(e) && size < limit && size < kFftMaxSize) size *= 2;
+  return size;
+}
+
+// Makes sure the buffer has storage for `bytes` without changing its size.
+void Reserve(HeapBuffer& buffer, int bytes) noexcept {
+  if (bytes <= buffer.Allocated()) return;
+  const int used = buffer.Size();
+  buffer.Resize(bytes, false);
+  buffer.Resize(used, false);
+}
+
+// Resizes without giving storage back and zeroes the contents; false when it could not grow.
+bool ResizeZeroed(HeapBuffer& buffer, int bytes) noexcept {
+  buffer.Resize(bytes, false);
+  if (buffer.Size() != bytes) return false;
+  if (bytes > 0) std::memset(buffer.Data(), 0, static_cast<size_t>(bytes));
+  return true;
+}
+
+void WriteZeros(SampleFifo& fifo, int samples) noexcept {
+  if (samples <= 0) return;
+  if (void* area = fifo.Write(nullptr, samples * kSample)) std::memset(area, 0, static_cast<size_t>(samples) * kSample);
+}
+
+void WriteSamples(SampleFifo& fifo, const double* samples, int count) noexcept {
+  if (samples)
+    fifo.Write(samples, count * kSample);
+  else
+    WriteZeros(fifo, count);
+}
+
+}  // namespace
+
+CPartitionedConvolver::CPartitionedConvolver() noexcept { FftInitTables(); }
+
+int CPartitionedConvolver::LoadImpulse(const ConvolverImpulse& impulse, int fftSize, int offset, int maxLength,
+                                       bool direct, bool keepChannels, bool clear) noexcept {
+  const int oldSize = mFftSize;
+  const int oldPartitions = mPartitionCount;
+  offset = std::max(offset, 0);
+  const int channels = std::clamp(impulse.channelCount, 1, kSlots);
+  int e = 0;
+  for (int c = 0; c < channels; ++c) {
+    int length = impulse.channels[c].Size() / kSample - offset;
+    if (maxLength != 0) length = std::min(length, maxLength);
+    e = std::max(e, length);
+  }
+  mImpulseLength = std::max(e, 0);
+  e = mImpulseLength;
+  mImpulseChannels = channels;
+  if (!keepChannels && channels == 2 && impulse.channels[0].Size() == impulse.channels[1].Size() &&
+      (impulse.channels[0].Size() == 0 ||
+       std::memcmp(impulse.channels[0].Data(), impulse.channels[1].Data(), static_cast<size_t>(impulse.channels[0].Size())) == 0))
+    mImpulseChannels = 1;
+
+  int latency = 0;
+  if (direct) {
+    mFftSize = 0;
+    mPartitionCount = 0;
+    LoadTaps(impulse, offset, clear);
+  } else {
+    mFftSize = ChooseFftSize(fftSize, e);
+    mPartitionCount = e > 0 ? (e + Half() - 1) / Half() : 0;
+    if (!LoadPartitions(impulse, offset)) {
+      mImpulseLength = 0;
+      mPartitionCount = 0;
+    }
+    latency = Half();
+  }
+  // Running channels have rings for the old plan: a new size or partition count needs new ones.
+  if (mChannels > 0 && !direct && (mFftSize != oldSize || mPartitionCount != oldPartitions)) SizeChannels(mChannels);
+  return latency;
+}
+
+void CPartitionedConvolver::LoadTaps(const ConvolverImpulse& impulse, int offset, bool clear) noexcept {
+  const int taps = mImpulseLength;
+  for (int ic = 0; ic < mImpulseChannels; ++ic) {
+    HeapBuffer& buffer = mPartitions[ic];
+    buffer.Resize(taps * kSample, false);
+    if (buffer.Size() != taps * kSample) {
+      mImpulseLength = 0;
+      break;
+    }
+    double* reversed = static_cast<double*>(buffer.Data());
+    const double* h = impulse.Samples(ic);
+    for (int i = 0; i < taps; ++i) reversed[i] = h[offset + taps - 1 - i];
+  }
+  if (clear)
+    for (int s = 0; s < kSlots; ++s) {
+      mOutput[s].Clear();
+      mHistory[s].Clear();
+      mInput[s].Clear(-1);
+    }
+  for (int s = 0; s < kSlots; ++s) mHistory[s].Reserve(2 * mImpulseLength * kSample);
+}
+
+bool CPartitionedConvolver::LoadPartitions(const ConvolverImpulse& impulse, int offset) noexcept {
+  const int n = mFftSize;
+  const int h = Half();
+  const int p = mPartitionCount;
+  const int e = mImpulseLength;
+  if (p == 0) return true;
+  if (static_cast<int64_t>(p) * n * kComplex > INT_MAX) return false;
+  const int bytes = p * n * kComplex;
+  const double scale = 1.0 / n;
+  for (int ic = 0; ic < mImpulseChannels; ++ic) {
+    mPartitions[ic].Resize(bytes, false);
+    mPartitionFlags[ic].Resize(p, false);
+    if (mPartitions[ic].Size() != bytes || mPartitionFlags[ic].Size() != p) return false;
+    const double* first = impulse.Samples(ic) + offset;
+    const double* second = ic + 1 < mImpulseChannels ? impulse.Samples(ic + 1) + offset : nullptr;
+    auto* flags = static_cast<unsigned char*>(mPartitionFlags[ic].Data());
+    for (int part = 0; part < p; ++part) {
+      double* spectrum = static_cast<double*>(mPartitions[ic].Data()) + static_cast<size_t>(part) * 2 * n;
+      double peakFirst = 0.0, peakSecond = 0.0;
+      for (int k = 0; k < h; ++k) {
+        const int index = part * h + k;
+        const double a = index < e ? first[index] : 0.0;
+        const double b = (second && index < e) ? second[index] : 0.0;
+        peakFirst = std::max(peakFirst, std::fabs(a));
+        peakSecond = std::max(peakSecond, std::fabs(b));
+        spectrum[2 * k] = Flush(a * scale);
+        spectrum[2 * k + 1] = Flush(b * scale);
+      }
+      std::memset(spectrum + 2 * h, 0, static_cast<size_t>(n - h) * kComplex);
+      flags[part] = peakFirst > 1e-15 ? 2 : peakSecond > 1e-15 ? 1 : 0;
+      if (flags[part])
+        FftComplexTransform(spectrum, n, 0);
+      else
+        std::memset(spectrum, 0, static_cast<size_t>(h) * kComplex);
+    }
+  }
+  // Set-up takes the storage that running channels will need.
+  mScratch.Resize(4 * n * kSample, false);
+  for (int s = 0; s < kSlots; ++s) {
+    Reserve(mRing[s], bytes);
+    Reserve(mBlockFlags[s], p);
+    Reserve(mTail[s], h * kSample);
+    mOutput[s].Reserve(2 * n * kSample);
+    mInput[s].Reserve(2 * n * kSample);
+  }
+  return mScratch.Size() == 4 * n * kSample;
+}
+
+void CPartitionedConvolver::SizeChannels(int channels) noexcept {
+  mChannels = channels;
+  mRingPosition[0] = mRingPosition[1] = 0;
+  const int n = mFftSize;
+  const int h = Half();
+  const int p = HasImpulse() ? mPartitionCount : 0;
+  int reference = 0;
+  for (int s = 0; s < kSlots; ++s) {
+    const bool used = s < channels;
+    if (used) {
+      if (!HasImpulse()) {
+        double block[512];
+        while (mInput[s].QueuedBytes() > 0) {
+          const int got = mInput[s].Peek(0, block, static_cast<int>(sizeof block));
+          mOutput[s].Write(block, got);
+          mInput[s].Consume(got);
+        }
+      }
+      const int amount = mInput[s].QueuedSamples() + mOutput[s].UnreadSamples();
+      if (amount < reference) WriteZeros(mOutput[s], reference - amount);
+      reference = std::max(reference, amount);
+    } else {
+      mInput[s].Clear(-1);
+      mOutput[s].Clear();
+      mHistory[s].Clear();
+    }
+    ResizeZeroed(mBlockFlags[s], used ? p : 0);
+    ResizeZeroed(mRing[s], used ? p * n * kComplex : 0);
+    ResizeZeroed(mTail[s], used ? h * kSample : 0);
+  }
+}
+
+void CPartitionedConvolver::PushInput(const double* const* input, int count, int channels) noexcept {
+  if (count <= 0) return;
+  channels = std::clamp(channels, 1, kSlots);
+  if (IsDirect()) {
+    mChannels = channels;
+    PushDirect(input, count, channels);
+    return;
+  }
+  if (channels != mChannels) SizeChannels(channels);
+  for (int ch = 0; ch < channels; ++ch) {
+    const double* samples = input ? input[ch] : nullptr;
+    if (HasImpulse())
+      mInput[ch].Write(samples, count * kSample);
+    else
+      WriteSamples(mOutput[ch], samples, count);
+  }
+}
+
+void CPartitionedConvolver::PushDirect(const double* const* input, int count, int channels) noexcept {
+  const int taps = mImpulseLength;
+  for (int ch = 0; ch < channels; ++ch) {
+    const double* samples = input ? input[ch] : nullptr;
+    if (taps < 1) {
+      WriteSamples(mOutput[ch], samples, count);
+      continue;
+    }
+    const int ic = ch < mImpulseChannels ? ch : ch - mImpulseChannels;
+    SampleFifo& history = mHistory[ch];
+    if (history.UnreadSamples() < taps) WriteZeros(history, taps - history.UnreadSamples());
+    const int before = history.UnreadSamples();
+    WriteSamples(history, samples, count);
+    if (history.UnreadSamples() != before + count) continue;  // no room: the block is dropped
+    auto* out = static_cast<double*>(mOutput[ch].Write(nullptr, count * kSample));
+    if (out) {
+      const double* reversed = static_cast<const double*>(mPartitions[ic].Data());
+      const double* x = history.ReadPointer() + before - taps + 1;
+      for (int j = 0; j < count; ++j) {
+        double sum = 0.0;
+        for (int i = 0; i < taps; ++i) sum += reversed[i] * x[j + i];
+        out[j] = sum;
+      }
+    }
+    history.Consume(count * kSample);
+  }
+}
+
+double* CPartitionedConvolver::Spectrum(int ch, int position) noexcept {
+  return static_cast<double*>(mRing[ch].Data()) + static_cast<size_t>(position) * 2 * mFftSize;
+}
+
+int CPartitionedConvolver::ProcessAvailable(int wanted, bool noShare) noexcept {
+  if (IsDirect() || mChannels < 1) return mOutput[0].UnreadSamples();
+  if (HasImpulse()) {
+    const int h = Half();
+    for (int ch = 0; ch < mChannels;) {
+      const bool paired = mImpulseChannels == 1 && ch + 1 < mChannels && mRing[ch].Size() > 0 &&
+                          mRing[ch + 1].Size() > 0 && mInput[ch].QueuedBytes() == mInput[ch + 1].QueuedBytes() &&
+                          mOutput[ch].UnreadBytes() == mOutput[ch + 1].UnreadBytes();
+      while (mInput[ch].QueuedSamples() >= h && mOutput[ch].UnreadSamples() < wanted) ProcessBlock(ch, paired, noShare);
+      ch += paired ? 2 : 1;
+    }
+  }
+  int least = INT_MAX;
+  for (int ch = 0; ch < mChannels; ++ch) least = std::min(least, mOutput[ch].UnreadSamples());
+  return least;
+}
+
+void CPartitionedConvolver::ProcessBlock(int ch, bool paired, bool noShare) noexcept {
+  const int n = mFftSize;
+  const int h = Half();
+  const int p = mPartitionCount;
+  const int next = ch + 1;
+  double* accumulator = static_cast<double*>(mScratch.Data());
+  double* in = accumulator + 2 * n;
+  double* inNext = in + h;
+  auto* flags = static_cast<unsigned char*>(mBlockFlags[ch].Data());
+
+  const int position = mRingPosition[ch] = (mRingPosition[ch] + 1) % p;
+  double* slot = Spectrum(ch, position);
+  mInput[ch].Peek(0, in, h * kSample);
+  mInput[ch].Consume(h * kSample);
+  if (paired) {
+    mInput[next].Peek(0, inNext, h * kSample);
+    mInput[next].Consume(h * kSample);
+    mRingPosition[next] = (mRingPosition[next] + 1) % p;
+    // The partner's own ring does not see this block.
+    static_cast<unsigned char*>(mBlockFlags[next].Data())[mRingPosition[next]] = 0;
+  }
+  bool audible = false;
+  for (int k = 0; k < h; ++k) {
+    const double re = Flush(in[k]);
+    const double im = paired ? Flush(inNext[k]) : 0.0;
+    slot[2 * k] = re;
+    slot[2 * k + 1] = im;
+    audible = audible || std::fabs(re) > 1e-12 || std::fabs(im) > 1e-12;
+  }
+
+  bool shared = !noShare && !paired && next < mChannels && mImpulseChannels >= 2 && mBlockFlags[ch].Size() == p &&
+                !mInput[next].DiffersFrom(in, h * kSample);
+  for (int b = 0; shared && b < p; ++b)
+    if (b != position && flags[b] == 2) shared = false;
+
+  if (audible) {
+    std::memset(slot + 2 * h, 0, static_cast<size_t>(n - h) * kComplex);
+    FftComplexTransform(slot, n, 0);
+  }
+  flags[position] = audible ? (shared ? 1 : 2) : 0;
+  if (shared) {
+    mInput[next].Consume(h * kSample);
+    const int nextPosition = mRingPosition[next] = (mRingPosition[next] + 1) % p;
+    std::memcpy(Spectrum(next, nextPosition), slot, static_cast<size_t>(n) * kComplex);
+    static_cast<unsigned char*>(mBlockFlags[next].Data())[nextPosition] = flags[position];
+  }
+
+  const int ic = std::min(ch, mImpulseChannels - 1);
+  const auto* partitionFlags = static_cast<const unsigned char*>(mPartitionFlags[ic].Data());
+  const auto* partitions = static_cast<const double*>(mPartitions[ic].Data());
+  const unsigned char level = shared ? 1 : 2;
+  bool any = false;
+  for (int part = 0; part < p; ++part) {
+    const int block = (position - part + p) % p;
+    if (flags[block] == 0 || partitionFlags[part] < level) continue;
+    const double* x = Spectrum(ch, block);
+    const double* hp = partitions + static_cast<size_t>(part) * 2 * n;
+    if (any)
+      ComplexMultiplyAdd(accumulator, x, hp, n);
+    else
+      ComplexMultiply(accumulator, x, hp, n);
+    any = true;
+  }
+  if (any)
+    FftComplexTransform(accumulator, n, 1);
+  else
+    std::memset(accumulator, 0, static_cast<size_t>(n) * kComplex);
+
+  const int outputs = (paired || shared) ? 2 : 1;
+  for (int o = 0; o < outputs; ++o) {
+    double* tail = static_cast<double*>(mTail[ch + o].Data());
+    auto* out = static_cast<double*>(mOutput[ch + o].Write(nullptr, h * kSample));
+    for (int j = 0; j < h; ++j) {
+      if (out) out[j] = accumulator[2 * j + o] + tail[j];
+      tail[j] = accumulator[2 * (h + j) + o];
+    }
+  }
+}
+
+const double* const* CPartitionedConvolver::OutputPointers() noexcept {
+  for (int s = 0; s < kSlots; ++s) mOutputPointers[s] = mOutput[s].ReadPointer();
+  return mOutputPointers;
+}
+
+void CPartitionedConvolver::ConsumeOutput(int count) noexcept {
+  for (int s = 0; s < kSlots; ++s) mOutput[s].Consume(count * kSample);
+}
+
+void CPartitionedConvolver::PadOutput(int count, int channels) noexcept {
+  for (int ch = 0; ch < std::min(channels, kSlots); ++ch) WriteZeros(mOutput[ch], count);
+}
+
+void CPartitionedConvolver::Clear() noexcept {
+  mRingPosition[0] = mRingPosition[1] = 0;
+  for (int s = 0; s < kSlots; ++s) {
+    mInput[s].Clear(-1);
+    mHistory[s].Clear();
+    mOutput[s].Clear();
+    for (HeapBuffer* buffer : {&mBlockFlags[s], &mRing[s], &mTail[s]})
+      if (buffer->Size() > 0) std::memset(buffer->Data(), 0, static_cast<size_t>(buffer->Size()));
+  }
+}
+
+int CPartitionedConvolver::PendingSamples() const noexcept {
+  return mInput[0].QueuedSamples() + mOutput[0].UnreadSamples();
+}

@@ -1,0 +1,81 @@
+#pragma once
+// One stage of FFT convolution of one or two channels with a slice of an impulse response: a
+// uniformly partitioned overlap-add convolver (block H = N/2, P partitions, a ring of the last P
+// input-block spectra), or, for a short slice, a direct time-domain FIR. Fed and drained through
+// queues, so its owner may push and pull any number of samples per call; the impulse may be
+// replaced while the queues, the spectrum ring and the overlap tails run on.
+//
+// Output sample t answers input sample t; it is there once the block holding t is complete (at
+// most H samples later; at once in direct mode). Spectra stay in the FFT's own order: they are
+// only multiplied position by position.
+#include "framework/core/HeapBuffer.h"
+#include "framework/dsp/ChunkFifo.h"
+#include "framework/dsp/ConvolverImpulse.h"
+#include "framework/dsp/SampleFifo.h"
+
+class CPartitionedConvolver {
+public:
+  CPartitionedConvolver() noexcept;
+  CPartitionedConvolver(const CPartitionedConvolver&) = delete;
+  CPartitionedConvolver& operator=(const CPartitionedConvolver&) = delete;
+
+  // Takes the slice [offset, offset + maxLength) of the impulse (maxLength 0: to the end).
+  // fftSize < 1 chooses the size: the least power of two from 32 that holds twice the slice,
+  // limited to 2 x -fftSize when fftSize < -15. Without keepChannels, equal impulse channels are
+  // merged. clear empties the queues in direct mode. Returns the latency H (0 in direct mode).
+  // A load that changes N or P while channels run rebuilds their rings.
+  int LoadImpulse(const ConvolverImpulse& impulse, int fftSize, int offset, int maxLength, bool direct,
+                  bool keepChannels, bool clear) noexcept;
+  // Queues count samples of each channel (null pointers: silence); channels is 1 or 2.
+  void PushInput(const double* const* input, int count, int channels) noexcept;
+  // Transforms queued blocks while a channel has fewer than `wanted` unread output samples;
+  // noShare stops two channels with equal input from sharing one transform. Returns the least
+  // unread output over the channels.
+  int ProcessAvailable(int wanted, bool noShare) noexcept;
+  const double* const* OutputPointers() noexcept;
+  void ConsumeOutput(int count) noexcept;
+  void PadOutput(int count, int channels) noexcept;
+  void Clear() noexcept;
+
+  int FftSize() const noexcept { return mFftSize; }
+  int PartitionCount() const noexcept { return mPartitionCount; }
+  int ImpulseLength() const noexcept { return mImpulseLength; }
+  int ImpulseChannelCount() const noexcept { return mImpulseChannels; }
+  bool IsDirect() const noexcept { return mFftSize == 0; }
+  int Latency() const noexcept { return mFftSize / 2; }
+  // Input of channel 0 whose output has not been read yet: queued input plus unread output.
+  int PendingSamples() const noexcept;
+
+  // Kept for the multi-stage owner: where the slice starts in the whole impulse, and how much
+  // silence was pushed to shift this stage's block phase.
+  int startOffset = 0;
+  int primeCount = 0;
+
+private:
+  static constexpr int kSlots = 2;
+  int Half() const noexcept { return mFftSize / 2; }
+  bool HasImpulse() const noexcept { return mImpulseLength > 0 && mPartitionCount > 0; }
+  void LoadTaps(const ConvolverImpulse& impulse, int offset, bool clear) noexcept;
+  bool LoadPartitions(const ConvolverImpulse& impulse, int offset) noexcept;
+  void SizeChannels(int channels) noexcept;
+  void PushDirect(const double* const* input, int count, int channels) noexcept;
+  void ProcessBlock(int ch, bool paired, bool noShare) noexcept;
+  double* Spectrum(int ch, int position) noexcept;
+
+  HeapBuffer mPartitions[kSlots]{HeapBuffer(4096), HeapBuffer(4096)};  // P x N complex; taps in direct mode
+  HeapBuffer mPartitionFlags[kSlots]{HeapBuffer(4096), HeapBuffer(4096)};
+  int mImpulseChannels = 1;
+  int mFftSize = 0;
+  int mImpulseLength = 0;
+  int mPartitionCount = 0;
+  int mChannels = -1;
+  SampleFifo mOutput[kSlots];
+  SampleFifo mHistory[kSlots];
+  ChunkFifo mInput[kSlots];
+  int mRingPosition[kSlots] = {0, 0};
+  HeapBuffer mRing[kSlots]{HeapBuffer(4096), HeapBuffer(4096)};
+  HeapBuffer mBlockFlags[kSlots]{HeapBuffer(4096), HeapBuffer(4096)};
+  HeapBuffer mTail[kSlots]{HeapBuffer(4096), HeapBuffer(4096)};
+  HeapBuffer mScratch{4096};
+  const double* mOutputPointers[kSlots] = {nullptr, nullptr};
+};

@@ -1,0 +1,25 @@
+#pragma once
+// Queue of samples in one HeapBuffer: the unread samples run from the read position to the end.
+// Reading in place (ReadPointer) and consuming keep the storage; once more than half of it has
+// been read the rest moves to the front.
+#include "framework/core/HeapBuffer.h"
+
+class SampleFifo {
+public:
+  // Appends `bytes`; null data leaves the new area for the caller to fill. Returns the new area,
+  // or null when the buffer could not grow (nothing is written then).
+  void* Write(const void* data, int bytes) noexcept;
+  void Consume(int bytes) noexcept;
+  void Clear() noexcept;
+  // Keeps storage for at least `bytes` so that later writes up to that size do not allocate.
+  void Reserve(int bytes) noexcept;
+
+  int UnreadBytes() const noexcept { return mBuffer.Size() - mReadPosition; }
+  int UnreadSamples() const noexcept { return UnreadBytes() / static_cast<int>(sizeof(double)); }
+  // The first unread sample, or null when there is none.
+  double* ReadPointer() const noexcept;
+
+private:
+  HeapBuffer mBuffer{4096};
+  int mReadPosition = 0;
+};
