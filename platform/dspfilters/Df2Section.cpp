@@ -1,6 +1,7 @@
 #include "platform/dspfilters/Df2Section.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace platform {
 
@@ -20,7 +21,11 @@ void Df2Section::SetRoots(int order, Complex pole1, Complex pole2, Complex zero1
     mB1 = -(zero1 + zero2).real();
     mB2 = (zero1 * zero2).real();
   }
-  const double magnitude = std::abs(Response(refOmega));
+  // At 0 and pi the response is real: no trigonometry for the usual references.
+  double magnitude;
+  if (refOmega == 0.0) magnitude = std::abs((mB0 + mB1 + mB2) / (1.0 + mA1 + mA2));
+  else if (refOmega == std::numbers::pi) magnitude = std::abs((mB0 - mB1 + mB2) / (1.0 - mA1 + mA2));
+  else magnitude = std::abs(Response(refOmega));
   if (magnitude > 0.0 && std::isfinite(magnitude)) {
     const double scale = 1.0 / magnitude;
     mB0 *= scale;
