@@ -1,0 +1,125 @@
+// The redraw cycle on the window's timer: the plug-in's refresh tick, the dirty area, painting
+// limited to it, idle ticks after a quiet spell, and the window as a picture.
+#include <cstdlib>
+#include <filesystem>
+
+#include "framework/graphics/tests/EditorFixture.h"
+#include "platform/graphics/RasterPng.h"
+
+namespace {
+
+class RedrawTest : public EditorFixture {};
+
+TEST_F(RedrawTest, TimerPeriodFollowsTheFrameRate) {
+  EXPECT_EQ(window->TimerPeriod(IGraphicsWin::kRedrawTimerId), 40u);
+  const struct {
+    int fps;
+    unsigned period;
+  } cases[] = {{60, 16}, {1000, 1}, {3000, 1}, {0, 1}, {-5, 1}, {30, 33}};
+  for (const auto& c : cases) {
+    editor->SetFrameRate(c.fps);
+    EXPECT_EQ(window->TimerPeriod(IGraphicsWin::kRedrawTimerId), c.period) << c.fps;
+  }
+  EXPECT_EQ(editor->frameRate, 30);
+  // A window made later takes the stored rate.
+  editor->CloseWindow();
+  window = editor->OpenWindow(host);
+  EXPECT_EQ(window->TimerPeriod(IGraphicsWin::kRedrawTimerId), 33u);
+}
+
+TEST_F(RedrawTest, QuietTicksEndInAnIdleTickForEveryControl) {
+  // The values the window opened with are drawn, and drawn once more for the change they made.
+  Ticks(2);
+  for (int i = 0; i < editor->ControlCount(); ++i) ASSERT_FALSE(editor->GetControl(i)->NeedsRedraw()) << i;
+  Ticks(20);
+  EXPECT_EQ(knob->idleTicks, 0);
+  Ticks(1);  // the 21st quiet tick in a row
+  EXPECT_EQ(knob->idleTicks, 1);
+  EXPECT_EQ(pad->idleTicks, 1);
+  Ticks(10);
+  knob->ReceiveValue(0.8);  // a redraw starts the count again
+  Ticks(2);
+  Ticks(20);
+  EXPECT_EQ(knob->idleTicks, 1);
+  Ticks(1);
+  EXPECT_EQ(knob->idleTicks, 2);
+  EXPECT_EQ(plug->refreshTicks, 56);
+}
+
+TEST_F(RedrawTest, OnlyControlsInTheDirtyAreaArePainted) {
+  Ticks(2);
+  const int knobPaints = knob->paints;
+  const int padPaints = pad->paints;
+  pad->SetHidden(false);  // a change: drawn now, and once more for what it set pending
+  Ticks(1);
+  EXPECT_EQ(pad->paints, padPaints + 1);
+  EXPECT_TRUE(pad->NeedsRedraw());
+  Ticks(1);
+  EXPECT_EQ(pad->paints, padPaints + 2);
+  EXPECT_FALSE(pad->NeedsRedraw());
+  Ticks(5);
+  EXPECT_EQ(pad->paints, padPaints + 2);
+  EXPECT_EQ(knob->paints, knobPaints);  // outside the area all along
+}
+
+// A text in the control's style, centred in its bounds.
+class LabelControl : public IControl {
+ public:
+  LabelControl(IFxBase* plug, const IBounds& bounds, const char* text) : IControl(plug, bounds), mText(text) {
+    textStyle = IFontStyle(14, nullptr, "Verdana", 1, 1);
+    textStyle.colour = IArgbColour(255, 240, 240, 240);
+    textStyle.vertical = 3;
+  }
+  bool Paint(IGraphics* graphics) override {
+    IBounds box = drawBounds;
+    return graphics->PaintText(&textStyle, mText, &box);
+  }
+
+ private:
+  const char* mText;
+};
+
+TEST_F(RedrawTest, TextIsMeasuredAndFittedToItsAlignment) {
+  IFontStyle style(12, nullptr, "Verdana", 0, 1);
+  IBounds centred(0, 10, 100, 30);
+  ASSERT_TRUE(editor->MeasureText(&style, "Gain", &centred));
+  const int w = centred.right - centred.left;
+  EXPECT_GT(w, 10);
+  EXPECT_EQ(centred.left, 50 - w / 2);
+  EXPECT_GT(centred.bottom, 10);
+  style.align = 2;
+  IBounds right(0, 10, 100, 30);
+  editor->MeasureText(&style, "Gain", &right);
+  EXPECT_EQ(right, IBounds(100 - w, 10, 100, centred.bottom));
+  IBounds untouched(1, 2, 3, 4);
+  EXPECT_TRUE(editor->MeasureText(&style, "", &untouched));
+  EXPECT_EQ(untouched, IBounds(1, 2, 3, 4));
+  EXPECT_NE(style.font, nullptr);  // made once, kept in the style
+}
+
+TEST_F(RedrawTest, WindowSavesAsPng) {
+  editor->AddControl(new LabelControl(plug, IBounds(10, 60, 190, 90), "Quenfield"));
+  knob->colour = IArgbColour(255, 220, 60, 60);
+  mode->colour = IArgbColour(255, 60, 220, 60);
+  freq->colour = IArgbColour(255, 60, 60, 220);
+  Ticks(1);
+  const std::filesystem::path path = std::filesystem::temp_directory_path() / "qf_editor_window.png";
+  ASSERT_TRUE(platform::SaveWindowPng(*window, path.string()));
+  std::unique_ptr<platform::RasterMemBitmap> shot = platform::SnapshotWindow(*window);
+  ASSERT_NE(shot, nullptr);
+  EXPECT_EQ(shot->Width(), kWidth);
+  EXPECT_EQ(shot->Height(), kHeight);
+  EXPECT_EQ(shot->Pixel(5, 80), 0xff1e1e3cu);    // background
+  EXPECT_EQ(shot->Pixel(40, 40), 0xffdc3c3cu);   // knob, under no other control
+  EXPECT_EQ(shot->Pixel(80, 30), 0xff3cdc3cu);   // mode
+  EXPECT_EQ(shot->Pixel(130, 30), 0xff3c3cdcu);  // freq
+  // The greyed switch over the knob is drawn at a quarter of its weight.
+  EXPECT_NE(shot->Pixel(20, 20), shot->Pixel(40, 40));
+  int lit = 0;
+  for (int y = 60; y < 90; ++y)
+    for (int x = 10; x < 190; ++x) lit += (shot->Pixel(x, y) & 0xff) > 0xa0;
+  EXPECT_GT(lit, 50);  // the label's letters
+  if (!std::getenv("QF_KEEP_PNG")) std::filesystem::remove(path);
+}
+
+}  // namespace
