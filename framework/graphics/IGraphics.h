@@ -118,7 +118,9 @@ class IGraphics {
   platform::RasterCachedFont* GetCachedFont(IFontStyle* style);
   ISkinImage LoadSkinImage(int resourceId, const char* name, int frameCount = 1, bool horizontal = false);
   ISkinImage LoadSkinImageCached(int resourceId, const char* name, int frameCount = 1, bool horizontal = false);
+  // A resampled copy whose bitmap belongs to the caller.
   ISkinImage MakeScaledImage(const ISkinImage& image, int width, int height);
+  // A resampled copy kept in the scaled-image cache, one per source and size.
   ISkinImage GetScaledImage(const ISkinImage& image, int width, int height);
   void ClearScaledImageCache();
 

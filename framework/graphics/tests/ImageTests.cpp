@@ -1,0 +1,106 @@
+// Skin images from the caches and the image drawing of the controls: frames of a strip, copies
+// clipped to the area being painted, GUI-scaled copies.
+#include "framework/graphics/tests/EditorFixture.h"
+#include "platform/os/Module.h"
+
+namespace {
+
+// A strip of four frames stacked top to bottom, each 10 x 5 in one colour.
+constexpr uint32_t kFrameColours[4] = {0xffff0000u, 0xff00ff00u, 0xff0000ffu, 0xffffffffu};
+
+std::unique_ptr<platform::RasterMemBitmap> MakeStrip() {
+  auto strip = platform::RasterMemBitmap::Create(10, 20);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 10; ++x) strip->Row(y)[x] = kFrameColours[y / 5];
+  strip->MarkDirty();
+  return strip;
+}
+
+class ImageTest : public EditorFixture {
+ protected:
+  void SetUp() override {
+    EditorFixture::SetUp();
+    strip = MakeStrip();
+    image.width = 10;
+    image.height = 20;
+    image.bitmap = strip.get();
+    image.frames = 4;
+  }
+  uint32_t DrawnAt(int x, int y) const { return editor->DrawBitmap()->Pixel(x, y); }
+  std::unique_ptr<platform::RasterMemBitmap> strip;
+  ISkinImage image;
+};
+
+TEST_F(ImageTest, FramesOfAStripAndClippingToTheDrawingArea) {
+  editor->drawArea = IBounds(0, 0, kWidth, kHeight);
+  for (int frame = 0; frame <= 4; ++frame) {
+    const IBounds dest(20 * frame, 60, 20 * frame + 10, 65);
+    EXPECT_TRUE(editor->PaintImageFrame(image, dest, frame));
+    // Frames are counted from 1; 0 shows the first one.
+    EXPECT_EQ(DrawnAt(20 * frame + 5, 62), kFrameColours[frame <= 1 ? 0 : frame - 1]) << frame;
+  }
+  // Only the part inside the area is copied, from the matching place in the image.
+  editor->drawArea = IBounds(100, 0, 105, kHeight);
+  const uint32_t before = DrawnAt(99, 81);
+  editor->PaintImage(image, IBounds(95, 75, 105, 95), 0, 0);
+  EXPECT_EQ(DrawnAt(99, 81), before);
+  EXPECT_EQ(DrawnAt(100, 81), kFrameColours[1]);  // image row 6
+  EXPECT_EQ(DrawnAt(104, 94), kFrameColours[3]);
+  EXPECT_FALSE(editor->PaintImage(image, IBounds(0, 0, 10, 10), 0, 0));  // outside the area
+
+  // A bitmap blitted into a target: clipped to the target and the area.
+  editor->drawArea = IBounds(0, 0, 110, kHeight);
+  EXPECT_TRUE(editor->BlitBitmapClipped(strip.get(), IBounds(105, 0, 115, 20)));
+  EXPECT_EQ(DrawnAt(105, 0), kFrameColours[0]);
+  EXPECT_EQ(DrawnAt(109, 19), kFrameColours[3]);
+  EXPECT_FALSE(editor->BlitBitmapClipped(strip.get(), IBounds()));
+}
+
+TEST_F(ImageTest, SkinImagesComeFromTheResourcesOnce) {
+  editor->moduleHandle = platform::ThisModule();
+  editor->imageScaleX = 2.0;
+  editor->imageScaleY = 2.0;
+  const ISkinImage dot = editor->LoadSkinImage(101, "dot.png", 1);
+  ASSERT_NE(dot.bitmap, nullptr);
+  EXPECT_EQ(dot.width, 1);
+  EXPECT_EQ(dot.resourceId, 101);
+  EXPECT_DOUBLE_EQ(dot.scaleX, 2.0);
+  EXPECT_EQ(editor->LoadSkinImage(101, "DOT.PNG", 1).bitmap, dot.bitmap);  // decoded once
+  const ISkinImage shared = editor->LoadSkinImageCached(101, "dot.png", 1);
+  ASSERT_NE(shared.bitmap, nullptr);
+  EXPECT_EQ(editor->LoadSkinImageCached(101, "dot.png", 1).bitmap, shared.bitmap);
+
+  const struct {
+    int id;
+    const char* name;
+  } failing[] = {{101, "dot.bmp"}, {101, nullptr}, {7, "seven.png"}, {102, "broken.png"}, {4242, "none.png"}};
+  for (const auto& f : failing) {
+    IGraphicsWin fresh(plug, 10, 10, 25);  // nothing cached yet
+    fresh.moduleHandle = platform::ThisModule();
+    const ISkinImage none = fresh.LoadSkinImage(f.id, f.name, 3);
+    EXPECT_EQ(none.bitmap, nullptr) << f.id;
+    EXPECT_EQ(none.width, 0);
+    EXPECT_EQ(none.frames, 3);
+  }
+}
+
+TEST_F(ImageTest, ScaledCopiesPerSizeUntilCleared) {
+  const ISkinImage half = editor->GetScaledImage(image, 5, 10);
+  ASSERT_NE(half.bitmap, nullptr);
+  EXPECT_EQ(half.width, 5);
+  EXPECT_EQ(half.frames, 4);
+  EXPECT_EQ(half.bitmap->Pixel(2, 1), kFrameColours[0]);
+  EXPECT_EQ(half.bitmap->Pixel(2, 8), kFrameColours[3]);
+  EXPECT_EQ(editor->GetScaledImage(image, 5, 10).bitmap, half.bitmap);
+  const ISkinImage twice = editor->GetScaledImage(image, 20, 40);  // another size, another copy
+  EXPECT_EQ(twice.width, 20);
+  EXPECT_NE(twice.bitmap, half.bitmap);
+  editor->ClearScaledImageCache();
+  EXPECT_EQ(editor->GetScaledImage(image, 20, 40).width, 20);
+
+  ISkinImage own = editor->MakeScaledImage(image, 3, 6);  // not cached: the caller owns it
+  EXPECT_EQ(own.resourceId, -1);
+  delete own.bitmap;
+}
+
+}  // namespace
