@@ -184,7 +184,8 @@ bool IGraphics::Resize(int newWidth, int newHeight, int keepControls) {
 void IGraphics::OpenParameterEntry(IControl* control, IParamValue* param, const IBounds& bounds) {
   if (!control || !param) return;
   const int type = param->type;
-  const bool listed = type == kParamEnum || (type == kParamBool && param->ValueTextCount() > 0);
+  // A list without value texts would be an empty menu: such values are typed instead.
+  const bool listed = (type == kParamEnum || type == kParamBool) && param->ValueTextCount() > 0;
   if (listed) {
     char current[kParamDisplaySize] = {};
     param->FormatDisplay(param->value, false, current, true);

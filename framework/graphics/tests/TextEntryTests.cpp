@@ -82,6 +82,15 @@ TEST_F(TextEntryTest, UnmatchedTextLeavesAListedValueAlone) {
   Press(platform::kKeyEnter);
   Ticks(1);
   EXPECT_DOUBLE_EQ(plug->ParameterAt(kSwitch)->value, 0.0);
+
+  // So does an enumeration without value texts, instead of an empty menu.
+  plug->ParameterAt(kMode)->valueTexts.Resize(0, true);
+  OpenOn(80, 20);
+  EXPECT_TRUE(Backend().MenusShown().empty());
+  platform::InjectText("7");
+  Press(platform::kKeyEnter);
+  Ticks(1);
+  EXPECT_DOUBLE_EQ(plug->ParameterAt(kMode)->value, 7.0);
 }
 
 TEST_F(TextEntryTest, FreeTextGoesToTheControl) {
