@@ -36,8 +36,8 @@ std::vector<double> Sine(double f, double fs, int count) {
   return x;
 }
 
-// Amplitude of the tone at f in y[from ..], by a least-squares fit of its sine and cosine.
-double ToneAmplitude(const std::vector<double>& y, size_t from, double f, double fs) {
+// Sine and cosine parts of the tone at f in y[from ..], by least squares.
+std::pair<double, double> FitTone(const std::vector<double>& y, size_t from, double f, double fs) {
   double ss = 0, sc = 0, cc = 0, ys = 0, yc = 0;
   const double w = 2 * kPi * f / fs;
   for (size_t n = from; n < y.size(); ++n) {
@@ -45,7 +45,28 @@ double ToneAmplitude(const std::vector<double>& y, size_t from, double f, double
     ss += s * s; sc += s * c; cc += c * c; ys += y[n] * s; yc += y[n] * c;
   }
   const double det = ss * cc - sc * sc;
-  return std::hypot((ys * cc - yc * sc) / det, (yc * ss - ys * sc) / det);
+  return {(ys * cc - yc * sc) / det, (yc * ss - ys * sc) / det};
+}
+
+double ToneAmplitude(const std::vector<double>& y, size_t from, double f, double fs) {
+  const auto [a, b] = FitTone(y, from, f, fs);
+  return std::hypot(a, b);
+}
+
+double PeakFrom(const std::vector<double>& y, size_t from) {
+  double peak = 0;
+  for (size_t n = from; n < y.size(); ++n) peak = std::max(peak, std::abs(y[n]));
+  return peak;
+}
+
+// Peak of what remains of y[from ..] once the tone at f is taken out.
+double ResidualPeak(const std::vector<double>& y, size_t from, double f, double fs) {
+  const auto [a, b] = FitTone(y, from, f, fs);
+  const double w = 2 * kPi * f / fs;
+  double peak = 0;
+  for (size_t n = from; n < y.size(); ++n)
+    peak = std::max(peak, std::abs(y[n] - a * std::sin(w * double(n)) - b * std::cos(w * double(n))));
+  return peak;
 }
 
 // The kernel's taps, back from its stored spectrum.
@@ -259,28 +280,16 @@ TEST(CResamplerChain, PassBandIsFlatAndAliasesAreRejected) {
     EXPECT_LT(20 * std::log10(passMax / passMin), 0.01) << c.fin << " -> " << c.fout;
     EXPECT_NEAR(20 * std::log10(passMax), 0.0, 0.01) << c.fin << " -> " << c.fout;
 
-    // On the way down a tone above the output's Nyquist frequency would fold to its alias; on
-    // the way up a tone below the input's Nyquist frequency would leave images at fin -+ f.
-    auto fold = [&](double f) {
-      const double m = std::fmod(f, c.fout);
-      return m > c.fout / 2 ? c.fout - m : m;
-    };
+    // On the way down a tone above the output's Nyquist frequency must vanish; on the way up a
+    // tone below the input's must come out alone, without its images.
     double worst = 0;
     const bool down = c.fout < c.fin;
-    const double top = 0.5 * (down ? c.fin : c.fin);
-    for (double d = 10; d < top - bandEdge; d += d < 2000 ? 97 : 1511) {
+    const double span = down ? 0.5 * c.fin - bandEdge : bandEdge;
+    for (double d = 10; d < span; d += d < 2000 ? 97 : 1511) {
       chain.Clear();
-      if (down) {
-        const double f = bandEdge + d;
-        const std::vector<double> y = RunChain(chain, Sine(f, c.fin, count), 1024);
-        worst = std::max(worst, ToneAmplitude(y, 4096, fold(f), c.fout));
-      } else {
-        const double f = bandEdge - d;
-        if (f <= 0) break;
-        const std::vector<double> y = RunChain(chain, Sine(f, c.fin, count), 1024);
-        for (double image : {c.fin - f, c.fin + f})
-          if (image < c.fout / 2) worst = std::max(worst, ToneAmplitude(y, 4096, image, c.fout));
-      }
+      const double f = down ? bandEdge + d : bandEdge - d;
+      const std::vector<double> y = RunChain(chain, Sine(f, c.fin, count), 1024);
+      worst = std::max(worst, down ? PeakFrom(y, 4096) : ResidualPeak(y, 4096, f, c.fout));
     }
     EXPECT_LT(20 * std::log10(worst), -64.08) << c.fin << " -> " << c.fout;
   }
