@@ -1,10 +1,10 @@
 #include "framework/dsp/ComplexFft.h"
 
-#include <cstdlib>
 #include <utility>
 
 #include "framework/dsp/ComplexFftWide.h"
 #include "framework/dsp/ComplexVector.h"
+#include "framework/dsp/WideInstructions.h"
 
 namespace {
 
@@ -221,23 +221,12 @@ constexpr Family MakeFamily(std::index_sequence<L...>) {
 constexpr Family kPlainFamily = MakeFamily<kPlain>(std::make_index_sequence<kSizeCount>());
 constexpr Family kWideFamily = MakeFamily<kWide>(std::make_index_sequence<kSizeCount>());
 
-// QF_FFT_PLAIN=1 in the environment keeps the plain passes, for the tests and benchmarks of them.
-const Family& ChooseFamily() noexcept {
-#if defined(__x86_64__) || defined(__i386__)
-  const char* plain = std::getenv("QF_FFT_PLAIN");
-  if (plain && plain[0] == '1') return kPlainFamily;
-  __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) return kWideFamily;
-#endif
-  return kPlainFamily;
-}
-
 }  // namespace
 
 void FftComplexTransform(double* data, int size, int inverse) noexcept {
   if (!data || size < 2 || size > kFftMaxSize || (size & (size - 1)) != 0) return;
   if (size >= 8) FftInitTables();
-  static const Family& family = ChooseFamily();
+  const Family& family = UseWideInstructions() ? kWideFamily : kPlainFamily;
   const int index = __builtin_ctz(static_cast<unsigned>(size)) - 1;
   (inverse ? family.inverse : family.forward)[index](data);
 }

@@ -4,6 +4,8 @@
 #include <numbers>
 
 #include "framework/dsp/ComplexVector.h"
+#include "framework/dsp/PackedRealDftWide.h"
+#include "framework/dsp/WideInstructions.h"
 
 namespace {
 
@@ -76,6 +78,9 @@ int EarlyStages(int n, double* a, const double* w) noexcept {
 
 template <bool kConjugate>
 void LastStage(int n, int l, double* a) noexcept {
+#if defined(__x86_64__) || defined(__i386__)
+  if (l >= 8 && UseWideInstructions()) return realdftwide::LastStage(n, l, a, kConjugate);
+#endif
   const auto out = [](V v) { return kConjugate ? cvec::Conj(v) : v; };
   if (4 * l == n) {
     for (int j = 0; j < l; j += 2) {
@@ -174,9 +179,14 @@ void RealDftBitReverse(int n, int* ip, double* a) noexcept {
   }
 }
 
-void RealDftFirstStage(int n, double* a, const double* w) noexcept { RadixFourStage(n, 2, a, w); }
+void RealDftFirstStage(int n, double* a, const double* w) noexcept { RealDftMiddleStage(n, 2, a, w); }
 
-void RealDftMiddleStage(int n, int l, double* a, const double* w) noexcept { RadixFourStage(n, l, a, w); }
+void RealDftMiddleStage(int n, int l, double* a, const double* w) noexcept {
+#if defined(__x86_64__) || defined(__i386__)
+  if (UseWideInstructions()) return realdftwide::RadixFourStage(n, l, a, w);
+#endif
+  RadixFourStage(n, l, a, w);
+}
 
 void RealDftComplexForward(int n, double* a, const double* w) noexcept {
   LastStage<false>(n, EarlyStages(n, a, w), a);
@@ -187,6 +197,9 @@ void RealDftComplexBackward(int n, double* a, const double* w) noexcept {
 }
 
 void RealDftSplitForward(int n, double* a, int nc, const double* t) noexcept {
+#if defined(__x86_64__) || defined(__i386__)
+  if (UseWideInstructions()) return realdftwide::SplitForward(n, a, nc, t);
+#endif
   const int m = n / 2;
   const int ks = 2 * nc / m;
   for (int j = 2, kk = ks; j < m; j += 2, kk += ks) {
@@ -200,6 +213,9 @@ void RealDftSplitForward(int n, double* a, int nc, const double* t) noexcept {
 }
 
 void RealDftSplitBackward(int n, double* a, int nc, const double* t) noexcept {
+#if defined(__x86_64__) || defined(__i386__)
+  if (UseWideInstructions()) return realdftwide::SplitBackward(n, a, nc, t);
+#endif
   const int m = n / 2;
   const int ks = 2 * nc / m;
   a[1] = -a[1];

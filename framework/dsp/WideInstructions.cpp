@@ -1,0 +1,23 @@
+#include "framework/dsp/WideInstructions.h"
+
+#include <cstdlib>
+
+namespace {
+
+bool Decide() noexcept {
+#if defined(__x86_64__) || defined(__i386__)
+  const char* plain = std::getenv("QF_FFT_PLAIN");
+  if (plain && plain[0] == '1') return false;
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+#else
+  return false;
+#endif
+}
+
+}  // namespace
+
+bool UseWideInstructions() noexcept {
+  static const bool wide = Decide();
+  return wide;
+}
