@@ -38,12 +38,12 @@ inline constexpr unsigned kTextNoClip = 0x100;
 inline constexpr unsigned kTextCalcRect = 0x400;
 inline constexpr unsigned kTextUseAlpha = 0x01000000;
 
-// The face a spec's face name is drawn with.
+// The installed family a face name is drawn with.
 std::string ResolveFontFamily(const std::string& face);
 
 class RasterCachedFont {
 public:
-  // Null when no font can be made for the spec.
+  // Null when no font can be made with these settings.
   static std::unique_ptr<RasterCachedFont> Create(const FontSpec& spec);
   ~RasterCachedFont();
   RasterCachedFont(const RasterCachedFont&) = delete;
