@@ -11,10 +11,18 @@ namespace {
 using Complex = std::complex<double>;
 constexpr double kPi = std::numbers::pi;
 
-// Pole k of the unit-cut-off prototype of order n: the left half of the unit circle; the pairs
-// come first (upper half), the real pole -1 of an odd order last.
+// Poles of the unit-cut-off prototypes of every order, made once: the left half of the unit
+// circle, the upper half's pairs first (the real pole -1 of an odd order is not stored).
+struct PrototypePoles {
+  Complex pole[ButterworthDesign::kMaxOrder + 1][ButterworthDesign::kMaxOrder / 2];
+  PrototypePoles() {
+    for (int n = 1; n <= ButterworthDesign::kMaxOrder; ++n)
+      for (int k = 0; k < n / 2; ++k) pole[n][k] = std::polar(1.0, kPi * (2.0 * k + n + 1) / (2.0 * n));
+  }
+};
 Complex PrototypePole(int n, int k) {
-  return std::polar(1.0, kPi * (2.0 * k + n + 1) / (2.0 * n));
+  static const PrototypePoles poles;  // on first use, so that set-ups during static start-up see it
+  return poles.pole[n][k];
 }
 
 // Bilinear transform on the pre-warped axis (s = j tan(omega / 2) on the unit circle).
