@@ -28,6 +28,7 @@ const IEditorCalls kEditorCalls = {
 IGraphics::IGraphics(IFxBase* plug, int width, int height, int frameRate)
     : plug(plug), width(width), height(height), frameRate(frameRate > 0 ? frameRate : kDefaultFrameRate) {
   SetEditorCalls(&kEditorCalls);
+  RememberWindowThread();
 }
 
 IGraphics::~IGraphics() {
@@ -73,7 +74,23 @@ void IGraphics::AddBackgroundPanel(const IArgbColour& colour) {
 IControl* IGraphics::GetControl(int index) const noexcept { return mControls.At<IControl>(index); }
 
 void IGraphics::SetControlValue(int index, double value) {
+  if (mWindowThread.load() != std::this_thread::get_id()) {
+    if (!mHandOverLock.TryEnter()) return;
+    if (mHandOverCount < kHandOverCapacity) mHandOver[mHandOverCount++] = {index, value};
+    mHandOverLock.Leave();
+    return;
+  }
   if (IControl* control = GetControl(index)) control->ReceiveValue(value);
+}
+
+void IGraphics::ApplyHandedOverValues() {
+  mHandOverLock.Enter();
+  const int count = mHandOverCount;
+  mHandOverCount = 0;
+  mHandOver.swap(mApplying);
+  mHandOverLock.Leave();
+  for (int i = 0; i < count; ++i)
+    if (IControl* control = GetControl(mApplying[i].index)) control->ReceiveValue(mApplying[i].value);
 }
 
 namespace {
@@ -214,6 +231,7 @@ void IGraphics::OpenParameterEntry(IControl* control, IParamValue* param, const 
 // ---- redraw cycle
 
 bool IGraphics::CollectDirtyBounds(IBounds* area) {
+  ApplyHandedOverValues();
   if (plug) plug->GuiRefreshTick(area);
   bool dirty = false;
   for (int i = 0; i < mControls.Count(); ++i) {

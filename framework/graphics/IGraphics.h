@@ -10,8 +10,10 @@
 // between the two.
 #include <atomic>
 #include <memory>
+#include <thread>
 
 #include "framework/core/HeapString.h"
+#include "framework/core/IMutex.h"
 #include "framework/core/PointerList.h"
 #include "framework/graphics/IArgbColour.h"
 #include "framework/graphics/IBlendSpec.h"
@@ -84,6 +86,10 @@ class IGraphics {
   void AddBackgroundPanel(const IArgbColour& colour);
   IControl* GetControl(int index) const noexcept;
   int ControlCount() const noexcept { return mControls.Count(); }
+  // Also from the audio thread: a value from any other thread than the editor's (the one that
+  // made it, then the one that opened its window) is handed over and reaches the control on the
+  // next redraw tick, in call order. When the hand-over is full or busy the value is dropped
+  // rather than waited for.
   void SetControlValue(int index, double value);
   void ReceiveParameterValue(int paramIndex, double value, bool isNormalized);
   void EnterParameterValue(int paramIndex, double value, bool isNormalized);
@@ -182,6 +188,8 @@ class IGraphics {
     mLastX = -1;
     mLastY = -1;
   }
+  // The editor's thread: the one that paints and handles input.
+  void RememberWindowThread() noexcept { mWindowThread.store(std::this_thread::get_id()); }
   // The window went away with the mouse perhaps still down: no release will come.
   void AbandonInput();
   // A modal part (a menu, an entry field) took the button's release: the control under the
@@ -213,6 +221,18 @@ class IGraphics {
   bool mHostHasPress = false;  // the host's view container took the captured press
   int mHandlerDepth = 0;
   bool mEndAfterHandler = false;
+
+  struct HandedValue {
+    int index;
+    double value;
+  };
+  static constexpr int kHandOverCapacity = 1024;
+  void ApplyHandedOverValues();
+  std::atomic<std::thread::id> mWindowThread{};
+  IMutex mHandOverLock;
+  std::unique_ptr<HandedValue[]> mHandOver{new HandedValue[kHandOverCapacity]};
+  std::unique_ptr<HandedValue[]> mApplying{new HandedValue[kHandOverCapacity]};
+  int mHandOverCount = 0;
 
   IImageCache mImageCache;
   IFontCache mFontCache;

@@ -72,6 +72,7 @@ platform::Window* IGraphicsWin::OpenWindow(platform::Window* parent) {
     mWindow = nullptr;
     return nullptr;
   }
+  RememberWindowThread();
   RefreshAllControls(false);
   if (tooltips) {
     mTooltip = platform::Tooltip::Create(*mWindow);

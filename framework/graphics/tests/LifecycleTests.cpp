@@ -86,7 +86,9 @@ TEST(EditorLifecycle, RepeatedSessionsWhileAudioRuns) {
   IGraphicsWin* graphics = new IGraphicsWin(&plug, 120, 80, 50);
   graphics->AddBackgroundPanel(IArgbColour(255, 10, 10, 10));
   auto* knob = new ProbeControl(&plug, IBounds(10, 10, 60, 60), kGain, nullptr, "knob");
+  auto* meter = new ProbeControl(&plug, IBounds(70, 10, 80, 60), -1, nullptr, "meter");
   graphics->AddControl(knob);
+  graphics->AddControl(meter);
   plug.ConnectGraphics(graphics);
   graphics->StartIdleThread();
 
@@ -98,7 +100,8 @@ TEST(EditorLifecycle, RepeatedSessionsWhileAudioRuns) {
     float* outputs[2] = {out.data(), out.data()};
     while (!stop.load()) {
       plug.ProcessFloatBlock(inputs, 2, outputs, 2, 64);
-      blocks.fetch_add(1);
+      // A level meter fed from the audio thread, as products do.
+      graphics->SetControlValue(2, 0.01 * (blocks.fetch_add(1) % 100));
     }
   });
 
@@ -119,6 +122,14 @@ TEST(EditorLifecycle, RepeatedSessionsWhileAudioRuns) {
   audio.join();
   graphics->StopIdleThread();
   EXPECT_GT(blocks.load(), 0);
+  // What the audio thread sent last reaches the meter on the next tick of a window.
+  graphics->SetControlValue(2, 0.0);
+  std::thread([&] { graphics->SetControlValue(2, 0.77); }).join();
+  EXPECT_DOUBLE_EQ(meter->value, 0.0);
+  ASSERT_NE(graphics->OpenWindow(host), nullptr);
+  platform::AdvanceClock(20);
+  EXPECT_DOUBLE_EQ(meter->value, 0.77);
+  graphics->CloseWindow();
   EXPECT_EQ(plug.CallsOf(HostCallKind::BeginEdit).size(), 20u);
   EXPECT_EQ(plug.CallsOf(HostCallKind::EndEdit).size(), 20u);
   platform::DestroyWindow(host);
