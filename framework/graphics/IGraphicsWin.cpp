@@ -74,17 +74,17 @@ platform::Window* IGraphicsWin::OpenWindow(platform::Window* parent) {
   }
   RememberWindowThread();
   RefreshAllControls(false);
-  if (tooltips) {
-    mTooltip = platform::Tooltip::Create(*mWindow);
-    if (!mTooltip) tooltips = false;
-  }
+  // The tooltip exists with the window; the tooltips flag decides whether it shows, so that
+  // products may switch tooltips on and off while the window is open.
+  mTooltip = platform::Tooltip::Create(*mWindow);
+  if (!mTooltip) tooltips = false;
   return mWindow;
 }
 
 void IGraphicsWin::CloseWindow() {
   if (!mWindow) return;
   mTooltip.reset();
-  mTooltipShown = false;
+  tooltipShown = false;
   mTooltipControl = -1;
   platform::Window* window = mWindow;
   // The entry field goes with the window; its text is dropped.
@@ -526,13 +526,13 @@ void IGraphicsWin::ShowHoverTooltip() {
   const IControl* control = GetControl(mTooltipControl);
   if (!control) return;
   UpdateTipText(control->TooltipText());
-  mTooltipShown = true;
+  tooltipShown = true;
 }
 
 void IGraphicsWin::HideTooltip() {
-  if (!mTooltipShown) return;
+  if (!tooltipShown) return;
   UpdateTipText(nullptr);
-  mTooltipShown = false;
+  tooltipShown = false;
 }
 
 void IGraphicsWin::UpdateTipText(const char* text) {

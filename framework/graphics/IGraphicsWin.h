@@ -67,7 +67,8 @@ class IGraphicsWin : public IGraphics {
   platform::TextEntry* EntryField() const noexcept { return mEntry; }
   int TooltipControlIndex() const noexcept { return mTooltipControl; }
 
-  platform::ModuleHandle moduleHandle = nullptr;
+  platform::ModuleHandle moduleHandle = nullptr;  // the plug-in file's, for resources and its folder
+  bool tooltipShown = false;
 
  private:
   static intptr_t WndProc(platform::Window& window, const platform::WindowMessage& message);
@@ -88,7 +89,6 @@ class IGraphicsWin : public IGraphics {
   IControl* mEntryControl = nullptr;
   IParamValue* mEntryParam = nullptr;
   EntryState mEntryState = kEntryIdle;
-  bool mTooltipShown = false;
   int mTooltipControl = -1;
   std::unique_ptr<std::array<uint32_t, 16>> mCustomColours;
   platform::Window* mParent = nullptr;

@@ -94,11 +94,13 @@ TEST_F(WindowServicesTest, ColourChooserKeepsAlphaAndCustomColours) {
 }
 
 TEST_F(WindowServicesTest, TooltipShowsWhenThePointerRests) {
-  editor->CloseWindow();
   editor->hoverHandling = true;
-  editor->tooltips = true;
   pad->SetTooltipText("A pad that takes keys");
-  window = editor->OpenWindow(host);
+  Move(170, 20);
+  platform::AdvanceClock(platform::kHoverTimeMs + 10);
+  EXPECT_EQ(Backend().TooltipText(), "");  // tooltips off
+  editor->tooltips = true;                 // switched on while the window is open
+  Move(5, 80);
   Move(170, 20);
   platform::AdvanceClock(platform::kHoverTimeMs + 10);
   EXPECT_EQ(Backend().TooltipText(), "A pad that takes keys");
