@@ -1,0 +1,44 @@
+#include "framework/core/FileBytes.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/os/Path.h"
+
+bool ReadFileBytes(const char* path, std::string& out) {
+  out.clear();
+  if (!path || !*path) return false;
+  const std::string native = platform::NativePath(path);
+  FILE* file = std::fopen(native.c_str(), "rb");
+  if (!file) return false;
+  struct stat info {};
+  bool ok = fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kMaxPresetFileBytes;
+  if (ok) {
+    out.resize(static_cast<size_t>(info.st_size));
+    ok = std::fread(out.data(), 1, out.size(), file) == out.size() && std::fgetc(file) == EOF;
+  }
+  std::fclose(file);
+  if (!ok) out.clear();
+  return ok;
+}
+
+bool WriteFileReplacing(const char* path, std::string_view bytes) {
+  if (!path || !*path) return false;
+  const std::string native = platform::NativePath(path);
+  std::string temporary = native + ".XXXXXX";
+  const int fd = mkstemp(temporary.data());
+  if (fd < 0) return false;
+  bool ok = fchmod(fd, 0644) == 0;
+  for (size_t done = 0; ok && done < bytes.size();) {
+    const ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
+    ok = written > 0;
+    if (ok) done += static_cast<size_t>(written);
+  }
+  ok = close(fd) == 0 && ok;
+  ok = ok && std::rename(temporary.c_str(), native.c_str()) == 0;
+  if (!ok) unlink(temporary.c_str());
+  return ok;
+}

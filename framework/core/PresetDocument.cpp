@@ -1,0 +1,149 @@
+#include "framework/core/PresetDocument.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include <tinyxml.h>
+
+namespace {
+
+// TinyXML parses, prints and frees nested elements recursively, so a chunk of a few megabytes of
+// open tags would run any thread out of stack. A preset nests four levels deep; anything beyond
+// this is refused before TinyXML sees it.
+constexpr int kMaxNesting = 32;
+
+// Upper bound of the element nesting TinyXML would build from text. Wherever the scan and
+// TinyXML could read a construct differently, the scan counts the deeper reading.
+bool NestingWithin(std::string_view text, int limit) {
+  int depth = 0;
+  size_t i = 0;
+  const auto skipPast = [&](size_t from, const char* end) {
+    const size_t at = text.find(end, from);
+    return at == std::string_view::npos ? text.size() : at + std::strlen(end);
+  };
+  while ((i = text.find('<', i)) != std::string_view::npos) {
+    const std::string_view rest = text.substr(i);
+    if (rest.starts_with("<!--")) {
+      i = skipPast(i + 4, "-->");
+    } else if (rest.starts_with("<![CDATA[")) {
+      i = skipPast(i + 9, "]]>");
+    } else if (rest.starts_with("</")) {
+      if (depth > 0) --depth;
+      i += 2;
+    } else if (rest.size() > 1 && rest[1] != '!' && rest[1] != '?') {
+      // Taken as a start tag (TinyXML takes fewer): it opens a level unless it plainly ends in "/>" right after the bare name,
+      // a quoted value or a blank (an unquoted value might swallow the slash).
+      size_t j = i + 1;
+      char before = 'a';
+      bool attributes = false, empty = false;
+      while (j < text.size() && text[j] != '>' && !empty) {
+        const char c = text[j];
+        if (c == '"' || c == '\'') {
+          const size_t close = text.find(c, j + 1);
+          if (close == std::string_view::npos) return true;  // TinyXML fails on it
+          j = close + 1;
+          before = c;
+          continue;
+        }
+        if (c == '=') attributes = true;
+        if (c == '/' && j + 1 < text.size() && text[j + 1] == '>')
+          empty = before == '"' || before == '\'' || std::isspace(static_cast<unsigned char>(before)) || !attributes;
+        before = c;
+        ++j;
+      }
+      if (!empty && ++depth > limit) return false;
+      i = j + 1;
+    } else {
+      // Declarations and unknown tags: TinyXML reads at least to the first '>'.
+      i = skipPast(i + 1, ">");
+    }
+  }
+  return true;
+}
+
+std::string FormatValue(double value) {
+  char text[400];  // "%f" of the largest double needs 317
+  std::snprintf(text, sizeof text, "%f", value);
+  return text;
+}
+
+void AddTextElement(TiXmlElement* parent, const char* name, const std::string& text) {
+  auto* element = new TiXmlElement(name);
+  if (!text.empty()) element->LinkEndChild(new TiXmlText(text));
+  parent->LinkEndChild(element);
+}
+
+const char* TextOf(const TiXmlElement* element) {
+  const char* text = element->GetText();
+  return text ? text : "";
+}
+
+}  // namespace
+
+PresetDocument::PresetDocument(const char* vendor, const char* product, const char* version)
+    : mVendor(vendor ? vendor : ""), mProduct(product ? product : ""), mVersion(version ? version : "") {}
+
+bool PresetDocument::Print(std::string& text) const {
+  TiXmlDocument doc;
+  doc.LinkEndChild(new TiXmlDeclaration("1.0", "", ""));
+  auto* root = new TiXmlElement("PresetXMLTree");
+  root->SetAttribute("version", "1");
+  doc.LinkEndChild(root);
+  AddTextElement(root, "PluginVendor", mVendor);
+  AddTextElement(root, "PluginName", mProduct);
+  AddTextElement(root, "PluginVersion", mVersion);
+  auto* preset = new TiXmlElement("Preset");
+  preset->SetAttribute("name", presetName);
+  root->LinkEndChild(preset);
+  auto* parameter = new TiXmlElement("Parameter");
+  preset->LinkEndChild(parameter);
+  for (const Entry& entry : entries) {
+    auto* param = new TiXmlElement("Param");
+    param->SetAttribute("name", entry.name);
+    param->SetAttribute("val", FormatValue(entry.value));
+    parameter->LinkEndChild(param);
+  }
+  TiXmlPrinter printer;
+  printer.SetIndent("    ");
+  printer.SetLineBreak("\n");
+  doc.Accept(&printer);
+  text = printer.Str();
+  return !text.empty();
+}
+
+bool PresetDocument::Parse(std::string_view bytes) {
+  const std::string text(bytes.substr(0, bytes.find('\0')));
+  if (!NestingWithin(text, kMaxNesting)) return false;
+  TiXmlDocument doc;
+  doc.Parse(text.c_str());
+  if (doc.Error()) return false;
+
+  const TiXmlElement* root = doc.FirstChildElement("PresetXMLTree");
+  if (!root) return false;
+  const TiXmlElement* vendor = root->FirstChildElement("PluginVendor");
+  const TiXmlElement* product = root->FirstChildElement("PluginName");
+  if (!vendor || mVendor != TextOf(vendor) || !product || mProduct != TextOf(product)) return false;
+  if (!root->FirstChildElement("PluginVersion")) return false;
+  const TiXmlElement* preset = root->FirstChildElement("Preset");
+  if (!preset) return false;
+  const TiXmlAttribute* first = preset->FirstAttribute();
+  if (!first || std::strcmp(first->Name(), "name") != 0) return false;
+  const TiXmlElement* parameter = preset->FirstChildElement("Parameter");
+  if (!parameter || !parameter->FirstChildElement()) return false;
+
+  std::vector<Entry> read;
+  for (const TiXmlElement* param = parameter->FirstChildElement(); param; param = param->NextSiblingElement()) {
+    if (std::strcmp(param->Value(), "Param") != 0) return false;
+    const char* name = param->Attribute("name");
+    if (!name || !*name) continue;
+    double value = 0.0;
+    if (param->QueryDoubleAttribute("val", &value) != TIXML_SUCCESS || std::isnan(value)) value = 0.0;
+    read.push_back({name, value});
+  }
+  presetName = first->Value();
+  entries = std::move(read);
+  return true;
+}
