@@ -155,9 +155,39 @@ public:
   double** InputPointers() const noexcept { return static_cast<double**>(inputPointers.Data()); }
   double** OutputPointers() const noexcept { return static_cast<double**>(outputPointers.Data()); }
 
-  // ---- State (the parameter block of the state chunk).
+  // ---- State (the parameter block of the state chunk). Every reader of state, presets and
+  // banks returns the position after what it read, or -1 with nothing changed.
   bool SerializeParams(IStateBuffer* buffer);
   int UnserializeParams(const IStateBuffer* buffer, int pos, bool selective);
+  // A VST2 program file into the current slot (or, for a parameter list with applyOnly, just the
+  // live parameters); false with nothing changed when it is damaged or another plug-in's.
+  bool LoadFxpFile(const char* path, bool applyOnly);
+  bool LoadFxpData(const IStateBuffer& file, bool applyOnly);
+
+  // ---- Program slots. Slot operations take no lock of their own; the state code they call does.
+  int NumPresets() const noexcept { return presets.Count(); }
+  PresetRecord* PresetAt(int index) const noexcept { return presets.At<PresetRecord>(index); }
+  PresetRecord* FirstFreePreset() const noexcept;
+  // Reads an initialised slot (selectively: only parameters with the store flag), or captures the
+  // current state into an empty one as "user preset N"; on success the slot becomes current.
+  bool SelectPreset(int index, bool selective);
+  const char* PresetName(int index) const noexcept;  // "" outside the list
+  void SetPresetName(int index, const char* name) noexcept;  // cut to 255 characters
+  void MakeUserPresetName(HeapString* out) const noexcept;
+  bool ModifyCurrentPreset(const char* name = nullptr);  // the current state into the current slot
+  // The source's chunk (and, withName, its non-empty name) into slot to; an empty source copies
+  // nothing.
+  bool CopyPreset(int from, int to, bool withName);
+  bool CopyPreset(const PresetRecord* from, int to, bool withName);
+  void ClearPresets();  // the configured number of empty slots again
+  // The parameter body of a slot for values (one per parameter): the plain form, or the
+  // sectioned one when sectionedPresetVersion is set and plainForm is not.
+  bool AppendPresetBody(const double* values, IStateBuffer* chunk, const char* name, bool plainForm);
+
+  // ---- Preset files and banks.
+  void SetProductStrings(const char* vendor, const char* product, const char* version) noexcept;
+  bool SerializePresets(IStateBuffer* bank);
+  int UnserializePresets(const IStateBuffer* bank, int pos);
 
   // ---- The diagnostic hook: the framework calls it at fixed points; it does nothing here.
   static void Trace(const char* function, int line, const char* format, ...) noexcept
@@ -201,6 +231,10 @@ public:
   PointerList outputChannels;       // IChannel, owned
   int32_t requestedLatency = 0;  // applied from the editor's background tick where the build does so
   bool latencyReported = false;  // whether the host accepted the last latency change
+  // Products with the sectioned state chunk: their state-format version, so that the slots the
+  // preset fillers and preset files fill carry that form (0: the plain form).
+  int32_t sectionedPresetVersion = 0;
+  bool bankReadsFirstSlotOnly = false;  // products that keep their program in slot 0 only
 
 private:
   void ParseChannelLayouts(const char* text, int* maxInputs, int* maxOutputs) noexcept;

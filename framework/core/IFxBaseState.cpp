@@ -1,16 +1,80 @@
-// The state chunk and its XML form. Not written yet: until then every writer and reader
-// reports failure and changes nothing.
+// The state chunk's parameter block, in binary form (one double per parameter) or XML form.
+// Readers check the whole block before they set anything, so a damaged chunk leaves the plug-in
+// as it was and reports -1.
+#include <cmath>
+#include <string>
+
 #include "framework/core/IFxBase.h"
+#include "framework/core/IScopedLock.h"
+#include "framework/core/ParamBlockReader.h"
+#include "framework/core/PresetDocument.h"
 
-bool IFxBase::SerializeParams(IStateBuffer*) { return false; }
+namespace {
 
-int IFxBase::UnserializeParams(const IStateBuffer*, int, bool) { return -1; }
+bool AppendXml(const PresetDocument& doc, IStateBuffer* buffer) {
+  std::string text;
+  if (!doc.Print(text)) return false;
+  const int size = buffer->Size();
+  return buffer->AppendText(text.c_str()) == size + 4 + static_cast<int>(text.size());
+}
 
-bool IFxBase::SerializePresetParam2XMLString(const double*, IStateBuffer*, const char*) { return false; }
+}  // namespace
 
-bool IFxBase::SerializeParams2XMLString(IStateBuffer*) { return false; }
+bool IFxBase::SerializeParams(IStateBuffer* buffer) {
+  IScopedLock lock(&instanceLock);
+  if (xmlState) return SerializeParams2XMLString(buffer);
+  if (!AllowStateTransfer(kTransferBinaryWrite)) return true;
+  for (int i = 0, n = NumParameters(); i < n; ++i) {
+    const IParamValue* parameter = ParameterAt(i);
+    Trace("IFxBase::SerializeParams", 1538, "%d %s %f", i, parameter->Name(), parameter->value);
+    const int size = buffer->Size();
+    if (buffer->AppendDouble(parameter->value) != size + 8) return false;
+  }
+  return true;
+}
 
-int IFxBase::UnSerializeXMLString2Params(const IStateBuffer*, int, bool) { return -1; }
+int IFxBase::UnserializeParams(const IStateBuffer* buffer, int pos, bool selective) {
+  IScopedLock lock(&instanceLock);
+  if (xmlState) return UnSerializeXMLString2Params(buffer, pos, selective);
+  if (!buffer) return -1;
+  ParamBlockReader reader(*this, selective);
+  const int end = reader.ReadBinary(*buffer, pos);
+  if (end >= 0) reader.Commit();
+  return end;
+}
+
+bool IFxBase::SerializePresetParam2XMLString(const double* values, IStateBuffer* buffer, const char* presetName) {
+  IScopedLock lock(&instanceLock);
+  PresetDocument doc(vendorText.Get(), productText.Get(), versionText.Get());
+  doc.presetName = presetName ? presetName : "";
+  for (int i = 0, n = NumParameters(); i < n; ++i) {
+    Trace("IFxBase::SerializePresetParam2XMLString", 1656, "%d %s %f", i, ParameterAt(i)->Name(), values[i]);
+    doc.entries.push_back({ParameterAt(i)->Name(), values[i]});
+  }
+  return AppendXml(doc, buffer);
+}
+
+bool IFxBase::SerializeParams2XMLString(IStateBuffer* buffer) {
+  IScopedLock lock(&instanceLock);
+  if (!AllowStateTransfer(kTransferXmlWrite)) return true;
+  PresetDocument doc(vendorText.Get(), productText.Get(), versionText.Get());
+  doc.presetName = PresetName(0);
+  for (int i = 0, n = NumParameters(); i < n; ++i) {
+    const IParamValue* parameter = ParameterAt(i);
+    Trace("IFxBase::SerializeParams2XMLString", 1731, "%d %s %f", i, parameter->Name(), parameter->value);
+    doc.entries.push_back({parameter->Name(), parameter->value});
+  }
+  return AppendXml(doc, buffer);
+}
+
+int IFxBase::UnSerializeXMLString2Params(const IStateBuffer* buffer, int pos, bool selective) {
+  IScopedLock lock(&instanceLock);
+  if (!buffer) return -1;
+  ParamBlockReader reader(*this, selective);
+  const int end = reader.ReadXml(*buffer, pos);
+  if (end >= 0) reader.Commit();
+  return end;
+}
 
 bool IFxBase::WriteState(IStateBuffer* buffer) { return SerializeParams(buffer); }
 
@@ -20,4 +84,12 @@ int IFxBase::ReadStateSelective(const IStateBuffer* buffer, int pos, bool select
   return UnserializeParams(buffer, pos, selective);
 }
 
-bool IFxBase::StateEqualsCurrent(const double*, int) { return false; }
+bool IFxBase::StateEqualsCurrent(const double* values, int startIndex) {
+  if (xmlState) return false;
+  bool equal = true;
+  for (int i = 0, n = NumParameters(); i < n; ++i) {
+    const float difference = static_cast<float>(ParameterAt(i)->value) - static_cast<float>(values[startIndex + i]);
+    if (!(std::fabs(difference) < 1e-5f)) equal = false;
+  }
+  return equal;
+}

@@ -64,6 +64,34 @@ bool NestingWithin(std::string_view text, int limit) {
   return true;
 }
 
+// TinyXML prints bytes of 128 and above as they are but reads them as UTF-8, so a name holding
+// a broken sequence (from a file name, a bank, a program file) would print a document that does
+// not read back. Such bytes are written as '?'.
+std::string AsUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    size_t length = c < 0x80 ? 1 : (c >= 0xC2 && c <= 0xDF) ? 2 : (c >= 0xE0 && c <= 0xEF) ? 3 : (c >= 0xF0 && c <= 0xF4) ? 4 : 0;
+    bool valid = length > 0 && i + length <= text.size();
+    for (size_t k = 1; valid && k < length; ++k) valid = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+    if (valid && length > 2) {
+      // Neither overlong forms, nor surrogates, nor beyond U+10FFFF.
+      const auto next = static_cast<unsigned char>(text[i + 1]);
+      valid = !(c == 0xE0 && next < 0xA0) && !(c == 0xED && next >= 0xA0) && !(c == 0xF0 && next < 0x90) &&
+              !(c == 0xF4 && next >= 0x90);
+    }
+    if (valid) {
+      out.append(text.substr(i, length));
+      i += length;
+    } else {
+      out += '?';
+      ++i;
+    }
+  }
+  return out;
+}
+
 std::string FormatValue(double value) {
   char text[400];  // "%f" of the largest double needs 317
   std::snprintf(text, sizeof text, "%f", value);
@@ -72,7 +100,7 @@ std::string FormatValue(double value) {
 
 void AddTextElement(TiXmlElement* parent, const char* name, const std::string& text) {
   auto* element = new TiXmlElement(name);
-  if (!text.empty()) element->LinkEndChild(new TiXmlText(text));
+  if (!text.empty()) element->LinkEndChild(new TiXmlText(AsUtf8(text)));
   parent->LinkEndChild(element);
 }
 
@@ -96,13 +124,13 @@ bool PresetDocument::Print(std::string& text) const {
   AddTextElement(root, "PluginName", mProduct);
   AddTextElement(root, "PluginVersion", mVersion);
   auto* preset = new TiXmlElement("Preset");
-  preset->SetAttribute("name", presetName);
+  preset->SetAttribute("name", AsUtf8(presetName));
   root->LinkEndChild(preset);
   auto* parameter = new TiXmlElement("Parameter");
   preset->LinkEndChild(parameter);
   for (const Entry& entry : entries) {
     auto* param = new TiXmlElement("Param");
-    param->SetAttribute("name", entry.name);
+    param->SetAttribute("name", AsUtf8(entry.name));
     param->SetAttribute("val", FormatValue(entry.value));
     parameter->LinkEndChild(param);
   }
@@ -114,12 +142,32 @@ bool PresetDocument::Print(std::string& text) const {
   return !text.empty();
 }
 
-bool PresetDocument::Parse(std::string_view bytes) {
-  const std::string text(bytes.substr(0, bytes.find('\0')));
+namespace {
+
+// TinyXML steps over a whole UTF-8 sequence (up to 4 bytes) and over a byte-order mark before it
+// looks at the bytes, so a text that ends inside one makes it read up to 3 bytes past the
+// terminator, and then on through whatever follows. Terminators to spare stop it.
+constexpr size_t kTerminatorPadding = 8;
+
+// Parses text cut at its first NUL; false on a parse error or nesting past the limit.
+bool ParseInto(TiXmlDocument& doc, std::string_view bytes) {
+  std::string text(bytes.substr(0, bytes.find('\0')));
   if (!NestingWithin(text, kMaxNesting)) return false;
-  TiXmlDocument doc;
+  text.append(kTerminatorPadding, '\0');
   doc.Parse(text.c_str());
-  if (doc.Error()) return false;
+  return !doc.Error();
+}
+
+}  // namespace
+
+bool PresetDocument::IsWellFormed(std::string_view text) {
+  TiXmlDocument doc;
+  return ParseInto(doc, text);
+}
+
+bool PresetDocument::Parse(std::string_view bytes) {
+  TiXmlDocument doc;
+  if (!ParseInto(doc, bytes)) return false;
 
   const TiXmlElement* root = doc.FirstChildElement("PresetXMLTree");
   if (!root) return false;

@@ -28,6 +28,9 @@ public:
   // a "val" that is missing or not a number reads as 0.0.
   bool Parse(std::string_view text);
 
+  // Whether text is XML at all (within the nesting limit), whatever tree it holds.
+  static bool IsWellFormed(std::string_view text);
+
   std::string presetName;
   std::vector<Entry> entries;
 

@@ -52,6 +52,12 @@ TEST(PresetDocument, RoundTripsNamesWithMarkupAndSixDecimals) {
   EXPECT_EQ(back.entries[1].name, "Q \"wide\"");
   EXPECT_DOUBLE_EQ(back.entries[1].value, 1e12);
   EXPECT_EQ(back.entries[2].value, -0.0);
+
+  // Bytes that are no UTF-8 would not read back: they are written as '?'; valid sequences stay.
+  doc.presetName = "cut \xd4\"q\" \xed\xa0\x80 caf\xc3\xa9 \xf0\x9f\x8e\xb9";
+  ASSERT_TRUE(doc.Print(text));
+  ASSERT_TRUE(back.Parse(text));
+  EXPECT_EQ(back.presetName, "cut ?\"q\" ??? caf\xc3\xa9 \xf0\x9f\x8e\xb9");
 }
 
 TEST(PresetDocument, ReadsWhatTheChecksAllow) {
@@ -98,6 +104,11 @@ TEST(PresetDocument, RefusesMalformedDocumentsAndStaysUnchanged) {
       {"empty Parameter", Document("")},
       {"comment only", Document("<!-- x -->")},
       {"foreign element after params", Document(param + param + "<Other/>")},
+      // Texts that end inside a UTF-8 sequence or a byte-order mark.
+      {"cut sequence in text", "<PresetXMLTree>\xF0"},
+      {"cut sequence in a value", "<PresetXMLTree a=\"\xF4\x8F"},
+      {"cut sequence in a name", "<PresetXMLTree><\xE2"},
+      {"cut mark", "\xEF\xBB"},
       {"no Preset", "<PresetXMLTree><PluginVendor>Quenfield</PluginVendor><PluginName>Morvane</PluginName>"
                     "<PluginVersion>1</PluginVersion></PresetXMLTree>"},
   };

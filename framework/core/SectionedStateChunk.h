@@ -1,0 +1,40 @@
+#pragma once
+// The sectioned state chunk of the products that keep data beside their parameters:
+//   int32 0xF0E1D2C3, int32 the product's state-format version,
+//   int32 0xF0E1D2C4, int32 P, P bytes: the parameter block (binary or XML form),
+//   int32 0xF0E1D2C5, int32 Q, Q bytes: the product's own section,
+//   int32 0xF0E1D2C6, int32 0 (closing section).
+// Program slots hold the same form with an empty product section and no closing section. A
+// chunk without the first marker is a bare parameter block, as builds before this form wrote.
+#include <cstdint>
+#include <functional>
+
+class IFxBase;
+class IStateBuffer;
+
+class SectionedStateChunk {
+public:
+  static constexpr uint32_t kMarker = 0xF0E1D2C3;
+  static constexpr uint32_t kParameterSection = 0xF0E1D2C4;
+  static constexpr uint32_t kProductSection = 0xF0E1D2C5;
+  static constexpr uint32_t kClosingSection = 0xF0E1D2C6;
+
+  // Appends the product section's body; false on failure.
+  using SectionWriter = std::function<bool(IStateBuffer& chunk)>;
+  // Reads the product section's body of size bytes at pos. On failure it returns false and keeps
+  // the product's data as it was.
+  using SectionReader = std::function<bool(const IStateBuffer& chunk, int pos, int size)>;
+
+  // The whole chunk with the current parameters, under the instance lock.
+  static bool Write(IFxBase& fx, IStateBuffer* chunk, int32_t version, const SectionWriter& product);
+
+  // The program-slot form (what these products' preset fillers write) around a parameter body.
+  static bool WritePreset(IStateBuffer* chunk, int32_t version, const SectionWriter& parameterBody);
+
+  // Reads either form at pos under the instance lock and returns the position after it, or -1.
+  // Each section is bounded by its size. Nothing is set unless everything reads: the parameters,
+  // the product section (skipped and kept by a selective read), and the closing section's size
+  // when it has one. A chunk of another version is refused.
+  static int Read(IFxBase& fx, const IStateBuffer* chunk, int pos, bool selective, int32_t version,
+                  const SectionReader& product);
+};
