@@ -4,6 +4,8 @@
 #include <numbers>
 #include <utility>
 
+#include "framework/dsp/ComplexVector.h"
+
 void RadixTwoComplexFft(double* data, int count, int sign) noexcept {
   if (!data || count < 1 || (count & (count - 1)) != 0) return;
 
@@ -28,18 +30,18 @@ void RadixTwoComplexFft(double* data, int count, int sign) noexcept {
     double wr = 1.0;
     double wi = 0.0;
     for (int m = 0; m < half; ++m) {
+      const cvec::Twiddle w = cvec::Prepare(cvec::V{wr, wi});
       for (int i = m; i < count; i += 2 * half) {
-        const int j = i + half;
-        const double tr = wr * data[2 * j] - wi * data[2 * j + 1];
-        const double ti = wr * data[2 * j + 1] + wi * data[2 * j];
-        data[2 * j] = data[2 * i] - tr;
-        data[2 * j + 1] = data[2 * i + 1] - ti;
-        data[2 * i] += tr;
-        data[2 * i + 1] += ti;
+        double* a = data + 2 * i;
+        double* b = data + 2 * (i + half);
+        const cvec::V t = cvec::Mul(cvec::Load(b), w);
+        const cvec::V x = cvec::Load(a);
+        cvec::Store(b, x - t);
+        cvec::Store(a, x + t);
       }
-      const double w = wr;
-      wr += w * cosMinusOne - wi * sine;
-      wi += wi * cosMinusOne + w * sine;
+      const double previous = wr;
+      wr += previous * cosMinusOne - wi * sine;
+      wi += wi * cosMinusOne + previous * sine;
     }
   }
 
