@@ -100,9 +100,11 @@ int CLowLatencyConvolver::ReloadImpulse(const ConvolverImpulse& impulse, int max
           std::memset(area, 0, static_cast<size_t>(pending) * kSample);
     return LatencySamples();
   }
+  // A direct first stage keeps its history too: emptying it would convolve the start of every
+  // block after a reload with silence instead of the samples before it.
   Plan(impulse, maxPartition, minSize, maxLength, offset, blockSize, [&](int index, StagePlan plan) {
     CPartitionedConvolver* stage = mStages.At<CPartitionedConvolver>(index);
-    stage->LoadImpulse(impulse, plan.fftSize, plan.start + offset, plan.length, plan.direct, keepChannels, true);
+    stage->LoadImpulse(impulse, plan.fftSize, plan.start + offset, plan.length, plan.direct, keepChannels, false);
     stage->startOffset = plan.start;
     stage->primeCount = 0;
     return true;

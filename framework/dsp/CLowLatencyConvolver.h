@@ -25,8 +25,8 @@ public:
   // blockSize is 0. Returns the latency.
   int LoadImpulse(const ConvolverImpulse& impulse, int maxPartition, int minSize, int maxLength, int offset,
                   int blockSize, bool keepChannels) noexcept;
-  // Replaces the partitions of the running stages; the queues, rings and tails run on, so the new
-  // impulse takes effect block by block. Arguments that give another stage plan build the stages
+  // Replaces the partitions of the running stages; the queues, rings, tails and a direct first
+  // stage's history run on, so the new impulse takes effect block by block. Arguments that give another stage plan build the stages
   // anew instead, keeping the output stream in step with the input. Returns the latency.
   int ReloadImpulse(const ConvolverImpulse& impulse, int maxPartition, int minSize, int maxLength, int offset,
                     int blockSize, bool keepChannels) noexcept;

@@ -182,6 +182,28 @@ Signal RunWithReload(CLowLatencyConvolver& convolver, const Signal& x, int reloa
   return y;
 }
 
+TEST(CLowLatencyConvolver, ReloadEveryBlockWithADirectFirstStageStaysExact) {
+  // A time-varying filter reloads before every block; reloading the same impulse must change
+  // nothing, the direct first stage included.
+  ConvolverImpulse impulse;
+  const Signal h = dftref::RandomSignal(1500, 30);
+  convtest::Fill(impulse, {h});
+  CLowLatencyConvolver convolver;
+  EXPECT_EQ(convolver.LoadImpulse(impulse, 0, 0, 0, 0, 0, false), 0);
+  convolver.Clear();
+  const Signal x = dftref::RandomSignal(8000, 31);
+  Signal y;
+  for (size_t t = 0; t < x.size(); t += 100) {
+    convolver.ReloadImpulse(impulse, 0, 0, 0, 0, 0, false);
+    const double* block[1] = {x.data() + t};
+    convolver.PushInput(block, 100, 1);
+    ASSERT_EQ(convolver.ProcessAvailable(100, false), 100);
+    y.insert(y.end(), convolver.OutputPointers()[0], convolver.OutputPointers()[0] + 100);
+    convolver.ConsumeOutput(100);
+  }
+  EXPECT_LT(convtest::WorstDifference(y, dftref::Convolve(x, h)), 1e-11);
+}
+
 TEST(CLowLatencyConvolver, ReloadKeepsTheStreamRunning) {
   // Same plan: the partitions change block by block. Another plan (a longer impulse, another
   // first size): the stages are built anew and the output stays in step with the input.
