@@ -14,7 +14,6 @@ static inline V Load(const double* p) noexcept {
   return v;
 }
 static inline void Store(double* p, V v) noexcept { std::memcpy(p, &v, sizeof v); }
-static inline V Make(double re, double im) noexcept { return V{re, im}; }
 static inline V Swap(V v) noexcept { return __builtin_shufflevector(v, v, 1, 0); }
 static inline V Real(V v) noexcept { return __builtin_shufflevector(v, v, 0, 0); }
 static inline V Imag(V v) noexcept { return __builtin_shufflevector(v, v, 1, 1); }
