@@ -21,8 +21,8 @@ public:
 
   // Appends the product section's body; false on failure.
   using SectionWriter = std::function<bool(IStateBuffer& chunk)>;
-  // Reads the product section's body of size bytes at pos. On failure it returns false and keeps
-  // the product's data as it was.
+  // Reads the product section's body of size bytes at pos (never called for an empty body). On
+  // failure it returns false and keeps the product's data as it was.
   using SectionReader = std::function<bool(const IStateBuffer& chunk, int pos, int size)>;
 
   // The whole chunk with the current parameters, under the instance lock.

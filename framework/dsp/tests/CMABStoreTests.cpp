@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/core/IEditorCalls.h"
 #include "framework/core/SectionedStateChunk.h"
 #include "framework/core/tests/FuzzSeed.h"
 #include "framework/core/tests/StateBytes.h"
@@ -64,6 +65,33 @@ TEST(CMABStore, SwapExchangesLiveAndStoredSettings) {
   EXPECT_EQ(product.FindEntryByName("Mode"), 1);
   EXPECT_EQ(product.FindEntryByName("GUI Scale"), -1);
   EXPECT_EQ(product.FindEntryByName("mode"), -1);
+}
+
+// An editor that only records the plain values its controls receive.
+std::vector<std::pair<int, double>> gReceived;
+const IEditorCalls kRecordingEditor = {
+    [](IGraphics*) {},
+    [](IGraphics*) {},
+    [](IGraphics*, int index, double value, bool isNormalized) {
+      if (!isNormalized) gReceived.emplace_back(index, value);
+    },
+    [](IGraphics*) {},
+    [](IGraphics*) {},
+};
+
+TEST(CMABStore, SwapTellsTheEditorsControls) {
+  SetEditorCalls(&kRecordingEditor);
+  int fakeEditor = 0;
+  {
+    ABProduct product;
+    product.editor = reinterpret_cast<IGraphics*>(&fakeEditor);
+    product.SetValues({6.0, 2.0, 1.0, 1.5});
+    gReceived.clear();
+    product.SwapWithCurrent();
+    EXPECT_EQ(gReceived, (std::vector<std::pair<int, double>>{{0, 0.0}, {1, 1.0}, {2, 0.0}, {3, 1.5}}));
+    product.editor = nullptr;
+  }
+  SetEditorCalls(nullptr);
 }
 
 TEST(CMABStore, TextIsThePresetDocumentNamedAB) {
