@@ -107,3 +107,29 @@ function(qf_subsystem name)
     qf_test(${name}_tests SOURCES ${tests} DEPS ${name} ${S_TEST_DEPS})
   endif()
 endfunction()
+
+# qf_art_images(<target> <files-var> TABLE <file> IMAGES <id>=<name.png> ...): draws the images of
+# the art table (tools/art/ArtImageSpec.h gives its lines) into the build tree with the art
+# generator, as a step of building <target>, and sets <files-var> to the "<id>=<path>" pairs to
+# embed with qf_embed_resources (one call per target, together with any other files).
+function(qf_art_images target files_var)
+  cmake_parse_arguments(A "" "TABLE" "IMAGES" ${ARGN})
+  get_filename_component(table "${A_TABLE}" ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_art)
+  file(MAKE_DIRECTORY ${dir})
+  set(outputs "")
+  set(files "")
+  foreach(pair IN LISTS A_IMAGES)
+    string(FIND "${pair}" "=" eq)
+    string(SUBSTRING "${pair}" 0 ${eq} id)
+    math(EXPR from "${eq} + 1")
+    string(SUBSTRING "${pair}" ${from} -1 name)
+    list(APPEND outputs ${dir}/${name})
+    list(APPEND files ${id}=${dir}/${name})
+  endforeach()
+  add_custom_command(OUTPUT ${outputs}
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:qf_art> ${table} ${dir}
+    DEPENDS qf_art ${table} VERBATIM)
+  target_sources(${target} PRIVATE ${outputs})
+  set(${files_var} ${files} PARENT_SCOPE)
+endfunction()

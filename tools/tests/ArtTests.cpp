@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+#include <cairo.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tools/art/ArtImageSpec.h"
+#include "tools/art/ArtPainter.h"
+
+namespace {
+
+TEST(ArtImageSpec, ReadsTableLines) {
+  struct Case {
+    const char* line;
+    const char* file;
+    art::ArtStyle style;
+    int width, height, frames;
+    bool horizontal;
+    uint32_t c1, c2;
+  };
+  const Case cases[] = {
+      {"knob.png knob 60 240 4", "knob.png", art::ArtStyle::Knob, 60, 240, 4, false, 0x404040, 0xc0c0c0},
+      {"  bar.png gradient 10 100 1 v #000000 #ff0000", "bar.png", art::ArtStyle::Gradient, 10, 100, 1, false, 0,
+       0xff0000},
+      {"sw.png flat 40 10 2 h #102030", "sw.png", art::ArtStyle::Flat, 40, 10, 2, true, 0x102030, 0xc0c0c0},
+      {"bg.png panel 872 450 1 #ffffff", "bg.png", art::ArtStyle::Panel, 872, 450, 1, false, 0xffffff, 0xc0c0c0},
+      {"# a comment", "", art::ArtStyle::Flat, 0, 0, 1, false, 0x404040, 0xc0c0c0},
+      {"", "", art::ArtStyle::Flat, 0, 0, 1, false, 0x404040, 0xc0c0c0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    art::ArtImageSpec spec;
+    std::string error;
+    ASSERT_TRUE(art::ParseArtLine(c.line, &spec, &error)) << error;
+    EXPECT_EQ(spec.file, c.file);
+    if (spec.file.empty()) continue;
+    EXPECT_EQ(spec.style, c.style);
+    EXPECT_EQ(spec.width, c.width);
+    EXPECT_EQ(spec.height, c.height);
+    EXPECT_EQ(spec.frames, c.frames);
+    EXPECT_EQ(spec.horizontal, c.horizontal);
+    EXPECT_EQ(spec.colour1, c.c1);
+    EXPECT_EQ(spec.colour2, c.c2);
+  }
+}
+
+TEST(ArtImageSpec, RefusesMalformedLines) {
+  const char* bad[] = {
+      "knob.png knob 60 241 4",           // frames do not divide the height
+      "knob.png knob 60 240 0",           // no frames
+      "knob.png dial 60 240 4",           // unknown style
+      "knob.bmp knob 60 240 4",           // not a PNG name
+      "../knob.png knob 60 240 4",        // a path, not a name
+      "knob.png knob 60 240",             // too short
+      "knob.png knob 60 240 4 v #12345",  // short colour
+      "knob.png knob 60 240 4 v #000000 #000000 #000000",
+  };
+  for (const char* line : bad) {
+    art::ArtImageSpec spec;
+    std::string error;
+    EXPECT_FALSE(art::ParseArtLine(line, &spec, &error)) << line;
+    EXPECT_FALSE(error.empty()) << line;
+  }
+}
+
+TEST(ArtImageSpec, TableNamesTheBadLine) {
+  std::vector<art::ArtImageSpec> specs;
+  std::string error;
+  EXPECT_FALSE(art::ParseArtTable("a.png flat 4 4 1\n\nb.png flat 4 5 2\n", &specs, &error));
+  EXPECT_EQ(error.rfind("line 3: ", 0), 0u) << error;
+  specs.clear();
+  ASSERT_TRUE(art::ParseArtTable("# test images\na.png flat 4 4 1\nb.png knob 8 16 2\n", &specs, &error));
+  ASSERT_EQ(specs.size(), 2u);
+  EXPECT_EQ(specs[1].FrameHeight(), 8);
+}
+
+uint32_t PixelAt(cairo_surface_t* s, int x, int y) {
+  const unsigned char* row = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
+  return reinterpret_cast<const uint32_t*>(row)[x];
+}
+
+// Each frame of a flat strip is one colour, stepping from the first colour to the second.
+TEST(ArtPainter, FlatStripHasOneColourPerFrame) {
+  for (bool horizontal : {false, true}) {
+    art::ArtImageSpec spec;
+    spec.file = "strip.png";
+    spec.style = art::ArtStyle::Flat;
+    spec.width = horizontal ? 30 : 10;
+    spec.height = horizontal ? 10 : 30;
+    spec.frames = 3;
+    spec.horizontal = horizontal;
+    spec.colour1 = 0x000000;
+    spec.colour2 = 0xff0000;
+    const std::string path = ::testing::TempDir() + "qf_art_strip.png";
+    std::string error;
+    ASSERT_TRUE(art::PaintArtImage(spec, path, &error)) << error;
+    cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
+    ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(cairo_image_surface_get_width(png), spec.width);
+    EXPECT_EQ(cairo_image_surface_get_height(png), spec.height);
+    const uint32_t expected[] = {0xff000000, 0xff800000, 0xffff0000};
+    for (int frame = 0; frame < 3; ++frame)
+      for (int corner = 0; corner < 2; ++corner) {
+        const int along = frame * 10 + corner * 9;
+        const int x = horizontal ? along : corner * 9, y = horizontal ? corner * 9 : along;
+        const uint32_t px = PixelAt(png, x, y);
+        EXPECT_EQ(px & 0xff00ffffu, expected[frame] & 0xff00ffffu) << frame;
+        EXPECT_NEAR(double((px >> 16) & 255), double((expected[frame] >> 16) & 255), 1.0) << frame;
+      }
+    cairo_surface_destroy(png);
+    std::remove(path.c_str());
+  }
+}
+
+TEST(ArtPainter, UnwritablePathFails) {
+  art::ArtImageSpec spec;
+  spec.file = "x.png";
+  spec.width = spec.height = 4;
+  std::string error;
+  EXPECT_FALSE(art::PaintArtImage(spec, "/nonexistent-folder/x.png", &error));
+  EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
