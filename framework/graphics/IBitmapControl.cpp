@@ -1,0 +1,27 @@
+#include "framework/graphics/IBitmapControl.h"
+
+#include "framework/graphics/IGraphics.h"
+#include "framework/graphics/SkinFrames.h"
+
+namespace {
+
+IBounds FrameBounds(int x, int y, const ISkinImage& image) {
+  const IResizeLayout layout = FrameBoundsAt(x, y, image);
+  return IBounds(x, y, x + layout.width.value, y + layout.height.value);
+}
+
+}  // namespace
+
+IBitmapControl::IBitmapControl(IFxBase* plug, int x, int y, int paramIndex, const ISkinImage& image, int blendMode)
+    : IControl(plug, FrameBounds(x, y, image), paramIndex, IBlendSpec(blendMode, 1.0f)), image(image) {}
+
+IBitmapControl::IBitmapControl(IFxBase* plug, int x, int y, const ISkinImage& image, int blendMode)
+    : IBitmapControl(plug, x, y, -1, image, blendMode) {}
+
+IBitmapControl::IBitmapControl(IFxBase* plug, const IResizeLayout& layout, int paramIndex, const ISkinImage& image,
+                               int blendMode)
+    : IControl(plug, layout, paramIndex, IBlendSpec(blendMode, 1.0f)), image(image) {}
+
+bool IBitmapControl::Paint(IGraphics* graphics) {
+  return graphics->PaintImageFrame(image, drawBounds, FrameFromValue(image.frames, value), &blend);
+}
