@@ -1,0 +1,246 @@
+// Selector menus, the band selector's automatic marks and the analyser's options menu, driven
+// through scripted menu choices and file dialogs.
+#include <string>
+#include <vector>
+
+#include "framework/graphics/IAnalyzerMenu.h"
+#include "framework/graphics/IHiddenParameterControl.h"
+#include "framework/graphics/IMyPopupMenu.h"
+#include "framework/graphics/IMyPopupMenuFilterNr.h"
+#include "framework/graphics/tests/ControlFixture.h"
+
+namespace {
+
+std::vector<std::string> Labels(const platform::PopupMenu& menu) {
+  std::vector<std::string> labels;
+  for (const platform::PopupMenuItem& item : menu.items) labels.push_back(item.label + (item.checked ? " *" : ""));
+  return labels;
+}
+
+class PopupMenuControlTest : public ControlFixture {
+ protected:
+  IMyPopupMenu* Selector(int param, bool leftOnly = false) {
+    auto* selector = Add(new IMyPopupMenu(plug, 20, 20, param, Image(kImgStrip4, 4), true, false, leftOnly));
+    selector->SyncFromParameter();
+    return selector;
+  }
+  const platform::PopupMenu& LastMenu() { return Backend().MenusShown().back().menu; }
+};
+
+TEST_F(PopupMenuControlTest, SelectorChecksTheCurrentEntryAndSendsTheChoice) {
+  plug->ParameterAt(kCtlMode)->value = 2;
+  auto* selector = Selector(kCtlMode);
+  EXPECT_EQ(selector->entryCount, 4);
+  const struct {
+    const char* choice;  // null dismisses the menu
+    double value;
+  } cases[] = {{"High", 1.0}, {"Off", 0.0}, {"Low", 1.0 / 3}, {nullptr, 1.0 / 3}};
+  std::vector<std::string> expectedChecks = {"Off", "Low", "Mid *", "High"};
+  std::vector<bool> held;
+  plug->onChange = [&](int) { held.push_back(editor->mouseDown && editor->lastKeys.L); };
+  for (const auto& c : cases) {
+    if (c.choice)
+      Backend().AnswerMenu(c.choice);
+    else
+      Backend().AnswerMenuCancel();
+    Click(25, 25);
+    EXPECT_EQ(Labels(LastMenu()), expectedChecks);
+    EXPECT_NEAR(selector->value, c.value, 1e-12);
+    EXPECT_NEAR(plug->SentValues(kCtlMode).back(), c.value, 1e-12);
+    for (auto& label : expectedChecks) {
+      if (label.size() > 2 && label.compare(label.size() - 2, 2, " *") == 0) label.resize(label.size() - 2);
+      if (c.choice && label == c.choice) label += " *";
+    }
+  }
+  // Every press sends, a dismissed menu its unchanged value; each inside its own edit.
+  EXPECT_EQ(plug->SentValues(kCtlMode).size(), 4u);
+  EXPECT_EQ(held, std::vector<bool>(4, true));
+  EXPECT_EQ(plug->CallsOf(HostCallKind::BeginEdit).size(), 4u);
+  EXPECT_EQ(plug->CallsOf(HostCallKind::EndEdit).size(), 4u);
+  EXPECT_FALSE(editor->mouseDown);
+}
+
+TEST_F(PopupMenuControlTest, WheelStepsOneEntryTowardsTheStartForPositiveNotches) {
+  auto* selector = Selector(kCtlMode);
+  const struct {
+    int start, delta;
+    double value;
+  } cases[] = {{0, 1, 0.0}, {0, -1, 1.0 / 3}, {3, -1, 1.0}, {3, 2, 1.0 / 3}, {1, 5, 0.0}};
+  for (const auto& c : cases) {
+    plug->ParameterAt(kCtlMode)->value = c.start;
+    selector->HandleWheel(25, 25, IMouseKeys(), c.delta);
+    EXPECT_NEAR(selector->value, c.value, 1e-12) << c.start << " " << c.delta;
+    EXPECT_NEAR(plug->ParameterAt(kCtlMode)->GetNormalized(), c.value, 1e-12);
+  }
+}
+
+TEST_F(PopupMenuControlTest, LeftButtonOnlySelectorStillResendsOnARightPress) {
+  Selector(kCtlMode, true);
+  Backend().AnswerMenu("High");
+  Click(25, 25, platform::MouseButton::Right);
+  EXPECT_TRUE(Backend().MenusShown().empty());
+  EXPECT_EQ(plug->SentValues(kCtlMode), (std::vector<double>{0.0}));
+  Click(25, 25);
+  EXPECT_EQ(Backend().MenusShown().size(), 1u);
+  EXPECT_EQ(plug->SentValues(kCtlMode).back(), 1.0);
+}
+
+TEST_F(PopupMenuControlTest, SelectorWithOneEntryNeverSendsANaN) {
+  auto* selector = Selector(kCtlOne);
+  Backend().AnswerMenu("Only");
+  Click(25, 25);
+  EXPECT_EQ(selector->value, 0.0);
+  selector->HandleWheel(25, 25, IMouseKeys(), -1);
+  EXPECT_EQ(selector->value, 0.0);
+  for (double v : plug->SentValues(kCtlOne)) EXPECT_EQ(v, 0.0);
+  EXPECT_FALSE(plug->SentValues(kCtlOne).empty());
+}
+
+TEST_F(PopupMenuControlTest, BandSelectorMarksAutomaticEntriesOnEveryOpening) {
+  IParamValue* bands = plug->ParameterAt(kCtlMode);
+  bands->DefineEnum("Band", 0, 3);
+  for (int i = 0; i < 3; ++i) bands->AddValueText(i, ("Band " + std::to_string(i + 1)).c_str());
+  int32_t flags[3] = {1, 0, 1};
+  auto* selector = Add(new IMyPopupMenuFilterNr(plug, 20, 20, kCtlMode, Image(kImgStrip4, 4), flags, 3));
+  EXPECT_EQ(selector->menu.ItemCount(), 0);
+  Backend().AnswerMenu("Band 3 (A)");
+  Click(25, 25);
+  EXPECT_EQ(Labels(LastMenu()), (std::vector<std::string>{"Band 1 (A) *", "Band 2", "Band 3 (A)"}));
+  EXPECT_EQ(selector->value, 1.0);
+  flags[0] = 0;
+  flags[1] = 1;
+  Click(25, 25);
+  EXPECT_EQ(Labels(LastMenu()), (std::vector<std::string>{"Band 1", "Band 2 (A)", "Band 3 (A) *"}));
+  // A flag array shorter than the list: the entries past it carry no mark.
+  selector->automaticFlagCount = 1;
+  flags[0] = 1;
+  Click(25, 25);
+  EXPECT_EQ(Labels(LastMenu()), (std::vector<std::string>{"Band 1 (A)", "Band 2", "Band 3 *"}));
+}
+
+TEST_F(PopupMenuControlTest, MenuImageFrames) {
+  const ISkinImage strip = Image(kImgStrip4, 4);
+  auto* byValue = Add(new IMyPopupMenu(plug, 20, 20, kCtlMode, strip));
+  auto* look = Add(new IMyPopupMenu(plug, 40, 20, kCtlMode, strip, true, true));
+  auto* hidden = Add(new IMyPopupMenu(plug, 60, 20, kCtlMode, strip, false));
+  auto* options = Add(new IAnalyzerMenu(plug, 80, 20, strip));
+  auto frame = [&](int n) { return strip.bitmap->Pixel(0, (n - 1) * 10); };
+  byValue->value = look->value = hidden->value = 2.0 / 3;
+  PaintAll();
+  const uint32_t background = DrawnAt(65, 25);
+  EXPECT_EQ(DrawnAt(20, 20), frame(3));
+  EXPECT_EQ(DrawnAt(40, 20), frame(1));
+  EXPECT_EQ(DrawnAt(80, 20), frame(1));
+  look->menuOpen = 1;
+  options->menuOpen = 1;
+  PaintAll();
+  EXPECT_EQ(DrawnAt(40, 20), frame(2));
+  EXPECT_EQ(DrawnAt(80, 20), frame(2));
+  EXPECT_NE(background, frame(3));
+  EXPECT_EQ(DrawnAt(65, 25), background);
+}
+
+class AnalyzerMenuTest : public ControlFixture {
+ protected:
+  void SetUp() override {
+    ControlFixture::SetUp();
+    menu = Add(new IAnalyzerMenu(plug, 20, 20, Image(kImgStrip2, 2)));
+    // The cheat-sheet-like submenu sets Mode; the toggle is Switch.
+    ASSERT_TRUE(menu->AddSubmenu("Sheet", 0, kCtlMode));
+    ASSERT_TRUE(menu->AddSeparator());
+    ASSERT_TRUE(menu->AddToggle("Show Slope", kCtlSwitch));
+    ASSERT_TRUE(menu->AddCommand("Load Reference...", kFirstCode, IAnalyzerMenuEntry::kOpenThenReport));
+    ASSERT_TRUE(menu->AddCommand("Save Reference...", kFirstCode + 1, IAnalyzerMenuEntry::kSaveThenReport));
+    ASSERT_TRUE(menu->AddCommand("Clear", kFirstCode + 2, IAnalyzerMenuEntry::kReport));
+    ASSERT_TRUE(menu->AddCommand("Odd", kFirstCode + 3, 7));
+    menu->loadFolder.Set("/refs/");
+    menu->loadExtensions.Set("ref");
+    menu->saveFolder.Set("/refs/");
+    menu->saveFileName.Set("/refs/new");
+    menu->saveExtensions.Set("ref");
+    // Parameters without visible controls are reached through hidden controls.
+    hiddenMode = Add(new IHiddenParameterControl(plug, kCtlMode));
+    hiddenSwitch = Add(new IHiddenParameterControl(plug, kCtlSwitch));
+  }
+  const platform::PopupMenu& LastMenu() { return Backend().MenusShown().back().menu; }
+  IAnalyzerMenu* menu = nullptr;
+  IControl* hiddenMode = nullptr;
+  IControl* hiddenSwitch = nullptr;
+};
+
+TEST_F(AnalyzerMenuTest, EntriesStayInStepWithTheItems) {
+  ASSERT_EQ(menu->entries.Count(), menu->mainMenu.ItemCount());
+  const struct {
+    int index;
+    bool submenu, command;
+    int kind;
+  } expected[] = {{kCtlMode, true, false, -1}, {-1, false, false, -1}, {kCtlSwitch, false, false, -1},
+                  {kFirstCode, false, true, 0}, {kFirstCode + 1, false, true, 1}, {kFirstCode + 2, false, true, 2},
+                  {kFirstCode + 3, false, true, 7}};
+  for (int i = 0; i < 7; ++i) {
+    const IAnalyzerMenuEntry* e = menu->entries.At<IAnalyzerMenuEntry>(i);
+    EXPECT_EQ(e->index, expected[i].index) << i;
+    EXPECT_EQ(e->submenu != 0, expected[i].submenu) << i;
+    EXPECT_EQ(e->command != 0, expected[i].command) << i;
+    EXPECT_EQ(e->kind, expected[i].kind) << i;
+  }
+  EXPECT_TRUE(menu->mainMenu.ItemAt(1)->IsSeparator());
+  EXPECT_EQ(menu->submenus[0].ItemCount(), 4);
+  EXPECT_FALSE(menu->AddSubmenu("Bad", 4, kCtlMode));
+}
+
+TEST_F(AnalyzerMenuTest, TogglesAndSubmenusShowAndSetTheirParameters) {
+  editor->ReceiveParameterValue(kCtlSwitch, 1.0, false);
+  editor->ReceiveParameterValue(kCtlMode, 2.0, false);
+  plug->ParameterAt(kCtlSwitch)->value = 1;
+  plug->ParameterAt(kCtlMode)->value = 2;
+  Backend().AnswerMenu("Show Slope");
+  Click(25, 25);
+  const platform::PopupMenu& shown = LastMenu();
+  ASSERT_EQ(shown.items.size(), 7u);
+  EXPECT_TRUE(shown.items[2].checked);
+  EXPECT_EQ(Labels(platform::PopupMenu{shown.items[0].submenu}), (std::vector<std::string>{"Off", "Low", "Mid *", "High"}));
+  EXPECT_EQ(plug->ParameterAt(kCtlSwitch)->value, 0.0);  // checked, so chosen it turns off
+  Backend().AnswerMenu("Show Slope");
+  Click(25, 25);
+  EXPECT_FALSE(LastMenu().items[2].checked);
+  EXPECT_EQ(plug->ParameterAt(kCtlSwitch)->value, 1.0);
+  Backend().AnswerMenu("High");
+  Click(25, 25);
+  EXPECT_EQ(plug->ParameterAt(kCtlMode)->value, 3.0);
+  EXPECT_EQ(plug->SentValues(kCtlMode), (std::vector<double>{1.0}));
+  EXPECT_TRUE(plug->Codes().empty());
+}
+
+TEST_F(AnalyzerMenuTest, CommandsReportAfterTheirDialogsAlsoWhenCancelled) {
+  std::vector<std::string> seen;
+  plug->onChange = [&](int code) {
+    HeapString load, save;
+    menu->GetLoadFileName(&load);
+    menu->GetSaveFileName(&save);
+    seen.push_back(std::to_string(code) + " [" + load.Get() + "] [" + save.Get() + "]");
+  };
+  Backend().AnswerMenu("Save Reference...");
+  Click(25, 25);  // the dialog is cancelled
+  Backend().AnswerMenu("Load Reference...");
+  Backend().AnswerFileDialog("/refs/a %d.ref");
+  Click(25, 25);
+  Backend().AnswerMenu("Clear");
+  Click(25, 25);
+  Backend().AnswerMenu("Odd");
+  Click(25, 25);
+  Backend().AnswerMenuCancel();
+  Click(25, 25);
+  EXPECT_EQ(seen, (std::vector<std::string>{std::to_string(kFirstCode + 1) + " [] []",
+                                            std::to_string(kFirstCode) + " [/refs/a %d.ref] []",
+                                            std::to_string(kFirstCode + 2) + " [/refs/a %d.ref] []"}));
+  ASSERT_EQ(Backend().FileDialogsShown().size(), 2u);
+  EXPECT_TRUE(Backend().FileDialogsShown()[0].save);
+  EXPECT_EQ(Backend().FileDialogsShown()[0].fileName, "/refs/new");
+  EXPECT_EQ(Backend().FileDialogsShown()[0].folder, "/refs/");
+  EXPECT_FALSE(Backend().FileDialogsShown()[1].save);
+  HeapString folder(menu->loadFolder.Get());
+  EXPECT_STREQ(folder.Get(), "/refs/");
+}
+
+}  // namespace
