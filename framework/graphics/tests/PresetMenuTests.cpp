@@ -9,6 +9,7 @@
 #include "framework/core/FourCharCode.h"
 #include "framework/core/IFxPathes.h"
 #include "framework/core/IFxPresetmanager.h"
+#include "framework/core/tests/StateBytes.h"
 #include "framework/graphics/IExtPresetMenuNew.h"
 #include "framework/graphics/tests/ControlFixture.h"
 
@@ -298,6 +299,39 @@ TEST_F(PresetMenuTest, LoadPresetAppliesAGoodFileAndKeepsEditsWhenALoadFails) {
   Backend().AnswerFileDialog(userFolder + "Stored.tps");
   Choose("Load Preset...");
   EXPECT_DOUBLE_EQ(Gain(), 3.0);
+}
+
+TEST_F(PresetMenuTest, LoadPresetReadsProgramFilesIntoTheWorkingSlot) {
+  Open({"U"});
+  Choose("Factory C");
+  std::ofstream(userFolder + "p.fxp", std::ios::binary)
+      << Fxp("FxCk", FourCharCode("PbTs"), kNumPresetParams, BigEndianFloats({0.75f, 0.25f, 0.5f}));
+  const size_t before = Reports();
+  Backend().AnswerFileDialog(userFolder + "p.fxp");
+  Choose("Load Preset...");
+  EXPECT_DOUBLE_EQ(Gain(), 12.0);
+  EXPECT_STREQ(plug->PresetName(0), "Loaded");
+  EXPECT_STREQ(plug->PresetName(3), "Factory C");  // the factory slot is untouched
+  EXPECT_EQ(plug->currentPreset, 0);
+  EXPECT_EQ(Reports(), before + 3);
+  EXPECT_EQ(bar->lastChosen, -1);
+}
+
+TEST_F(PresetMenuTest, RescaleFollowsTheEditorsScale) {
+  Open({});
+  editor->guiScaleX = editor->guiScaleY = 1.5;
+  editor->ApplyScale(100, 100, 1.5, 1.5);
+  EXPECT_EQ(bar->buttonBounds[IExtPresetMenuNew::kPresetButton], IBounds(15, 15, 51, 39));
+  EXPECT_EQ(bar->buttonBounds[IExtPresetMenuNew::kNextButton], IBounds(105, 15, 141, 39));
+  EXPECT_EQ(bar->nameBounds, IBounds(150, 15, 375, 39));
+  EXPECT_EQ(bar->images[IExtPresetMenuNew::kPreviousButton].width, 36);
+  EXPECT_EQ(bar->images[IExtPresetMenuNew::kPreviousButton].height, 48);
+  EXPECT_EQ(bar->unscaledImages[IExtPresetMenuNew::kPreviousButton].height, 32);
+  EXPECT_EQ(bar->textStyle.size, 18);
+  EXPECT_EQ(bar->drawBounds, IBounds(15, 15, 375, 39));
+  // The scaled next button answers at its new place.
+  Click(140, 30);
+  EXPECT_EQ(bar->lastChosen, 1);
 }
 
 TEST_F(PresetMenuTest, ResetToDefaultCopiesTheDefaultPreset) {
