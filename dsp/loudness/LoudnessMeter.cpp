@@ -1,0 +1,262 @@
+#include "dsp/loudness/LoudnessMeter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "dsp/loudness/LoudnessScale.h"
+
+namespace {
+double ClampWindowMs(double ms) { return std::clamp(ms, 10.0, 60000.0); }
+// The usual 400 ms and 3 s windows hop every 100 ms; windows under 200 ms hop every half window.
+double HopMs(double ms) { return ms < 200.0 ? ms / 2.0 : 100.0; }
+}  // namespace
+
+bool LoudnessMeter::Setup(double sampleRate, double shortTermMs, double momentaryMs, int gatingMode) noexcept {
+  mGatingMode = gatingMode;
+  switch (gatingMode) {
+    case kGate8:
+      mAbsoluteGate = -70.0, mRelativeGate = -8.0;
+      break;
+    case kGate10:
+    case kDialogue:
+      mAbsoluteGate = -70.0, mRelativeGate = -10.0;
+      break;
+    default:  // every block counts, silent ones included
+      mAbsoluteGate = -144.0, mRelativeGate = -144.0;
+      break;
+  }
+  mMomentaryMs = ClampWindowMs(momentaryMs);
+  mShortTermMs = ClampWindowMs(shortTermMs);
+  bool ok = mMomentary.Init(mMomentaryMs, HopMs(momentaryMs), sampleRate);
+  ok &= mShortTerm.Init(mShortTermMs, HopMs(shortTermMs), sampleRate);
+
+  const int dialogueLength = std::max(1, static_cast<int>(0.1 * sampleRate));
+  mDialogueBuffer.reset(new (std::nothrow) float[dialogueLength]);
+  mDialogueLength = mDialogueBuffer ? dialogueLength : 0;
+  ok &= mDialogueBuffer != nullptr;
+
+  ok &= mProgram.Init(kIntegratorBlocks, mAbsoluteGate, mRelativeGate);
+  // Disabled (and so never speech) at rates the detector does not support.
+  mDialogue.Init(kIntegratorBlocks, sampleRate, mDialogueLength);
+  ok &= mProgramRange.Init(kRangeValues);
+  ok &= mDialogueRange.Init(kRangeValues);
+  ok &= mPeakWindow.Init(mShortTermMs, sampleRate);
+  mPsrFollower.rise = mPsrFollower.fall = FallCoefficient(0.001, sampleRate);
+  for (int k = 0; k < kChannels; ++k) {
+    mTruePeak[k].Init(sampleRate);
+    mChannel[k].Setup(1.0, 3.0, sampleRate);
+  }
+  Reset();
+  return ok;
+}
+
+void LoudnessMeter::Reset() noexcept {
+  mMomentary.Clear();
+  mShortTerm.Clear();
+  if (mDialogueBuffer) std::fill(mDialogueBuffer.get(), mDialogueBuffer.get() + mDialogueLength, 0.0f);
+  mDialoguePos = 0;
+  mDialogueFull = false;
+  mProgram.Clear();
+  mDialogue.Reset();
+  mProgramRange.Clear();
+  mDialogueRange.Clear();
+  mRawPlr = kFloorDb;
+  mPsr = 0.0;
+  mMinPsr = 0.0;
+  mPeakWindow.Clear();
+  mPsrFollower.Clear();
+  mSamplePeak = 0.0;
+  mMaxSamplePeak = 0.0;
+  mSamplePeakSinceClear = 0.0;
+  for (int k = 0; k < kChannels; ++k) {
+    mTruePeak[k].Clear();
+    mChannel[k].Clear();
+  }
+  mSpeech = 0;
+}
+
+void LoudnessMeter::Destroy() noexcept {
+  mMomentary.Free();
+  mShortTerm.Free();
+  mDialogueBuffer.reset();
+  mDialogueLength = 0;
+  mProgram.Free();
+  mDialogue.Free();
+  mProgramRange.Free();
+  mDialogueRange.Free();
+  mPeakWindow.Free();
+}
+
+void LoudnessMeter::ProcessLoudness(const double w[kChannels], const ChannelActivity& activity, int truePeakForPlr,
+                                    char measuring, double dialogueSample) noexcept {
+  double p = 0.0;
+  for (int k = 0; k < kChannels; ++k)
+    if (activity.active[k]) p += w[k] * w[k];
+  if (!measuring) return;
+  if (mGatingMode < 0 || mGatingMode > kDialogue) return;
+  mMomentary.Push(p);
+  mShortTerm.Push(p);
+  const bool momentaryHop = mMomentary.Hopped();
+  const bool shortTermHop = mShortTerm.Hopped();
+  if (momentaryHop) mProgram.AddBlock(mMomentary.Mean());
+  if (mGatingMode != kDialogue) {
+    if (mShortTerm.Full() && shortTermHop) mProgramRange.AddBlock(mShortTerm.Mean());
+    if (mMomentary.Full() && momentaryHop) UpdatePlr(mProgram.GetLoudness(), truePeakForPlr);
+  } else {
+    if (mDialogueLength) {
+      mDialogueBuffer[mDialoguePos] = static_cast<float>(dialogueSample);
+      mDialogueFull = ++mDialoguePos == mDialogueLength;
+      if (mDialogueFull) mDialoguePos = 0;
+    }
+    if (mDialogueFull) {
+      const double m = mShortTerm.Mean();
+      if (mDialogue.AddBlock(m, mDialogueBuffer.get())) {
+        mSpeech = 1;
+        mDialogueRange.AddBlock(m);
+      } else {
+        mSpeech = 0;
+      }
+    }
+    if (mShortTerm.Full() && shortTermHop) mProgramRange.AddBlock(mShortTerm.Mean());
+    if (mMomentary.Full() && mDialogue.HasBlocks()) UpdatePlr(mDialogue.GetLoudness(1), truePeakForPlr);
+  }
+  if (shortTermHop) UpdatePsr();
+}
+
+void LoudnessMeter::UpdatePlr(double loudness, int truePeakForPlr) noexcept {
+  const double peak = truePeakForPlr ? GetMaxTruePeak() : GetMaxSamplePeak();
+  mRawPlr = loudness < -141.0 ? 0.0 : std::max(peak - loudness, 0.0);
+}
+
+void LoudnessMeter::UpdatePsr() noexcept {
+  const double s = mShortTerm.GetLoudness();
+  const double h = mPeakWindow.GetMax();
+  const double a = h > kFloorDb ? std::pow(10.0, h / 20.0) : 0.0;
+  const double p = PeakLevel(mPsrFollower.Process(a));
+  const double psr = std::max(p - s - kLoudnessOffset, 0.0);
+  mPsr = psr;
+  mMinPsr = mShortTerm.Full() ? std::min(psr, mMinPsr.Get()) : psr;
+}
+
+double LoudnessMeter::MaxCurrentTruePeak() const noexcept {
+  double t = 0.0;
+  for (const TruePeakFilter& f : mTruePeak) t = std::max(t, f.Current());
+  return t;
+}
+
+void LoudnessMeter::UpdateSamplePeak(const double x[kChannels], const ChannelActivity& activity) noexcept {
+  double peak = 0.0;
+  for (int k = 0; k < kChannels; ++k)
+    if (activity.active[k]) peak = std::max(peak, std::fabs(x[k]));
+  mSamplePeak = peak;
+  if (peak > mMaxSamplePeak) mMaxSamplePeak = peak;
+  if (peak > mSamplePeakSinceClear) mSamplePeakSinceClear = peak;
+}
+
+void LoudnessMeter::ProcessPeaks(const double x[kChannels], const ChannelActivity& activity, int truePeakMode) noexcept {
+  if (truePeakMode) {
+    for (int k = 0; k < kChannels; ++k)
+      if (activity.active[k]) mTruePeak[k].ProcessSample(x[k]);
+    mPeakWindow.Push(PeakLevel(MaxCurrentTruePeak()));
+    UpdateSamplePeak(x, activity);
+    for (int k = 0; k < kChannels; ++k)
+      if (activity.active[k]) mChannel[k].Process(mTruePeak[k].Current());
+  } else {
+    UpdateSamplePeak(x, activity);
+    mPeakWindow.Push(PeakLevel(mSamplePeak));
+    for (int k = 0; k < kChannels; ++k)
+      if (activity.active[k]) mChannel[k].Process(std::fabs(x[k]));
+  }
+}
+
+void LoudnessMeter::ClearSinceClearPeaks() noexcept {
+  mSamplePeakSinceClear = 0.0;
+  for (TruePeakFilter& f : mTruePeak) f.ClearSinceClear();
+}
+
+namespace {
+double ShownLoudness(double internal) { return RoundToTenth(internal + kLoudnessOffset); }
+double ShownPeak(double amplitude) { return RoundToTenth(PeakLevel(amplitude)); }
+}  // namespace
+
+double LoudnessMeter::GetMomentaryLoudness() const noexcept { return ShownLoudness(mMomentary.GetLoudness()); }
+double LoudnessMeter::GetMaxMomentaryLoudness() const noexcept {
+  return ShownLoudness(InternalLoudness(mMomentary.MaximumMean()));
+}
+double LoudnessMeter::GetShortTermLoudness() const noexcept { return ShownLoudness(mShortTerm.GetLoudness()); }
+double LoudnessMeter::GetMaxShortTermLoudness() const noexcept {
+  return ShownLoudness(InternalLoudness(mShortTerm.MaximumMean()));
+}
+
+double LoudnessMeter::GetIntegratedLoudness() const noexcept {
+  if (mGatingMode >= kUngated && mGatingMode < kDialogue) return ShownLoudness(mProgram.GatedLoudness());
+  if (mGatingMode == kDialogue) return ShownLoudness(mDialogue.GetLoudness(0));
+  return kFloorDb;
+}
+
+double LoudnessMeter::GetProgramIntegratedLoudness() const noexcept { return ShownLoudness(mProgram.GatedLoudness()); }
+
+bool LoudnessMeter::HasIntegratedLoudness() const noexcept {
+  if (mGatingMode >= kUngated && mGatingMode < kDialogue) return mProgram.HasBlocks();
+  if (mGatingMode == kDialogue) return mDialogue.HasBlocks();
+  return false;
+}
+
+const LoudnessRangeEstimator* LoudnessMeter::ModeRange() const noexcept {
+  if (mGatingMode >= kUngated && mGatingMode < kDialogue) return &mProgramRange;
+  if (mGatingMode == kDialogue) return &mDialogueRange;
+  return nullptr;
+}
+
+double LoudnessMeter::GetLoudnessRange() const noexcept {
+  const LoudnessRangeEstimator* r = ModeRange();
+  return r ? RoundToTenth(r->Range()) : 0.0;
+}
+double LoudnessMeter::GetLoudnessRangeLow() const noexcept {
+  const LoudnessRangeEstimator* r = ModeRange();
+  return r ? RoundToTenth(r->Low()) : kFloorDb;
+}
+double LoudnessMeter::GetLoudnessRangeHigh() const noexcept {
+  const LoudnessRangeEstimator* r = ModeRange();
+  return r ? RoundToTenth(r->High()) : kFloorDb;
+}
+bool LoudnessMeter::HasLoudnessRange() const noexcept {
+  const LoudnessRangeEstimator* r = ModeRange();
+  return r && r->HasValues();
+}
+double LoudnessMeter::GetProgramLoudnessRange() const noexcept { return RoundToTenth(mProgramRange.Range()); }
+
+double LoudnessMeter::GetPeakToLoudnessRatio() const noexcept { return RoundToTenth(mRawPlr - kLoudnessOffset); }
+double LoudnessMeter::GetPeakToShortTermRatio() const noexcept { return RoundToTenth(mPsr); }
+double LoudnessMeter::GetMinPeakToShortTermRatio() const noexcept { return RoundToTenth(mMinPsr); }
+
+double LoudnessMeter::GetMaxSamplePeak() const noexcept { return ShownPeak(mMaxSamplePeak); }
+double LoudnessMeter::GetSamplePeak() const noexcept { return ShownPeak(mSamplePeakSinceClear); }
+
+double LoudnessMeter::GetMaxTruePeak() const noexcept {
+  double t = 0.0;
+  for (const TruePeakFilter& f : mTruePeak) t = std::max(t, f.Maximum());
+  return ShownPeak(t);
+}
+double LoudnessMeter::GetTruePeak() const noexcept {
+  double t = 0.0;
+  for (const TruePeakFilter& f : mTruePeak) t = std::max(t, f.SinceClear());
+  return ShownPeak(t);
+}
+
+double LoudnessMeter::GetChannelLevel(int k) const noexcept {
+  return k >= 0 && k < kChannels ? ShownPeak(mChannel[k].Level()) : kFloorDb;
+}
+double LoudnessMeter::GetChannelPeakHold(int k) const noexcept {
+  return k >= 0 && k < kChannels ? ShownPeak(mChannel[k].Held()) : kFloorDb;
+}
+double LoudnessMeter::GetChannelMaxLevel(int k) const noexcept {
+  return k >= 0 && k < kChannels ? ShownPeak(mChannel[k].MaxLevel()) : kFloorDb;
+}
+double LoudnessMeter::GetChannelMaxPeak(int k) const noexcept {
+  return k >= 0 && k < kChannels ? ShownPeak(mChannel[k].OverMaximum()) : kFloorDb;
+}
+void LoudnessMeter::ResetChannelMaxPeak(int k) noexcept {
+  if (k >= 0 && k < kChannels) mChannel[k].ClearOver();
+}

@@ -1,0 +1,77 @@
+#include "dsp/loudness/MultiChannelLimiter.h"
+
+#include <algorithm>
+#include <cmath>
+
+// An interpolated peak depends on Span() input samples. Delaying the audio by Span() - 1 more and
+// holding each reduction that much longer puts every sample a detector value depends on inside
+// the plateau of full reduction, whichever mode detects.
+bool MultiChannelLimiter::SetSampleRate(double sampleRate) noexcept {
+  mSampleRate = sampleRate;
+  bool ok = true;
+  const int glide = static_cast<int>(0.2 * sampleRate);
+  for (int k = 0; k < kChannels; ++k) {
+    ok &= mLimiter[k].Init(sampleRate);
+    mTruePeak[k].Init(sampleRate);
+    ok &= mDelay[k].Init(PeakLimiter::kMaxHoldExtra, glide);
+  }
+  mCompensation = 0;
+  SetParameters(mInputGainDb, mThresholdDb, mOutputGainDb, 0.0, mReleaseMs, mReleaseScale, mMode);
+  Reset();
+  return ok;
+}
+
+void MultiChannelLimiter::SetParameters(double inputGainDb, double thresholdDb, double outputGainDb, double /*reserved*/,
+                                        double releaseMs, double releaseScale, int detectorMode) noexcept {
+  mInputGainDb = inputGainDb;
+  mThresholdDb = thresholdDb;
+  mOutputGainDb = outputGainDb;
+  mReleaseMs = releaseMs;
+  mReleaseScale = releaseScale;
+  mMode = detectorMode;
+  UpdateDetectorDelay();
+  for (PeakLimiter& l : mLimiter) {
+    l.SetHoldExtra(mCompensation);
+    l.SetParameters(inputGainDb, thresholdDb, outputGainDb, releaseMs, releaseScale);
+  }
+}
+
+void MultiChannelLimiter::UpdateDetectorDelay() noexcept {
+  const bool detecting = mMode == kSamplePeak || mMode == kTruePeak;
+  mCompensation = detecting ? mTruePeak[0].Span() - 1 : 0;
+  for (SmoothDelayLine& d : mDelay) d.SetDelay(mCompensation);
+}
+
+void MultiChannelLimiter::Reset() noexcept {
+  for (PeakLimiter& l : mLimiter) l.Reset();
+  ResetTruePeakMeters();
+}
+
+void MultiChannelLimiter::ResetTruePeakMeters() noexcept {
+  // The filters' history stays: the detector must keep seeing the samples in the look-ahead.
+  for (TruePeakFilter& f : mTruePeak) f.ClearValues();
+}
+
+void MultiChannelLimiter::Destroy() noexcept {
+  for (int k = 0; k < kChannels; ++k) {
+    mLimiter[k] = PeakLimiter{};
+    mDelay[k] = SmoothDelayLine{};
+  }
+}
+
+double MultiChannelLimiter::ProcessFrame(const double x[kChannels], int channelCount) noexcept {
+  const int n = std::clamp(channelCount, 2, kChannels);
+  double v = 0.0;
+  if (mMode == kSamplePeak) {
+    for (int k = 0; k < n; ++k) v = std::max(v, std::fabs(x[k]));
+  } else if (mMode == kTruePeak) {
+    for (int k = 0; k < n; ++k) v = std::max(v, mTruePeak[k].ProcessSample(x[k]));
+  }
+  const double gain = mLimiter[0].ProcessSample(v);
+  for (int k = 0; k < n; ++k) {
+    double y = mLimiter[k].MainDelay().ProcessSample(x[k]);
+    y = mDelay[k].ProcessSample(y) * gain;
+    mOutput[k] = mLimiter[k].TailDelay().ProcessSample(y);
+  }
+  return mOutput[n - 1];
+}

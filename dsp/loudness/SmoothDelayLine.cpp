@@ -1,0 +1,80 @@
+#include "dsp/loudness/SmoothDelayLine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <new>
+#include <numbers>
+
+bool SmoothDelayLine::Init(int maxDelay, int glideSamples) noexcept {
+  mMax = std::max(1, maxDelay);
+  mRing.reset(new (std::nothrow) double[mMax + 3]);
+  if (!mRing) mMax = 0;
+  mGlide = std::max(1, glideSamples);
+  mCoefficient = std::exp(-2.0 * std::numbers::pi / mGlide);
+  mTarget = 0;
+  mSmoothed = 0.0;
+  mHeadA = Head{};
+  mHeadB = Head{0, 1.0, 0.0};
+  mSelector = 1;
+  mCounter = 0;
+  mPeriod = 0;
+  Clear();
+  return mRing != nullptr;
+}
+
+void SmoothDelayLine::Clear() noexcept {
+  if (mRing) std::fill(mRing.get(), mRing.get() + mMax + 3, 0.0);
+  mWrite = 0;
+  mLastRead = 0.0;
+}
+
+void SmoothDelayLine::SetDelay(int target) noexcept {
+  target = std::clamp(target, 0, mMax);
+  if (target > mSmoothed) {
+    mSmoothed = target;
+    mHeadA.delay = mHeadB.delay = target;
+    mCounter = 0;
+  }
+  mTarget = target;
+}
+
+double SmoothDelayLine::ReadCrossfaded(int d) noexcept {
+  if (mCounter == 0) {
+    mSelector ^= 1;
+    mPeriod = d;
+    const int steps = std::max(1, std::min(mGlide, d));
+    Head& in = mSelector ? mHeadB : mHeadA;
+    Head& out = mSelector ? mHeadA : mHeadB;
+    in.delay = d;
+    in.step = 1.0 / steps;
+    out.step = -1.0 / steps;
+  }
+  if (++mCounter >= mPeriod) mCounter = 0;
+  auto read = [this](const Head& h) {
+    if (h.delay >= 0 && h.delay <= mMax) {
+      int i = mWrite - h.delay;
+      if (i < 0) i += mMax;
+      mLastRead = mRing[i];
+    }
+    return mLastRead;
+  };
+  const double a = read(mHeadA), b = read(mHeadB);
+  const double y = mHeadA.gain * a + mHeadB.gain * b;
+  mHeadA.gain = std::clamp(mHeadA.gain + mHeadA.step, 0.0, 1.0);
+  mHeadB.gain = std::clamp(mHeadB.gain + mHeadB.step, 0.0, 1.0);
+  return y;
+}
+
+double SmoothDelayLine::ProcessSample(double x) noexcept {
+  if (mMax == 0) return x;
+  mSmoothed = mTarget * (1.0 - mCoefficient) + mSmoothed * mCoefficient;
+  int d = static_cast<int>(mSmoothed);
+  if (std::abs(d - mTarget) < 2) d = mTarget;
+  // A delay of 0 passes the sample through (a read-before-write ring cannot return it).
+  const double y = d == 0 ? x : ReadCrossfaded(d);
+  mRing[mWrite] = x;
+  if (mWrite == 0) mRing[mMax] = x;
+  if (++mWrite == mMax) mWrite = 0;
+  return y;
+}

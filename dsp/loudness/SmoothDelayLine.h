@@ -1,0 +1,40 @@
+#pragma once
+// A delay line whose delay can change without clicks: two read heads cross-fade every period,
+// and the delay glides towards its target with a one-pole smoother.
+#include <memory>
+
+class SmoothDelayLine {
+public:
+  // Maximum delay D and glide length G in samples. Allocates a zeroed ring; the delay starts at 0.
+  bool Init(int maxDelay, int glideSamples) noexcept;
+  // A longer delay takes effect at once: the owner lengthens the delay when what follows relies on
+  // the signal being at least that late. A shorter one glides there.
+  void SetDelay(int target) noexcept;
+  void Clear() noexcept;
+  double ProcessSample(double x) noexcept;
+
+  int Target() const noexcept { return mTarget; }
+  int MaxDelay() const noexcept { return mMax; }
+
+private:
+  double ReadCrossfaded(int d) noexcept;
+
+  struct Head {
+    int delay = 0;
+    double gain = 0.0;
+    double step = 0.0;
+  };
+
+  std::unique_ptr<double[]> mRing;
+  int mMax = 0;
+  int mWrite = 0;
+  int mTarget = 0;
+  double mSmoothed = 0.0;
+  double mCoefficient = 0.0;
+  int mGlide = 1;
+  Head mHeadA, mHeadB;
+  int mSelector = 1;
+  int mCounter = 0;
+  int mPeriod = 0;
+  double mLastRead = 0.0;
+};

@@ -1,0 +1,44 @@
+#pragma once
+// Inter-sample peak estimate of ITU-R BS.1770: the signal is interpolated by 4 (up to 48 kHz),
+// by 2 (up to 96 kHz) or not at all, and the largest magnitude of the interpolated and the
+// original samples is kept, normalised so that a constant input reads its own magnitude.
+#include "dsp/loudness/SharedValue.h"
+
+class TruePeakFilter {
+public:
+  static constexpr int kTaps = 48;
+
+  // Selects the oversampling for the rate and clears the history and values; returns the factor.
+  int Init(double sampleRate) noexcept;
+  // Clears the history and the three values.
+  void Clear() noexcept;
+  // Clears the current, maximum and since-clear values only.
+  void ClearValues() noexcept;
+  // Returns the current value.
+  double ProcessSample(double x) noexcept;
+
+  int Factor() const noexcept { return mFactor; }
+  // Input samples an interpolated value depends on; the detector lags the signal by half of it.
+  int Span() const noexcept { return mPhaseTaps; }
+  double Current() const noexcept { return mCurrent; }
+  double Maximum() const noexcept { return mMaximum; }
+  double SinceClear() const noexcept { return mSinceClear; }
+  void ClearSinceClear() noexcept { mSinceClear = 0.0; }
+  double NormalisationGain() const noexcept { return mNorm; }
+
+  // Tap i of the 48-tap prototype of the 4x or the 2x interpolator.
+  static double Prototype(int factor, int i) noexcept;
+
+private:
+  // Coefficients per tap and phase, the factor folded in: mCoef[k][i] = L * h[47 - i - k L].
+  double mCoef[kTaps][4] = {};
+  // The last mPhaseTaps inputs, written twice so every sum reads one contiguous run.
+  double mHistory[2 * kTaps] = {};
+  int mPos = 0;
+  int mFactor = 1;
+  int mPhaseTaps = 1;
+  double mNorm = 1.0;
+  SharedValue<double> mCurrent;
+  SharedValue<double> mMaximum;
+  SharedValue<double> mSinceClear;
+};

@@ -1,0 +1,122 @@
+#include "dsp/loudness/WeightingFilter.h"
+
+#include <cmath>
+#include <initializer_list>
+
+namespace {
+using B = WeightingBiquad;
+double Factor(double db) { return std::pow(10.0, db / 20.0); }
+}  // namespace
+
+// The high-frequency tail shared by the A, B and C weightings.
+void WeightingFilter::DesignTail(double fs) noexcept {
+  double g4 = 0.0, g5 = 0.0, fT = 12400.0, qT = 0.48;
+  if (fs <= 44100.0) {
+    g5 = -1.2;
+  } else if (fs <= 48000.0) {
+    g4 = 0.5, g5 = -1.0, fT = 12600.0;
+  } else if (fs <= 96000.0) {
+    g4 = 8.0, g5 = -3.0, qT = 0.5;
+  } else if (fs <= 192000.0) {
+    g4 = 10.0, g5 = 2.0, qT = 0.5;
+  }
+  mS4.Design(B::kHighShelf, fs * (0.5 - 0.083333), 0.5, g4, fs);
+  mS5.Design(B::kHighShelf, fs * (0.5 - 0.083333 / 2.0), 0.5, g5, fs);
+  mS6.Design(B::kDoubleRateLowPass, fT, qT, 0.0, fs);
+}
+
+void WeightingFilter::Design(int type, double fs, double lowCutHz, int lowCut24, double highCutHz,
+                             int highCut24) noexcept {
+  mType = type;
+  switch (type) {
+    case kK:
+      mKHighPass.Design(38.13547087611304, 0.0, 0.0, 1.00499489871469, 0.50032703732504, fs);
+      mKShelf.Design(1681.974450955532, 1.25872093023256, 1.0, 1.58486470113086, 0.70717523695542, fs);
+      mGain = Factor(-0.671);
+      break;
+    case kA:
+    case kAPlus3:
+      mS1.Design(B::kLowShelf, 30.0, 0.6, 2.0, fs);
+      mS2.Design(B::kHighPass, 30.0, 0.4, 0.0, fs);
+      mS3.Design(B::kHighPass, 239.0, 0.29, 0.0, fs);
+      DesignTail(fs);
+      mGain = Factor(type == kA ? 1.99 : 4.99);
+      break;
+    case kB:
+      mS2.Design(B::kHighPass, 74.0, 0.39, 0.0, fs);
+      DesignTail(fs);
+      mGain = Factor(0.2);
+      break;
+    case kC:
+      mS1.Design(B::kLowShelf, 10.0, 0.6, -4.0, fs);
+      mS2.Design(B::kHighPass, 15.0, 0.41, 0.0, fs);
+      DesignTail(fs);
+      mGain = Factor(0.1);
+      break;
+    case kM:
+      if (fs <= 48000.0) {
+        mS2.Design(B::kMatchedLowPass, 7100.0, 0.5, 0.0, fs);
+        mS3.Design(B::kDoubleRateLowPass, 10800.0, 0.82, 0.0, fs);
+        mS4.Design(B::kDoubleRateLowPass, 10800.0, 0.82, 0.0, fs);
+        mS5.Design(B::kHighShelfAlt, 12300.0, 0.7, -6.0, fs);
+        mS6.Design(B::kHighShelf, 19000.0, 0.64, 8.0, fs);
+        mGain = Factor(6.2);
+      } else {
+        // Above 192 kHz the design of the highest rates is kept.
+        mS2.Design(B::kMatchedLowPass, 7700.0, 0.5, 0.0, fs);
+        mS3.Design(B::kDoubleRateLowPass, 10700.0, 0.8, 0.0, fs);
+        mS4.Design(B::kDoubleRateLowPass, 10700.0, 0.8, 0.0, fs);
+        mS5.Design(B::kDoubleRateLowPass, 10700.0, 0.8, 0.0, fs);
+        mS6.Design(B::kHighShelf, 30000.0, 0.7, fs <= 96000.0 ? 24.0 : 12.0, fs);
+        mGain = Factor(6.3);
+      }
+      break;
+    case kCustom:
+      mLowCut1.Design(B::kHighPass, lowCutHz, 0.7, 0.0, fs);
+      mLowCut2.Design(B::kHighPass, lowCutHz, 0.7, 0.0, fs);
+      mHighCut1.Design(B::kDoubleRateLowPass, highCutHz, 0.7, 0.0, fs);
+      mHighCut2.Design(B::kDoubleRateLowPass, highCutHz, 0.7, 0.0, fs);
+      mLowCut24 = lowCut24;
+      mHighCut24 = highCut24;
+      mGain = 1.0;
+      break;
+    default:
+      mGain = 1.0;
+      break;
+  }
+}
+
+void WeightingFilter::ClearState() noexcept {
+  mKShelf.ClearHistory();
+  mKHighPass.ClearHistory();
+  for (WeightingBiquad* s : {&mS1, &mS2, &mS3, &mS4, &mS5, &mS6, &mLowCut1, &mLowCut2, &mHighCut1, &mHighCut2})
+    s->Clear();
+}
+
+double WeightingFilter::ProcessSample(double x) noexcept {
+  switch (mType) {
+    case kK:
+      return mKShelf.ProcessSample(mKHighPass.ProcessSample(x)) * mGain;
+    case kA:
+    case kAPlus3:
+      x = mS3.ProcessSample(mS2.ProcessSample(mS1.ProcessSample(x)));
+      return mS6.ProcessSample(mS5.ProcessSample(mS4.ProcessSample(x))) * mGain;
+    case kB:
+      x = mS2.ProcessSample(x);
+      return mS6.ProcessSample(mS5.ProcessSample(mS4.ProcessSample(x))) * mGain;
+    case kC:
+      x = mS2.ProcessSample(mS1.ProcessSample(x));
+      return mS6.ProcessSample(mS5.ProcessSample(mS4.ProcessSample(x))) * mGain;
+    case kM:
+      x = mS3.ProcessSample(mS2.ProcessSample(x));
+      return mS6.ProcessSample(mS5.ProcessSample(mS4.ProcessSample(x))) * mGain;
+    case kCustom:
+      x = mLowCut1.ProcessSample(x);
+      if (mLowCut24) x = mLowCut2.ProcessSample(x);
+      x = mHighCut1.ProcessSample(x);
+      if (mHighCut24) x = mHighCut2.ProcessSample(x);
+      return x * mGain;
+    default:
+      return x;
+  }
+}

@@ -1,0 +1,160 @@
+// EBU Tech 3341 (loudness, true peak) and Tech 3342 (loudness range) test signals, synthesised,
+// at 44.1, 48 and 96 kHz; each also measured by libebur128 on the same samples.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "dsp/loudness/tests/MeterRig.h"
+
+namespace {
+constexpr double kSilence = -std::numeric_limits<double>::infinity();
+const std::vector<const char*> kStereo = {"L", "R"};
+const std::vector<const char*> kFive = {"L", "R", "C", "Ls", "Rs"};
+
+// The documents' tolerance for loudness, and the distance allowed from libebur128: our read-outs
+// are rounded to 0.1 and sit 0.02 dB above BS.1770 (the weighting's offset).
+constexpr double kTolerance = 0.1 + 1e-9;
+constexpr double kAgainstReference = 0.1;
+
+class Tech3341 : public ::testing::TestWithParam<double> {};
+class Tech3342 : public ::testing::TestWithParam<std::tuple<double, int>> {};
+
+std::vector<Segment> Stereo(std::initializer_list<std::pair<double, double>> parts) {
+  std::vector<Segment> s;
+  for (auto [seconds, db] : parts) s.push_back({seconds, {db, db}});
+  return s;
+}
+}  // namespace
+
+// Cases 1 and 2: a steady stereo sine reads its level on every scale.
+TEST_P(Tech3341, SteadySineReadsItsLevel) {
+  for (double level : {-23.0, -33.0}) {
+    MeterRig rig(GetParam(), kStereo);
+    rig.Play(Stereo({{20.0, level}}));
+    LoudnessMeter& m = rig.Meter();
+    EXPECT_NEAR(m.GetMomentaryLoudness(), level, kTolerance);
+    EXPECT_NEAR(m.GetShortTermLoudness(), level, kTolerance);
+    EXPECT_NEAR(m.GetIntegratedLoudness(), level, kTolerance);
+    EXPECT_NEAR(m.GetMomentaryLoudness(), rig.ReferenceMomentary(), kAgainstReference);
+    EXPECT_NEAR(m.GetShortTermLoudness(), rig.ReferenceShortTerm(), kAgainstReference);
+    EXPECT_NEAR(m.GetIntegratedLoudness(), rig.ReferenceIntegrated(), kAgainstReference);
+  }
+}
+
+// Cases 3, 4 and 5: the gates take out the quiet parts (absolute and relative) so the programme
+// reads -23 LUFS. Case 6: five channels, the surrounds weighted by 1.41 in power.
+struct GatedCase {
+  const char* name;
+  std::vector<const char*> layout;
+  std::vector<Segment> signal;
+};
+
+class Tech3341Gated : public ::testing::TestWithParam<std::tuple<double, int>> {};
+
+const GatedCase kGatedCases[] = {
+    {"case3", kStereo, Stereo({{10.0, -36.0}, {60.0, -23.0}, {10.0, -36.0}})},
+    {"case4", kStereo, Stereo({{10.0, -72.0}, {10.0, -36.0}, {60.0, -23.0}, {10.0, -36.0}, {10.0, -72.0}})},
+    {"case5", kStereo, Stereo({{20.0, -26.0}, {20.1, -20.0}, {20.0, -26.0}})},
+    {"case6", kFive, {{20.0, {-28.0, -28.0, -24.0, -30.0, -30.0}}}},
+};
+
+TEST_P(Tech3341Gated, ProgrammeReadsMinus23) {
+  const auto [rate, index] = GetParam();
+  const GatedCase& c = kGatedCases[index];
+  MeterRig rig(rate, c.layout);
+  rig.Play(c.signal);
+  EXPECT_TRUE(rig.Meter().HasIntegratedLoudness());
+  EXPECT_NEAR(rig.Meter().GetIntegratedLoudness(), -23.0, kTolerance) << c.name;
+  EXPECT_NEAR(rig.Meter().GetIntegratedLoudness(), rig.ReferenceIntegrated(), kAgainstReference) << c.name;
+}
+
+// Cases 9 and 12: tone bursts whose period equals the window read a constant -23 once the
+// window has filled, whatever the hop's alignment.
+TEST_P(Tech3341, BurstsReadConstantWindowLoudness) {
+  struct Case {
+    double loud, soft;
+    bool shortTerm;
+  };
+  for (const Case c : {Case{1.34, 1.66, true}, Case{0.18, 0.22, false}}) {
+    MeterRig rig(GetParam(), kStereo);
+    const double period = c.loud + c.soft;
+    rig.Play(Stereo({{c.loud, -20.0}, {c.soft, -30.0}}));
+    for (int i = 0; i < 4; ++i) {
+      // Sample the read-out at every hop within a further period.
+      for (int hop = 0; hop < static_cast<int>(period * 10.0 + 0.5); ++hop) {
+        const double t0 = 0.1 * hop, t1 = std::min(period, t0 + 0.1);
+        std::vector<Segment> part;
+        if (t0 < c.loud) part.push_back({std::min(t1, c.loud) - t0, {-20.0, -20.0}});
+        if (t1 > c.loud) part.push_back({t1 - std::max(t0, c.loud), {-30.0, -30.0}});
+        rig.Play(part);
+        const double shown = c.shortTerm ? rig.Meter().GetShortTermLoudness() : rig.Meter().GetMomentaryLoudness();
+        ASSERT_NEAR(shown, -23.0, kTolerance) << "period " << i << " hop " << hop;
+      }
+    }
+  }
+}
+
+// Cases 15 to 22 (the sine ones): sines at a quarter, a sixth and an eighth of the rate, phased
+// so their peaks fall between samples. At 96 kHz, where the filter oversamples by 2, the same
+// continuous sines as at 48 kHz (a 24 kHz sine lies outside the band the 2x filter is made for).
+// Each fades in over 50 ms (an abrupt start would add the interpolator's overshoot). The true peak
+// reads within +0.2 / -0.4 dB of the sine's peak.
+TEST_P(Tech3341, TruePeakOfInterSampleSines) {
+  const double fs = GetParam();
+  struct Case {
+    double fraction, phaseDeg, peakDb;
+  };
+  const Case cases[] = {{4, 0, -6.0}, {4, 45, -6.0}, {6, 60, -6.0}, {8, 67.5, -6.0},
+                        {4, 45, 3.0}, {6, 60, 0.0},  {8, 67.5, 0.0}};
+  for (const Case& c : cases) {
+    MeterRig rig(fs, kStereo, LoudnessMeter::kGate10, true, EBUR128_MODE_TRUE_PEAK);
+    rig.SetTruePeakMode(1);
+    const double amplitude = std::pow(10.0, c.peakDb / 20.0);
+    const double w = 2.0 * std::numbers::pi * std::min(fs, 48000.0) / c.fraction / fs;
+    const int fade = static_cast<int>(0.05 * fs);
+    for (int i = 0; i < static_cast<int>(0.5 * fs); ++i) {
+      const double ramp = i < fade ? 0.5 - 0.5 * std::cos(std::numbers::pi * i / fade) : 1.0;
+      const double v = ramp * amplitude * std::sin(w * i + c.phaseDeg * std::numbers::pi / 180.0);
+      const double frame[2] = {v, v};
+      rig.Frame(frame);
+    }
+    const double tp = rig.Meter().GetMaxTruePeak();
+    EXPECT_LE(tp, c.peakDb + 0.2) << "fs/" << c.fraction << " at " << c.phaseDeg;
+    EXPECT_GE(tp, c.peakDb - 0.4) << "fs/" << c.fraction << " at " << c.phaseDeg;
+    EXPECT_NEAR(tp, rig.ReferenceTruePeakDb(), 0.3) << "fs/" << c.fraction << " at " << c.phaseDeg;
+  }
+}
+
+// Tech 3342 cases 1 to 4: the range spans the whole programme. The first signal reads 10 LU,
+// where a range over only the last 3 s of short-term values would read 0.
+struct RangeCase {
+  std::vector<Segment> signal;
+  double range;
+};
+const RangeCase kRangeCases[] = {
+    {Stereo({{20.0, -20.0}, {20.0, -30.0}}), 10.0},
+    {Stereo({{20.0, -20.0}, {20.0, -15.0}}), 5.0},
+    {Stereo({{20.0, -40.0}, {20.0, -20.0}}), 20.0},
+    {Stereo({{20.0, -50.0}, {20.0, -35.0}, {20.0, -20.0}, {20.0, -35.0}, {20.0, -50.0}}), 15.0},
+};
+
+TEST_P(Tech3342, RangeOfLevelSteps) {
+  const auto [rate, index] = GetParam();
+  const RangeCase& c = kRangeCases[index];
+  MeterRig rig(rate, kStereo);
+  rig.Play(c.signal);
+  LoudnessMeter& m = rig.Meter();
+  EXPECT_TRUE(m.HasLoudnessRange());
+  EXPECT_NEAR(m.GetLoudnessRange(), c.range, 1.0);
+  EXPECT_EQ(m.GetLoudnessRange(), m.GetProgramLoudnessRange());
+  EXPECT_NEAR(m.GetLoudnessRange(), rig.ReferenceRange(), 0.2);
+  EXPECT_NEAR(m.GetLoudnessRangeHigh() - m.GetLoudnessRangeLow(), m.GetLoudnessRange(), 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, Tech3341, ::testing::Values(44100.0, 48000.0, 96000.0));
+INSTANTIATE_TEST_SUITE_P(Rates, Tech3341Gated,
+                         ::testing::Combine(::testing::Values(44100.0, 48000.0, 96000.0), ::testing::Range(0, 4)));
+INSTANTIATE_TEST_SUITE_P(Rates, Tech3342,
+                         ::testing::Combine(::testing::Values(44100.0, 48000.0, 96000.0), ::testing::Range(0, 4)));
