@@ -32,6 +32,7 @@ void MultiChannelLimiter::SetParameters(double inputGainDb, double thresholdDb, 
   UpdateDetectorDelay();
   for (PeakLimiter& l : mLimiter) {
     l.SetHoldExtra(mCompensation);
+    l.SetInterpolatedDetector(mMode == kTruePeak && mTruePeak[0].Factor() > 1);
     l.SetParameters(inputGainDb, thresholdDb, outputGainDb, releaseMs, releaseScale);
   }
 }
@@ -65,7 +66,8 @@ double MultiChannelLimiter::ProcessFrame(const double x[kChannels], int channelC
   if (mMode == kSamplePeak) {
     for (int k = 0; k < n; ++k) v = std::max(v, std::fabs(x[k]));
   } else if (mMode == kTruePeak) {
-    for (int k = 0; k < n; ++k) v = std::max(v, mTruePeak[k].ProcessSample(x[k]));
+    // The filter's value scales the sample itself down with its normalisation: keep |x| as well.
+    for (int k = 0; k < n; ++k) v = std::max({v, std::fabs(x[k]), mTruePeak[k].ProcessSample(x[k])});
   }
   const double gain = mLimiter[0].ProcessSample(v);
   for (int k = 0; k < n; ++k) {

@@ -8,7 +8,11 @@ namespace {
 constexpr double kFloorDb = -144.0;
 // Rounding in the boxcar sum and the delay lines' cross-fades stays far below this; it keeps
 // a peak that needs the full reduction from ending up an ulp above the ceiling.
-constexpr double kCeilingMargin = 1.0 - 1e-9;
+constexpr double kSampleMargin = 1.0 - 1e-9;
+// An interpolated peak mixes neighbouring samples, and where the gain moves within the
+// interpolator's span their mix can come out slightly above the value the detector saw.
+// 0.01 dB of headroom covers that.
+constexpr double kInterpolatedMargin = 0.99884936993650;  // -0.01 dB
 
 double LinearGain(double db) { return db <= kFloorDb ? 0.0 : std::pow(10.0, db / 20.0); }
 }  // namespace
@@ -35,6 +39,8 @@ bool PeakLimiter::Init(double sampleRate) noexcept {
   mSmoothSum = 0.0;
   return ok;
 }
+
+void PeakLimiter::SetInterpolatedDetector(bool on) noexcept { mMargin = on ? kInterpolatedMargin : kSampleMargin; }
 
 void PeakLimiter::SetHoldExtra(int extra) noexcept {
   const int hold = kWindow + std::clamp(extra, 0, kMaxHoldExtra);
@@ -81,7 +87,7 @@ void PeakLimiter::Reset() noexcept {
 
 double PeakLimiter::NeededReduction(double peak) const noexcept {
   const double p = mInputGain * peak;
-  const double ceiling = mThreshold * kCeilingMargin;
+  const double ceiling = mThreshold * mMargin;
   return p > ceiling ? 1.0 - ceiling / p : 0.0;
 }
 

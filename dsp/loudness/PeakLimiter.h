@@ -17,6 +17,8 @@ public:
   // The hold lasts W + extra detector values (extra: how many samples before a detector value
   // also depend on it).
   void SetHoldExtra(int extra) noexcept;
+  // True when the detector values are interpolated (true) peaks: keeps 0.01 dB of headroom.
+  void SetInterpolatedDetector(bool on) noexcept;
   // Gains in dB (at or below -144: 0 for the input and output gains); the threshold is floored at
   // -144 dB so that the gain never divides by zero. Release time in ms, at least 0.001.
   // releaseScale is accepted and has no effect.
@@ -55,6 +57,7 @@ private:
   double mReleaseMs = 0.001;
   double mRelease = 0.0;
   double mK = 1.0;
+  double mMargin = 1.0 - 1e-9;
   bool mConfigured = false;
   SmoothDelayLine mMain, mTail;
 };

@@ -19,6 +19,7 @@ bool SmoothDelayLine::Init(int maxDelay, int glideSamples) noexcept {
   mSelector = 1;
   mCounter = 0;
   mPeriod = 0;
+  mFresh = true;
   Clear();
   return mRing != nullptr;
 }
@@ -31,7 +32,7 @@ void SmoothDelayLine::Clear() noexcept {
 
 void SmoothDelayLine::SetDelay(int target) noexcept {
   target = std::clamp(target, 0, mMax);
-  if (target > mSmoothed) {
+  if (target > mSmoothed || mFresh) {
     mSmoothed = target;
     mHeadA.delay = mHeadB.delay = target;
     mCounter = 0;
@@ -68,6 +69,7 @@ double SmoothDelayLine::ReadCrossfaded(int d) noexcept {
 
 double SmoothDelayLine::ProcessSample(double x) noexcept {
   if (mMax == 0) return x;
+  mFresh = false;
   mSmoothed = mTarget * (1.0 - mCoefficient) + mSmoothed * mCoefficient;
   int d = static_cast<int>(mSmoothed);
   if (std::abs(d - mTarget) < 2) d = mTarget;

@@ -8,7 +8,8 @@ public:
   // Maximum delay D and glide length G in samples. Allocates a zeroed ring; the delay starts at 0.
   bool Init(int maxDelay, int glideSamples) noexcept;
   // A longer delay takes effect at once: the owner lengthens the delay when what follows relies on
-  // the signal being at least that late. A shorter one glides there.
+  // the signal being at least that late. A shorter one glides there, unless no sample has passed
+  // since Init.
   void SetDelay(int target) noexcept;
   void Clear() noexcept;
   double ProcessSample(double x) noexcept;
@@ -37,4 +38,5 @@ private:
   int mCounter = 0;
   int mPeriod = 0;
   double mLastRead = 0.0;
+  bool mFresh = true;
 };

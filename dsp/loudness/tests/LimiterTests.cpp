@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <cstdint>
+#include <vector>
+
+#include "dsp/loudness/MultiChannelLimiter.h"
+#include "dsp/loudness/TruePeakFilter.h"
+
+namespace {
+using Signal = std::function<double(int n, int channel, double fs)>;
+
+double Db(double v) { return 20.0 * std::log10(v); }
+
+struct LimitedRun {
+  double maxSample = 0.0;    // largest |output|
+  double maxTruePeak = 0.0;  // largest true-peak value of the output
+  std::vector<double> out0;  // channel 0
+};
+
+LimitedRun Limit(MultiChannelLimiter& lim, double fs, int frames, int channels, const Signal& signal) {
+  TruePeakFilter meter[MultiChannelLimiter::kChannels];
+  for (TruePeakFilter& m : meter) m.Init(fs);
+  LimitedRun r;
+  double x[MultiChannelLimiter::kChannels] = {};
+  for (int n = 0; n < frames; ++n) {
+    for (int k = 0; k < channels; ++k) x[k] = signal(n, k, fs);
+    lim.ProcessFrame(x, channels);
+    for (int k = 0; k < channels; ++k) {
+      const double y = lim.Output(k);
+      r.maxSample = std::max(r.maxSample, std::fabs(y));
+      r.maxTruePeak = std::max(r.maxTruePeak, meter[k].ProcessSample(y));
+    }
+    r.out0.push_back(lim.Output(0));
+  }
+  return r;
+}
+
+double Sine(double f, int n, double fs, double phase = 0.0) { return std::sin(2.0 * std::numbers::pi * f * n / fs + phase); }
+
+// Signals that push a look-ahead limiter: abrupt onsets, clicks, noise, energy near Nyquist,
+// inter-sample peaks, fast swells and drops. Amplitudes are relative to the ceiling.
+struct NamedSignal {
+  const char* name;
+  Signal signal;
+};
+
+std::vector<NamedSignal> HardSignals(double over) {
+  return {
+      {"sine burst from silence",
+       [=](int n, int k, double fs) { return n < fs / 10 ? 0.0 : over * Sine(997.0 + 10.0 * k, n, fs); }},
+      {"clicks", [=](int n, int k, double) { return n % 700 == 350 + 3 * k ? over * (k % 2 ? -4.0 : 4.0) : 0.0; }},
+      {"noise bursts",
+       [=](int n, int k, double fs) {
+         uint32_t h = static_cast<uint32_t>(n) * 2654435761u ^ static_cast<uint32_t>(k + 1) * 40503u;
+         h ^= h >> 15, h *= 2246822519u, h ^= h >> 13;
+         const bool on = (n / static_cast<int>(fs / 25)) % 2 == 1;
+         return on ? over * 2.0 * (h / 4294967295.0 * 2.0 - 1.0) : 0.0;
+       }},
+      {"quarter-rate sine at 45 degrees",
+       [=](int n, int, double fs) { return over * Sine(fs / 4.0, n, fs, std::numbers::pi / 4.0); }},
+      {"square wave", [=](int n, int k, double fs) { return over * ((n / static_cast<int>(fs / 3000.0 + k)) % 2 ? 1.0 : -1.0); }},
+      {"fast swell and drop",
+       [=](int n, int, double fs) {
+         const int cycle = n % static_cast<int>(fs / 5);
+         const double env = cycle < 300 ? std::pow(over * 4.0, cycle / 300.0) / (over * 4.0) : (cycle < 900 ? 1.0 : 0.05);
+         return over * 4.0 * env * Sine(5000.0, n, fs);
+       }},
+  };
+}
+
+class LimiterCeiling : public ::testing::TestWithParam<std::tuple<double, int, double>> {};
+}  // namespace
+
+// No sample, and in true-peak mode no inter-sample peak, leaves above the ceiling, from the first
+// frame on, on transients and on steady signals.
+TEST_P(LimiterCeiling, NothingPassesAboveTheCeiling) {
+  const auto [fs, mode, ceilingDb] = GetParam();
+  const double ceiling = std::pow(10.0, ceilingDb / 20.0);
+  for (const NamedSignal& s : HardSignals(ceiling * 3.0)) {
+    MultiChannelLimiter lim;
+    lim.SetSampleRate(fs);
+    lim.SetParameters(0.0, ceilingDb, ceilingDb, 0.0, 0.0, 0.0, mode);
+    const LimitedRun r = Limit(lim, fs, static_cast<int>(fs / 2), 4, s.signal);
+    EXPECT_LE(r.maxSample, ceiling) << s.name << ": " << Db(r.maxSample / ceiling) << " dB over";
+    if (mode == MultiChannelLimiter::kTruePeak) {
+      EXPECT_LE(r.maxTruePeak, ceiling) << s.name << ": true peak " << Db(r.maxTruePeak / ceiling) << " dB over";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(RatesModesCeilings, LimiterCeiling,
+                         ::testing::Combine(::testing::Values(44100.0, 48000.0, 96000.0, 192000.0),
+                                            ::testing::Values(MultiChannelLimiter::kSamplePeak,
+                                                              MultiChannelLimiter::kTruePeak),
+                                            ::testing::Values(-0.1, -6.0, -30.0)));
+
+// The latency the limiter reports is the delay of its audio path, in every mode and at every rate.
+TEST(MultiChannelLimiter, LatencyIsThePathDelay) {
+  for (double fs : {44100.0, 48000.0, 96000.0, 192000.0}) {
+    for (int mode : {0, 1, 2}) {
+      MultiChannelLimiter lim;
+      lim.SetSampleRate(fs);
+      lim.SetParameters(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, mode);
+      const LimitedRun r = Limit(lim, fs, 400, 2, [](int n, int, double) { return n == 10 ? 0.5 : 0.0; });
+      const int latency = lim.LatencySamples();
+      EXPECT_NEAR(r.out0[10 + latency], 0.5, 1e-12) << fs << " mode " << mode;
+      for (int n = 0; n < 400; ++n)
+        if (n != 10 + latency) {
+          ASSERT_NEAR(r.out0[n], 0.0, 1e-12) << fs << " mode " << mode << " at " << n;
+        }
+    }
+  }
+  MultiChannelLimiter lim;
+  lim.SetSampleRate(48000.0);
+  lim.SetParameters(0.0, -1.0, -1.0, 0.0, 0.0, 0.0, MultiChannelLimiter::kTruePeak);
+  EXPECT_EQ(lim.WindowDelay(), 122);
+  EXPECT_EQ(lim.CompensationDelay(), 11);  // the 4x filter's 12-sample span, less one
+  lim.SetParameters(0.0, -1.0, -1.0, 0.0, 0.0, 0.0, 2);
+  EXPECT_EQ(lim.LatencySamples(), 122);
+}
+
+// Worked value: constant 0.5 on two channels, ceiling -12 dB, sample peaks.
+TEST(MultiChannelLimiter, ConstantInputSettlesAtTheCeiling) {
+  MultiChannelLimiter lim;
+  lim.SetSampleRate(48000.0);
+  lim.SetParameters(0.0, -12.0, -12.0, 0.0, 0.0, 0.0, MultiChannelLimiter::kSamplePeak);
+  Limit(lim, 48000.0, 2000, 2, [](int, int, double) { return 0.5; });
+  EXPECT_NEAR(lim.Gain(), 0.5024, 1e-4);
+  EXPECT_NEAR(lim.Output(0), 0.2512, 1e-4);
+  EXPECT_NEAR(lim.Output(1), 0.2512, 1e-4);
+  EXPECT_LE(lim.Output(0), std::pow(10.0, -12.0 / 20.0));
+}
+
+// A steady sine over the ceiling comes out with its peaks at the ceiling, not below; one under
+// the ceiling passes unchanged (after the delay).
+TEST(MultiChannelLimiter, SteadySinesAreNotOverLimited) {
+  const double fs = 48000.0, ceiling = std::pow(10.0, -6.0 / 20.0);
+  for (int mode : {0, 1}) {
+    MultiChannelLimiter lim;
+    lim.SetSampleRate(fs);
+    lim.SetParameters(0.0, -6.0, -6.0, 0.0, 0.0, 0.0, mode);
+    const LimitedRun loud = Limit(lim, fs, 24000, 2, [](int n, int, double f) { return 0.9 * Sine(1000.0, n, f); });
+    const double peak = mode ? loud.maxTruePeak : loud.maxSample;
+    EXPECT_GT(peak, ceiling * std::pow(10.0, -0.05 / 20.0)) << "mode " << mode;
+    EXPECT_LE(peak, ceiling);
+
+    MultiChannelLimiter quiet;
+    quiet.SetSampleRate(fs);
+    quiet.SetParameters(0.0, -6.0, -6.0, 0.0, 0.0, 0.0, mode);
+    const LimitedRun r = Limit(quiet, fs, 4000, 2, [](int n, int, double f) { return 0.3 * Sine(1000.0, n, f); });
+    const int latency = quiet.LatencySamples();
+    for (int n = latency; n < 4000; ++n) ASSERT_NEAR(r.out0[n], 0.3 * Sine(1000.0, n - latency, fs), 1e-12);
+    EXPECT_NEAR(quiet.Gain(), 1.0, 1e-12);
+  }
+}
+
+// A ceiling at or below -144 dB silences the output instead of dividing by zero.
+TEST(MultiChannelLimiter, LowestCeilingSilences) {
+  for (double ceilingDb : {-144.0, -200.0}) {
+    MultiChannelLimiter lim;
+    lim.SetSampleRate(48000.0);
+    lim.SetParameters(0.0, ceilingDb, ceilingDb, 0.0, 0.0, 0.0, MultiChannelLimiter::kTruePeak);
+    const LimitedRun r = Limit(lim, 48000.0, 2000, 2, [](int n, int, double f) { return Sine(440.0, n, f); });
+    for (double y : r.out0) ASSERT_TRUE(std::isfinite(y));
+    EXPECT_EQ(r.maxSample, 0.0);
+  }
+}
+
+// Lowering the ceiling and resetting while loud audio is inside the look-ahead lets nothing
+// through above the new ceiling, but for the one sample that had already passed the gain.
+TEST(MultiChannelLimiter, ChangesMidStreamKeepTheCeiling) {
+  const double fs = 48000.0;
+  for (int mode : {0, 1}) {
+    MultiChannelLimiter lim;
+    lim.SetSampleRate(fs);
+    lim.SetParameters(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, mode);
+    auto loud = [](int n, int, double f) { return 0.95 * Sine(3000.0, n, f); };
+    Limit(lim, fs, 5000, 2, loud);
+    lim.SetParameters(0.0, -10.0, -10.0, 0.0, 0.0, 0.0, mode);
+    lim.Reset();
+    const LimitedRun r = Limit(lim, fs, 2000, 2, loud);
+    for (size_t n = 1; n < r.out0.size(); ++n) ASSERT_LE(std::fabs(r.out0[n]), std::pow(10.0, -10.0 / 20.0)) << n;
+  }
+}
+
+// With two channels, channels 2..9 are neither detected nor delayed and keep their old outputs;
+// a loud channel 5 then has no effect on the gain.
+TEST(MultiChannelLimiter, OnlyProcessedChannelsCount) {
+  MultiChannelLimiter lim;
+  lim.SetSampleRate(48000.0);
+  lim.SetParameters(0.0, -6.0, -6.0, 0.0, 0.0, 0.0, MultiChannelLimiter::kSamplePeak);
+  double x[MultiChannelLimiter::kChannels] = {0.1, 0.1, 0, 0, 0, 4.0};
+  for (int n = 0; n < 1000; ++n) lim.ProcessFrame(x, 2);
+  EXPECT_EQ(lim.Output(5), 0.0);
+  EXPECT_NEAR(lim.Gain(), 1.0, 1e-12);
+}
