@@ -66,8 +66,7 @@ double MultiChannelLimiter::ProcessFrame(const double x[kChannels], int channelC
   if (mMode == kSamplePeak) {
     for (int k = 0; k < n; ++k) v = std::max(v, std::fabs(x[k]));
   } else if (mMode == kTruePeak) {
-    // The filter's value scales the sample itself down with its normalisation: keep |x| as well.
-    for (int k = 0; k < n; ++k) v = std::max({v, std::fabs(x[k]), mTruePeak[k].ProcessSample(x[k])});
+    for (int k = 0; k < n; ++k) v = std::max(v, mTruePeak[k].ProcessSample(x[k]));
   }
   const double gain = mLimiter[0].ProcessSample(v);
   for (int k = 0; k < n; ++k) {

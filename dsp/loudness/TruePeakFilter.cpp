@@ -36,11 +36,18 @@ int TruePeakFilter::Init(double sampleRate) noexcept {
   for (auto& row : mCoef) std::fill(row, row + 4, 0.0);
   mNorm = 1.0;
   if (mFactor > 1) {
-    double sum = 0.0;
-    for (int i = 0; i < kTaps; ++i) sum += Prototype(mFactor, i);
-    mNorm = 1.0 / sum;
-    for (int k = 0; k < mPhaseTaps; ++k)
-      for (int i = 0; i < mFactor; ++i) mCoef[k][i] = mFactor * Prototype(mFactor, kTaps - 1 - i - k * mFactor);
+    // Each phase's own sum is its gain for a constant input; dividing by the largest makes a
+    // constant read its own magnitude and leaves the interpolator's shape as it is.
+    double largest = 0.0;
+    for (int i = 0; i < mFactor; ++i) {
+      double sum = 0.0;
+      for (int k = 0; k < mPhaseTaps; ++k) {
+        mCoef[k][i] = mFactor * Prototype(mFactor, kTaps - 1 - i - k * mFactor);
+        sum += mCoef[k][i];
+      }
+      largest = std::max(largest, sum);
+    }
+    mNorm = 1.0 / largest;
   } else {
     mPhaseTaps = 1;
   }
@@ -61,7 +68,7 @@ void TruePeakFilter::ClearValues() noexcept {
 }
 
 double TruePeakFilter::ProcessSample(double x) noexcept {
-  double current = std::fabs(x);
+  double current = 0.0;
   if (mFactor > 1) {
     // Newest sample first: mHistory[mPos + k] is the input k samples ago.
     mPos = (mPos == 0 ? mPhaseTaps : mPos) - 1;
@@ -73,7 +80,8 @@ double TruePeakFilter::ProcessSample(double x) noexcept {
       for (int i = 0; i < 4; ++i) acc[i] += in[k] * mCoef[k][i];
     for (int i = 0; i < mFactor; ++i) current = std::max(current, std::fabs(acc[i]));
   }
-  const double c = current * mNorm;
+  // The sample itself counts at its own value.
+  const double c = std::max(std::fabs(x), current * mNorm);
   mCurrent = c;
   if (c > mMaximum) mMaximum = c;
   if (c > mSinceClear) mSinceClear = c;

@@ -1,7 +1,8 @@
 #pragma once
 // Inter-sample peak estimate of ITU-R BS.1770: the signal is interpolated by 4 (up to 48 kHz),
 // by 2 (up to 96 kHz) or not at all, and the largest magnitude of the interpolated and the
-// original samples is kept, normalised so that a constant input reads its own magnitude.
+// original samples is kept. The interpolator is scaled so that a constant input reads its own
+// magnitude.
 #include "dsp/loudness/SharedValue.h"
 
 class TruePeakFilter {

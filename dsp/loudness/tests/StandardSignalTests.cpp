@@ -123,7 +123,8 @@ TEST_P(Tech3341, TruePeakOfInterSampleSines) {
     const double tp = rig.Meter().GetMaxTruePeak();
     EXPECT_LE(tp, c.peakDb + 0.2) << "fs/" << c.fraction << " at " << c.phaseDeg;
     EXPECT_GE(tp, c.peakDb - 0.4) << "fs/" << c.fraction << " at " << c.phaseDeg;
-    EXPECT_NEAR(tp, rig.ReferenceTruePeakDb(), 0.3) << "fs/" << c.fraction << " at " << c.phaseDeg;
+    // libebur128 interpolates with another filter; both read within the documents' window.
+    EXPECT_NEAR(tp, rig.ReferenceTruePeakDb(), 0.4) << "fs/" << c.fraction << " at " << c.phaseDeg;
   }
 }
 

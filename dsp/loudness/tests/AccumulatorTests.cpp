@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "dsp/loudness/ElapsedClock.h"
+#include "dsp/loudness/GatedIntegrator.h"
+#include "dsp/loudness/LoudnessRangeEstimator.h"
+#include "dsp/loudness/LoudnessScale.h"
+#include "dsp/loudness/SlidingPeakHistogram.h"
+#include "dsp/loudness/SlidingSumWindow.h"
+
+namespace {
+// The mean square whose internal loudness is l.
+double MeanSquareOf(double l) { return std::pow(10.0, (l + kLoudnessOffset) / 10.0); }
+}  // namespace
+
+TEST(SlidingSumWindow, PartialMeansCountMissingSamplesAsZeros) {
+  SlidingSumWindow w;
+  ASSERT_TRUE(w.Init(4.0, 2.0, 1000.0));  // N = 4, H = 2
+  ASSERT_EQ(w.Length(), 4);
+  ASSERT_EQ(w.HopLength(), 2);
+  const struct { bool hop, full; double mean, max; } expected[] = {
+      {false, false, 0.0, 0.0}, {true, false, 0.5, 0.5}, {false, false, 0.5, 0.5},
+      {true, true, 1.0, 1.0},   {false, true, 1.0, 1.0}, {true, true, 1.0, 1.0},
+  };
+  for (const auto& e : expected) {
+    w.Push(1.0);
+    EXPECT_EQ(w.Hopped(), e.hop);
+    EXPECT_EQ(w.Full(), e.full);
+    EXPECT_DOUBLE_EQ(w.Mean(), e.mean);
+    EXPECT_DOUBLE_EQ(w.MaximumMean(), e.max);
+  }
+  EXPECT_TRUE(w.HasValue());
+  // A window that is full keeps its largest mean.
+  for (int i = 0; i < 4; ++i) w.Push(0.0);
+  EXPECT_DOUBLE_EQ(w.Mean(), 0.0);
+  EXPECT_DOUBLE_EQ(w.MaximumMean(), 1.0);
+  EXPECT_EQ(w.GetLoudness(), -144.0);
+}
+
+TEST(GatedIntegrator, RelativeGateDropsTheQuietBlock) {
+  GatedIntegrator g;
+  ASSERT_TRUE(g.Init(100, -70.0, -10.0));
+  g.AddBlock(MeanSquareOf(-20.0));
+  g.AddBlock(MeanSquareOf(-35.0));
+  EXPECT_NEAR(g.UngatedLoudness(), -22.875, 1e-3);  // threshold -32.875 keeps only the -20 block
+  EXPECT_DOUBLE_EQ(g.GetLoudness(), -20.0);
+  // Below the absolute gate nothing is stored.
+  g.AddBlock(MeanSquareOf(-80.0));
+  EXPECT_NEAR(g.UngatedLoudness(), -22.875, 1e-3);
+}
+
+TEST(GatedIntegrator, UngatedModeCountsSilenceAndOldBlocksLeave) {
+  GatedIntegrator g;
+  ASSERT_TRUE(g.Init(3, -144.0, -144.0));
+  EXPECT_FALSE(g.HasBlocks());
+  g.AddBlock(MeanSquareOf(-100.0));
+  EXPECT_DOUBLE_EQ(g.GetLoudness(), -100.0);
+  g.AddBlock(0.0);  // silence counts too
+  EXPECT_NEAR(g.GatedLoudness(), -100.0 - 10.0 * std::log10(2.0), 1e-9);
+  for (int i = 0; i < 3; ++i) g.AddBlock(MeanSquareOf(-30.0));  // the ring of 3 forgets the rest
+  EXPECT_DOUBLE_EQ(g.GetLoudness(), -30.0);
+}
+
+TEST(GatedMeanLoudness, EmptyOrAllBelowIsFloor) {
+  const double v[] = {MeanSquareOf(-50.0), MeanSquareOf(-40.0)};
+  EXPECT_EQ(GatedMeanLoudness(v, 0, -70.0), -144.0);
+  EXPECT_EQ(GatedMeanLoudness(v, 2, -30.0), -144.0);
+  EXPECT_NEAR(GatedMeanLoudness(v, 2, -45.0), -40.0, 1e-9);
+}
+
+TEST(LoudnessRangeEstimator, PercentilesOfTheGatedValues) {
+  LoudnessRangeEstimator r;
+  ASSERT_TRUE(r.Init(1000));
+  r.AddBlock(std::pow(10.0, -20.0 / 10.0));
+  EXPECT_TRUE(r.HasValues());
+  EXPECT_EQ(r.Low(), r.High());
+  EXPECT_EQ(r.Range(), 0.0);
+  // Levels -40 .. -20 dB in 0.1 dB steps, plus values under the absolute and relative gates.
+  r.Clear();
+  for (int i = 0; i <= 200; ++i) r.AddBlock(std::pow(10.0, (-40.0 + 0.1 * i) / 10.0));
+  for (int i = 0; i < 50; ++i) r.AddBlock(std::pow(10.0, -75.0 / 10.0));  // not stored
+  for (int i = 0; i < 20; ++i) r.AddBlock(std::pow(10.0, -60.0 / 10.0));  // stored, below the relative gate
+  // The 201 gated values: 10th percentile at index 20 (-38.0), 95th at index 190 (-21.0).
+  EXPECT_DOUBLE_EQ(r.Low(), -38.0);
+  EXPECT_DOUBLE_EQ(r.High(), -21.0);
+  EXPECT_DOUBLE_EQ(r.Range(), 17.0);
+}
+
+TEST(LoudnessRangeEstimator, OldestValuesLeaveOnceFull) {
+  LoudnessRangeEstimator r;
+  ASSERT_TRUE(r.Init(10));
+  for (int i = 0; i < 10; ++i) r.AddBlock(std::pow(10.0, -40.0 / 10.0));
+  for (int i = 0; i < 10; ++i) r.AddBlock(std::pow(10.0, (-30.0 + i) / 10.0));
+  EXPECT_DOUBLE_EQ(r.Low(), -29.0);  // index floor(9 * 0.1 + 0.5) = 1 of -30 .. -21
+  EXPECT_DOUBLE_EQ(r.High(), -21.0);
+}
+
+TEST(SlidingPeakHistogram, WindowMaximumRoundedDown) {
+  SlidingPeakHistogram h;
+  ASSERT_TRUE(h.Init(3.0, 1000.0));  // 3 values
+  const double in[] = {0.0, -10.0, -20.0, -30.0};
+  const double out[] = {0.0, 0.0, 0.0, -10.0};
+  for (int i = 0; i < 4; ++i) {
+    h.Push(in[i]);
+    EXPECT_DOUBLE_EQ(h.GetMax(), out[i]);
+  }
+  h.Push(-12.34);
+  h.Push(-50.0);
+  h.Push(-50.0);
+  EXPECT_DOUBLE_EQ(h.GetMax(), -12.4);
+  h.Clear();
+  h.Push(150.0);
+  EXPECT_DOUBLE_EQ(h.GetMax(), 144.0);
+}
+
+TEST(ElapsedClock, SetsAndCarries) {
+  ElapsedClock c;
+  c.SetFromSamples(90061.0 * 48000.0, 48000.0);
+  EXPECT_EQ(c.GetHours(), 25);
+  EXPECT_EQ(c.GetMinutes(), 1);
+  EXPECT_EQ(c.GetSeconds(), 1);
+  c.SetFromSamples(-1.0, 48000.0);
+  EXPECT_EQ(c.GetHours() + c.GetMinutes() + c.GetSeconds(), 0);
+
+  c.sampleRate = 48000.0;
+  c.SetFromSamples((23.0 * 3600.0 + 59.0 * 60.0 + 59.0) * 48000.0, 48000.0);
+  c.AdvanceSamples(48000);
+  EXPECT_EQ(c.GetHours(), 0);
+  EXPECT_EQ(c.GetMinutes(), 0);
+  EXPECT_EQ(c.GetSeconds(), 0);
+  c.AdvanceSamples(12000);
+  EXPECT_EQ(c.GetTenths(), 2);
+}
