@@ -9,8 +9,8 @@
 #include "platform/os/Once.h"
 
 namespace {
-constexpr double kCutoffHz = 7330.0;  // centre of the 6.66 .. 8 kHz transition
-constexpr double kKaiserBeta = 8.6;
+constexpr double kCutoffHz = 7250.0;  // centre of the transition band below 8 kHz
+constexpr double kKaiserBeta = 9.0;
 constexpr double kDcGain = 0.99;
 
 double BesselI0(double x) {

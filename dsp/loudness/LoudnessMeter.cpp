@@ -99,7 +99,8 @@ void LoudnessMeter::ProcessLoudness(const double w[kChannels], const ChannelActi
   mShortTerm.Push(p);
   const bool momentaryHop = mMomentary.Hopped();
   const bool shortTermHop = mShortTerm.Hopped();
-  if (momentaryHop) mProgram.AddBlock(mMomentary.Mean());
+  // Only whole 400 ms blocks are gating blocks; the partial means of the first hops are not.
+  if (momentaryHop && mMomentary.Full()) mProgram.AddBlock(mMomentary.Mean());
   if (mGatingMode != kDialogue) {
     if (mShortTerm.Full() && shortTermHop) mProgramRange.AddBlock(mShortTerm.Mean());
     if (mMomentary.Full() && momentaryHop) UpdatePlr(mProgram.GetLoudness(), truePeakForPlr);
@@ -113,7 +114,7 @@ void LoudnessMeter::ProcessLoudness(const double w[kChannels], const ChannelActi
       const double m = mShortTerm.Mean();
       if (mDialogue.AddBlock(m, mDialogueBuffer.get())) {
         mSpeech = 1;
-        mDialogueRange.AddBlock(m);
+        if (mShortTerm.Full()) mDialogueRange.AddBlock(m);
       } else {
         mSpeech = 0;
       }
