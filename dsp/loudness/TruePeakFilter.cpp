@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 // First halves of the symmetric 48-tap prototypes, h[i] = h[47 - i]. The 4x one is BS.1770's
@@ -74,10 +75,19 @@ double TruePeakFilter::ProcessSample(double x) noexcept {
     mPos = (mPos == 0 ? mPhaseTaps : mPos) - 1;
     mHistory[mPos] = x;
     mHistory[mPos + mPhaseTaps] = x;
+    // All phases at once, two lanes each: a tap's input times its four phase coefficients.
+    typedef double Pair __attribute__((vector_size(16)));
     const double* in = mHistory + mPos;
-    double acc[4] = {0.0, 0.0, 0.0, 0.0};
-    for (int k = 0; k < mPhaseTaps; ++k)
-      for (int i = 0; i < 4; ++i) acc[i] += in[k] * mCoef[k][i];
+    Pair low = {0.0, 0.0}, high = {0.0, 0.0};
+    for (int k = 0; k < mPhaseTaps; ++k) {
+      const Pair x = {in[k], in[k]};
+      Pair c01, c23;
+      std::memcpy(&c01, &mCoef[k][0], sizeof c01);
+      std::memcpy(&c23, &mCoef[k][2], sizeof c23);
+      low += x * c01;
+      high += x * c23;
+    }
+    const double acc[4] = {low[0], low[1], high[0], high[1]};
     for (int i = 0; i < mFactor; ++i) current = std::max(current, std::fabs(acc[i]));
   }
   // The sample itself counts at its own value.

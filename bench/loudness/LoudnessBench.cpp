@@ -1,0 +1,134 @@
+// The loudness meter with true peak beside libebur128 measuring the same things (momentary,
+// short-term, integrated, range, true peak) on the same samples at 48 kHz, read out every 100 ms
+// as a live meter is. One iteration is one minute of programme from a fresh meter.
+// Items per second are frames per second; bytes per second stand for samples per second.
+#include <benchmark/benchmark.h>
+#include <ebur128.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "dsp/loudness/ChannelWeight.h"
+#include "dsp/loudness/LoudnessMeter.h"
+#include "dsp/loudness/MultiChannelLimiter.h"
+#include "dsp/loudness/WeightingFilter.h"
+
+namespace {
+constexpr double kRate = 48000.0;
+constexpr int kBlock = 4800;      // 100 ms
+constexpr int kBlocks = 600;      // one minute
+const char* const kLayout[] = {"L", "R", "C", "LFE", "Ls", "Rs"};
+
+// One minute of noise whose level swings by 20 dB every few seconds, interleaved.
+std::vector<double> Programme(int channels) {
+  std::vector<double> x(static_cast<size_t>(kBlock) * kBlocks * channels);
+  uint32_t s = 12345;
+  for (size_t i = 0; i < x.size(); ++i) {
+    s = s * 1664525u + 1013904223u;
+    const double t = static_cast<double>(i / channels) / kRate;
+    x[i] = 0.2 * (0.55 + 0.45 * std::sin(t * 1.3)) * static_cast<int32_t>(s) / 2147483648.0;
+  }
+  return x;
+}
+
+void Counters(benchmark::State& state, int channels) {
+  const int64_t frames = static_cast<int64_t>(state.iterations()) * kBlock * kBlocks;
+  state.SetItemsProcessed(frames);
+  state.SetBytesProcessed(frames * channels);
+}
+
+void BM_LoudnessMeter(benchmark::State& state) {
+  const int channels = static_cast<int>(state.range(0));
+  const std::vector<double> x = Programme(channels);
+  ChannelActivity active;
+  double weights[LoudnessMeter::kChannels] = {};
+  for (int k = 0; k < channels; ++k) {
+    active.active[k] = 1;
+    weights[k] = ChannelWeightFromName(kLayout[k], 0.0, 1.189207);
+  }
+  double sink = 0.0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto meter = std::make_unique<LoudnessMeter>();
+    meter->Setup(kRate, 3000.0, 400.0, LoudnessMeter::kGate10);
+    WeightingFilter filters[LoudnessMeter::kChannels];
+    for (int k = 0; k < channels; ++k) filters[k].Design(WeightingFilter::kK, kRate, 0.0, 0, 0.0, 0);
+    state.ResumeTiming();
+    const double* in = x.data();
+    for (int b = 0; b < kBlocks; ++b) {
+      for (int i = 0; i < kBlock; ++i, in += channels) {
+        double raw[LoudnessMeter::kChannels] = {}, w[LoudnessMeter::kChannels] = {};
+        for (int k = 0; k < channels; ++k) {
+          raw[k] = in[k];
+          w[k] = filters[k].ProcessSample(in[k]) * weights[k];
+        }
+        meter->ProcessPeaks(raw, active, 1);
+        meter->ProcessLoudness(w, active, 1, 1, 0.0);
+      }
+      sink += meter->GetMomentaryLoudness() + meter->GetShortTermLoudness() + meter->GetIntegratedLoudness() +
+              meter->GetLoudnessRange() + meter->GetMaxTruePeak();
+    }
+  }
+  benchmark::DoNotOptimize(sink);
+  Counters(state, channels);
+}
+
+void BM_Libebur128(benchmark::State& state) {
+  const int channels = static_cast<int>(state.range(0));
+  const bool histogram = state.range(1) != 0;
+  const std::vector<double> x = Programme(channels);
+  const int modes = EBUR128_MODE_M | EBUR128_MODE_S | EBUR128_MODE_I | EBUR128_MODE_LRA | EBUR128_MODE_TRUE_PEAK |
+                    (histogram ? EBUR128_MODE_HISTOGRAM : 0);
+  const int map[] = {EBUR128_LEFT, EBUR128_RIGHT, EBUR128_CENTER, EBUR128_UNUSED, EBUR128_LEFT_SURROUND,
+                     EBUR128_RIGHT_SURROUND};
+  double sink = 0.0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ebur128_state* st = ebur128_init(channels, static_cast<unsigned long>(kRate), modes);
+    for (int k = 0; k < channels; ++k) ebur128_set_channel(st, k, map[k]);
+    state.ResumeTiming();
+    for (int b = 0; b < kBlocks; ++b) {
+      ebur128_add_frames_double(st, x.data() + static_cast<size_t>(b) * kBlock * channels, kBlock);
+      double v = 0.0;
+      ebur128_loudness_momentary(st, &v), sink += v;
+      ebur128_loudness_shortterm(st, &v), sink += v;
+      ebur128_loudness_global(st, &v), sink += v;
+      ebur128_loudness_range(st, &v), sink += v;
+      for (int k = 0; k < channels; ++k) ebur128_true_peak(st, k, &v), sink += v;
+    }
+    state.PauseTiming();
+    ebur128_destroy(&st);
+    state.ResumeTiming();
+  }
+  benchmark::DoNotOptimize(sink);
+  Counters(state, channels);
+}
+
+void BM_LimiterTruePeak(benchmark::State& state) {
+  const int channels = static_cast<int>(state.range(0));
+  const std::vector<double> x = Programme(channels);
+  MultiChannelLimiter limiter;
+  limiter.SetSampleRate(kRate);
+  limiter.SetParameters(0.0, -20.0, -20.0, 0.0, 0.0, 0.0, MultiChannelLimiter::kTruePeak);
+  double sink = 0.0;
+  for (auto _ : state) {
+    const double* in = x.data();
+    for (int i = 0; i < kBlock * kBlocks; ++i, in += channels) {
+      double frame[MultiChannelLimiter::kChannels] = {};
+      for (int k = 0; k < channels; ++k) frame[k] = in[k];
+      sink += limiter.ProcessFrame(frame, channels);
+    }
+  }
+  benchmark::DoNotOptimize(sink);
+  Counters(state, channels);
+}
+}  // namespace
+
+BENCHMARK(BM_LoudnessMeter)->ArgName("channels")->Arg(2)->Arg(6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Libebur128)->ArgNames({"channels", "histogram"})->Args({2, 0})->Args({2, 1})->Args({6, 0})->Args({6, 1})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LimiterTruePeak)->ArgName("channels")->Arg(2)->Arg(6)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
