@@ -72,14 +72,14 @@ TEST(LoudnessMeter, AbsoluteGateByMode) {
   }
 }
 
-// At a rate of 1 kHz an hour of momentary hops is short to feed: the oldest blocks leave.
+// At a rate of 200 Hz an hour of momentary hops is short to feed: the oldest blocks leave.
 TEST(LoudnessMeter, IntegratedLoudnessCoversTheLastHour) {
   LoudnessMeter m;
-  ASSERT_TRUE(m.Setup(1000.0, 3000.0, 400.0, LoudnessMeter::kGate10));
-  FeedConstant(m, 1000.0, 600.0, AmplitudeOf(-20.0));
-  FeedConstant(m, 1000.0, 3000.0, AmplitudeOf(-30.0));
+  ASSERT_TRUE(m.Setup(200.0, 3000.0, 400.0, LoudnessMeter::kGate10));
+  FeedConstant(m, 200.0, 600.0, AmplitudeOf(-20.0));
+  FeedConstant(m, 200.0, 3000.0, AmplitudeOf(-30.0));
   EXPECT_GT(m.GetIntegratedLoudness(), -29.3);
-  FeedConstant(m, 1000.0, 700.0, AmplitudeOf(-30.0));
+  FeedConstant(m, 200.0, 700.0, AmplitudeOf(-30.0));
   EXPECT_EQ(m.GetIntegratedLoudness(), -29.3);
   // The range covers the same hour: a programme that stepped 10 dB an hour ago now reads 0.
   EXPECT_EQ(m.GetLoudnessRange(), 0.0);
