@@ -41,12 +41,12 @@ DialogDetector* DialogDetector::Init(void* memory, int sampleRate, int blockLeng
   tail += blockLength;
   d->mConsumed = tail;
   tail += perBlock;
-  d->mFifo = tail;
-  d->mFifoCapacity = 2 * std::max(blockLength, perBlock);
+  d->mFifo.ring = tail;
+  d->mFifo.capacity = 2 * std::max(blockLength, perBlock);
   d->mBlockLength = blockLength;
   std::fill(d->mStaging, d->mStaging + blockLength, 0.0f);
   std::fill(d->mConsumed, d->mConsumed + perBlock, 0.0f);
-  std::fill(d->mFifo, d->mFifo + d->mFifoCapacity, 0.0f);
+  std::fill(d->mFifo.ring, d->mFifo.ring + d->mFifo.capacity, 0.0f);
   std::fill(d->mBlock, d->mBlock + DetectorResampler::kOutput, 0.0f);
   std::fill(d->mRe, d->mRe + 1024, 0.0f);
   std::fill(d->mIm, d->mIm + 1024, 0.0f);
@@ -63,27 +63,11 @@ DialogDetector* DialogDetector::Init(void* memory, int sampleRate, int blockLeng
   return d;
 }
 
-void DialogDetector::FifoWrite(const float* x, int n) noexcept {
-  for (int i = 0; i < n && mFifoCount < mFifoCapacity; ++i) {
-    mFifo[mFifoWrite] = x[i] * 32768.0f;
-    mFifoWrite = (mFifoWrite + 1) % mFifoCapacity;
-    ++mFifoCount;
-  }
-}
-
-void DialogDetector::FifoRead(float* x, int n) noexcept {
-  for (int i = 0; i < n; ++i) {
-    x[i] = mFifo[mFifoRead];
-    mFifoRead = (mFifoRead + 1) % mFifoCapacity;
-  }
-  mFifoCount -= n;
-}
-
 int DialogDetector::Process(const float* samples, int count) noexcept {
-  FifoWrite(samples, std::min(count, mBlockLength));
-  while (mFifoCount >= mResampler.InputNeeded()) {
+  mFifo.Write(samples, std::min(count, mBlockLength), 32768.0f);  // to the 16-bit scale
+  while (mFifo.count >= mResampler.InputNeeded()) {
     const int n = mResampler.InputNeeded();
-    FifoRead(mConsumed, n);
+    mFifo.Read(mConsumed, n);
     float peak = 0.0f;
     for (int i = 0; i < n; ++i) peak = std::max(peak, std::fabs(mConsumed[i]));
     if (peak < 1.0f) std::fill(mConsumed, mConsumed + n, 0.0f);  // below one 16-bit step

@@ -9,6 +9,7 @@
 #include <cstddef>
 
 #include "dsp/loudness/DetectorFeatures.h"
+#include "dsp/loudness/DetectorFifo.h"
 #include "dsp/loudness/DetectorResampler.h"
 #include "dsp/loudness/StumpClassifier.h"
 
@@ -33,19 +34,13 @@ public:
 private:
   DialogDetector() = default;
   void Analyse() noexcept;
-  void FifoWrite(const float* x, int n) noexcept;
-  void FifoRead(float* x, int n) noexcept;
 
   int mCounter = -24;
   int mDecision = -1;
   float mFeatures[7] = {};
   int mBlockLength = 0;
 
-  float* mFifo = nullptr;
-  int mFifoCapacity = 0;
-  int mFifoRead = 0;
-  int mFifoWrite = 0;
-  int mFifoCount = 0;
+  DetectorFifo mFifo;
   float* mStaging = nullptr;
   float* mConsumed = nullptr;
 
