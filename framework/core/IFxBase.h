@@ -118,6 +118,12 @@ public:
   void StoreSampleRate(double rate) noexcept { sampleRate = rate; }
   void ApplyAllParameterChanges();  // no lock of its own: callers hold the instance lock
   void ReportAllValuesToHost();
+  // A product's parameter-change operation recomputes only what changed: each compares the
+  // parameter's current value (truncated toward zero by the Int form) with the product's cache of
+  // it, stores a different value and reports it. Not-a-number always counts as a change; an index
+  // outside the parameters reports none.
+  bool PollParameterChange(double& cache, int index) noexcept;
+  bool PollParameterChangeInt(int& cache, int index) noexcept;
 
   // ---- Host and format identity.
   void SetHost(const char* hostName, int hostVersionPacked);

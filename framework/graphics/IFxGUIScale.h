@@ -1,0 +1,42 @@
+#pragma once
+// The share of a product whose editor can be scaled: the editor's unscaled size, the current
+// factor, and the resize the editor window still owes. The factor changes inside the
+// parameter-change operation, on whichever thread changed the parameter; the window is resized
+// only on the GUI thread, when the editor first opens and on the refresh tick after a change.
+//
+// In the product: FactorForIndex with the parameter's initial index in the constructor;
+// SizeEditorOnOpen from GuiOpened; ChangeFactor when the GUI-scale index changes; and
+// ApplyPendingResize first thing in GuiRefreshTick.
+#include <atomic>
+
+class IGraphics;
+
+class IFxGUIScale {
+public:
+  static constexpr int kFactorCount = 7;
+
+  IFxGUIScale(double baseWidth, double baseHeight, double defaultFactor, double minimumFactor,
+              double maximumFactor) noexcept
+      : baseWidth(baseWidth), baseHeight(baseHeight), defaultFactor(defaultFactor), minimumFactor(minimumFactor),
+        maximumFactor(maximumFactor) {}
+
+  // Index 0 the minimum, 1 to 5 the factors 0.75 to 1.75 (2 the default), 6 the maximum, any other
+  // index the default; held to [minimum, maximum] and stored in both scales.
+  void FactorForIndex(int index) noexcept;
+  // FactorForIndex, and the open window has the old size until the next refresh tick.
+  void ChangeFactor(int index) noexcept;
+  // The first opening gives the editor its scaled size; later openings keep what it has.
+  void SizeEditorOnOpen(IGraphics* editor);
+  void ApplyPendingResize(IGraphics* editor);
+
+  int ScaledWidth() const noexcept { return static_cast<int>(scaleX * baseWidth); }
+  int ScaledHeight() const noexcept { return static_cast<int>(scaleY * baseHeight); }
+
+  bool editorSized = false;  // GUI thread only
+  // Written wherever the parameter changes, read on the GUI thread.
+  std::atomic<bool> resizePending{false};
+  double baseWidth, baseHeight;
+  std::atomic<double> scaleX{1.0}, scaleY{1.0};  // always the same value
+  double defaultFactor;
+  double minimumFactor, maximumFactor;
+};

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include "framework/graphics/IFxGUIScale.h"
+#include "framework/graphics/tests/EditorFixture.h"
+
+namespace {
+
+TEST(IFxGUIScale, FactorTable) {
+  struct Case {
+    double minimum, maximum;
+    int index;
+    double factor;
+  };
+  const Case cases[] = {
+      {0.5, 2.0, 0, 0.5}, {0.5, 2.0, 1, 0.75}, {0.5, 2.0, 2, 1.0},  {0.5, 2.0, 3, 1.25}, {0.5, 2.0, 4, 1.5},
+      {0.5, 2.0, 5, 1.75}, {0.5, 2.0, 6, 2.0},  {0.5, 2.0, -1, 1.0}, {0.5, 2.0, 7, 1.0},
+      {0.8, 1.5, 0, 0.8},  {0.8, 1.5, 1, 0.8},  {0.8, 1.5, 5, 1.5},  {0.8, 1.5, 6, 1.5},
+  };
+  for (const Case& c : cases) {
+    IFxGUIScale scale(872, 450, 1.0, c.minimum, c.maximum);
+    scale.FactorForIndex(c.index);
+    EXPECT_EQ(scale.scaleX, c.factor) << c.minimum << " " << c.index;
+    EXPECT_EQ(scale.scaleY, c.factor) << c.minimum << " " << c.index;
+  }
+  IFxGUIScale scale(872, 450, 1.0, 0.5, 2.0);
+  scale.FactorForIndex(3);
+  EXPECT_EQ(scale.ScaledWidth(), 1090);
+  EXPECT_EQ(scale.ScaledHeight(), 562);
+}
+
+// A scalable product: parameter 0 picks the factor, as the products' "GUI Scale" does.
+class ScaledPlug : public TestPlug, public IFxGUIScale {
+ public:
+  ScaledPlug() : IFxGUIScale(200, 100, 1.0, 0.5, 2.0) { FactorForIndex(scaleIndex); }
+  void ApplyParameterChange(int index) override {
+    if (index == kMode && PollParameterChangeInt(scaleIndex, kMode)) ChangeFactor(scaleIndex);
+  }
+  void GuiOpened() override { SizeEditorOnOpen(editor); }
+  void GuiRefreshTick(IBounds* bounds) override {
+    ApplyPendingResize(editor);
+    TestPlug::GuiRefreshTick(bounds);
+  }
+  int scaleIndex = 2;
+};
+
+class GuiScaleEditor : public ::testing::Test {
+ public:
+  void SetUp() override {
+    platform::SetWindowBackend(nullptr);
+    host = platform::CreateWindow({nullptr, false, "HostWindow", {100, 50, 600, 450}, nullptr, nullptr});
+    plug = new ScaledPlug;
+    plug->ParameterAt(kMode)->DefineEnum("GUI Scale", 2, 7);
+    editor = new IGraphicsWin(plug, 200, 100, 25);
+    plug->ConnectGraphics(editor);
+  }
+  void TearDown() override {
+    delete plug;
+    platform::DestroyWindow(host);
+    platform::SetWindowBackend(nullptr);
+  }
+  void Open() {
+    ASSERT_NE(editor->OpenWindow(host), nullptr);
+    plug->GuiOpened();
+  }
+  void SetScaleIndex(int index) {
+    plug->SetParameterFromHost(kMode, plug->ParameterAt(kMode)->PlainToNormalized(index));
+  }
+  std::vector<std::pair<int, int>> Resizes() const {
+    std::vector<std::pair<int, int>> sizes;
+    for (const HostCall& call : plug->CallsOf(HostCallKind::ResizeEditor)) sizes.emplace_back(call.index, call.a);
+    return sizes;
+  }
+  void Ticks(int count) { platform::AdvanceClock(40 * count); }
+
+  platform::Window* host = nullptr;
+  ScaledPlug* plug = nullptr;
+  IGraphicsWin* editor = nullptr;
+};
+
+using Sizes = std::vector<std::pair<int, int>>;
+
+TEST_F(GuiScaleEditor, TwoChangesBeforeATickResizeOnceToTheLast) {
+  Open();
+  EXPECT_EQ(Resizes(), (Sizes{{200, 100}}));
+  SetScaleIndex(4);
+  SetScaleIndex(6);
+  EXPECT_EQ(Resizes().size(), 1u);  // nothing until the tick
+  Ticks(3);
+  EXPECT_EQ(Resizes(), (Sizes{{200, 100}, {400, 200}}));
+  EXPECT_EQ(editor->width, 400);
+  EXPECT_FALSE(plug->resizePending);
+}
+
+TEST_F(GuiScaleEditor, ChangesWhileClosedWaitForTheWindow) {
+  SetScaleIndex(0);  // before the first opening: only the factor
+  EXPECT_TRUE(Resizes().empty());
+  Open();
+  EXPECT_EQ(Resizes(), (Sizes{{100, 50}}));
+  editor->CloseWindow();
+  SetScaleIndex(3);
+  Ticks(3);
+  EXPECT_EQ(Resizes().size(), 1u);
+  Open();  // sized once already: the opening resizes nothing, the next tick does
+  EXPECT_EQ(Resizes().size(), 1u);
+  Ticks(1);
+  EXPECT_EQ(Resizes(), (Sizes{{100, 50}, {250, 125}}));
+}
+
+}  // namespace
