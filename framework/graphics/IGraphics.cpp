@@ -76,7 +76,12 @@ IControl* IGraphics::GetControl(int index) const noexcept { return mControls.At<
 void IGraphics::SetControlValue(int index, double value) {
   if (mWindowThread.load() != std::this_thread::get_id()) {
     if (!mHandOverLock.TryEnter()) return;
-    if (mHandOverCount < kHandOverCapacity) mHandOver[mHandOverCount++] = {index, value};
+    int slot = 0;
+    while (slot < mHandOverCount && mHandOver[slot].index != index) ++slot;
+    if (slot < kHandOverCapacity) {
+      mHandOver[slot] = {index, value};
+      if (slot == mHandOverCount) ++mHandOverCount;
+    }
     mHandOverLock.Leave();
     return;
   }

@@ -88,8 +88,9 @@ class IGraphics {
   int ControlCount() const noexcept { return mControls.Count(); }
   // Also from the audio thread: a value from any other thread than the editor's (the one that
   // made it, then the one that opened its window) is handed over and reaches the control on the
-  // next redraw tick, in call order. When the hand-over is full or busy the value is dropped
-  // rather than waited for.
+  // next redraw tick. A control has at most one value waiting, the latest, so a meter fed every
+  // block while no window ticks never fills the hand-over. When the hand-over is busy the value
+  // is dropped rather than waited for.
   void SetControlValue(int index, double value);
   void ReceiveParameterValue(int paramIndex, double value, bool isNormalized);
   void EnterParameterValue(int paramIndex, double value, bool isNormalized);

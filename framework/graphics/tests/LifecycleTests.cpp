@@ -135,4 +135,32 @@ TEST(EditorLifecycle, RepeatedSessionsWhileAudioRuns) {
   platform::DestroyWindow(host);
 }
 
+// A meter fed every block while no window ticks keeps only its latest value waiting, so the
+// value that arrives last is the one shown, however many blocks ran in between.
+TEST(EditorLifecycle, MeterFedWhileClosedShowsItsLatestValue) {
+  platform::SetWindowBackend(nullptr);
+  platform::Window* host = platform::CreateWindow({nullptr, false, "HostWindow", {0, 0, 300, 200}, nullptr, nullptr});
+  ASSERT_NE(host, nullptr);
+  TestPlug plug;
+  IGraphicsWin* graphics = new IGraphicsWin(&plug, 120, 80, 50);
+  graphics->AddBackgroundPanel(IArgbColour(255, 10, 10, 10));
+  auto* meter = new ProbeControl(&plug, IBounds(70, 10, 80, 60), -1, nullptr, "meter");
+  auto* other = new ProbeControl(&plug, IBounds(10, 10, 60, 60), -1, nullptr, "other");
+  graphics->AddControl(meter);
+  graphics->AddControl(other);
+  plug.ConnectGraphics(graphics);
+  std::thread audio([&] {
+    for (int block = 0; block < 5000; ++block) graphics->SetControlValue(1, 0.0001 * block);
+    graphics->SetControlValue(2, 0.25);
+    graphics->SetControlValue(1, 0.77);
+  });
+  audio.join();
+  ASSERT_NE(graphics->OpenWindow(host), nullptr);
+  platform::AdvanceClock(20);
+  EXPECT_DOUBLE_EQ(meter->value, 0.77);
+  EXPECT_DOUBLE_EQ(other->value, 0.25);
+  graphics->CloseWindow();
+  platform::DestroyWindow(host);
+}
+
 }  // namespace
