@@ -3,17 +3,8 @@
 #include "framework/graphics/IGraphics.h"
 #include "framework/graphics/SkinFrames.h"
 
-namespace {
-
-IBounds FrameBounds(int x, int y, const ISkinImage& image) {
-  const IResizeLayout layout = FrameBoundsAt(x, y, image);
-  return IBounds(x, y, x + layout.width.value, y + layout.height.value);
-}
-
-}  // namespace
-
 IBitmapControl::IBitmapControl(IFxBase* plug, int x, int y, int paramIndex, const ISkinImage& image, int blendMode)
-    : IControl(plug, FrameBounds(x, y, image), paramIndex, IBlendSpec(blendMode, 1.0f)), image(image) {}
+    : IControl(plug, ImageFrameBounds(x, y, image), paramIndex, IBlendSpec(blendMode, 1.0f)), image(image) {}
 
 IBitmapControl::IBitmapControl(IFxBase* plug, int x, int y, const ISkinImage& image, int blendMode)
     : IBitmapControl(plug, x, y, -1, image, blendMode) {}

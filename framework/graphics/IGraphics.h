@@ -113,6 +113,10 @@ class IGraphics {
                    bool antialias = false);
   bool FillTriangle(const IArgbColour& colour, int x1, int y1, int x2, int y2, int x3, int y3,
                     const IBlendSpec* blend = nullptr);
+  // The bounds with corners rounded to the radius: three rectangles and four discs centred the
+  // radius in from the corners (the right and bottom ones one pixel further in). Always true.
+  bool FillRoundedBounds(const IArgbColour& colour, const IBounds& bounds, const IBlendSpec* blend, int radius,
+                         bool antialias = false);
   bool PaintImage(const ISkinImage& image, const IBounds& dest, int srcX, int srcY, const IBlendSpec* blend = nullptr);
   bool PaintImageFrame(const ISkinImage& image, const IBounds& dest, int frame, const IBlendSpec* blend = nullptr);
   // Copies the bitmap to the target's top left, within the target and the drawing area.

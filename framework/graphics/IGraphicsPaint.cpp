@@ -40,6 +40,16 @@ bool IGraphics::FillTriangle(const IArgbColour& colour, int x1, int y1, int x2, 
                                   Mode(blend));
 }
 
+bool IGraphics::FillRoundedBounds(const IArgbColour& colour, const IBounds& bounds, const IBlendSpec* blend,
+                                  int radius, bool antialias) {
+  const int l = bounds.left, t = bounds.top, w = bounds.Width(), h = bounds.Height(), r = radius;
+  const IBounds bands[] = {{l + r, t, l + w - r, t + h}, {l, t + r, l + r, t + h - r}, {l + w - r, t + r, l + w, t + h - r}};
+  for (const IBounds& band : bands) FillBounds(colour, band, blend);
+  const int centres[][2] = {{l + r, t + r}, {l + w - r - 1, t + h - r - 1}, {l + w - r - 1, t + r}, {l + r, t + h - r - 1}};
+  for (const auto& c : centres) PaintCircle(colour, c[0], c[1], static_cast<float>(r), blend, antialias);
+  return true;
+}
+
 bool IGraphics::PaintImage(const ISkinImage& image, const IBounds& dest, int srcX, int srcY, const IBlendSpec* blend) {
   const IBounds clipped = IBounds::Intersect(dest, drawArea);
   if (clipped.IsEmpty() || !image.bitmap) return false;

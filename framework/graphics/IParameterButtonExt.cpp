@@ -7,6 +7,7 @@
 #include "framework/core/IParamValue.h"
 #include "framework/graphics/IGraphics.h"
 #include "framework/graphics/SkinFrames.h"
+#include "framework/graphics/ValueGestures.h"
 
 IParameterButtonExt::IParameterButtonExt(IFxBase* plug, const IBounds& bounds, int paramIndex,
                                          const IFontStyle& style, int32_t direction, double gearing)
@@ -27,50 +28,32 @@ IParameterButtonExt::IParameterButtonExt(IFxBase* plug, const IBounds& bounds, i
   unscaledEntryBounds = entryBounds;
 }
 
-IGraphics* IParameterButtonExt::EditorOf() const noexcept { return plug ? plug->editor : nullptr; }
-
-void IParameterButtonExt::SetMouseDown(IGraphics* graphics, bool down) noexcept {
-  if (graphics) graphics->mouseDown = down;
-}
-
 IParamValue* IParameterButtonExt::Parameter() const noexcept { return plug ? plug->ParameterAt(paramIndex) : nullptr; }
 
 void IParameterButtonExt::SetScale(double newScaleX, double newScaleY) {
   IControl::SetScale(newScaleX, newScaleY);
-  const IGraphics* graphics = EditorOf();
+  const IGraphics* graphics = plug ? plug->editor : nullptr;
   textBounds = ScaleBoundsByGui(graphics, unscaledTextBounds);
   entryBounds = ScaleBoundsByGui(graphics, unscaledEntryBounds);
   textStyle = RescaleFontStyle(unscaledStyle, newScaleY);
 }
 
 void IParameterButtonExt::HandlePress(int x, int y, const IMouseKeys& keys) {
-  if (keys.A) {
-    if (!HasDefault()) return;
-    value = defaultValue;
-    RefreshValue(true);
-  } else if (keys.R) {
-    PromptParameterEntryAt(entryBounds);
-  } else {
-    HandleDrag(x, y, 0, 0, keys);
-  }
+  PressValueControl(*this, x, y, keys, entryBounds);
 }
 
 void IParameterButtonExt::HandleDrag(int, int, int dx, int dy, const IMouseKeys& keys) {
-  const double g = keys.S ? gearing * 10.0 : keys.C ? gearing * 0.5 : gearing;
-  if (direction == 0)
-    value -= dy / static_cast<double>(drawBounds.bottom - drawBounds.top) / g;
-  else
-    value -= dx / static_cast<double>(drawBounds.right - drawBounds.left) / g;
+  value = PlainDragValue(value, dx, dy, drawBounds, direction, ModifiedGearing(gearing, keys));
   RefreshValue(true);
 }
 
 void IParameterButtonExt::StepNormalised(const IMouseKeys& keys, int delta) {
-  value += delta * (keys.S ? 0.001 : keys.C ? 0.05 : 0.01);
+  value += delta * WheelIncrement(keys);
   RefreshValue(true);
 }
 
 void IParameterButtonExt::HandleWheel(int, int, const IMouseKeys& keys, int delta) {
-  WithMouseDown([&] { StepNormalised(keys, delta); });
+  WithEditorMouseDown(plug, [&] { StepNormalised(keys, delta); });
 }
 
 void IParameterButtonExt::ReadOutText(char* out, int size) const {

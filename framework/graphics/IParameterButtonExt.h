@@ -36,18 +36,5 @@ class IParameterButtonExt : public IKnobControlExt {
  protected:
   // The value moved by delta notches in normalised steps and sent.
   void StepNormalised(const IMouseKeys& keys, int delta);
-  // Runs step with the editor's mouse-down flag set, so the plug-in sees a wheel change as made
-  // with the mouse held.
-  template <class Step>
-  void WithMouseDown(Step step) {
-    IGraphics* graphics = EditorOf();
-    SetMouseDown(graphics, true);
-    step();
-    SetMouseDown(graphics, false);
-  }
   IParamValue* Parameter() const noexcept;
-
- private:
-  IGraphics* EditorOf() const noexcept;
-  static void SetMouseDown(IGraphics* graphics, bool down) noexcept;
 };

@@ -1,8 +1,7 @@
 #include "framework/graphics/IParameterButtonExtHz.h"
 
-#include <cstdio>
-
 #include "framework/core/IParamValue.h"
+#include "framework/graphics/ValueReadout.h"
 
 void IParameterButtonExtHz::HandleWheel(int, int, const IMouseKeys& keys, int delta) { StepNormalised(keys, delta); }
 
@@ -11,7 +10,5 @@ void IParameterButtonExtHz::ReadOutText(char* out, int size) const {
   *out = '\0';
   const IParamValue* param = Parameter();
   if (!param) return;
-  const double v = param->value;
-  const char* format = v < 100.0 ? "%.3lf" : v < 1000.0 ? "%.2lf" : v < 10000.0 ? "%.1lf" : "%.0lf";
-  std::snprintf(out, size, format, v);
+  FormatFrequencyText(param->value, out, size);
 }

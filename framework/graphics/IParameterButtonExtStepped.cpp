@@ -1,8 +1,7 @@
 #include "framework/graphics/IParameterButtonExtStepped.h"
 
-#include <cmath>
-
 #include "framework/core/IParamValue.h"
+#include "framework/graphics/ValueGestures.h"
 
 IParameterButtonExtStepped::IParameterButtonExtStepped(IFxBase* plug, const IBounds& bounds, int paramIndex,
                                                        const IFontStyle& style, int32_t direction, double gearing,
@@ -21,13 +20,12 @@ void IParameterButtonExtStepped::SetScale(double newScaleX, double newScaleY) {
 }
 
 void IParameterButtonExtStepped::HandleWheel(int, int, const IMouseKeys& keys, int delta) {
-  WithMouseDown([&] {
+  WithEditorMouseDown(plug, [&] {
     const IParamValue* param = Parameter();
-    const double step = keys.S ? fineWheelStep : keys.C ? coarseWheelStep : wheelStep;
+    const double step = ChooseStep(keys, wheelStep, fineWheelStep, coarseWheelStep);
     // A step of zero has no grid to snap to.
     if (!param || !(step > 0.0)) return;
-    const double plain = param->NormalizedToPlain(value);
-    value = param->PlainToNormalized((std::floor(plain / step + 0.5) + delta) * step);
+    value = SnappedStepValue(*param, value, step, delta);
     RefreshValue(true);
   });
 }

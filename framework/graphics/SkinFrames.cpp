@@ -1,6 +1,7 @@
 #include "framework/graphics/SkinFrames.h"
 
 #include "framework/graphics/IGraphics.h"
+#include "framework/graphics/IResizeLayout.h"
 
 int FrameFromValue(int frames, double value) noexcept {
   if (frames <= 1) return 1;
@@ -8,6 +9,11 @@ int FrameFromValue(int frames, double value) noexcept {
   if (frame < 1) return 1;
   if (frame > frames) return frames;
   return frame;
+}
+
+IBounds ImageFrameBounds(int x, int y, const ISkinImage& image) noexcept {
+  const IResizeLayout layout = FrameBoundsAt(x, y, image);
+  return IBounds(x, y, x + layout.width.value, y + layout.height.value);
 }
 
 double StepSwitchValue(int frames, double value) noexcept {

@@ -11,6 +11,9 @@ class IGraphics;
 // within 1..frames; always 1 for fewer than two frames.
 int FrameFromValue(int frames, double value) noexcept;
 
+// The bounds of one frame of the image placed at (x, y), in editor units.
+IBounds ImageFrameBounds(int x, int y, const ISkinImage& image) noexcept;
+
 // The next value of a switch of that many frames: one frame further, and past the last frame
 // back to 0 (a switch of fewer than two frames toggles between 0 and 1).
 double StepSwitchValue(int frames, double value) noexcept;

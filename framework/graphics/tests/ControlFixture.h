@@ -22,7 +22,7 @@ inline constexpr int kFirstCode = 100;
 
 enum ControlImage {
   kImgStrip1 = 201, kImgStrip2, kImgStrip3, kImgStrip4, kImgStrip4h, kImgKnob60, kImgBar, kImgBarBack, kImgMarker,
-  kImgButton,
+  kImgButton, kImgHandle, kImgRadio, kImgValueBox,
 };
 
 class ControlPlug : public RecordingWrapper {
