@@ -188,6 +188,27 @@ TEST_F(KnobTextTest, ReadOutRectanglesSitWhereValueEntryOpens) {
   EXPECT_FALSE(mod.valueEntryDisabled);
 }
 
+TEST_F(KnobTextTest, EachKnobPaintsTheFrameOfItsValue) {
+  const ISkinImage four = Image(kImgStrip4, 4), one = Image(kImgStrip1);  // frames of 10 x 10
+  ASSERT_NE(four.bitmap, nullptr);
+  ASSERT_NE(one.bitmap, nullptr);
+  std::vector<IControl*> knobs{
+      Add(new IKnobMultiControl(plug, 10, 10, kCtlGain, four)),
+      Add(new IKnobMultiControlText_New(plug, 30, 10, kCtlGain, four, style, kBackground, true, 0, 4.0)),
+      Add(new IKnobMultiControlText_Mod(plug, 50, 10, IBounds(50, 10, 60, 20), IBounds(), kCtlGain, four, style)),
+      Add(new IKnobMultiControlTextStepped(plug, IBounds(70, 10, 80, 20), kCtlGain, four, style, 40, 0, 4.0, -1, 1.0,
+                                           0.1, 3.0)),
+      Add(new IKnobMultiControl(plug, 90, 10, kCtlGain, one)),
+  };
+  for (const double value : {0.0, 0.16, 0.5, 1.0}) {
+    for (IControl* control : knobs) control->value = value;
+    PaintAll();
+    const int frame = static_cast<int>(3 * value + 0.5) + 1;
+    for (int x : {10, 30, 50, 70}) EXPECT_EQ(DrawnAt(x + 5, 15), four.bitmap->Pixel(5, (frame - 1) * 10 + 5)) << x;
+    EXPECT_EQ(DrawnAt(95, 15), one.bitmap->Pixel(5, 5));  // one frame is always frame 1
+  }
+}
+
 TEST_F(KnobTextTest, ReadOutShowsOnlyWhileThePointerIsOver) {
   editor->hoverHandling = true;
   auto* control = Add(new IKnobMultiControlText_New(plug, 20, 30, kCtlGain, knob, style, kBackground, true, 0, 4.0));
