@@ -366,7 +366,7 @@ TEST_F(ScopeEditor, PaintsEveryLayerAndSavesAPicture) {
   editor->EnterParameterValue(P::Channel(3), 1, false);
   editor->EnterParameterValue(P::Gain(3), -6, false);
   platform::InjectMouseMove(*window, BandX(2) + 6, BandY(2) + 4);
-  Ticks(3);
+  Ticks(1);
   EXPECT_GT(plug->prePaints, 0);
   // Per column: four band lines, four sums and the hovered band's fill.
   EXPECT_GT(plug->responseCalls, 8 * scope->graphWidth);
@@ -404,11 +404,18 @@ TEST_F(ScopeEditor, LevelStripOfOnePointAndManyBandsStayInTheirTables) {
     scope->sourceA.binLevels[c] = bins;
   }
   scope->colourStripMode = 2;
+  scope->bandDisplay = 0;  // only the spectrum matters here
+  // Up to 4.8 kHz only the 0 Hz bin lies in range: raw bins make a single point.
+  scope->zoomFrequency = 0.5;
+  scope->offsetFrequency = 0.5;
+  scope->UpdateFrequencyRange();
+  ASSERT_LT(scope->fHi, 24000);
   for (int mode : {0, 1, 2}) {
     scope->analyserMode = mode;
     scope->needsRedraw = true;
-    Ticks(2);
+    Ticks(1);
   }
+  scope->bandDisplay = 1;
   // More bands than the display shows.
   int active[20], types[20], channels[20], slopes[20], solos[20];
   double gains[20], freqs[20], qs[20];
@@ -420,7 +427,7 @@ TEST_F(ScopeEditor, LevelStripOfOnePointAndManyBandsStayInTheirTables) {
   EXPECT_EQ(scope->bandCount, 12);
   platform::InjectMouseMove(*window, 400, 200);
   scope->needsRedraw = true;
-  Ticks(2);
+  Ticks(1);
   scope->SetBandData(P::kBands, plug->active, plug->types, plug->gains, plug->freqs, plug->qs, plug->channels,
                      plug->slopes, plug->solos);
 }
