@@ -383,6 +383,72 @@ TEST_F(ScopeEditor, PaintsEveryLayerAndSavesAPicture) {
   std::printf("saved %s\n", path);
 }
 
+// The row of column x that differs most from the editor's background.
+int StrongestRow(const platform::RasterBitmap& bitmap, int x, int top, int bottom) {
+  int best = -1, bestDifference = 0;
+  for (int y = top; y < bottom; ++y) {
+    const uint32_t p = bitmap.Pixel(x, y);
+    const int d = std::abs(int((p >> 16) & 255) - 0x10) + std::abs(int((p >> 8) & 255) - 0x12) + std::abs(int(p & 255) - 0x15);
+    if (d > bestDifference) best = y, bestDifference = d;
+  }
+  return best;
+}
+
+TEST_F(ScopeEditor, SpectrumCurvesSitAtTheirLevels) {
+  struct Case {
+    int mode;
+    double levelDb, tilt;
+    double frequency;
+    bool difference;
+    int y;  // on the spectrum scale -96 .. 0 (the EQ scale -60 .. +36 for a difference)
+  };
+  const Case cases[] = {
+      {0, -48, 0, 1000, false, 225},  {0, -48, 0, 150, false, 225},  {1, -24, 0, 1000, false, 115},
+      {2, -72, 0, 3000, false, 335},  {0, -48, 3, 1000, false, 225}, {0, -48, 3, 4000, false, 198},
+      {1, -48, -6, 250, false, 170},  {0, -400, 0, 1000, true, 170},
+  };
+  for (const Case& c : cases) {
+    const double m = std::pow(10.0, c.levelDb / 20);
+    std::vector<double> bins(1025, m), frequencies, levels;
+    for (int i = 0; i < 50; ++i) frequencies.push_back(10 * std::pow(2205.0, i / 49.0)), levels.push_back(m);
+    for (ScopeSource* s : {&scope->sourceA, &scope->sourceB}) {
+      *s = ScopeSource();
+      s->pointCount = 50;
+      s->pointFrequencies = frequencies.data();
+      s->pointLevels[0] = levels.data();
+      s->binCount = 1025;
+      s->binLevels[0] = bins.data();
+    }
+    scope->gridShown = 0;
+    scope->bandDisplay = 0;
+    scope->sourceChannel[0] = 1, scope->sourceChannel[1] = 0, scope->sourceChannel[2] = 0;
+    scope->showSourceB = c.difference;
+    scope->differenceDisplay = c.difference;
+    scope->analyserMode = c.mode;
+    scope->spectrumTilt = c.tilt;
+    editor->GetControl(0)->needsRedraw = true;  // the background beneath, so each case starts clean
+    scope->needsRedraw = true;
+    Ticks(1);
+    const int x = scope->graph.left +
+                  int(scope->graphWidth * std::log10(c.frequency / scope->fLo) / std::log10(scope->fHi / scope->fLo));
+    EXPECT_NEAR(StrongestRow(*editor->DrawBitmap(), x, scope->graph.top + 40, scope->graph.bottom - 40), c.y, 1)
+        << c.mode << " " << c.levelDb << " " << c.tilt << " " << c.frequency;
+  }
+}
+
+TEST_F(ScopeEditor, ResponseCurvesFollowTheBands) {
+  for (int b = 0; b < P::kBands; ++b) editor->EnterParameterValue(P::Active(b), b == 2, false);
+  editor->EnterParameterValue(P::Freq(2), 1000, false);
+  editor->EnterParameterValue(P::Gain(2), 12, false);
+  scope->gridShown = 0;
+  scope->highlightMode = 1;  // no handles over the curves
+  Ticks(1);
+  const platform::RasterBitmap& bitmap = *editor->DrawBitmap();
+  // The sum is three pixels thick from its point down: +12 dB at 1 kHz, 0 dB far below it.
+  EXPECT_NEAR(StrongestRow(bitmap, 500, scope->graph.top + 40, scope->graph.bottom - 40), 116, 1.5);
+  EXPECT_NEAR(StrongestRow(bitmap, 150, scope->graph.top + 40, scope->graph.bottom - 40), 171, 1.5);
+}
+
 TEST_F(ScopeEditor, WithoutAResponseOnlyThePrePaintRuns) {
   scope->SetResponseCallback(nullptr, nullptr);
   Ticks(3);
