@@ -4,6 +4,8 @@
 #include <new>
 #include <numbers>
 
+#include "framework/dsp/ScaleToSum.h"
+
 namespace {
 
 // Modified Bessel function of order 0 by its power series.
@@ -17,13 +19,6 @@ double PowerSeriesI0(double z) noexcept {
     sum += term;
     if (term < 1e-21 * sum) return sum;
   }
-}
-
-// A window that sums to 0 (Hann and its kin over two points) is left as it is.
-void Scale(double* values, int count, double sum) noexcept {
-  if (sum == 0.0) return;
-  const double scale = 1.0 / sum;
-  for (int i = 0; i < count; ++i) values[i] *= scale;
 }
 
 double CosineSum(const double* terms, int termCount, double x) noexcept {
@@ -42,13 +37,11 @@ double* KaiserWindow(double* values, int count, double beta, int normalise) noex
   }
   const double denominator = PowerSeriesI0(beta);
   const int half = count / 2;
-  double sum = 0.0;
   for (int i = 0; i < count; ++i) {
     const double r = static_cast<double>(i - half) / (count - 1);
     values[i] = PowerSeriesI0(beta * std::sqrt(1.0 - r * r)) / denominator;
-    sum += values[i];
   }
-  if (normalise) Scale(values, count, sum);
+  if (normalise) ScaleToSum(values, count, 1.0, 1);
   return values;
 }
 
@@ -79,7 +72,6 @@ double* MakeWindow(int count, int type, int normalise) noexcept {
                                                 -0.06578534329560609,  0.01076186730534183,  -0.0007700127105808265,
                                                 0.00001368088305992921};
   const double last = count - 1;
-  double sum = 0.0;
   for (int i = 0; i < count; ++i) {
     const double x = 2.0 * std::numbers::pi * i / last;
     double v;
@@ -96,8 +88,8 @@ double* MakeWindow(int count, int type, int normalise) noexcept {
       default: v = CosineSum(kHamming, 2, x); break;
     }
     values[i] = v;
-    sum += v;
   }
-  if (normalise) Scale(values, count, sum);
+  // A window that sums to 0 (Hann and its kin over two points) is left as it is.
+  if (normalise) ScaleToSum(values, count, 1.0, 1);
   return values;
 }
