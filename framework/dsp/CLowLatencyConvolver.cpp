@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <new>
 
 #include "framework/dsp/FftTables.h"
@@ -96,8 +95,7 @@ int CLowLatencyConvolver::ReloadImpulse(const ConvolverImpulse& impulse, int max
     LoadImpulse(impulse, maxPartition, minSize, maxLength, offset, blockSize, keepChannels);
     if (!reset)
       for (int ch = 0; ch < mChannels; ++ch)
-        if (void* area = mOutput[ch].Write(nullptr, pending * kSample))
-          std::memset(area, 0, static_cast<size_t>(pending) * kSample);
+        mOutput[ch].WriteSamples(nullptr, pending);
     return LatencySamples();
   }
   // A direct first stage keeps its history too: emptying it would convolve the start of every
@@ -147,10 +145,7 @@ int CLowLatencyConvolver::ProcessAvailable(int wanted, bool noShare) noexcept {
   }
   if (n > 0 && stages > 0) {
     double* out[2] = {nullptr, nullptr};
-    for (int ch = 0; ch < mChannels; ++ch) {
-      out[ch] = static_cast<double*>(mOutput[ch].Write(nullptr, n * kSample));
-      if (out[ch]) std::memset(out[ch], 0, static_cast<size_t>(n) * kSample);
-    }
+    for (int ch = 0; ch < mChannels; ++ch) out[ch] = mOutput[ch].WriteSamples(nullptr, n);
     for (int i = 0; i < stages; ++i) {
       CPartitionedConvolver* stage = mStages.At<CPartitionedConvolver>(i);
       if (stage->primeCount > 0) {

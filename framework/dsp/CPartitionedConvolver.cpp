@@ -49,18 +49,6 @@ bool ResizeZeroed(HeapBuffer& buffer, int bytes) noexcept {
   return true;
 }
 
-void WriteZeros(SampleFifo& fifo, int samples) noexcept {
-  if (samples <= 0) return;
-  if (void* area = fifo.Write(nullptr, samples * kSample)) std::memset(area, 0, static_cast<size_t>(samples) * kSample);
-}
-
-void WriteSamples(SampleFifo& fifo, const double* samples, int count) noexcept {
-  if (samples)
-    fifo.Write(samples, count * kSample);
-  else
-    WriteZeros(fifo, count);
-}
-
 }  // namespace
 
 CPartitionedConvolver::CPartitionedConvolver() noexcept { FftInitTables(); }
@@ -193,7 +181,7 @@ void CPartitionedConvolver::SizeChannels(int channels) noexcept {
         }
       }
       const int amount = mInput[s].QueuedSamples() + mOutput[s].UnreadSamples();
-      if (amount < reference) WriteZeros(mOutput[s], reference - amount);
+      if (amount < reference) mOutput[s].WriteSamples(nullptr, reference - amount);
       reference = std::max(reference, amount);
     } else {
       mInput[s].Clear(-1);
@@ -220,7 +208,7 @@ void CPartitionedConvolver::PushInput(const double* const* input, int count, int
     if (HasImpulse())
       mInput[ch].Write(samples, count * kSample);
     else
-      WriteSamples(mOutput[ch], samples, count);
+      mOutput[ch].WriteSamples(samples, count);
   }
 }
 
@@ -229,14 +217,14 @@ void CPartitionedConvolver::PushDirect(const double* const* input, int count, in
   for (int ch = 0; ch < channels; ++ch) {
     const double* samples = input ? input[ch] : nullptr;
     if (taps < 1) {
-      WriteSamples(mOutput[ch], samples, count);
+      mOutput[ch].WriteSamples(samples, count);
       continue;
     }
     const int ic = ch < mImpulseChannels ? ch : ch - mImpulseChannels;
     SampleFifo& history = mHistory[ch];
-    if (history.UnreadSamples() < taps) WriteZeros(history, taps - history.UnreadSamples());
+    if (history.UnreadSamples() < taps) history.WriteSamples(nullptr, taps - history.UnreadSamples());
     const int before = history.UnreadSamples();
-    WriteSamples(history, samples, count);
+    history.WriteSamples(samples, count);
     if (history.UnreadSamples() != before + count) continue;  // no room: the block is dropped
     auto* out = static_cast<double*>(mOutput[ch].Write(nullptr, count * kSample));
     if (out) {
@@ -362,7 +350,7 @@ void CPartitionedConvolver::ConsumeOutput(int count) noexcept {
 }
 
 void CPartitionedConvolver::PadOutput(int count, int channels) noexcept {
-  for (int ch = 0; ch < std::min(channels, kSlots); ++ch) WriteZeros(mOutput[ch], count);
+  for (int ch = 0; ch < std::min(channels, kSlots); ++ch) mOutput[ch].WriteSamples(nullptr, count);
 }
 
 void CPartitionedConvolver::Clear() noexcept {

@@ -16,6 +16,14 @@ void* SampleFifo::Write(const void* data, int bytes) noexcept {
   return area;
 }
 
+double* SampleFifo::WriteSamples(const double* samples, int count) noexcept {
+  if (count <= 0 || count > INT_MAX / static_cast<int>(sizeof(double))) return nullptr;
+  const int bytes = count * static_cast<int>(sizeof(double));
+  void* area = Write(samples, bytes);
+  if (area && !samples) std::memset(area, 0, static_cast<size_t>(bytes));
+  return static_cast<double*>(area);
+}
+
 void SampleFifo::Consume(int bytes) noexcept {
   mReadPosition = std::clamp(mReadPosition + std::max(bytes, 0), 0, mBuffer.Size());
   if (mReadPosition > mBuffer.Size() / 2) {

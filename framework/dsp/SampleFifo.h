@@ -9,6 +9,8 @@ public:
   // Appends `bytes`; null data leaves the new area for the caller to fill. Returns the new area,
   // or null when the buffer could not grow (nothing is written then).
   void* Write(const void* data, int bytes) noexcept;
+  // Appends `count` samples, silence for null samples; returns them as Write does.
+  double* WriteSamples(const double* samples, int count) noexcept;
   void Consume(int bytes) noexcept;
   void Clear() noexcept;
   // Keeps storage for at least `bytes` so that later writes up to that size do not allocate.

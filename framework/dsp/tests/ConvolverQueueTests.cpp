@@ -32,6 +32,11 @@ TEST(SampleFifo, WritesReadsAndCompacts) {
   EXPECT_EQ(fifo.ReadPointer(), nullptr);
   fifo.Write(x.data() + 5, 8);
   EXPECT_EQ(fifo.ReadPointer()[0], 5.0);
+  // Silence lands on storage that held samples before.
+  const double* silence = fifo.WriteSamples(nullptr, 500);
+  ASSERT_NE(silence, nullptr);
+  for (int i = 0; i < 500; ++i) ASSERT_EQ(silence[i], 0.0) << i;
+  EXPECT_EQ(fifo.UnreadSamples(), 501);
 }
 
 TEST(SampleFifo, FailedGrowthWritesNothing) {
