@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "framework/dsp/CResampleKernel.h"
+#include "framework/dsp/OwningHolder.h"
 
 struct CRealDftSetup;
 
@@ -47,21 +48,4 @@ private:
   void Convolve() noexcept;
 };
 
-// Owns one stage.
-class ResampleStageHolder {
-public:
-  ResampleStageHolder() = default;
-  ~ResampleStageHolder() { Reset(nullptr); }
-  ResampleStageHolder(const ResampleStageHolder&) = delete;
-  ResampleStageHolder& operator=(const ResampleStageHolder&) = delete;
-
-  void Reset(CResampleStage* stage) noexcept {
-    delete mStage;
-    mStage = stage;
-  }
-  CResampleStage* Get() const noexcept { return mStage; }
-  CResampleStage* operator->() const noexcept { return mStage; }
-
-private:
-  CResampleStage* mStage = nullptr;
-};
+using ResampleStageHolder = OwningHolder<CResampleStage>;

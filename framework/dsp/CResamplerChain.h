@@ -7,6 +7,7 @@
 
 #include "framework/dsp/CFractionalResampler.h"
 #include "framework/dsp/CResampleStage.h"
+#include "framework/dsp/OwningHolder.h"
 
 struct CResamplerChain {
   static constexpr int32_t kMaxStages = 8;
@@ -45,21 +46,4 @@ private:
   bool mComplete = true;
 };
 
-// Owns one chain.
-class ResamplerChainHolder {
-public:
-  ResamplerChainHolder() = default;
-  ~ResamplerChainHolder() { Reset(nullptr); }
-  ResamplerChainHolder(const ResamplerChainHolder&) = delete;
-  ResamplerChainHolder& operator=(const ResamplerChainHolder&) = delete;
-
-  void Reset(CResamplerChain* chain) noexcept {
-    delete mChain;
-    mChain = chain;
-  }
-  CResamplerChain* Get() const noexcept { return mChain; }
-  CResamplerChain* operator->() const noexcept { return mChain; }
-
-private:
-  CResamplerChain* mChain = nullptr;
-};
+using ResamplerChainHolder = OwningHolder<CResamplerChain>;
