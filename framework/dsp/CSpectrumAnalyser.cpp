@@ -38,10 +38,11 @@ double* NewZeroed(int64_t count) { return count > 0 ? new (std::nothrow) double[
 
 void CSpectrumAnalyser::Free() noexcept {
   for (double** p : {&ring, &frame, &transform, &window, &magnitude, &average, &smoothed, &hold, &displayFrequencies,
-                     &averageCurve, &liveCurve, &holdCurve, &delayLine}) {
+                     &averageCurve, &liveCurve, &holdCurve}) {
     delete[] *p;
     *p = nullptr;
   }
+  delay = CSampleRing{};
   displayCount = 0;
 }
 
@@ -56,10 +57,8 @@ bool CSpectrumAnalyser::Setup(int32_t m, int32_t ov, int32_t channels, int32_t r
   sampleRate = fs;
   transformLength = 2 * m;
   ringLength = 2 * int32_t(std::trunc(fs));
-  delayLine = NewZeroed(delayCapacity);
-  delayActive = delayLine ? delayCapacity : 0;
-  delayPosition = 0;
-  if (bins < 2 || ringLength < 1 || (delayCapacity > 0 && !delayLine) || !AllocateBuffers()) {
+  const bool delayMade = delay.Allocate(delayCapacity, delayCapacity);
+  if (bins < 2 || ringLength < 1 || !delayMade || !AllocateBuffers()) {
     Free();
     bins = transformLength = ringLength = 0;
     return false;
@@ -156,8 +155,8 @@ void CSpectrumAnalyser::SetDecay(double speed, double rateFactor) noexcept {
 
 void CSpectrumAnalyser::SetInputDelay(int32_t samples) noexcept {
   requestedDelay = samples;
-  if (samples != delayActive) delayActive = std::clamp(samples, 0, delayCapacity);
-  if (delayPosition >= delayActive) delayPosition = 0;
+  if (samples != delay.length) delay.length = std::clamp(samples, 0, delayCapacity);
+  if (delay.position >= delay.length) delay.position = 0;
 }
 
 void CSpectrumAnalyser::PushSamples(const double* const* x, int32_t frames, int32_t channels, int32_t selector,
@@ -178,13 +177,7 @@ void CSpectrumAnalyser::PushSamples(const double* const* x, int32_t frames, int3
     } else {
       v = x[selector][i];
     }
-    if (delayActive > 0) {
-      const double delayed = delayLine[delayPosition];
-      delayLine[delayPosition] = v;
-      if (++delayPosition >= delayActive) delayPosition = 0;
-      v = delayed;
-    }
-    ring[writePosition] = v;
+    ring[writePosition] = delay.Process(v);
     if (++writePosition >= ringLength) writePosition = 0;
     ++pending;
   }

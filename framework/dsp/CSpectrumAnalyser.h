@@ -9,6 +9,8 @@
 // the plug-in instance lock; ComputeCurves and everything after it are GUI-side only.
 #include <cstdint>
 
+#include "framework/dsp/CSampleRing.h"
+
 struct CSpectrumAnalyser {
   static constexpr int32_t kTableSize = 400;
 
@@ -39,8 +41,7 @@ struct CSpectrumAnalyser {
   double* averageCurve = nullptr;
   double* liveCurve = nullptr;
   double* holdCurve = nullptr;
-  double* delayLine = nullptr;
-  int32_t delayActive = 0, delayPosition = 0;
+  CSampleRing delay;  // input delay: active length up to delayCapacity
   bool newData = false;
   double frequencyTable[kTableSize] = {};
 

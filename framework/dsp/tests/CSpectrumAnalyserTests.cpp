@@ -161,7 +161,7 @@ TEST(CSpectrumAnalyser, InputDelayHoldsTheSignalBack) {
   PushMono(a, x);
   for (int i = 0; i < 300; ++i) ASSERT_EQ(a.ring[i], i == 100 ? 1.0 : 0.0) << i;
   a.SetInputDelay(5000);  // held to the capacity
-  EXPECT_EQ(a.delayActive, 1000);
+  EXPECT_EQ(a.delay.length, 1000);
   EXPECT_EQ(a.requestedDelay, 5000);
 }
 
