@@ -3,6 +3,7 @@
 // signals.
 #include <cmath>
 #include <complex>
+#include <cstddef>
 #include <numbers>
 #include <random>
 #include <vector>
@@ -23,7 +24,9 @@ inline std::vector<Complex> Dft(const std::vector<Complex>& x, int sign) {
   std::vector<Complex> out(n);
   for (size_t k = 0; k < n; ++k) {
     LComplex sum = 0;
-    for (size_t m = 0; m < n; ++m) sum += LComplex(x[m].real(), x[m].imag()) * roots[(m * k) % n];
+    // The root index m k mod n, stepped by k.
+    for (size_t m = 0, r = 0; m < n; ++m, r = r + k >= n ? r + k - n : r + k)
+      sum += LComplex(x[m].real(), x[m].imag()) * roots[r];
     out[k] = Complex(static_cast<double>(sum.real()), static_cast<double>(sum.imag()));
   }
   return out;
@@ -40,10 +43,13 @@ inline std::vector<double> RandomSignal(size_t n, unsigned seed) {
 // Direct convolution y[t] = sum h[k] x[t - k], over the length of x.
 inline std::vector<double> Convolve(const std::vector<double>& x, const std::vector<double>& h) {
   std::vector<double> y(x.size(), 0.0);
+  // Plain pointers: the checked builds would otherwise spend most of a convolver test here.
+  const double* hp = h.data();
   for (size_t t = 0; t < x.size(); ++t) {
-    double sum = 0;
+    const double* xt = x.data() + t;
     const size_t taps = std::min(h.size(), t + 1);
-    for (size_t k = 0; k < taps; ++k) sum += h[k] * x[t - k];
+    double sum = 0;
+    for (size_t k = 0; k < taps; ++k) sum += hp[k] * xt[-static_cast<std::ptrdiff_t>(k)];
     y[t] = sum;
   }
   return y;
