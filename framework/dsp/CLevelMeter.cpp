@@ -12,8 +12,6 @@ constexpr double kShelfF0 = 1681.974450955532, kShelfGB = 1.25872093023256, kShe
                  kShelfGH = 1.58486470113086, kShelfQ = 0.70717523695542;
 constexpr double kHighPassF0 = 38.13547087611304, kHighPassGH = 1.00499489871469, kHighPassQ = 0.50032703732504;
 
-double ReferenceGain(double referenceDb) { return referenceDb < 144 ? std::pow(10.0, -referenceDb / 20) : 0.0; }
-
 // Zeroing selection keeps one channel and silences the other; copying puts it on both.
 inline void ZeroOther(int32_t selector, double& a, double& b) {
   if (selector == 1 || selector == 3) b = 0;
@@ -107,7 +105,7 @@ void CLevelMeter::Reset() noexcept {
   rightStage1.ClearHistory();
   rightStage2.ClearHistory();
   power.Clear();
-  vu.s1 = vu.s2 = vu.output = vu.maximum = vu.peak = 0;
+  vu.Clear();
   average.Clear();
   samplePeak = 0;
   loudnessLevel = 0;

@@ -13,6 +13,8 @@ struct CVuBallistics {
 
   // t in seconds, reference in dB (144 or more mutes the reference gain).
   void Setup(double t, double referenceDb, double fs) noexcept;
+  // The needle back at rest, its maximum and peak forgotten; the calibration stays.
+  void Clear() noexcept { s1 = s2 = output = maximum = peak = 0; }
   void Process(double left, double right) noexcept;
   // The calibrated level: output x 3 pi / 4 x reference gain.
   double Level() const noexcept { return output * readoutFactor * referenceGain; }
