@@ -34,11 +34,6 @@ void Df2Section::SetRoots(int order, Complex pole1, Complex pole2, Complex zero1
   }
 }
 
-void Df2Section::SetPassThrough() noexcept {
-  mB0 = 1.0;
-  mB1 = mB2 = mA1 = mA2 = 0.0;
-}
-
 Df2Section::Complex Df2Section::Response(double omega) const noexcept {
   const Complex z1 = std::polar(1.0, -omega);
   const Complex z2 = z1 * z1;

@@ -14,7 +14,6 @@ public:
   // scaled so that the magnitude at refOmega (rad/sample) is 1. A first-order section passes
   // order 1 and uses only the first pole and zero.
   void SetRoots(int order, Complex pole1, Complex pole2, Complex zero1, Complex zero2, double refOmega) noexcept;
-  void SetPassThrough() noexcept;
 
   void Reset() noexcept { mW1 = mW2 = 0.0; }
   double Process(double x) noexcept {
