@@ -10,17 +10,18 @@
 namespace platform {
 
 namespace {
+// The running program's file, as the kernel knows it; empty on failure.
+std::string ProgramPath() {
+  char buffer[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  return n > 0 ? std::string(buffer, size_t(n)) : std::string();
+}
+
 std::string ModulePath(ModuleHandle module) {
   Dl_info info{};
   if (!module || dladdr(module, &info) == 0 || !info.dli_fname) return {};
-  // The main program reports its bare name; the kernel knows its full path.
-  if (info.dli_fname[0] != '/') {
-    char buffer[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (n <= 0) return {};
-    return std::string(buffer, size_t(n));
-  }
-  return info.dli_fname;
+  // The main program reports its bare name.
+  return info.dli_fname[0] == '/' ? std::string(info.dli_fname) : ProgramPath();
 }
 
 std::string FolderOf(const std::string& path) {
@@ -46,10 +47,6 @@ std::string ModuleFileName(ModuleHandle module) {
   return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
-std::string HostProgramFolder() {
-  char buffer[PATH_MAX];
-  const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  return n > 0 ? FolderOf(std::string(buffer, size_t(n))) : std::string();
-}
+std::string HostProgramFolder() { return FolderOf(ProgramPath()); }
 
 }  // namespace platform
