@@ -38,6 +38,35 @@ CEqBandFilter::CEqBandFilter() noexcept : kits{KitSet(), KitSet()} {
   Reset();
 }
 
+template <typename Band, typename Visit>
+void CEqBandFilter::ForEachSection(Band& band, Visit visit) noexcept {
+  switch (band.type > 16 ? 0 : band.type) {
+    case 0:
+      visit(band.sections[0]);
+      if (band.correctionOn) visit(band.correction);
+      return;
+    case 1:
+    case 2:
+      if (!band.evenOrder) visit(band.firstOrder);
+      for (int i = 0; i < std::min(band.sectionCount, 8); ++i) visit(band.sections[i]);
+      return;
+    case 5:
+      visit(band.sections[0]);
+      visit(band.sections[1]);
+      return;
+    case 6:
+      for (int i = 0; i < 4; ++i) visit(band.sections[i]);
+      return;
+    case 7:
+    case 8:
+      for (int i = 0; i < std::min(band.sectionCount, 16); ++i) visit(band.sections[i]);
+      return;
+    default:
+      visit(band.sections[0]);
+      return;
+  }
+}
+
 void CEqBandFilter::Reset() noexcept {
   auto clear = [](CBiquad& s) { s.x1 = s.x2 = s.lastInput = s.y1 = s.y2 = s.lastOutput = 0; };
   for (auto& s : sections) clear(s);
@@ -195,27 +224,8 @@ double CEqBandFilter::ProcessSample(double x) noexcept {
     if (type == 10 || type == 11 || type == 14) kits[1][secondary].Process(1, channel);
     return x;
   }
-  switch (type > 16 ? 0 : type) {
-    case 0:
-      x = sections[0].ProcessSample(x);
-      return correctionOn ? correction.ProcessSample(x) : x;
-    case 1:
-    case 2:
-      if (!evenOrder) x = firstOrder.ProcessSample(x);
-      for (int i = 0; i < std::min(sectionCount, 8); ++i) x = sections[i].ProcessSample(x);
-      return x;
-    case 5:
-      return sections[1].ProcessSample(sections[0].ProcessSample(x));
-    case 6:
-      for (int i = 0; i < 4; ++i) x = sections[i].ProcessSample(x);
-      return x * outputGain;
-    case 7:
-    case 8:
-      for (int i = 0; i < std::min(sectionCount, 16); ++i) x = sections[i].ProcessSample(x);
-      return x;
-    default:
-      return sections[0].ProcessSample(x);
-  }
+  ForEachSection(*this, [&x](CBiquad& section) { x = section.ProcessSample(x); });
+  return type == 6 ? x * outputGain : x;
 }
 
 double CEqBandFilter::ResponseDb(double f, double fs) const noexcept {
@@ -227,26 +237,6 @@ double CEqBandFilter::ResponseDb(double f, double fs) const noexcept {
   }
   if (kit != kSections) return 0;
   double db = 0;
-  switch (type > 16 ? 0 : type) {
-    case 0:
-      db = sections[0].MagnitudeDb(f, fs);
-      if (correctionOn) db += correction.MagnitudeDb(f, fs);
-      return db;
-    case 1:
-    case 2:
-      if (!evenOrder) db += firstOrder.MagnitudeDb(f, fs);
-      for (int i = 0; i < std::min(sectionCount, 8); ++i) db += sections[i].MagnitudeDb(f, fs);
-      return db;
-    case 5:
-      return sections[0].MagnitudeDb(f, fs) + sections[1].MagnitudeDb(f, fs);
-    case 6:
-      for (int i = 0; i < 4; ++i) db += sections[i].MagnitudeDb(f, fs);
-      return db + tiltOffsetDb;
-    case 7:
-    case 8:
-      for (int i = 0; i < std::min(sectionCount, 16); ++i) db += sections[i].MagnitudeDb(f, fs);
-      return db;
-    default:
-      return sections[0].MagnitudeDb(f, fs);
-  }
+  ForEachSection(*this, [&](const CBiquad& section) { db += section.MagnitudeDb(f, fs); });
+  return type == 6 ? db + tiltOffsetDb : db;
 }

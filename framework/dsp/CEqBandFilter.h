@@ -66,4 +66,7 @@ struct CEqBandFilter {
 
 private:
   void StepSmoothers() noexcept;
+  // Calls visit(section) for each section a section band runs in series for its type, in order.
+  template <typename Band, typename Visit>
+  static void ForEachSection(Band& band, Visit visit) noexcept;
 };
