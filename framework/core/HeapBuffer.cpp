@@ -52,8 +52,7 @@ void* HeapBuffer::Resize(int newSize, bool allowShrink) noexcept {
   newSize = std::max(newSize, 0);
   if (newSize == mUsed) return Data();
   int threshold = 0;
-  if (allowShrink && newSize < mUsed)
-    threshold = std::max(1, std::min(mAllocated - 4 * mGranularity, mAllocated / 2));
+  if (allowShrink && newSize < mUsed) threshold = std::max(1, std::min(mAllocated - 4 * mGranularity, mAllocated / 2));
   if (newSize > mAllocated || newSize < threshold) {
     const int allocation = AllocationFor(newSize);
     if (allocation < 0) return Data();

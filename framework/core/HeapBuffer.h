@@ -5,7 +5,7 @@
 #include <cstddef>
 
 class HeapBuffer {
-public:
+ public:
   explicit HeapBuffer(int granularity = 4096) noexcept;
   ~HeapBuffer();
   HeapBuffer(const HeapBuffer&) = delete;
@@ -29,7 +29,7 @@ public:
   // A larger request fails as an exhausted heap would.
   static void SetAllocationLimit(size_t maxBytes) noexcept;
 
-private:
+ private:
   int AllocationFor(int newSize) const noexcept;  // -1 when it would not fit an int32
 
   unsigned char* mData = nullptr;

@@ -5,7 +5,7 @@
 #include "framework/core/HeapBuffer.h"
 
 class HeapString {
-public:
+ public:
   HeapString() noexcept;
   explicit HeapString(const char* text) noexcept;
   explicit HeapString(const HeapString* other) noexcept;  // the other's text; "" for null
@@ -30,7 +30,7 @@ public:
   int GetLength() const noexcept { return mBuffer.Size() > 0 ? mBuffer.Size() - 1 : 0; }
   int Size() const noexcept { return mBuffer.Size(); }
 
-private:
+ private:
   char* Chars() const noexcept { return static_cast<char*>(mBuffer.Data()); }
   // Grows the used size to at least size without shrinking; a source inside the old storage is
   // followed to its place in the new one. False when the size cannot be reached.

@@ -60,7 +60,8 @@ int HostIdFromName(const char* name) noexcept {
   if (!name) return 0;
   char lower[256];
   size_t n = 0;
-  for (; name[n] && n < sizeof lower - 1; ++n) lower[n] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[n])));
+  for (; name[n] && n < sizeof lower - 1; ++n)
+    lower[n] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[n])));
   lower[n] = '\0';
   for (const HostEntry& host : kHosts)
     if (std::strstr(lower, host.fragment)) return host.id;

@@ -7,7 +7,7 @@
 #include "framework/core/HeapBuffer.h"
 
 class IChannelDelay {
-public:
+ public:
   IChannelDelay(int channels, int activeChannels, int length) noexcept;
   IChannelDelay(const IChannelDelay&) = delete;
   IChannelDelay& operator=(const IChannelDelay&) = delete;

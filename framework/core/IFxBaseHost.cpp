@@ -10,7 +10,8 @@ void IFxBase::SetHost(const char* hostName, int hostVersionPacked) {
   char versionString[40];
   std::snprintf(versionString, sizeof versionString, "v%d.%d.%d", hostVersionPacked >> 16,
                 (hostVersionPacked >> 8) & 0xFF, hostVersionPacked & 0xFF);
-  Trace("IFxBase::SetHost", 276, "host_%sknown:%s:%s", hostId == 0 ? "un" : "", hostName ? hostName : "", versionString);
+  Trace("IFxBase::SetHost", 276, "host_%sknown:%s:%s", hostId == 0 ? "un" : "", hostName ? hostName : "",
+        versionString);
 }
 
 HeapString IFxBase::HostNameText() {

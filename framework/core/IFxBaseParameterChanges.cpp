@@ -44,7 +44,8 @@ void IFxBase::ConnectGraphics(IGraphics* graphics) {
 void IFxBase::PushParametersToGui() {
   const IEditorCalls* calls = EditorCalls();
   if (!editor || !calls) return;
-  for (int i = 0, n = NumParameters(); i < n; ++i) calls->receiveParameterValue(editor, i, ParameterAt(i)->value, false);
+  for (int i = 0, n = NumParameters(); i < n; ++i)
+    calls->receiveParameterValue(editor, i, ParameterAt(i)->value, false);
 }
 
 void IFxBase::ReportAllValuesToHost() {

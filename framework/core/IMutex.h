@@ -4,7 +4,7 @@
 #include "platform/os/Mutex.h"
 
 class IMutex {
-public:
+ public:
   explicit IMutex(unsigned spinCount = 0) noexcept : mMutex(spinCount) {}
   IMutex(const IMutex&) = delete;
   IMutex& operator=(const IMutex&) = delete;
@@ -13,6 +13,6 @@ public:
   bool TryEnter() noexcept { return mMutex.TryLock(); }
   void Leave() noexcept { mMutex.Unlock(); }
 
-private:
+ private:
   platform::RecursiveMutex mMutex;
 };

@@ -10,7 +10,7 @@ struct IParamCurvePoint {
 };
 
 class IParamCurve {
-public:
+ public:
   IParamCurve() noexcept = default;
   ~IParamCurve();
   IParamCurve(const IParamCurve&) = delete;

@@ -7,9 +7,7 @@
 
 namespace {
 
-void CopyField(char* field, const char* text) {
-  std::snprintf(field, kParamTextSize, "%s", text ? text : "");
-}
+void CopyField(char* field, const char* text) { std::snprintf(field, kParamTextSize, "%s", text ? text : ""); }
 
 }  // namespace
 

@@ -20,30 +20,32 @@ struct IParamValueText {
 static_assert(sizeof(IParamValueText) == 36);
 
 class IParamValue {
-public:
+ public:
   IParamValue() noexcept;
   IParamValue(const IParamValue&) = delete;
   IParamValue& operator=(const IParamValue&) = delete;
 
-  void DefineDouble(const char* name, double defaultValue, double min, double max, double step,
-                    const char* label = "", const char* group = "", double shape = 1.0) noexcept;
-  void DefineEnum(const char* name, int defaultValue, int count, const char* label = "", const char* group = "") noexcept;
+  void DefineDouble(const char* name, double defaultValue, double min, double max, double step, const char* label = "",
+                    const char* group = "", double shape = 1.0) noexcept;
+  void DefineEnum(const char* name, int defaultValue, int count, const char* label = "",
+                  const char* group = "") noexcept;
   void DefineBool(const char* name, bool defaultValue, const char* label = "", const char* group = "") noexcept;
-  void DefineInt(const char* name, int defaultValue, int min, int max, const char* label = "", const char* group = "") noexcept;
+  void DefineInt(const char* name, int defaultValue, int min, int max, const char* label = "",
+                 const char* group = "") noexcept;
   // Makes the normalised position logarithmic in the plain value (frequencies and the like).
   void PrepareLogMapping() noexcept;
   bool AddValueText(int value, const char* text) noexcept;  // false when out of memory
 
   double SetFromNormalized(double x) noexcept;  // the new plain value
   double GetNormalized() const noexcept;
-  double PlainToNormalized(double plain) const noexcept;   // clamped to the range
-  double NormalizedToPlain(double x) const noexcept;       // neither clamped nor snapped
+  double PlainToNormalized(double plain) const noexcept;  // clamped to the range
+  double NormalizedToPlain(double x) const noexcept;      // neither clamped nor snapped
   double NormalizedToPlainSnapped(double x) const noexcept;
 
   const char* Name() const noexcept { return name; }
   const char* UnitLabel() const noexcept;  // "" while the current value shows a value text
   int ValueTextCount() const noexcept;
-  const char* ValueTextFor(int value) const noexcept;       // "" when none
+  const char* ValueTextFor(int value) const noexcept;                // "" when none
   const char* ValueTextAt(int index, int* valueOut) const noexcept;  // "" outside the records
   bool FindValueForText(const char* text, int* valueOut) const noexcept;
   // The display text of x into out (kParamDisplaySize characters), the number cut to fit.
@@ -67,7 +69,7 @@ public:
   bool storeFlag = true;
   HeapBuffer valueTexts{4096};  // IParamValueText records in the order they were added
 
-private:
+ private:
   const IParamValueText* Texts() const noexcept { return static_cast<const IParamValueText*>(valueTexts.Data()); }
   const IParamValueText* TextRecordFor(double x) const noexcept;
 };

@@ -3,7 +3,7 @@
 #include "framework/core/IMutex.h"
 
 class IScopedLock {
-public:
+ public:
   explicit IScopedLock(IMutex* mutex) noexcept : mMutex(mutex) {
     if (mMutex) mMutex->Enter();
   }
@@ -13,6 +13,6 @@ public:
   IScopedLock(const IScopedLock&) = delete;
   IScopedLock& operator=(const IScopedLock&) = delete;
 
-private:
+ private:
   IMutex* mMutex;
 };

@@ -8,7 +8,7 @@
 #include "framework/core/HeapBuffer.h"
 
 class IStateBuffer : public HeapBuffer {
-public:
+ public:
   IStateBuffer() noexcept : HeapBuffer(4096) {}
 
   bool AppendInt32(int32_t value) noexcept;  // true when the 4 bytes were appended

@@ -4,7 +4,7 @@
 #include "framework/core/HeapBuffer.h"
 
 class PointerList {
-public:
+ public:
   PointerList() noexcept = default;
   PointerList(const PointerList&) = delete;
   PointerList& operator=(const PointerList&) = delete;
@@ -16,13 +16,17 @@ public:
   int Count() const noexcept { return mBuffer.Size() / static_cast<int>(sizeof(void*)); }
   void Clear() noexcept { mBuffer.Resize(0, true); }
 
-  template <class T> T* At(int index) const noexcept { return static_cast<T*>(ItemAt(index)); }
-  template <class T> void DeleteAll() noexcept {
+  template <class T>
+  T* At(int index) const noexcept {
+    return static_cast<T*>(ItemAt(index));
+  }
+  template <class T>
+  void DeleteAll() noexcept {
     for (int i = Count() - 1; i >= 0; --i) delete At<T>(i);
     Clear();
   }
 
-private:
+ private:
   void** Items() const noexcept { return static_cast<void**>(mBuffer.Data()); }
 
   HeapBuffer mBuffer{4096};

@@ -5,7 +5,7 @@
 inline constexpr int kPresetNameSize = 256;  // 255 characters and the terminator
 
 class PresetRecord {
-public:
+ public:
   explicit PresetRecord(int index) noexcept;  // empty, named "empty <index>"
   PresetRecord(const PresetRecord&) = delete;
   PresetRecord& operator=(const PresetRecord&) = delete;

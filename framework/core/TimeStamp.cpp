@@ -19,7 +19,8 @@ bool FormatTimeStampText(std::time_t when, char* out) noexcept {
       offset += days * 1440;
   }
   const int magnitude = std::abs(offset);
-  std::snprintf(out, kTimeStampSize, "%s%c%02d%02d", date, offset >= 0 ? '+' : '-', magnitude / 60 % 100, magnitude % 60);
+  std::snprintf(out, kTimeStampSize, "%s%c%02d%02d", date, offset >= 0 ? '+' : '-', magnitude / 60 % 100,
+                magnitude % 60);
   return true;
 }
 

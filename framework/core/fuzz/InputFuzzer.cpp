@@ -25,8 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     double value = 0;
     char bytes[64];
     switch (step % 3) {
-      case 0: pos = state.ReadInt32(pos, &count); break;
-      case 1: pos = state.ReadDouble(pos, &value); break;
+      case 0:
+        pos = state.ReadInt32(pos, &count);
+        break;
+      case 1:
+        pos = state.ReadDouble(pos, &value);
+        break;
       default:
         if (state.ReadInt32(pos, &count) < 0) return 0;
         pos = state.ReadBytes(pos + 4, bytes, count >= 0 && count <= 64 ? count : 64);

@@ -4,9 +4,9 @@
 
 std::string ToString(const HostCall& call) {
   static const char* const kNames[] = {
-      "BeginEdit", "SendValue", "EndEdit", "RequestRefresh", "RenderingOffline", "SamplePosition", "Tempo",
-      "TimeSignature", "Transport", "ResizeEditor", "SendMidi", "SendSysEx", "ChangeLatency", "ShowContextMenu",
-      "NotifyStateChanged",
+      "BeginEdit",      "SendValue", "EndEdit",       "RequestRefresh",  "RenderingOffline",
+      "SamplePosition", "Tempo",     "TimeSignature", "Transport",       "ResizeEditor",
+      "SendMidi",       "SendSysEx", "ChangeLatency", "ShowContextMenu", "NotifyStateChanged",
   };
   char text[160];
   std::snprintf(text, sizeof text, "%s(%d, %g, %d, %d)", kNames[static_cast<int>(call.kind)], call.index, call.value,

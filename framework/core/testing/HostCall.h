@@ -3,8 +3,21 @@
 #include <string>
 
 enum class HostCallKind {
-  BeginEdit, SendValue, EndEdit, RequestRefresh, RenderingOffline, SamplePosition, Tempo, TimeSignature,
-  Transport, ResizeEditor, SendMidi, SendSysEx, ChangeLatency, ShowContextMenu, NotifyStateChanged,
+  BeginEdit,
+  SendValue,
+  EndEdit,
+  RequestRefresh,
+  RenderingOffline,
+  SamplePosition,
+  Tempo,
+  TimeSignature,
+  Transport,
+  ResizeEditor,
+  SendMidi,
+  SendSysEx,
+  ChangeLatency,
+  ShowContextMenu,
+  NotifyStateChanged,
 };
 
 struct HostCall {

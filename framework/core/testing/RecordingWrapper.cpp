@@ -5,10 +5,10 @@
 #include "framework/core/FourCharCode.h"
 #include "framework/core/IScopedLock.h"
 
-RecordingWrapper::RecordingWrapper(int numParameters, const char* channelLayouts, int numPresets,
-                                   const char* effect, const char* product, const char* maker, int32_t versionPacked,
-                                   int32_t unique, int32_t maker4cc, int latencySamples, bool midi, bool chunks,
-                                   bool instrument, int32_t format) noexcept
+RecordingWrapper::RecordingWrapper(int numParameters, const char* channelLayouts, int numPresets, const char* effect,
+                                   const char* product, const char* maker, int32_t versionPacked, int32_t unique,
+                                   int32_t maker4cc, int latencySamples, bool midi, bool chunks, bool instrument,
+                                   int32_t format) noexcept
     : IFxBase(numParameters, channelLayouts, numPresets, effect, product, maker, versionPacked, unique, maker4cc,
               latencySamples, midi, chunks, instrument, format) {
   CreateBypassDelay();
@@ -16,8 +16,8 @@ RecordingWrapper::RecordingWrapper(int numParameters, const char* channelLayouts
 
 RecordingWrapper::RecordingWrapper(int numParameters, const char* channelLayouts, int latencySamples,
                                    int32_t format) noexcept
-    : RecordingWrapper(numParameters, channelLayouts, 1, "Test", "", "Quenfield", 0x10000, FourCharCode("Tst1"), FourCharCode("Qnfd"),
-                       latencySamples, false, true, false, format) {}
+    : RecordingWrapper(numParameters, channelLayouts, 1, "Test", "", "Quenfield", 0x10000, FourCharCode("Tst1"),
+                       FourCharCode("Qnfd"), latencySamples, false, true, false, format) {}
 
 void RecordingWrapper::Record(const HostCall& call) {
   std::lock_guard<std::mutex> lock(mRecordLock);
@@ -86,7 +86,8 @@ bool RecordingWrapper::ResizeEditorWindow(int width, int height, int scaleIndex)
 
 bool RecordingWrapper::SendMidiToHost(const IMidiEvent* message) {
   if (!message) return false;
-  Record({HostCallKind::SendMidi, message->offset, static_cast<double>(message->status), message->data1, message->data2});
+  Record(
+      {HostCallKind::SendMidi, message->offset, static_cast<double>(message->status), message->data1, message->data2});
   return hostAcceptsMidi;
 }
 
@@ -166,4 +167,21 @@ void RecordingWrapper::Setup(double rate, int frames) {
   StoreSampleRate(rate);
   ChangeBlockSize(frames);
   ResetProcessing();
+}
+
+void RecordingWrapper::SetActive(bool active) {
+  IScopedLock lock(&instanceLock);
+  ActivationChanged(active);
+}
+
+bool RecordingWrapper::SaveChunk(IStateBuffer* chunk) {
+  IScopedLock lock(&instanceLock);
+  return WriteState(chunk);
+}
+
+int RecordingWrapper::LoadChunk(const IStateBuffer& chunk) {
+  IScopedLock lock(&instanceLock);
+  const int result = ReadState(&chunk, 0);
+  PushParametersToGui();
+  return result;
 }

@@ -10,13 +10,14 @@
 #include "framework/core/testing/HostCall.h"
 
 class RecordingWrapper : public IFxBase {
-public:
+ public:
   RecordingWrapper(int numParameters, const char* channelLayouts, int numPresets, const char* effectName,
-                   const char* productName, const char* makerName, int32_t version, int32_t uniqueId,
-                   int32_t makerId, int latency, bool takesMidi, bool doesChunks, bool isInstrument,
+                   const char* productName, const char* makerName, int32_t version, int32_t uniqueId, int32_t makerId,
+                   int latency, bool takesMidi, bool doesChunks, bool isInstrument,
                    int32_t formatId = kFormatVST3) noexcept;
   // A plain plug-in for framework tests: "Test" by "Quenfield", version 1.0.0.
-  RecordingWrapper(int numParameters, const char* channelLayouts, int latency = 0, int32_t formatId = kFormatVST3) noexcept;
+  RecordingWrapper(int numParameters, const char* channelLayouts, int latency = 0,
+                   int32_t formatId = kFormatVST3) noexcept;
 
   // ---- Host operations, recorded.
   void BeginParameterEdit(int index) override;
@@ -55,13 +56,18 @@ public:
   // A host's parameter set: store, then the product's reaction.
   void SetParameterFromHost(int index, double normalized);
   void Setup(double rate, int frames);  // sample rate and block size, then a reset
+  void SetActive(bool active);          // the host switches processing on or off
+  // A host's chunk save and load: the state writer, or the reader from position 0 and then the
+  // editor refreshed from every value. The load returns the reader's result.
+  bool SaveChunk(IStateBuffer* chunk);
+  int LoadChunk(const IStateBuffer& chunk);
 
   // ---- The record (safe to read while other threads call in).
   std::vector<HostCall> Calls() const;
   std::vector<HostCall> CallsOf(HostCallKind kind) const;
   void ClearCalls();
 
-private:
+ private:
   void Record(const HostCall& call);
   void Connect(int numInputs, int numOutputs);
 

@@ -25,7 +25,7 @@ struct FloatBus {
 
 // A product that marks its output so the tests can tell processing from pass-through.
 class Gain : public RecordingWrapper {
-public:
+ public:
   using RecordingWrapper::RecordingWrapper;
   void ProcessAudioBlock(double** inputs, double** outputs, int frames) override {
     ++blocks;
@@ -72,7 +72,11 @@ TEST(BlockProcessing, BypassDelaysByTheLatencyWithoutAGap) {
 }
 
 TEST(BlockProcessing, DelayLineCoversChannelsBelowBothCounts) {
-  struct Case { const char* layout; int inputs, outputs; std::vector<float> lastOutput; } cases[] = {
+  struct Case {
+    const char* layout;
+    int inputs, outputs;
+    std::vector<float> lastOutput;
+  } cases[] = {
       // 3 inputs, 2 outputs: channels 0 and 1 pass the line, the side chain goes nowhere.
       {"3-2", 3, 2, {0, 0, 1, 0}},
       // 1 input, 2 outputs: the second output has no delayed input and stays silent.

@@ -24,7 +24,11 @@ TEST(PointerList, InsertClampsAndItemAtBounds) {
   PointerList list;
   EXPECT_EQ(list.ItemAt(0), nullptr);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(list.Append(&gItems[i]), &gItems[i]);
-  struct Case { int index; int* item; int landsAt; } cases[] = {{99, &gItems[3], 3}, {-5, &gItems[4], 0}, {2, &gItems[5], 2}};
+  struct Case {
+    int index;
+    int* item;
+    int landsAt;
+  } cases[] = {{99, &gItems[3], 3}, {-5, &gItems[4], 0}, {2, &gItems[5], 2}};
   for (const Case& c : cases) {
     EXPECT_EQ(list.InsertAt(c.index, c.item), c.item);
     EXPECT_EQ(list.ItemAt(c.landsAt), c.item) << c.index;
@@ -66,8 +70,8 @@ TEST(IStateBuffer, AppendsWriteLittleEndianUnpadded) {
   EXPECT_EQ(b.AppendText("abc"), 11);
   EXPECT_EQ(b.AppendText(""), 15);
   EXPECT_EQ(b.AppendDouble(1.0), 23);
-  EXPECT_EQ(Bytes(b), (std::vector<unsigned char>{4, 3, 2, 1, 3, 0, 0, 0, 'a', 'b', 'c', 0, 0, 0, 0,
-                                                  0, 0, 0, 0, 0, 0, 0xF0, 0x3F}));
+  EXPECT_EQ(Bytes(b), (std::vector<unsigned char>{4, 3, 2, 1, 3, 0, 0, 0, 'a', 'b',  'c', 0,
+                                                  0, 0, 0, 0, 0, 0, 0, 0, 0,   0xF0, 0x3F}));
   IStateBuffer other;
   other.AppendInt32(-1);
   EXPECT_EQ(b.AppendBuffer(other), 27);
@@ -79,9 +83,14 @@ TEST(IStateBuffer, ReadsStopAtTheUsedSize) {
   IStateBuffer b;
   b.AppendInt32(7);
   b.AppendDouble(2.5);  // 12 bytes
-  struct Case { int pos; bool isDouble; int result; } cases[] = {
-      {0, false, 4}, {4, true, 12}, {8, false, 12}, {9, false, -1}, {4, false, 8},
-      {8, true, -1} /* 4 bytes before the end */, {-1, false, -1}, {12, false, -1}, {2147483645, true, -1},
+  struct Case {
+    int pos;
+    bool isDouble;
+    int result;
+  } cases[] = {
+      {0, false, 4},   {4, true, 12},   {8, false, 12},
+      {9, false, -1},  {4, false, 8},   {8, true, -1} /* 4 bytes before the end */,
+      {-1, false, -1}, {12, false, -1}, {2147483645, true, -1},
   };
   for (const Case& c : cases) {
     int32_t i = 99;

@@ -19,7 +19,7 @@ std::vector<std::string>* gEvents = nullptr;
 int gEditorToken = 0;
 
 class FactoryProduct : public RecordingWrapper {
-public:
+ public:
   explicit FactoryProduct(void* context) : RecordingWrapper(2, "2-2"), hostContext(context) {
     const int inside = ++gInside;
     for (int most = gMostInside; inside > most && !gMostInside.compare_exchange_weak(most, inside);) {
@@ -86,7 +86,7 @@ TEST(DllMain, KeepsTheModuleHandle) {
 }
 
 class LocalZone {
-public:
+ public:
   explicit LocalZone(const char* zone) {
     const char* old = std::getenv("TZ");
     if (old) mOld = old;
@@ -102,18 +102,21 @@ public:
     tzset();
   }
 
-private:
+ private:
   std::string mOld;
   bool mHad = false;
 };
 
 TEST(TimeStamp, LocalTimeWithItsOffset) {
-  struct Case { const char* zone; std::time_t when; const char* text; } cases[] = {
-      {"<+02>-2", 1718452800, "20240615 14:00 +0200"},
-      {"<-0530>5:30", 1718452800, "20240615 06:30 -0530"},
-      {"<+02>-2", 1718492400, "20240616 01:00 +0200"},   // local day ahead of UTC
-      {"<-05>5", 1735704000, "20241231 23:00 -0500"},    // UTC already in the new year
-      {"<+02>-2", 1735684200, "20250101 00:30 +0200"},   // local already in the new year
+  struct Case {
+    const char* zone;
+    std::time_t when;
+    const char* text;
+  } cases[] = {
+      {"<+02>-2", 1718452800, "20240615 14:00 +0200"}, {"<-0530>5:30", 1718452800, "20240615 06:30 -0530"},
+      {"<+02>-2", 1718492400, "20240616 01:00 +0200"},  // local day ahead of UTC
+      {"<-05>5", 1735704000, "20241231 23:00 -0500"},   // UTC already in the new year
+      {"<+02>-2", 1735684200, "20250101 00:30 +0200"},  // local already in the new year
       {"UTC0", 1735689600, "20250101 00:00 +0000"},
   };
   for (const Case& c : cases) {

@@ -11,15 +11,23 @@
 namespace {
 
 TEST(ParseKiloNumber, Cases) {
-  struct Case { const char* text; double value; } cases[] = {
-      {"1k5", 1500}, {"2k", 2000}, {"2K", 2000}, {"k5", 500}, {"1.5k", 1500}, {"440", 440},
-      {"abc", 0}, {"-3k2", -3200}, {"12.5", 12.5}, {"1K5k", 1000}, {nullptr, 0},
+  struct Case {
+    const char* text;
+    double value;
+  } cases[] = {
+      {"1k5", 1500}, {"2k", 2000},    {"2K", 2000},   {"k5", 500},    {"1.5k", 1500}, {"440", 440},
+      {"abc", 0},    {"-3k2", -3200}, {"12.5", 12.5}, {"1K5k", 1000}, {nullptr, 0},
   };
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(ParseKiloNumber(c.text), c.value) << (c.text ? c.text : "null");
 }
 
 TEST(SplitPath, Cases) {
-  struct Case { const char* path; const char* folder; const char* name; const char* ext; } cases[] = {
+  struct Case {
+    const char* path;
+    const char* folder;
+    const char* name;
+    const char* ext;
+  } cases[] = {
       {"C:\\a\\b.c\\file", "C:\\a\\b.c\\", "file", ""},
       {"name.tar.gz", "", "name.tar", ".gz"},
       {"/home/u/presets/Warm.tps", "/home/u/presets/", "Warm", ".tps"},

@@ -1,5 +1,6 @@
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -20,7 +21,11 @@ std::vector<std::pair<int, int>> Layouts(const IFxBase& fx) {
 
 TEST(IFxBase, ChannelLayoutTextGivesPairsAndChannels) {
   using Pairs = std::vector<std::pair<int, int>>;
-  struct Case { const char* text; Pairs pairs; int inputs, outputs; } cases[] = {
+  struct Case {
+    const char* text;
+    Pairs pairs;
+    int inputs, outputs;
+  } cases[] = {
       {"2-1 3-2", {{2, 1}, {3, 2}}, 3, 2},
       {"2-2 4-2", {{2, 2}, {4, 2}}, 4, 2},
       {"1-1 2-1", {{1, 1}, {2, 1}}, 2, 1},
@@ -45,8 +50,8 @@ TEST(IFxBase, ChannelLayoutTextGivesPairsAndChannels) {
 }
 
 TEST(IFxBase, ConstructedState) {
-  RecordingWrapper fx(4, "2-2", 3, "Effect", "", std::string(200, 'm').c_str(), 0x10301, 1, 2, 64, true, true,
-                      false, kFormatAAX);
+  RecordingWrapper fx(4, "2-2", 3, "Effect", "", std::string(200, 'm').c_str(), 0x10301, 1, 2, 64, true, true, false,
+                      kFormatAAX);
   EXPECT_EQ(fx.NumParameters(), 4);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(fx.ParameterAt(i)->type, kParamUntyped);
   EXPECT_EQ(fx.ParameterAt(4), nullptr);
@@ -91,7 +96,10 @@ TEST(IFxBase, FindParameterByNameIsExact) {
   fx.ParameterAt(0)->DefineDouble("Gain", 0, 0, 1, 0.1);
   fx.ParameterAt(1)->DefineDouble("Mix", 0, 0, 1, 0.1);
   fx.ParameterAt(2)->DefineDouble("Gain", 0, 0, 1, 0.1);
-  struct Case { const char* name; int index; } cases[] = {{"Gain", 0}, {"Mix", 1}, {"gain", -1}, {"", -1}, {nullptr, -1}};
+  struct Case {
+    const char* name;
+    int index;
+  } cases[] = {{"Gain", 0}, {"Mix", 1}, {"gain", -1}, {"", -1}, {nullptr, -1}};
   for (const Case& c : cases) EXPECT_EQ(fx.FindParameterByName(c.name), c.index) << (c.name ? c.name : "null");
 }
 
@@ -109,29 +117,67 @@ TEST(IFxBase, VirtualContractKeepsItsTableOrder) {
   // The destructor takes slots 0 and 1 (complete and deleting), so entry n of the contract
   // (1-based, the destructor first) sits in slot n.
   const int slots[] = {
-      Slot(&IFxBase::ResetProcessing), Slot(&IFxBase::ApplyParameterChange), Slot(&IFxBase::AllowStateTransfer),
-      Slot(&IFxBase::ProcessAudioBlock), Slot(&IFxBase::GuiOpened), Slot(&IFxBase::GuiClosing),
-      Slot(&IFxBase::EditorIdle), Slot(&IFxBase::GuiRefreshTick), Slot(&IFxBase::HelperThreadTick),
-      Slot(&IFxBase::ActivationChanged), Slot(&IFxBase::HandleMidiMessage), Slot(&IFxBase::HandleSysExMessage),
-      Slot(&IFxBase::MidiNoteName), Slot(&IFxBase::SerializePresetParam2XMLString),
-      Slot(&IFxBase::SerializeParams2XMLString), Slot(&IFxBase::UnSerializeXMLString2Params),
-      Slot(&IFxBase::WriteState), Slot(&IFxBase::ReadState), Slot(&IFxBase::ReadStateSelective),
-      Slot(&IFxBase::StateEqualsCurrent), Slot(&IFxBase::ReservedQuery), Slot(&IFxBase::RebuildGui),
-      Slot(&IFxBase::GuiReleased), Slot(&IFxBase::ShowAboutBox), Slot(&IFxBase::ReservedHook),
-      Slot(&IFxBase::ShowHostContextMenu), Slot(&IFxBase::GainReductionDb), Slot(&IFxBase::SetParameterFromGUI),
-      Slot(&IFxBase::SetParameterFromGUI1), Slot(&IFxBase::BeginParameterEdit),
-      Slot(&IFxBase::SendParameterValueToHost), Slot(&IFxBase::EndParameterEdit),
-      Slot(&IFxBase::RequestHostRefresh), Slot(&IFxBase::RenderingOffline), Slot(&IFxBase::HostSamplePosition),
-      Slot(&IFxBase::HostTempo), Slot(&IFxBase::HostTimeSignature), Slot(&IFxBase::HostTransport),
-      Slot(&IFxBase::HostId), Slot(&IFxBase::FormatId), Slot(&IFxBase::ResizeEditorWindow),
-      Slot(&IFxBase::SavePresetXmlFile), Slot(&IFxBase::PresetXmlFileIsValid), Slot(&IFxBase::LoadPresetXmlFile),
-      Slot(&IFxBase::LoadPresetXmlFileInto), Slot(&IFxBase::AfterHostIdentified), Slot(&IFxBase::ConnectGraphics),
-      Slot(&IFxBase::ChangeLatency), Slot(&IFxBase::SendMidiToHost), Slot(&IFxBase::SendSysExToHost),
-      Slot(&IFxBase::MakePresetFromValues), Slot(&IFxBase::MakePresetFromNamedParams),
-      Slot(&IFxBase::MakePresetFromDefaults), Slot(&IFxBase::SetPresetFromNamedParams),
-      Slot(&IFxBase::FillPresetFromNamedParams), Slot(&IFxBase::FillPresetFromDefaults),
-      Slot(&IFxBase::AddPresetFromNamedParams), Slot(&IFxBase::PushParametersToGui),
-      Slot(&IFxBase::NotifyHostStateChanged), Slot(&IFxBase::PresetChanged), Slot(&IFxBase::ChangeBlockSize),
+      Slot(&IFxBase::ResetProcessing),
+      Slot(&IFxBase::ApplyParameterChange),
+      Slot(&IFxBase::AllowStateTransfer),
+      Slot(&IFxBase::ProcessAudioBlock),
+      Slot(&IFxBase::GuiOpened),
+      Slot(&IFxBase::GuiClosing),
+      Slot(&IFxBase::EditorIdle),
+      Slot(&IFxBase::GuiRefreshTick),
+      Slot(&IFxBase::HelperThreadTick),
+      Slot(&IFxBase::ActivationChanged),
+      Slot(&IFxBase::HandleMidiMessage),
+      Slot(&IFxBase::HandleSysExMessage),
+      Slot(&IFxBase::MidiNoteName),
+      Slot(&IFxBase::SerializePresetParam2XMLString),
+      Slot(&IFxBase::SerializeParams2XMLString),
+      Slot(&IFxBase::UnSerializeXMLString2Params),
+      Slot(&IFxBase::WriteState),
+      Slot(&IFxBase::ReadState),
+      Slot(&IFxBase::ReadStateSelective),
+      Slot(&IFxBase::StateEqualsCurrent),
+      Slot(&IFxBase::ReservedQuery),
+      Slot(&IFxBase::RebuildGui),
+      Slot(&IFxBase::GuiReleased),
+      Slot(&IFxBase::ShowAboutBox),
+      Slot(&IFxBase::ReservedHook),
+      Slot(&IFxBase::ShowHostContextMenu),
+      Slot(&IFxBase::GainReductionDb),
+      Slot(&IFxBase::SetParameterFromGUI),
+      Slot(&IFxBase::SetParameterFromGUI1),
+      Slot(&IFxBase::BeginParameterEdit),
+      Slot(&IFxBase::SendParameterValueToHost),
+      Slot(&IFxBase::EndParameterEdit),
+      Slot(&IFxBase::RequestHostRefresh),
+      Slot(&IFxBase::RenderingOffline),
+      Slot(&IFxBase::HostSamplePosition),
+      Slot(&IFxBase::HostTempo),
+      Slot(&IFxBase::HostTimeSignature),
+      Slot(&IFxBase::HostTransport),
+      Slot(&IFxBase::HostId),
+      Slot(&IFxBase::FormatId),
+      Slot(&IFxBase::ResizeEditorWindow),
+      Slot(&IFxBase::SavePresetXmlFile),
+      Slot(&IFxBase::PresetXmlFileIsValid),
+      Slot(&IFxBase::LoadPresetXmlFile),
+      Slot(&IFxBase::LoadPresetXmlFileInto),
+      Slot(&IFxBase::AfterHostIdentified),
+      Slot(&IFxBase::ConnectGraphics),
+      Slot(&IFxBase::ChangeLatency),
+      Slot(&IFxBase::SendMidiToHost),
+      Slot(&IFxBase::SendSysExToHost),
+      Slot(&IFxBase::MakePresetFromValues),
+      Slot(&IFxBase::MakePresetFromNamedParams),
+      Slot(&IFxBase::MakePresetFromDefaults),
+      Slot(&IFxBase::SetPresetFromNamedParams),
+      Slot(&IFxBase::FillPresetFromNamedParams),
+      Slot(&IFxBase::FillPresetFromDefaults),
+      Slot(&IFxBase::AddPresetFromNamedParams),
+      Slot(&IFxBase::PushParametersToGui),
+      Slot(&IFxBase::NotifyHostStateChanged),
+      Slot(&IFxBase::PresetChanged),
+      Slot(&IFxBase::ChangeBlockSize),
   };
   ASSERT_EQ(std::size(slots), 61u);
   for (size_t i = 0; i < std::size(slots); ++i) EXPECT_EQ(slots[i], static_cast<int>(i) + 2) << "entry " << i + 2;
@@ -152,6 +198,52 @@ TEST(IFxBase, BaseDefaultsOfTheContract) {
   fx.HandleMidiMessage(&message);
   EXPECT_EQ(fx.Calls(), (std::vector<HostCall>{{HostCallKind::SendMidi, 5, 0x90, 60, 100}}))
       << "MIDI input is passed on to the host";
+}
+
+}  // namespace
+
+namespace {
+
+// The host side of the recording wrapper enters the product under the instance lock.
+class Probe : public RecordingWrapper {
+ public:
+  Probe() : RecordingWrapper(1, "1-1") {}
+  bool Held() {
+    // Another thread cannot enter while this one holds the lock.
+    bool other = true;
+    std::thread([&] {
+      other = instanceLock.TryEnter();
+      if (other) instanceLock.Leave();
+    }).join();
+    return !other;
+  }
+  void ActivationChanged(bool active) override {
+    events.push_back(std::string(active ? "on" : "off") + (Held() ? "+" : "-"));
+  }
+  bool WriteState(IStateBuffer* chunk) override {
+    events.push_back(Held() ? "write+" : "write-");
+    return chunk->AppendInt32(7);
+  }
+  int ReadState(const IStateBuffer* chunk, int pos) override {
+    int32_t value = 0;
+    events.push_back(Held() ? "read+" : "read-");
+    return chunk->ReadInt32(pos, &value);
+  }
+  void ResetProcessing() override { events.push_back(Held() ? "reset+" : "reset-"); }
+  std::vector<std::string> events;
+};
+
+TEST(RecordingWrapper, HostEntriesHoldTheInstanceLock) {
+  Probe fx;
+  fx.Setup(96000, 32);
+  fx.SetActive(true);
+  IStateBuffer chunk;
+  EXPECT_TRUE(fx.SaveChunk(&chunk));
+  EXPECT_EQ(fx.LoadChunk(chunk), 4);
+  fx.SetActive(false);
+  EXPECT_EQ(fx.events, (std::vector<std::string>{"reset+", "on+", "write+", "read+", "off+"}));
+  EXPECT_EQ(fx.sampleRate, 96000.0);
+  EXPECT_EQ(fx.blockSize, 32);
 }
 
 }  // namespace

@@ -14,9 +14,15 @@ struct AllocationLimit {
 };
 
 TEST(HeapBuffer, GrowthFollowsGranularityAndPages) {
-  struct Case { int granularity, newSize, allocated; } cases[] = {
-      {4096, 8, 4000},          {4096, 10000, 12192}, {128, 100, 228},   {128, 1000, 1500},
-      {4096, 4000, 8096},       {4096, 1 << 20, 1572768},
+  struct Case {
+    int granularity, newSize, allocated;
+  } cases[] = {
+      {4096, 8, 4000},
+      {4096, 10000, 12192},
+      {128, 100, 228},
+      {128, 1000, 1500},
+      {4096, 4000, 8096},
+      {4096, 1 << 20, 1572768},
       {4096, 20000000, (20000000 + 4194304 + 96) / 4096 * 4096 - 96},  // headroom held at 4 MiB
   };
   for (const Case& c : cases) {

@@ -31,8 +31,15 @@ TEST(HeapString, NeverSetEmptyAndNullTexts) {
 }
 
 TEST(HeapString, SetCutsAndKeepsUsedAtLengthPlusOne) {
-  struct Case { const char* text; int maxLen; const char* expected; } cases[] = {
-      {"abcdef", 0, "abcdef"}, {"abcdef", -3, "abcdef"}, {"abcdef", 3, "abc"}, {"ab", 10, "ab"},
+  struct Case {
+    const char* text;
+    int maxLen;
+    const char* expected;
+  } cases[] = {
+      {"abcdef", 0, "abcdef"},
+      {"abcdef", -3, "abcdef"},
+      {"abcdef", 3, "abc"},
+      {"ab", 10, "ab"},
   };
   for (const Case& c : cases) {
     HeapString s("a much longer text that was here before");
@@ -54,17 +61,24 @@ TEST(HeapString, SetFromPartOfItselfSurvivesGrowth) {
 }
 
 TEST(HeapString, InsertAtCases) {
-  struct Case { const char* start; int pos; const char* text; int len, tail; const char* expected; bool ok; } cases[] = {
+  struct Case {
+    const char* start;
+    int pos;
+    const char* text;
+    int len, tail;
+    const char* expected;
+    bool ok;
+  } cases[] = {
       {"abcde", 2, "xy", 2, 3, "abxycde", true},
-      {"abcde", 0, "", 0, 0, "", true},        // empties
-      {"abcde", 2, "", 0, 0, "abcde", true},   // nothing
+      {"abcde", 0, "", 0, 0, "", true},       // empties
+      {"abcde", 2, "", 0, 0, "abcde", true},  // nothing
       {"abcde", 5, "fg", 2, 0, "abcdefg", true},
-      {"abcde", 1, "Z", 1, 0, "aZ", true},     // the string ends behind the insertion
+      {"abcde", 1, "Z", 1, 0, "aZ", true},        // the string ends behind the insertion
       {"abcde", 1, nullptr, 2, 1, "abcb", true},  // a null text keeps the bytes there
       {"abcde", -1, "x", 1, 0, "abcde", false},
       {"abcde", 1, "x", -1, 0, "abcde", false},
-      {"abcde", 9, "x", 1, 0, "abcde", false},  // past the end would leave a gap
-      {"abcde", 3, "x", 1, 50, "abcxde", true}, // only existing bytes are kept
+      {"abcde", 9, "x", 1, 0, "abcde", false},   // past the end would leave a gap
+      {"abcde", 3, "x", 1, 50, "abcxde", true},  // only existing bytes are kept
   };
   for (const Case& c : cases) {
     HeapString s(c.start);
@@ -86,7 +100,11 @@ TEST(HeapString, AppendOfNothingKeepsText) {
 }
 
 TEST(HeapString, SetFormattedCutsToMaxLen) {
-  struct Case { int maxLen; int value; const char* expected; } cases[] = {
+  struct Case {
+    int maxLen;
+    int value;
+    const char* expected;
+  } cases[] = {
       {4, 123456, "1234"}, {6, 123456, "123456"}, {10, 42, "42"}, {0, 5, ""}, {-3, 5, ""},
   };
   for (const Case& c : cases) {
@@ -102,13 +120,17 @@ TEST(HeapString, SetFormattedCutsToMaxLen) {
 }
 
 TEST(HeapString, ShortenWithEllipsisCases) {
-  struct Case { const char* text; int minLen, maxLen; const char* expected; } cases[] = {
-      {"Deep Bass Boost Preset", 0, 12, "Deep..."},         // last blank at or before 8
-      {"Deep Bass Boost Preset", 5, 12, "Deep Bas..."},     // none from 8 down to 5
+  struct Case {
+    const char* text;
+    int minLen, maxLen;
+    const char* expected;
+  } cases[] = {
+      {"Deep Bass Boost Preset", 0, 12, "Deep..."},      // last blank at or before 8
+      {"Deep Bass Boost Preset", 5, 12, "Deep Bas..."},  // none from 8 down to 5
       {"Deep Bass Boost Preset", 0, 14, "Deep Bass..."},
-      {"AbcdefghijklmnOP", 0, 10, "Abcdef..."},             // no blank: maxLen - 4 characters
-      {"short", 0, 10, "short"},                            // fits
-      {"a b c d e f g", 0, 3, "a b c d e f g"},             // maxLen < 4
+      {"AbcdefghijklmnOP", 0, 10, "Abcdef..."},  // no blank: maxLen - 4 characters
+      {"short", 0, 10, "short"},                 // fits
+      {"a b c d e f g", 0, 3, "a b c d e f g"},  // maxLen < 4
       {"ab cdefghijkl", -7, 8, "ab..."},
   };
   for (const Case& c : cases) {

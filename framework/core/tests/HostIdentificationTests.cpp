@@ -8,13 +8,35 @@
 namespace {
 
 TEST(HostIdFromName, FragmentsInTableOrder) {
-  struct Case { const char* name; int id; } cases[] = {
-      {"Cubase Pro 10", 3}, {"REAPER64", 1}, {"Pro Tools", 0}, {"ProTools", 2}, {"Adobe Audition", 17},
-      {"GoldWave", 17} /* "gold" before "gwvst" */, {"gwvst host", 31}, {"Studio One", 0},
-      {"PreSonus Studio One", 26}, {"Nuendo with Cubase inside", 3}, {"Ableton Live 11", 9},
-      {"Olive Tree", 9}, {"Digital Performer", 23}, {"Bitwig Studio", 33}, {"bitwig", 0},
-      {"Blue Cat's VST Host", 39}, {"iZotope RX 10", 37}, {"FL Studio (fruity wrapper)", 7}, {"SADiE 6", 40},
-      {"Waveform 12", 32}, {"WaveLab Pro", 29}, {"Reason", 30}, {"standalone", 24}, {"", 0}, {nullptr, 0},
+  struct Case {
+    const char* name;
+    int id;
+  } cases[] = {
+      {"Cubase Pro 10", 3},
+      {"REAPER64", 1},
+      {"Pro Tools", 0},
+      {"ProTools", 2},
+      {"Adobe Audition", 17},
+      {"GoldWave", 17} /* "gold" before "gwvst" */,
+      {"gwvst host", 31},
+      {"Studio One", 0},
+      {"PreSonus Studio One", 26},
+      {"Nuendo with Cubase inside", 3},
+      {"Ableton Live 11", 9},
+      {"Olive Tree", 9},
+      {"Digital Performer", 23},
+      {"Bitwig Studio", 33},
+      {"bitwig", 0},
+      {"Blue Cat's VST Host", 39},
+      {"iZotope RX 10", 37},
+      {"FL Studio (fruity wrapper)", 7},
+      {"SADiE 6", 40},
+      {"Waveform 12", 32},
+      {"WaveLab Pro", 29},
+      {"Reason", 30},
+      {"standalone", 24},
+      {"", 0},
+      {nullptr, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(HostIdFromName(c.name), c.id) << (c.name ? c.name : "null");
   // Only the first 255 characters take part.
@@ -23,9 +45,20 @@ TEST(HostIdFromName, FragmentsInTableOrder) {
 }
 
 TEST(HostNameFromId, DisplayNames) {
-  struct Case { int id; const char* name; } cases[] = {
-      {6, "Vegas"}, {17, "Audition"}, {37, "iZotope RX Audio Editor"}, {39, "Blue Cat's VST Host"},
-      {10, "Unknown"}, {11, "Unknown"}, {19, "Unknown"}, {0, "Unknown"}, {-1, "Unknown"}, {41, "Unknown"},
+  struct Case {
+    int id;
+    const char* name;
+  } cases[] = {
+      {6, "Vegas"},
+      {17, "Audition"},
+      {37, "iZotope RX Audio Editor"},
+      {39, "Blue Cat's VST Host"},
+      {10, "Unknown"},
+      {11, "Unknown"},
+      {19, "Unknown"},
+      {0, "Unknown"},
+      {-1, "Unknown"},
+      {41, "Unknown"},
   };
   for (const Case& c : cases) {
     char out[kHostNameSize];

@@ -27,8 +27,11 @@ TEST(IParamValue, ConstructedStateIsUntypedUnitRange) {
 }
 
 TEST(IParamValue, DefineDoubleRangeAndPrecision) {
-  struct Case { double min, max, step, storedMax; int precision; } cases[] = {
-      {0, 0.05, 0.1, 0.1, 1}, {0, 10, 0.1, 10, 1}, {0, 10, 0.01, 10, 2}, {0, 10, 1.0, 10, 0},
+  struct Case {
+    double min, max, step, storedMax;
+    int precision;
+  } cases[] = {
+      {0, 0.05, 0.1, 0.1, 1},    {0, 10, 0.1, 10, 1},   {0, 10, 0.01, 10, 2}, {0, 10, 1.0, 10, 0},
       {0, 10, 0.0001234, 10, 6}, {-24, 24, 0.5, 24, 1}, {5, 5, 2, 7, 0},
   };
   for (const Case& c : cases) {
@@ -78,10 +81,14 @@ TEST(IParamValue, MappingAndSnapping) {
   e.DefineEnum("Mode", 0, 3);
   d.DefineDouble("Mix", 0, 0, 10, 0.3);
   s.DefineDouble("Cube", 0, 0, 8, 0.001, "", "", 3.0);
-  struct Case { IParamValue* p; double x, plain; } cases[] = {
-      {&e, 0.5, 1.0}, {&e, 0.3, 1.0}, {&e, 0.2, 0.0}, {&e, 1.7, 2.0}, {&e, -1, 0.0},
-      {&d, 0.5, 5.0} /* a double is not snapped */, {&d, 0.123, 1.23}, {&d, 1.7, 10.0}, {&d, -1, 0.0},
-      {&s, 0.5, 1.0}, {&s, 1.0, 8.0},
+  struct Case {
+    IParamValue* p;
+    double x, plain;
+  } cases[] = {
+      {&e, 0.5, 1.0},    {&e, 0.3, 1.0},  {&e, 0.2, 0.0},
+      {&e, 1.7, 2.0},    {&e, -1, 0.0},   {&d, 0.5, 5.0} /* a double is not snapped */,
+      {&d, 0.123, 1.23}, {&d, 1.7, 10.0}, {&d, -1, 0.0},
+      {&s, 0.5, 1.0},    {&s, 1.0, 8.0},
   };
   for (const Case& c : cases) {
     EXPECT_DOUBLE_EQ(c.p->SetFromNormalized(c.x), c.plain) << c.p->type << " " << c.x;
@@ -115,9 +122,13 @@ TEST(IParamValue, DisplayTextsAndLabels) {
   p.AddValueText(2, "Right");
   p.AddValueText(3, "");
   p.AddValueText(2, "Shadowed");
-  struct Case { double x; bool useTexts; const char* text; } cases[] = {
-      {2.0, true, "Right"}, {2.9, true, "Right"} /* truncated toward zero */, {3.0, true, "3"},
-      {2.0, false, "2"}, {1.0, true, "1"},
+  struct Case {
+    double x;
+    bool useTexts;
+    const char* text;
+  } cases[] = {
+      {2.0, true, "Right"}, {2.9, true, "Right"} /* truncated toward zero */, {3.0, true, "3"}, {2.0, false, "2"},
+      {1.0, true, "1"},
   };
   for (const Case& c : cases) EXPECT_EQ(Display(p, c.x, false, c.useTexts), c.text) << c.x;
   EXPECT_EQ(Display(p, 0.7, true), "Right") << "a normalised value is mapped first";
@@ -153,10 +164,15 @@ TEST(IParamCurve, PiecewiseLinearBothWays) {
   IParamCurve one;
   one.AddPoint(3, 0.2);
   IParamCurve none;
-  struct Case { const IParamCurve* c; double x; bool toPlain; double expected; } cases[] = {
-      {&three, 0.25, true, 5}, {&three, 15, false, 0.75}, {&three, 1.4, true, 20}, {&three, -1, true, 0},
-      {&three, 25, false, 1.0}, {&one, 0.9, true, 3}, {&one, -7, false, 0.2}, {&none, 0.5, true, 0.0},
-      {&none, 5, false, 0.0},
+  struct Case {
+    const IParamCurve* c;
+    double x;
+    bool toPlain;
+    double expected;
+  } cases[] = {
+      {&three, 0.25, true, 5}, {&three, 15, false, 0.75}, {&three, 1.4, true, 20},
+      {&three, -1, true, 0},   {&three, 25, false, 1.0},  {&one, 0.9, true, 3},
+      {&one, -7, false, 0.2},  {&none, 0.5, true, 0.0},   {&none, 5, false, 0.0},
   };
   for (const Case& c : cases) {
     const double r = c.toPlain ? c.c->NormalizedToPlain(c.x) : c.c->PlainToNormalized(c.x);

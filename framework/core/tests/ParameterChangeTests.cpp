@@ -31,7 +31,7 @@ const IEditorCalls kRecordingCalls = {
 };
 
 class Product : public RecordingWrapper {
-public:
+ public:
   Product() : RecordingWrapper(5, "1-1") {
     for (int i = 0; i < 3; ++i) ParameterAt(i)->DefineDouble("Level", 0, 0, 10, 0.5);
     ParameterAt(3)->DefineEnum("Mode", 0, 3);
@@ -94,8 +94,8 @@ TEST(ConnectGraphics, PreparesTheEditorWithEveryNormalisedValue) {
     EXPECT_EQ(record.events[5], "4 n 0.250000");
     record.events.clear();
     fx.PushParametersToGui();
-    EXPECT_EQ(record.events, (std::vector<std::string>{"0 p 0.000000", "1 p 0.000000", "2 p 0.000000",
-                                                        "3 p 2.000000", "4 p -6.000000"}));
+    EXPECT_EQ(record.events, (std::vector<std::string>{"0 p 0.000000", "1 p 0.000000", "2 p 0.000000", "3 p 2.000000",
+                                                       "4 p -6.000000"}));
     record.events.clear();
   }
   EXPECT_EQ(record.events, std::vector<std::string>{"destroy"}) << "the instance owns its editor";
@@ -119,7 +119,7 @@ TEST(ReportAllValuesToHost, SendsEveryNormalisedValue) {
 // A product whose block must see its settings whole: ApplyParameterChange derives two fields
 // from the value, and the block checks them at its start and end.
 class Coupled : public RecordingWrapper {
-public:
+ public:
   Coupled() : RecordingWrapper(1, "1-1") { ParameterAt(0)->DefineDouble("Drive", 0, 0, 100, 1); }
   void ApplyParameterChange(int) override {
     IScopedLock lock(&instanceLock);
@@ -167,7 +167,7 @@ TEST(InstanceLock, ABlockWaitsForAChangeInProgress) {
   // The editor thread holds the lock through a slow change; a block asked for meanwhile starts
   // only after it.
   class Slow : public RecordingWrapper {
-  public:
+   public:
     Slow() : RecordingWrapper(1, "1-1") {}
     void ApplyParameterChange(int) override {
       IScopedLock lock(&instanceLock);
@@ -189,7 +189,10 @@ TEST(InstanceLock, ABlockWaitsForAChangeInProgress) {
 }
 
 TEST(HelperThreadTick, AppliesTheRequestedLatencyUnderTheLock) {
-  struct Case { int32_t format; bool applies; } cases[] = {
+  struct Case {
+    int32_t format;
+    bool applies;
+  } cases[] = {
       {kFormatVST2, true}, {kFormatVST3, true}, {kFormatApp, true}, {kFormatAAX, false}, {kFormatRTAS, false},
   };
   for (const Case& c : cases) {
