@@ -8,7 +8,7 @@ void OnceInit::Run(Fn init, Fn teardown) noexcept {
   std::call_once(mFlag, [&] {
     if (init) init();
     if (teardown) AtProcessExit(teardown);
-    mDone = true;
+    mDone.store(true, std::memory_order_release);
   });
 }
 
