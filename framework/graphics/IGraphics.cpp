@@ -61,9 +61,12 @@ void IGraphics::AddBackgroundPanel(const IArgbColour& colour) {
   IBlendSpec blend;
   blend.mode = 0;
   blend.weight = 1.0f;
-  IControl* panel = new IPanelControl(plug, IBounds(0, 0, width, height), colour, blend);
-  if (!mControls.InsertAt(0, panel)) {
-    delete panel;
+  InsertBackground(new IPanelControl(plug, IBounds(0, 0, width, height), colour, blend));
+}
+
+void IGraphics::InsertBackground(IControl* control) {
+  if (!mControls.InsertAt(0, control)) {
+    delete control;
     return;
   }
   // Indices held by the editor move up with the list.

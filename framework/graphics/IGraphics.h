@@ -84,6 +84,8 @@ class IGraphics {
   // Control list. AddControl takes ownership and returns the index.
   int AddControl(IControl* control);
   void AddBackgroundPanel(const IArgbColour& colour);
+  // A one-frame skin image as an unbound image control at (0, 0), at index 0 so it paints first.
+  void AddBackgroundImage(int resourceId, const char* name);
   IControl* GetControl(int index) const noexcept;
   int ControlCount() const noexcept { return mControls.Count(); }
   // Also from the audio thread: a value from any other thread than the editor's (the one that
@@ -205,6 +207,7 @@ class IGraphics {
 
  private:
   static void IdleThreadMain(void* self);
+  void InsertBackground(IControl* control);
   int TargetIndex(int x, int y) const { return mCaptured >= 0 ? mCaptured : HitSearch(x, y, false); }
   // A release while a control's handler runs comes from a menu the handler opened: the handler
   // may still send the chosen value, so the edit ends when the handler returns.

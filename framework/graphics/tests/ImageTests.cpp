@@ -1,5 +1,6 @@
 // Skin images from the caches and the image drawing of the controls: frames of a strip, copies
 // clipped to the area being painted, GUI-scaled copies.
+#include "framework/graphics/IBitmapControl.h"
 #include "framework/graphics/tests/EditorFixture.h"
 #include "platform/os/Module.h"
 
@@ -82,6 +83,23 @@ TEST_F(ImageTest, SkinImagesComeFromTheResourcesOnce) {
     EXPECT_EQ(none.width, 0);
     EXPECT_EQ(none.frames, 3);
   }
+}
+
+TEST_F(ImageTest, BackgroundImageIsAnUnboundImageControlPaintedFirst) {
+  editor->moduleHandle = platform::ThisModule();
+  const int before = editor->ControlCount();
+  IControl* first = editor->GetControl(0);
+  editor->AddBackgroundImage(101, "dot.png");
+  ASSERT_EQ(editor->ControlCount(), before + 1);
+  EXPECT_EQ(editor->GetControl(1), first);
+  auto* background = dynamic_cast<IBitmapControl*>(editor->GetControl(0));
+  ASSERT_NE(background, nullptr);
+  EXPECT_EQ(background->paramIndex, -1);
+  EXPECT_EQ(background->image.bitmap, editor->LoadSkinImageCached(101, "dot.png", 1).bitmap);
+  EXPECT_EQ(background->image.frames, 1);
+  EXPECT_EQ(background->blend.mode, 1);
+  EXPECT_EQ(background->drawBounds.left, 0);
+  EXPECT_EQ(background->drawBounds.top, 0);
 }
 
 TEST_F(ImageTest, ScaledCopiesPerSizeUntilCleared) {
