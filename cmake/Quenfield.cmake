@@ -133,3 +133,5 @@ function(qf_art_images target files_var)
   target_sources(${target} PRIVATE ${outputs})
   set(${files_var} ${files} PARENT_SCOPE)
 endfunction()
+
+include(FxProduct)

@@ -19,6 +19,16 @@ RecordingWrapper::RecordingWrapper(int numParameters, const char* channelLayouts
     : RecordingWrapper(numParameters, channelLayouts, 1, "Test", "", "Quenfield", 0x10000, FourCharCode("Tst1"),
                        FourCharCode("Qnfd"), latencySamples, false, true, false, format) {}
 
+RecordingWrapper::RecordingWrapper(void* context, int numParameters, const char* channelLayouts, int numPresets,
+                                   const char* effect, const char* product, const char* maker, int32_t versionPacked,
+                                   int32_t unique, int32_t maker4cc, int latencySamples, bool midi, bool chunks,
+                                   bool instrument, const IFxWrapperExtras& wrapperExtras) noexcept
+    : RecordingWrapper(numParameters, channelLayouts, numPresets, effect, product, maker, versionPacked, unique,
+                       maker4cc, latencySamples, midi, chunks, instrument, kFormatVST3) {
+  hostContext = context;
+  extras = wrapperExtras;
+}
+
 void RecordingWrapper::Record(const HostCall& call) {
   std::lock_guard<std::mutex> lock(mRecordLock);
   mCalls.push_back(call);

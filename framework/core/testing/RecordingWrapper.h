@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/core/IFxBase.h"
+#include "framework/core/IFxWrapperExtras.h"
 #include "framework/core/testing/HostCall.h"
 
 class RecordingWrapper : public IFxBase {
@@ -15,6 +16,12 @@ class RecordingWrapper : public IFxBase {
                    const char* productName, const char* makerName, int32_t version, int32_t uniqueId, int32_t makerId,
                    int latency, bool takesMidi, bool doesChunks, bool isInstrument,
                    int32_t formatId = kFormatVST3) noexcept;
+  // The constructor every format wrapper has (framework/formats/FxWrapper.h), as a VST3 build;
+  // it keeps the host context and the extras for the tests to look at.
+  RecordingWrapper(void* hostContext, int numParameters, const char* channelLayouts, int numPresets,
+                   const char* effectName, const char* productName, const char* makerName, int32_t version,
+                   int32_t uniqueId, int32_t makerId, int latency, bool takesMidi, bool doesChunks, bool isInstrument,
+                   const IFxWrapperExtras& extras = {}) noexcept;
   // A plain plug-in for framework tests: "Test" by "Quenfield", version 1.0.0.
   RecordingWrapper(int numParameters, const char* channelLayouts, int latency = 0,
                    int32_t formatId = kFormatVST3) noexcept;
@@ -35,6 +42,9 @@ class RecordingWrapper : public IFxBase {
   void ChangeLatency(int samples) override;  // the base, then the report
   void ShowHostContextMenu(int paramIndex, int x, int y) override;
   void NotifyHostStateChanged() override;
+
+  void* hostContext = nullptr;
+  IFxWrapperExtras extras;
 
   // ---- What the host answers.
   bool hostOffline = false;

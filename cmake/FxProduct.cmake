@@ -1,0 +1,82 @@
+# add_fx_product(<Name> SOURCES <files> FORMATS <VST3 VST2 AAX RTAS APP ...>
+#                [MONO <MonoName> [MONO_FORMATS <formats>]] DEPS <targets>
+#                [ART <table> IMAGES <id>=<name.png> ...] [RESOURCES <id>=<file> ...])
+#
+# Declares a product once and makes its builds from the same sources:
+# - <Name>_<F> for each format F whose wrapper folder defines qf_fx_format_<f> (f in lower case):
+#   a MODULE library (an executable for APP) compiled with QF_FORMAT_<F>, linked with DEPS and
+#   carrying the art and resources; then qf_fx_format_<f>(<target> <Name>) links the wrapper and
+#   sets the file's name, layout and exported entry points. A format without a wrapper is skipped
+#   with one line.
+# - <MonoName>_<F> likewise with QF_MONO=1 when MONO is given, for MONO_FORMATS (default: FORMATS).
+# - <Name>_testing (and <MonoName>_testing): the product on the recording test wrapper
+#   (QF_FORMAT_TEST) for the product's tests, with its art and resources; link it like a library.
+# The art table's images are drawn once into the build tree and embedded into every build.
+function(add_fx_product name)
+  cmake_parse_arguments(P "" "MONO;ART" "SOURCES;FORMATS;MONO_FORMATS;DEPS;IMAGES;RESOURCES" ${ARGN})
+  list(TRANSFORM P_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ REGEX "^[^/]")
+
+  set(files ${P_RESOURCES})
+  if(P_ART)
+    add_custom_target(${name}_art)
+    qf_art_images(${name}_art art TABLE ${P_ART} IMAGES ${P_IMAGES})
+    list(APPEND files ${art})
+  endif()
+
+  set(builds ${name})
+  if(P_MONO)
+    list(APPEND builds ${P_MONO})
+    if(NOT P_MONO_FORMATS)
+      set(P_MONO_FORMATS ${P_FORMATS})
+    endif()
+  endif()
+
+  foreach(build IN LISTS builds)
+    set(defines "")
+    set(formats ${P_FORMATS})
+    if(NOT build STREQUAL name)
+      set(defines QF_MONO=1)
+      set(formats ${P_MONO_FORMATS})
+    endif()
+
+    # The product's objects go to each program that links <build>_testing, not through an archive:
+    # the archive would come before the core that calls MakeProductObject, and the linker would
+    # drop the resource table, which nothing refers to.
+    set(testing ${build}_testing)
+    add_library(${testing}_objects OBJECT ${P_SOURCES})
+    target_compile_definitions(${testing}_objects PUBLIC QF_FORMAT_TEST ${defines})
+    target_link_libraries(${testing}_objects PUBLIC ${P_DEPS} framework_core_testing)
+    if(files)
+      qf_embed_resources(${testing}_objects FILES ${files})
+      if(P_ART)
+        add_dependencies(${testing}_objects ${name}_art)
+      endif()
+    endif()
+    add_library(${testing} INTERFACE)
+    target_sources(${testing} INTERFACE $<TARGET_OBJECTS:${testing}_objects>)
+    target_link_libraries(${testing} INTERFACE ${testing}_objects)
+
+    foreach(format IN LISTS formats)
+      string(TOLOWER ${format} f)
+      if(NOT COMMAND qf_fx_format_${f})
+        message(STATUS "${build}: no ${format} wrapper yet, ${build}_${format} skipped")
+        continue()
+      endif()
+      set(target ${build}_${format})
+      if(format STREQUAL "APP")
+        add_executable(${target} ${P_SOURCES})
+      else()
+        add_library(${target} MODULE ${P_SOURCES})
+      endif()
+      target_compile_definitions(${target} PRIVATE QF_FORMAT_${format} ${defines})
+      target_link_libraries(${target} PRIVATE ${P_DEPS})
+      if(files)
+        qf_embed_resources(${target} FILES ${files})
+        if(P_ART)
+          add_dependencies(${target} ${name}_art)
+        endif()
+      endif()
+      cmake_language(CALL qf_fx_format_${f} ${target} ${build})
+    endforeach()
+  endforeach()
+endfunction()
