@@ -92,42 +92,42 @@ void CEqBandFilter::Setup(int32_t t, double f, double g, double bandQ, int32_t s
   frequency = f;
   gain = g;
   q = bandQ;
-  correctionOn = false;
   smoothing = smooth;
-  if (type == 0 && !noCorrection) {
-    // The matched peak loses gain towards Nyquist against its analog prototype: split the loss
-    // between the peak and a broad high shelf that restores the top.
-    correctionOn = true;
-    const double edge = 0.99 * fs / 2;
-    const double fc = std::min(f, edge);
-    CBiquad atRate, atFourTimes;
-    atRate.Design(CBiquad::kMatchedPeak, fc, g, bandQ, fs);
-    atFourTimes.Design(CBiquad::kMatchedPeak, fc, g, bandQ, 4 * fs);
-    const double d = atFourTimes.MagnitudeDb(edge, 4 * fs) - atRate.MagnitudeDb(edge, fs);
-    gain = g - d / 2;
-    correction.Design(CBiquad::kHighShelf, fc, d, 0.3, fs);
-  }
-  if (smoothing) {
-    const double k = std::exp(-2 * std::numbers::pi / (smoothingMs * 0.001 * fs));
-    for (Smoother* sm : {&smoothFrequency, &smoothGain, &smoothQ}) {
-      sm->k = k;
-      sm->oneMinusK = 1 - k;
-    }
-    if (!setUp) {
-      // Gliding in from the zeroed states would design at 0 Hz, which the matched forms cannot.
-      smoothFrequency.state = frequency;
-      smoothGain.state = gain;
-      smoothQ.state = q;
-    }
-    StepSmoothers();
-    Design(type, smoothFrequency.state, smoothGain.state, smoothQ.state, slope, fs);
-  } else {
+  correctionOn = false;
+  if (type == 0 && !noCorrection) gain = SetUpCorrection(f, g, bandQ, fs);
+  PrepareSmoothers(fs);
+  Design(type, smoothFrequency.state, smoothGain.state, smoothQ.state, slope, fs);
+  setUp = true;
+}
+
+double CEqBandFilter::SetUpCorrection(double f, double g, double bandQ, double fs) noexcept {
+  // The matched peak loses gain towards Nyquist against its analog prototype: split the loss
+  // between the peak and a broad high shelf that restores the top.
+  correctionOn = true;
+  const double edge = 0.99 * fs / 2;
+  const double fc = std::min(f, edge);
+  CBiquad atRate, atFourTimes;
+  atRate.Design(CBiquad::kMatchedPeak, fc, g, bandQ, fs);
+  atFourTimes.Design(CBiquad::kMatchedPeak, fc, g, bandQ, 4 * fs);
+  const double d = atFourTimes.MagnitudeDb(edge, 4 * fs) - atRate.MagnitudeDb(edge, fs);
+  correction.Design(CBiquad::kHighShelf, fc, d, 0.3, fs);
+  return g - d / 2;
+}
+
+void CEqBandFilter::PrepareSmoothers(double fs) noexcept {
+  if (!smoothing || !setUp) {
+    // Gliding in from the zeroed states would design at 0 Hz, which the matched forms cannot.
     smoothFrequency.state = frequency;
     smoothGain.state = gain;
     smoothQ.state = q;
-    Design(type, frequency, gain, q, slope, fs);
   }
-  setUp = true;
+  if (!smoothing) return;
+  const double k = std::exp(-2 * std::numbers::pi / (smoothingMs * 0.001 * fs));
+  for (Smoother* sm : {&smoothFrequency, &smoothGain, &smoothQ}) {
+    sm->k = k;
+    sm->oneMinusK = 1 - k;
+  }
+  StepSmoothers();
 }
 
 void CEqBandFilter::Design(int32_t t, double f, double g, double bandQ, int32_t s, double fs) noexcept {
@@ -187,20 +187,7 @@ void CEqBandFilter::Design(int32_t t, double f, double g, double bandQ, int32_t 
   }
 
   if (t == 6) {
-    // Flat tilt: fixed shelves about 1 kHz and at the band ends; the band's frequency only moves
-    // the overall level.
-    primary = CBiquad::kHighShelf;
-    secondary = CBiquad::kLowShelf;
-    third = CBiquad::kLowShelf;
-    fourth = CBiquad::kHighShelf;
-    sections[0].Design(CBiquad::kHighShelf, 1000, g, 0.36, fs);
-    sections[1].Design(CBiquad::kLowShelf, 1000, -g, 0.36, fs);
-    sections[2].Design(CBiquad::kLowShelf, 33, -2 * g, 0.38, fs);
-    const double topGain = fs <= 44100 ? 0.75 : fs <= 48000 ? 0.8 : 0.85;
-    const double topQ = fs <= 44100 ? 0.46 : fs <= 48000 ? 0.48 : 0.55;
-    sections[3].Design(CBiquad::kHighShelf, 10500, topGain * g, topQ, fs);
-    tiltOffsetDb = (std::log10(1000.0) - std::log10(f)) * 4.0 / 3.0 * g;
-    outputGain = tiltOffsetDb <= -144 ? 0.0 : std::exp(tiltOffsetDb * 0.11512925464970228);
+    DesignFlatTilt(f, g, fs);
     return;
   }
 
@@ -210,6 +197,23 @@ void CEqBandFilter::Design(int32_t t, double f, double g, double bandQ, int32_t 
   if (t == 1 || t == 2) firstOrder.Design(secondary, f, g, bandQ, fs);
   if (t == 7 || t == 8)
     for (int i = 8; i < 16; ++i) sections[i].CopyFrom(sections[0]);
+}
+
+void CEqBandFilter::DesignFlatTilt(double f, double g, double fs) noexcept {
+  // Fixed shelves about 1 kHz and at the band ends; the band's frequency only moves the overall
+  // level.
+  primary = CBiquad::kHighShelf;
+  secondary = CBiquad::kLowShelf;
+  third = CBiquad::kLowShelf;
+  fourth = CBiquad::kHighShelf;
+  sections[0].Design(CBiquad::kHighShelf, 1000, g, 0.36, fs);
+  sections[1].Design(CBiquad::kLowShelf, 1000, -g, 0.36, fs);
+  sections[2].Design(CBiquad::kLowShelf, 33, -2 * g, 0.38, fs);
+  const double topGain = fs <= 44100 ? 0.75 : fs <= 48000 ? 0.8 : 0.85;
+  const double topQ = fs <= 44100 ? 0.46 : fs <= 48000 ? 0.48 : 0.55;
+  sections[3].Design(CBiquad::kHighShelf, 10500, topGain * g, topQ, fs);
+  tiltOffsetDb = (std::log10(1000.0) - std::log10(f)) * 4.0 / 3.0 * g;
+  outputGain = tiltOffsetDb <= -144 ? 0.0 : std::exp(tiltOffsetDb * 0.11512925464970228);
 }
 
 double CEqBandFilter::ProcessSample(double x) noexcept {

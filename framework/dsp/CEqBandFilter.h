@@ -64,8 +64,17 @@ struct CEqBandFilter {
   double ProcessSample(double x) noexcept;
   double ResponseDb(double f, double fs) const noexcept;
 
-private:
+protected:
+  // Designs the correction shelf for a matched peak of gain gainDb at f; returns the peak's own gain.
+  double SetUpCorrection(double f, double gainDb, double q, double fs) noexcept;
+  // Readies the smoothers for the stored targets: with smoothing on, one step towards them (the
+  // first set-up starts at the targets); with it off, the states are the targets.
+  void PrepareSmoothers(double fs) noexcept;
   void StepSmoothers() noexcept;
+  // Four fixed shelves (sections 0 to 3) and the output level that the band frequency sets.
+  void DesignFlatTilt(double f, double gainDb, double fs) noexcept;
+
+private:
   // Calls visit(section) for each section a section band runs in series for its type, in order.
   template <typename Band, typename Visit>
   static void ForEachSection(Band& band, Visit visit) noexcept;

@@ -1,0 +1,29 @@
+#pragma once
+// The low cut and high cut that a dynamics module applies to its two detector channels.
+#include <cstdint>
+
+#include "dsp/channelstrip/CStripCutFilter.h"
+
+struct CSideChainFilter {
+  int32_t lowCutOn = 0;
+  int32_t lowCutSlope = 0;  // CStripCutFilter slope index
+  double lowCutFrequency = 0;
+  int32_t highCutOn = 0;
+  int32_t highCutSlope = 0;
+  double highCutFrequency = 0;
+  CStripCutFilter lowCutA, lowCutB, highCutA, highCutB;
+
+  // Designs the four filters from the fields above (Q 0.7071, no correction, no smoothing).
+  void Setup(double fs) noexcept;
+  // Filters a, and b when both is true, in place.
+  void Process(double& a, double& b, bool both) noexcept {
+    if (lowCutOn) {
+      a = lowCutA.ProcessSample(a);
+      if (both) b = lowCutB.ProcessSample(b);
+    }
+    if (highCutOn) {
+      a = highCutA.ProcessSample(a);
+      if (both) b = highCutB.ProcessSample(b);
+    }
+  }
+};

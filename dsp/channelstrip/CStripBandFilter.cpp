@@ -1,0 +1,112 @@
+#include "dsp/channelstrip/CStripBandFilter.h"
+
+#include <algorithm>
+#include <cmath>
+
+CStripBandFilter::CStripBandFilter() noexcept {
+  smoothFrequency.threshold = smoothGain.threshold = smoothQ.threshold = 1.0;
+}
+
+void CStripBandFilter::Setup(int32_t t, double f, double g, double bandQ, int32_t s, double fs, bool correctionOff,
+                             bool smooth) noexcept {
+  type = t;
+  slope = s;
+  sampleRate = fs;
+  frequency = std::max(std::min(f, 0.5 * 0.99 * fs), 10.0);
+  gain = g;
+  q = bandQ;
+  smoothing = smooth;
+  correctionOn = false;
+  if (type == 0 && !correctionOff) gain = SetUpCorrection(frequency, g, bandQ, fs);
+  PrepareSmoothers(fs);
+  Design(type, smoothFrequency.state, smoothGain.state, smoothQ.state, slope, fs);
+  setUp = true;
+}
+
+void CStripBandFilter::Design(int32_t t, double f, double g, double bandQ, int32_t s, double fs) noexcept {
+  primary = secondary = third = fourth = 0;
+  tiltOffsetDb = 0;
+  outputGain = 1.0;
+  kit = kSections;
+  const int32_t cascade = std::clamp(s, 0, kMaxExtraSections);
+  additionalSections = 0;
+  const int order = 2 * s + 2;
+  switch (t) {
+    case 0: primary = CBiquad::kMatchedPeak; break;
+    case 1: primary = CBiquad::kMatchedHighPass; additionalSections = cascade; break;
+    case 2: primary = CBiquad::kMatchedLowPass; additionalSections = cascade; break;
+    case 3: primary = CBiquad::kHighShelf; break;
+    case 4: primary = CBiquad::kLowShelf; break;
+    case 5: primary = CBiquad::kMatchedBandPass; additionalSections = cascade; break;
+    case 6: primary = CBiquad::kNyquistNotch; additionalSections = cascade; break;
+    case 7: primary = CBiquad::kAllPass; additionalSections = cascade; break;
+    case 8:
+      primary = CBiquad::kHighShelf;
+      secondary = CBiquad::kLowShelf;
+      sections[kNinthSection].Design(CBiquad::kLowShelf, f, -g, bandQ, fs);
+      break;
+    case 9:
+    case 22:
+      kit = kKit;
+      primary = kBandShelf;
+      kits[0][primary].Setup(fs, t == 9 ? order : s + 1, f, bandQ, g);
+      return;
+    case 10:
+    case 11:
+      kit = kKit;
+      primary = t == 10 ? kHighPass : kLowPass;
+      kits[0][primary].Setup(fs, order, f);
+      return;
+    case 12:
+    case 13:
+      kit = kKit;
+      primary = t == 12 ? kHighShelf : kLowShelf;
+      kits[0][primary].Setup(fs, order, f, g);
+      return;
+    case 14:
+    case 15:
+      kit = kKit;
+      primary = t == 14 ? kBandPass : kBandStop;
+      kits[0][primary].Setup(fs, order, f, bandQ);
+      return;
+    case 16:
+      kit = kKit;
+      primary = kLowShelf;
+      secondary = kHighShelf;
+      kits[0][primary].Setup(fs, order, f, -g);
+      kits[1][secondary].Setup(fs, order, f, g);
+      return;
+    case 17:
+      DesignFlatTilt(f, g, fs);
+      return;
+    case 20: primary = CBiquad::kFirstOrderHighPass; additionalSections = cascade; break;
+    case 21: primary = CBiquad::kFirstOrderLowPassDoubleRate; additionalSections = cascade; break;
+    default: primary = CBiquad::kPeak; break;
+  }
+  sections[0].Design(primary, f, g, bandQ, fs);
+  for (int i = 1; i <= additionalSections; ++i) sections[i].CopyFrom(sections[0]);
+}
+
+double CStripBandFilter::ProcessSample(double x) noexcept {
+  if (smoothing) {
+    StepSmoothers();
+    if (smoothFrequency.moving || smoothGain.moving || smoothQ.moving)
+      Design(type, smoothFrequency.state, smoothGain.state, smoothQ.state, slope, sampleRate);
+  }
+  if (kit == kKit) {
+    double* channel[1] = {&x};
+    kits[0][primary].Process(1, channel);
+    if (type == 16) kits[1][secondary].Process(1, channel);
+    return x;
+  }
+  if (kit != kSections) return x;
+  double y = sections[0].ProcessSample(x);
+  if (correctionOn) y = correction.ProcessSample(y);
+  for (int i = 1; i <= additionalSections; ++i) y = sections[i].ProcessSample(y);
+  if (type == 8) y = sections[kNinthSection].ProcessSample(y);
+  if (type == 17) {
+    for (int i = 1; i < 4; ++i) y = sections[i].ProcessSample(y);
+    y *= outputGain;
+  }
+  return y;
+}

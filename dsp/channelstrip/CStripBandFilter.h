@@ -1,0 +1,32 @@
+#pragma once
+// One channel-strip equaliser band or cut filter of one channel, for 24 band types. It shares the
+// members, construction and reset of CEqBandFilter; the band types and their realisations are
+// the strip's own. Setup and Design hide the base's: a strip band is never designed as an
+// equaliser band of the other table.
+//
+// Band types: 0 matched peak (with its correction shelf), 1 matched high-pass, 2 matched low-pass,
+// 3 high shelf, 4 low shelf, 5 matched band-pass, 6 Nyquist notch, 7 all-pass, 8 tilt of two
+// shelves, 9 Butterworth band shelf, 10 high-pass, 11 low-pass, 12 high shelf, 13 low shelf,
+// 14 band-pass, 15 band-stop, 16 Butterworth tilt, 17 composite tilt, 20 first-order high-pass,
+// 21 first-order low-pass, 22 band shelf of order slope + 1; 18, 19, 23 and any other value a
+// cookbook peak. Section types 1, 2, 5, 6, 7, 20 and 21 cascade 1 + slope identical sections; the
+// Butterworth types have order 2 slope + 2.
+#include <cstdint>
+
+#include "framework/dsp/CEqBandFilter.h"
+
+struct CStripBandFilter : CEqBandFilter {
+  static constexpr int kMaxExtraSections = 7;
+  static constexpr int kNinthSection = 8;  // the second shelf of the tilt of type 8
+
+  int32_t additionalSections = 0;
+
+  CStripBandFilter() noexcept;
+
+  // f in Hz (held to [10, 0.495 fs]), gain in dB; q is the kit designs' width for their band
+  // types. Keeps the filter history.
+  void Setup(int32_t type, double f, double gainDb, double q, int32_t slope, double fs, bool correctionOff,
+             bool smoothing) noexcept;
+  void Design(int32_t type, double f, double gainDb, double q, int32_t slope, double fs) noexcept;
+  double ProcessSample(double x) noexcept;
+};

@@ -1,0 +1,24 @@
+#pragma once
+// High-pass or low-pass filter of 6 to 48 dB per octave from a first-order and a second-order
+// strip band; the owner runs the first when enabled, then the second when enabled.
+#include <cstdint>
+
+#include "dsp/channelstrip/CStripBandFilter.h"
+
+struct CStripCutFilter {
+  enum Kind : int32_t { kHighPass = 1, kLowPass = 2 };
+
+  CStripBandFilter first;   // first order
+  CStripBandFilter second;  // 1 to 4 second-order sections
+  bool firstOn = false, secondOn = false;
+
+  // slopeIndex 0..5: 6, 12, 18, 24, 36, 48 dB per octave; any other index leaves both parts off.
+  // A kind other than 1 and 2 only sets the enable flags.
+  void Setup(int32_t kind, double f, double gainDb, double q, int32_t slopeIndex, double fs, bool correctionOff,
+             bool smoothing) noexcept;
+  double ProcessSample(double x) noexcept {
+    if (firstOn) x = first.ProcessSample(x);
+    if (secondOn) x = second.ProcessSample(x);
+    return x;
+  }
+};

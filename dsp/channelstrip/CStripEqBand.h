@@ -1,0 +1,36 @@
+#pragma once
+// The de-esser's dynamic band: one second-order cookbook shelf or peak whose gain may change on
+// every sample. Design keeps the shape, frequency and Q; the per-sample calls recompute the
+// active coefficients for a gain and run one direct-form-I step.
+#include <cstdint>
+
+struct CStripEqBand {
+  enum Shape : int32_t { kLowShelf = 0, kPeak = 1, kHighShelf = 2 };
+
+  struct Coefficients {
+    double b0 = 1, b1 = 0, b2 = 0, a0 = 1, a1 = 0, a2 = 0;
+  };
+
+  double x1 = 0, x2 = 0, y1 = 0, y2 = 0, lastOutput = 0;
+  double sampleRate = 48000;
+  double alpha = 0, cosW0 = 1;
+  double shape = kPeak;  // held as a double
+  double frequency = 1000, q = 0.7071, gainDb = 0;
+  Coefficients active;
+  Coefficients atGain, atGainPlusRange;  // sets A and B
+
+  void Clear() noexcept { x1 = x2 = y1 = y2 = lastOutput = 0; }
+  // f held to [1, 20000] Hz, q to at least 0.1. An unknown shape leaves both sets as they were.
+  void Design(int32_t shape, double f, double q, double gainDb, double rangeDb) noexcept;
+  // Active coefficients for the linear gain gainFactor; with process, filters x (else returns 0).
+  double ComputeCoefficients(double x, double gainFactor, bool process) noexcept;
+  // The same for a gain in dB; |gain| below 0.1 dB (but not 0) counts as 0.1 dB of its sign.
+  double ComputeCoefficientsDb(double x, double gainDb, bool process) noexcept;
+  // One step on this band's history with the active coefficients of another band.
+  double ProcessWith(double x, const CStripEqBand& coefficientBand, bool process) noexcept;
+
+private:
+  // Cookbook coefficients of the stored shape for amplitude A = 10^(dB/40); false for an unknown shape.
+  bool Cookbook(double a, Coefficients& c) const noexcept;
+  double Step(double x, const Coefficients& c) noexcept;
+};

@@ -1,0 +1,260 @@
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "dsp/channelstrip/CButterworthFilter.h"
+#include "dsp/channelstrip/CSideChainFilter.h"
+#include "dsp/channelstrip/CStripBandFilter.h"
+#include "dsp/channelstrip/CStripCutFilter.h"
+#include "dsp/channelstrip/CStripEqBand.h"
+#include "dsp/channelstrip/tests/SineFit.h"
+
+namespace {
+
+using strip_test::kFs;
+using strip_test::SineGainDb;
+
+double BandGainDb(int type, double f, double gain, double q, int slope, double at, bool correctionOff = true) {
+  CStripBandFilter band;
+  band.Setup(type, f, gain, q, slope, kFs, correctionOff, false);
+  return SineGainDb([&](double x) { return band.ProcessSample(x); }, at);
+}
+
+struct BandCase {
+  int type;
+  double f, gain, q;
+  int slope;
+  double at, expected, tolerance;
+};
+
+TEST(CStripBandFilter, EachBandTypeMeetsItsDesignPoints) {
+  const BandCase cases[] = {
+      {0, 1000, 9, 1, 0, 1000, 9, 0.05},         // matched peak: its gain at its frequency
+      {0, 1000, 9, 1, 0, 30, 0, 0.02},           // and flat far below
+      {1, 1000, 0, 0.7071, 0, 1000, -3.01, 0.05},  // matched high-pass: -3 dB at the cut-off
+      {1, 1000, 0, 0.7071, 3, 1000, -12.04, 0.2},  // four sections: four times that
+      {1, 1000, 0, 0.7071, 0, 125, -36.1, 0.3},  // 12 dB per octave below
+      {2, 1000, 0, 0.7071, 0, 1000, -3.01, 0.05},
+      {2, 1000, 0, 0.7071, 0, 8000, -36.1, 1.0},
+      {3, 1000, 6, 0.7071, 0, 20000, 6, 0.1},    // high shelf: the gain at the top
+      {3, 1000, 6, 0.7071, 0, 20, 0, 0.02},
+      {4, 1000, 6, 0.7071, 0, 20, 6, 0.02},      // low shelf: the gain at the bottom
+      {5, 1000, 0, 2, 0, 1000, 0, 0.05},         // band-pass: unity at the centre
+      {5, 1000, 0, 2, 0, 100, -26, 1.0},
+      {7, 1000, 0, 0.7071, 2, 3000, 0, 0.01},    // all-pass: flat everywhere
+      {8, 1000, 6, 0.7071, 0, 20000, 6, 0.1},    // tilt: +gain at the top
+      {8, 1000, 6, 0.7071, 0, 20, -6, 0.05},     // -gain at the bottom
+      {9, 1000, 8, 2, 1, 1000, 8, 0.05},         // Butterworth band shelf: its gain at the centre
+      {9, 1000, 8, 2, 1, 50, 0, 0.05},
+      {10, 1000, 0, 1, 1, 1000, -3.01, 0.05},    // Butterworth high-pass order 4
+      {10, 1000, 0, 1, 1, 500, -24.1, 0.2},      // 24 dB per octave
+      {11, 1000, 0, 1, 0, 1000, -3.01, 0.05},
+      {12, 1000, 6, 1, 0, 20000, 6, 0.05},
+      {13, 1000, 6, 1, 0, 20, 6, 0.05},
+      {14, 1000, 0, 2, 0, 1000, 0, 0.05},
+      {15, 1000, 0, 2, 0, 1000, -60, 60},        // band-stop: deep at the centre
+      {15, 1000, 0, 2, 0, 20, 0, 0.05},
+      {16, 1000, 6, 1, 0, 20, -6, 0.05},         // Butterworth tilt
+      {16, 1000, 6, 1, 0, 20000, 6, 0.05},
+      {17, 1000, 0, 1, 0, 3000, 0, 1e-6},        // composite tilt at 0 dB: flat
+      {18, 1000, 6, 1, 0, 1000, 6, 0.02},        // 18, 19, 23: a cookbook peak
+      {19, 1000, 6, 1, 0, 1000, 6, 0.02},
+      {23, 1000, 6, 1, 0, 1000, 6, 0.02},
+      {20, 1000, 0, 0.7071, 0, 1000, -3.01, 0.05},  // first-order high-pass
+      {20, 1000, 0, 0.7071, 0, 125, -18.2, 0.2},    // 6 dB per octave
+      {21, 1000, 0, 0.7071, 0, 1000, -3.01, 0.1},
+      {22, 1000, 8, 2, 1, 1000, 8, 0.05},        // band shelf of order 2
+  };
+  for (const BandCase& c : cases) {
+    const double db = BandGainDb(c.type, c.f, c.gain, c.q, c.slope, c.at);
+    if (c.expected <= -60)
+      EXPECT_LT(db, -40) << "type " << c.type;
+    else
+      EXPECT_NEAR(db, c.expected, c.tolerance) << "type " << c.type << " slope " << c.slope << " at " << c.at;
+  }
+}
+
+TEST(CStripBandFilter, CompositeTiltLevelFollowsTheBandFrequency) {
+  // The shelves stay at 1 kHz; the frequency sets the level (log10 1000 - log10 f) 4/3 gain.
+  const double at1000 = BandGainDb(17, 1000, 6, 1, 0, 2000);
+  const double at100 = BandGainDb(17, 100, 6, 1, 0, 2000);
+  EXPECT_NEAR(at100 - at1000, 4.0 / 3.0 * 6, 1e-6);
+}
+
+TEST(CStripBandFilter, PeakCorrectionRestoresTheTopAtTheHostRate) {
+  // Near Nyquist a matched peak departs from the same design at four times the rate; the
+  // correction shelf takes it most of the way back. Only type 0 with correction on runs it.
+  const double plain = BandGainDb(0, 12000, 9, 1, 0, 0.49 * kFs, true);
+  const double corrected = BandGainDb(0, 12000, 9, 1, 0, 0.49 * kFs, false);
+  CBiquad atFourTimes;
+  atFourTimes.Design(CBiquad::kMatchedPeak, 12000, 9, 1, 4 * kFs);
+  const double reference = atFourTimes.MagnitudeDb(0.49 * kFs, 4 * kFs);
+  EXPECT_LT(std::abs(corrected - reference), 0.5 * std::abs(plain - reference));
+  EXPECT_NEAR(BandGainDb(18, 1000, 6, 1, 0, 1000, false), 6, 0.02);
+}
+
+TEST(CStripBandFilter, FrequencyIsHeldInsideTheRate) {
+  CStripBandFilter band;
+  band.Setup(1, 30000, 0, 0.7071, 0, kFs, true, false);
+  EXPECT_DOUBLE_EQ(band.frequency, 0.495 * kFs);
+  band.Setup(1, 2, 0, 0.7071, 0, kFs, true, false);
+  EXPECT_DOUBLE_EQ(band.frequency, 10);
+}
+
+TEST(CStripBandFilter, UnknownKitModePassesTheInput) {
+  CStripBandFilter band;
+  band.Setup(1, 1000, 0, 0.7071, 0, kFs, true, false);
+  band.kit = 2;
+  EXPECT_DOUBLE_EQ(band.ProcessSample(0.25), 0.25);
+}
+
+TEST(CStripBandFilter, SmoothingGlidesToTheTargetAndStopsWithinItsThreshold) {
+  CStripBandFilter band;
+  band.Setup(0, 1000, 0, 1, 0, kFs, true, true);
+  band.Setup(0, 1000, 12, 1, 0, kFs, true, true);
+  for (int n = 0; n < int(2 * kFs); ++n) band.ProcessSample(0);
+  // One time constant is 1000 ms / 2 pi; the design stops within 1 dB of the target.
+  EXPECT_FALSE(band.smoothGain.moving);
+  // The last design was made when the gain was still 1 dB short of the target.
+  const double db = SineGainDb([&](double x) { return band.ProcessSample(x); }, 1000);
+  EXPECT_GT(db, 10.99);
+  EXPECT_LT(db, 12.0);
+}
+
+TEST(CStripCutFilter, SlopeIndexGivesSixToFortyEightDbPerOctave) {
+  const double slopes[] = {6, 12, 18, 24, 36, 48};
+  for (int kind : {CStripCutFilter::kHighPass, CStripCutFilter::kLowPass}) {
+    for (int i = 0; i < 6; ++i) {
+      CStripCutFilter cut;
+      cut.Setup(kind, 1000, 0, 0.7071, i, kFs, true, false);
+      // Deep in the stop band, one octave apart.
+      const double near = kind == CStripCutFilter::kHighPass ? 62.5 : 6000;
+      const double far = kind == CStripCutFilter::kHighPass ? 31.25 : 12000;
+      const double dNear = SineGainDb([&](double x) { return cut.ProcessSample(x); }, near);
+      const double dFar = SineGainDb([&](double x) { return cut.ProcessSample(x); }, far);
+      // The matched low-pass forms steepen towards Nyquist; the high-passes keep their slope.
+      const double tolerance = kind == CStripCutFilter::kHighPass ? 0.6 : 0.5 * slopes[i];
+      EXPECT_NEAR(dNear - dFar, slopes[i], tolerance) << "kind " << kind << " slope index " << i;
+    }
+  }
+  CStripCutFilter off;
+  off.Setup(CStripCutFilter::kHighPass, 1000, 0, 0.7071, 6, kFs, true, false);
+  EXPECT_FALSE(off.firstOn || off.secondOn);
+  EXPECT_DOUBLE_EQ(off.ProcessSample(0.5), 0.5);
+}
+
+TEST(CSideChainFilter, FiltersOnlyTheEnabledCutsAndChannels) {
+  CSideChainFilter sc;
+  sc.lowCutOn = 1;
+  sc.lowCutSlope = 3;
+  sc.lowCutFrequency = 500;
+  sc.highCutSlope = 0;
+  sc.highCutFrequency = 2000;
+  sc.Setup(kFs);
+  double b = 0;
+  const double dbA = SineGainDb(
+      [&](double x) {
+        double a = x;
+        b = x;
+        sc.Process(a, b, false);
+        return a;
+      },
+      100);
+  EXPECT_LT(dbA, -50);
+  double a = 0.3;
+  b = 0.3;
+  sc.Process(a, b, false);
+  EXPECT_DOUBLE_EQ(b, 0.3);
+  // Both channels, and the high cut once it is on.
+  sc.highCutOn = 1;
+  const double dbB = SineGainDb(
+      [&](double x) {
+        double a2 = x, b2 = x;
+        sc.Process(a2, b2, true);
+        return b2;
+      },
+      8000);
+  EXPECT_NEAR(dbB, -12.3, 0.6);  // first order, two octaves up
+}
+
+TEST(CStripEqBand, GainOfEachShapeAtItsDesignPoint) {
+  struct Case {
+    int shape;
+    double at, gainDb;
+  } cases[] = {{CStripEqBand::kPeak, 5000, -9}, {CStripEqBand::kLowShelf, 20, 6}, {CStripEqBand::kHighShelf, 20000, -6}};
+  for (const Case& c : cases) {
+    CStripEqBand band;
+    band.sampleRate = kFs;
+    band.Design(c.shape, 5000, 0.7071, c.gainDb, -12);
+    const double viaDb = SineGainDb([&](double x) { return band.ComputeCoefficientsDb(x, c.gainDb, true); }, c.at);
+    EXPECT_NEAR(viaDb, c.gainDb, 0.1) << "shape " << c.shape;
+    band.Clear();
+    const double g = std::pow(10.0, c.gainDb / 20);
+    const double viaFactor = SineGainDb([&](double x) { return band.ComputeCoefficients(x, g, true); }, c.at);
+    EXPECT_NEAR(viaFactor, c.gainDb, 0.1) << "shape " << c.shape;
+  }
+}
+
+TEST(CStripEqBand, SmallGainsAreRaisedToATenthOfADbAndZeroIsFlat) {
+  CStripEqBand band, follower;
+  band.sampleRate = follower.sampleRate = kFs;
+  band.Design(CStripEqBand::kPeak, 5000, 1, 0, 0);
+  EXPECT_NEAR(SineGainDb([&](double x) { return band.ComputeCoefficientsDb(x, 0.0, true); }, 5000), 0, 1e-9);
+  band.Clear();
+  EXPECT_NEAR(SineGainDb([&](double x) { return band.ComputeCoefficientsDb(x, 0.05, true); }, 5000), 0.1, 1e-3);
+  // The follower runs the leader's coefficients on its own history.
+  EXPECT_NEAR(SineGainDb([&](double x) { return follower.ProcessWith(x, band, true); }, 5000), 0.1, 1e-3);
+  EXPECT_EQ(band.ComputeCoefficientsDb(1.0, 3.0, false), 0.0);
+}
+
+TEST(CStripEqBand, DesignHoldsFrequencyAndQ) {
+  CStripEqBand band;
+  band.Design(CStripEqBand::kPeak, 0.5, 0.01, 0, 0);
+  EXPECT_EQ(band.frequency, 1);
+  EXPECT_EQ(band.q, 0.1);
+  band.Design(CStripEqBand::kPeak, 30000, 1, 0, 0);
+  EXPECT_EQ(band.frequency, 20000);
+}
+
+TEST(CButterworthFilter, QOfEachPairAndClear) {
+  CButterworthFilter f;
+  f.Setup(CButterworthFilter::kLowPass, 1000, 0, kFs);
+  for (const CBiquad& s : f.sections) EXPECT_DOUBLE_EQ(s.raw.a0, f.sections[0].raw.a0);
+  f.Setup(CButterworthFilter::kLowPass, 1000, 7, kFs);
+  for (int k = 1; k < 8; ++k) EXPECT_NE(f.sections[2 * k].raw.a0, f.sections[2 * k - 2].raw.a0);
+  // Order 16 Butterworth: -3.01 dB at the cut-off, 96 dB per octave beyond.
+  EXPECT_NEAR(SineGainDb([&](double x) { return f.ProcessSample(x); }, 1000), -3.01, 0.05);
+  EXPECT_LT(SineGainDb([&](double x) { return f.ProcessSample(x); }, 2000), -90);
+  f.Clear();
+  for (const CBiquad& s : f.sections) {
+    EXPECT_EQ(s.raw.a0, 0);
+    EXPECT_EQ(s.raw.b0, 0);
+    EXPECT_EQ(s.type, 0);
+  }
+}
+
+TEST(CCrossoverBank, EachPairSumsFlat) {
+  const double at[9] = {200, 1000, 3000, 8000, 1000, 3000, 200, 8000, 8000};
+  for (int orderIndex : {0, 1, 3, 7}) {
+    CCrossoverBank bank;
+    bank.Setup(200, 1000, 3000, 8000, orderIndex, kFs);
+    for (int p = 0; p < 9; ++p) {
+      CButterworthFilter& hp = bank.filters[2 * p];
+      CButterworthFilter& lp = bank.filters[2 * p + 1];
+      EXPECT_EQ(hp.sections[0].type, CBiquad::kHighPass);
+      EXPECT_EQ(lp.sections[0].type, CBiquad::kLowPass);
+      // The squared pair is a Linkwitz-Riley split: the bands add up to an all-pass.
+      for (double f : {0.5 * at[p], at[p], 2 * at[p]}) {
+        hp.Clear();
+        lp.Clear();
+        bank.Setup(200, 1000, 3000, 8000, orderIndex, kFs);
+        const double db = SineGainDb([&](double x) { return hp.ProcessSquared(x) + lp.ProcessSquared(x); }, f);
+        EXPECT_NEAR(db, 0, 0.1) << "order index " << orderIndex << " pair " << p << " at " << f;
+      }
+      // Each band alone is -6 dB at the crossover.
+      EXPECT_NEAR(SineGainDb([&](double x) { return lp.ProcessSquared(x); }, at[p]), -6.02, 0.1);
+    }
+  }
+}
+
+}  // namespace
