@@ -32,6 +32,8 @@ class IParamValue {
   void DefineBool(const char* name, bool defaultValue, const char* label = "", const char* group = "") noexcept;
   void DefineInt(const char* name, int defaultValue, int min, int max, const char* label = "",
                  const char* group = "") noexcept;
+  // 0..max in steps of 1, no label.
+  void DefineInt(const char* name, int defaultValue, int max) noexcept { DefineInt(name, defaultValue, 0, max); }
   // Makes the normalised position logarithmic in the plain value (frequencies and the like).
   void PrepareLogMapping() noexcept;
   bool AddValueText(int value, const char* text) noexcept;  // false when out of memory

@@ -96,6 +96,8 @@ class IGraphics {
   void SetControlValue(int index, double value);
   void ReceiveParameterValue(int paramIndex, double value, bool isNormalized);
   void EnterParameterValue(int paramIndex, double value, bool isNormalized);
+  // The normalised value as an edit of every control bound to the parameter, in list order.
+  void EnterValueOnBoundControls(int paramIndex, double value) { EnterParameterValue(paramIndex, value, true); }
   void SetParameterControlsGreyed(int paramIndex, bool greyed);
   void SetParameterControlsHidden(int paramIndex, bool hidden);
   void RefreshAllControls(bool send);
@@ -119,6 +121,15 @@ class IGraphics {
   // radius in from the corners (the right and bottom ones one pixel further in). Always true.
   bool FillRoundedBounds(const IArgbColour& colour, const IBounds& bounds, const IBlendSpec* blend, int radius,
                          bool antialias = false);
+  // A line between fractional end points, at the blend's weight. Always true.
+  bool PaintLineF(const IArgbColour& colour, float x1, float y1, float x2, float y2, const IBlendSpec* blend = nullptr);
+  // The one-pixel outline of the bounds with corners rounded to the radius. Always true.
+  bool PaintRoundedBounds(const IArgbColour& colour, const IBounds& bounds, const IBlendSpec* blend, int radius);
+  // The one-pixel border inside the bounds; true when all four edges were filled.
+  bool PaintBoundsFrame(const IArgbColour& colour, const IBounds& bounds, const IBlendSpec* blend = nullptr);
+  // Composites a premultiplied ARGB32 cairo image surface at the destination, clipped to the
+  // drawing area, without copying its pixels. Always true; nothing lands without a drawing bitmap.
+  bool BlitCairoSurface(cairo_surface_t* surface, const IBounds& dest);
   bool PaintImage(const ISkinImage& image, const IBounds& dest, int srcX, int srcY, const IBlendSpec* blend = nullptr);
   bool PaintImageFrame(const ISkinImage& image, const IBounds& dest, int frame, const IBlendSpec* blend = nullptr);
   // Copies the bitmap to the target's top left, within the target and the drawing area.

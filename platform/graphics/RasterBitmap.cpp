@@ -21,19 +21,35 @@ bool RasterBitmap::Allocate(int width, int height, int rowAlignment) noexcept {
   mStride = (width * 4 + align - 1) / align * align;
   mPixels.reset(new (std::nothrow) unsigned char[size_t(mStride) * size_t(height)]());
   if (!mPixels) return false;
-  mSurface = cairo_image_surface_create_for_data(mPixels.get(), CAIRO_FORMAT_ARGB32, width, height, mStride);
-  mOpaque = cairo_image_surface_create_for_data(mPixels.get(), CAIRO_FORMAT_RGB24, width, height, mStride);
+  mData = mPixels.get();
+  return MakeSurfaces();
+}
+
+bool RasterBitmap::Adopt(unsigned char* pixels, int width, int height, int stride) noexcept {
+  if (!pixels || width <= 0 || height <= 0 || width > RasterMemBitmap::kMaxSide || height > RasterMemBitmap::kMaxSide ||
+      stride < width * 4 || stride % 4 != 0)
+    return false;
+  mWidth = width;
+  mHeight = height;
+  mStride = stride;
+  mData = pixels;
+  return MakeSurfaces();
+}
+
+bool RasterBitmap::MakeSurfaces() noexcept {
+  mSurface = cairo_image_surface_create_for_data(mData, CAIRO_FORMAT_ARGB32, mWidth, mHeight, mStride);
+  mOpaque = cairo_image_surface_create_for_data(mData, CAIRO_FORMAT_RGB24, mWidth, mHeight, mStride);
   return cairo_surface_status(mSurface) == CAIRO_STATUS_SUCCESS && cairo_surface_status(mOpaque) == CAIRO_STATUS_SUCCESS;
 }
 
 uint32_t* RasterBitmap::Row(int y) noexcept {
   if (mSurface) cairo_surface_flush(mSurface);
-  return reinterpret_cast<uint32_t*>(mPixels.get() + size_t(y) * size_t(mStride));
+  return reinterpret_cast<uint32_t*>(mData + size_t(y) * size_t(mStride));
 }
 
 const uint32_t* RasterBitmap::Row(int y) const noexcept {
   if (mSurface) cairo_surface_flush(mSurface);
-  return reinterpret_cast<const uint32_t*>(mPixels.get() + size_t(y) * size_t(mStride));
+  return reinterpret_cast<const uint32_t*>(mData + size_t(y) * size_t(mStride));
 }
 
 uint32_t RasterBitmap::Pixel(int x, int y) const noexcept {
@@ -57,6 +73,13 @@ void RasterBitmap::Clear(uint32_t premultipliedArgb) noexcept {
 std::unique_ptr<RasterMemBitmap> RasterMemBitmap::Create(int width, int height, int rowAlignment) noexcept {
   std::unique_ptr<RasterMemBitmap> bitmap(new (std::nothrow) RasterMemBitmap);
   if (!bitmap || !bitmap->Allocate(width, height, rowAlignment)) return nullptr;
+  return bitmap;
+}
+
+std::unique_ptr<RasterForeignBitmap> RasterForeignBitmap::Create(unsigned char* pixels, int width, int height,
+                                                                 int stride) noexcept {
+  std::unique_ptr<RasterForeignBitmap> bitmap(new (std::nothrow) RasterForeignBitmap);
+  if (!bitmap || !bitmap->Adopt(pixels, width, height, stride)) return nullptr;
   return bitmap;
 }
 

@@ -41,12 +41,17 @@ public:
 protected:
   RasterBitmap() = default;
   bool Allocate(int width, int height, int rowAlignment) noexcept;
+  // Takes pixels that belong to someone else; they must outlive the bitmap.
+  bool Adopt(unsigned char* pixels, int width, int height, int stride) noexcept;
 
 private:
+  bool MakeSurfaces() noexcept;
+
   int mWidth = 0;
   int mHeight = 0;
   int mStride = 0;
   std::unique_ptr<unsigned char[]> mPixels;
+  unsigned char* mData = nullptr;  // mPixels, or the adopted memory
   cairo_surface_t* mSurface = nullptr;
   cairo_surface_t* mOpaque = nullptr;
 };
@@ -60,6 +65,16 @@ public:
 
 private:
   RasterMemBitmap() = default;
+};
+
+// A bitmap over pixel memory of another owner (a cairo image surface, say), drawn from without
+// copying. Create returns null for a missing or too small buffer: the stride must hold a row.
+class RasterForeignBitmap : public RasterBitmap {
+public:
+  static std::unique_ptr<RasterForeignBitmap> Create(unsigned char* pixels, int width, int height, int stride) noexcept;
+
+private:
+  RasterForeignBitmap() = default;
 };
 
 // A bitmap that windows present from (see Window::Present). The headless back end keeps it

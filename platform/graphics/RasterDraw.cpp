@@ -201,6 +201,27 @@ bool RasterTriangle(RasterBitmap* dest, int x1, int y1, int x2, int y2, int x3, 
   return true;
 }
 
+bool RasterRoundedRect(RasterBitmap* dest, int x, int y, int width, int height, int radius, uint32_t colour,
+                       float opacity, int mode, bool antialias) noexcept {
+  if (!Drawable(dest) || width <= 0 || height <= 0) return false;
+  if (Rect{x, y, x + width, y + height}.Intersection(dest->Bounds()).IsEmpty()) return false;
+  // Through the pixel centres of the outermost rows and columns.
+  const double l = x + 0.5, t = y + 0.5, w = width - 1.0, h = height - 1.0;
+  const double r = std::clamp(double(radius), 0.0, std::min(w, h) / 2.0);
+  Context cr(dest);
+  cairo_set_antialias(cr, antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+  SetColour(cr, colour, mode);
+  cairo_set_line_width(cr, 1.0);
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, l + w - r, t + r, r, -M_PI / 2.0, 0.0);
+  cairo_arc(cr, l + w - r, t + h - r, r, 0.0, M_PI / 2.0);
+  cairo_arc(cr, l + r, t + h - r, r, M_PI / 2.0, M_PI);
+  cairo_arc(cr, l + r, t + r, r, M_PI, 3.0 * M_PI / 2.0);
+  cairo_close_path(cr);
+  PaintPath(cr, opacity, mode, true);
+  return true;
+}
+
 bool RasterDisc(RasterBitmap* dest, int cx, int cy, double radius, uint32_t colour, float opacity, int mode,
                 bool antialias) noexcept {
   if (!Drawable(dest) || !(radius > 0.0) || !std::isfinite(radius)) return false;

@@ -49,6 +49,11 @@ bool RasterLine(RasterBitmap* dest, double x1, double y1, double x2, double y2, 
 bool RasterTriangle(RasterBitmap* dest, int x1, int y1, int x2, int y2, int x3, int y3, uint32_t colour, float opacity,
                     int mode) noexcept;
 
+// The one-pixel outline of a rectangle of width x height pixels at (x, y) whose corners are
+// quarter circles of the radius (0 gives square corners).
+bool RasterRoundedRect(RasterBitmap* dest, int x, int y, int width, int height, int radius, uint32_t colour,
+                       float opacity, int mode, bool antialias) noexcept;
+
 // A filled disc of the radius around the centre of pixel (cx, cy).
 bool RasterDisc(RasterBitmap* dest, int cx, int cy, double radius, uint32_t colour, float opacity, int mode,
                 bool antialias) noexcept;

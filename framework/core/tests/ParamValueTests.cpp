@@ -74,6 +74,18 @@ TEST(IParamValue, TypedDefinitionsKeepTheFirstType) {
   EXPECT_EQ(i.type, kParamInt);
   EXPECT_EQ(i.minimum, 1.0);
   EXPECT_EQ(i.maximum, 16.0);
+
+  IParamValue z, typed;
+  z.DefineInt("Count", 3, 10);
+  EXPECT_EQ(z.type, kParamInt);
+  EXPECT_EQ(z.minimum, 0.0);
+  EXPECT_EQ(z.maximum, 10.0);
+  EXPECT_EQ(z.defaultValue, 3.0);
+  EXPECT_EQ(z.step, 1.0);
+  EXPECT_STREQ(z.UnitLabel(), "");
+  typed.type = kParamEnum;
+  typed.DefineInt("Count", 3, 10);
+  EXPECT_EQ(typed.type, kParamEnum) << "a type already set stays";
 }
 
 TEST(IParamValue, MappingAndSnapping) {

@@ -199,4 +199,37 @@ TEST(RasterShapes, TrianglesAndDiscs) {
   EXPECT_FALSE(RasterDisc(disc.get(), 100, 10, 5.0, 0xffff0000, 1.0f, kRasterCopy, true));
 }
 
+TEST(RasterRoundedRect, OutlinesTheEdgesAndRoundsTheCorners) {
+  auto b = Filled(20, 20, 0xff000000);
+  ASSERT_TRUE(RasterRoundedRect(b.get(), 2, 3, 12, 10, 4, 0xffffffff, 1.0f, kRasterCopy, false));
+  EXPECT_TRUE(PixelIs(*b, 8, 3, 0xffffffff));    // top edge
+  EXPECT_TRUE(PixelIs(*b, 8, 12, 0xffffffff));   // bottom edge
+  EXPECT_TRUE(PixelIs(*b, 2, 8, 0xffffffff));    // left edge
+  EXPECT_TRUE(PixelIs(*b, 13, 8, 0xffffffff));   // right edge
+  EXPECT_TRUE(PixelIs(*b, 8, 8, 0xff000000));    // inside stays
+  EXPECT_TRUE(PixelIs(*b, 2, 3, 0xff000000));    // the corner is cut
+  EXPECT_TRUE(PixelIs(*b, 14, 8, 0xff000000));   // nothing beyond the width
+  auto square = Filled(8, 8, 0xff000000);
+  ASSERT_TRUE(RasterRoundedRect(square.get(), 1, 1, 6, 6, 0, 0xffff0000, 1.0f, kRasterCopy, false));
+  EXPECT_TRUE(PixelIs(*square, 1, 1, 0xffff0000));
+  EXPECT_TRUE(PixelIs(*square, 6, 6, 0xffff0000));
+  EXPECT_FALSE(RasterRoundedRect(square.get(), 10, 10, 4, 4, 1, 0xffff0000, 1.0f, kRasterCopy, false));
+  EXPECT_FALSE(RasterRoundedRect(square.get(), 1, 1, 0, 4, 1, 0xffff0000, 1.0f, kRasterCopy, false));
+}
+
+TEST(RasterForeignBitmap, DrawsFromMemoryItDoesNotOwn) {
+  uint32_t pixels[2 * 3] = {0xff0000ff, 0x80000080, 0, 0, 0xffff0000, 0};  // premultiplied, 3 rows of 2
+  auto wrapped = RasterForeignBitmap::Create(reinterpret_cast<unsigned char*>(pixels), 2, 3, 8);
+  ASSERT_TRUE(wrapped);
+  EXPECT_EQ(wrapped->Pixel(0, 2), 0xffff0000u);
+  auto dest = Filled(4, 4, 0xff00ff00);
+  ASSERT_TRUE(RasterBlit(dest.get(), wrapped.get(), 1, 1, 0, 0, 2, 3, 1.0f, kRasterCopy | kRasterUseAlpha));
+  EXPECT_TRUE(PixelIs(*dest, 1, 1, 0xff0000ff));
+  EXPECT_TRUE(PixelIs(*dest, 2, 1, 0xff007f80, 2));  // half blue over green
+  EXPECT_TRUE(PixelIs(*dest, 1, 2, 0xff00ff00));     // transparent keeps the destination
+  EXPECT_TRUE(PixelIs(*dest, 1, 3, 0xffff0000));
+  EXPECT_EQ(RasterForeignBitmap::Create(nullptr, 2, 2, 8), nullptr);
+  EXPECT_EQ(RasterForeignBitmap::Create(reinterpret_cast<unsigned char*>(pixels), 3, 2, 8), nullptr);  // row too short
+}
+
 }  // namespace
