@@ -2,11 +2,12 @@
 
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 
 #include <tinyxml.h>
+
+#include "framework/core/StoredNumber.h"
 
 namespace {
 
@@ -92,12 +93,6 @@ std::string AsUtf8(std::string_view text) {
   return out;
 }
 
-std::string FormatValue(double value) {
-  char text[400];  // "%f" of the largest double needs 317
-  std::snprintf(text, sizeof text, "%f", value);
-  return text;
-}
-
 void AddTextElement(TiXmlElement* parent, const char* name, const std::string& text) {
   auto* element = new TiXmlElement(name);
   if (!text.empty()) element->LinkEndChild(new TiXmlText(AsUtf8(text)));
@@ -131,7 +126,7 @@ bool PresetDocument::Print(std::string& text) const {
   for (const Entry& entry : entries) {
     auto* param = new TiXmlElement("Param");
     param->SetAttribute("name", AsUtf8(entry.name));
-    param->SetAttribute("val", FormatValue(entry.value));
+    param->SetAttribute("val", FormatStoredNumber(entry.value));
     parameter->LinkEndChild(param);
   }
   TiXmlPrinter printer;
@@ -188,7 +183,8 @@ bool PresetDocument::Parse(std::string_view bytes) {
     const char* name = param->Attribute("name");
     if (!name || !*name) continue;
     double value = 0.0;
-    if (param->QueryDoubleAttribute("val", &value) != TIXML_SUCCESS || std::isnan(value)) value = 0.0;
+    // Not TinyXML's reader of numbers: it follows LC_NUMERIC.
+    if (!ParseStoredNumber(param->Attribute("val"), &value) || std::isnan(value)) value = 0.0;
     read.push_back({name, value});
   }
   presetName = first->Value();
