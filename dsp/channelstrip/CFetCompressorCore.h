@@ -1,0 +1,26 @@
+#pragma once
+// Gain computer of the FET compressor: an envelope of the level above the threshold in dB with
+// attack and release, a ratio of 1 to 50, and at 50 a limit mode whose effective ratio rises from
+// 12 towards 16 with each overshoot jump of more than 5 dB.
+#include <cstdint>
+
+struct CFetCompressorCore {
+  static constexpr double kOverScale = 2.08136898;  // dB of level above the threshold per detector dB
+
+  double ratio = 1, effectiveRatio = 1;
+  double envelope = 0;  // dB above the threshold
+  double fastCoefficient = 0, slowCoefficient = 0;
+  double attackCoefficient = 0, releaseCoefficient = 0;
+  int32_t limitMode = 0;
+  double threshold = 1, makeUp = 1;
+  double program = 0, smoothedProgram = 0;
+  double gain = 1;
+  double autoReleaseLevel = 0;
+  int32_t autoRelease = 0;
+  double sampleRate = 48000;
+  double outA = 0, outB = 0;
+
+  void Setup(double thresholdDb, double ratio, double makeUpDb, double attackMs, double releaseMs,
+             int32_t autoRelease, double fs) noexcept;
+  void Process(double a, double b, double detA, double detB, double mixPercent) noexcept;
+};

@@ -1,0 +1,24 @@
+#pragma once
+// Holds the deepest value of a gain for the meters: mode 0 the largest value (falling back by the
+// hold factor per sample), mode 1 the smallest gain (rising back by it).
+#include <cstdint>
+
+struct GainReductionHold {
+  enum Mode : int32_t { kHoldMaximum = 0, kHoldGain = 1 };
+
+  int32_t mode = kHoldMaximum;
+  double extreme = 0;
+  double held = 0;
+  double holdSeconds = 0.3;
+  double factor = 1;  // 10^(1 / (0.3 fs))
+
+  void Update(double v, bool keepMaximum) noexcept {
+    if (mode == kHoldMaximum) {
+      extreme = v > extreme ? v : extreme;
+      held = v > held ? v : held / factor;
+    } else {
+      extreme = keepMaximum ? (v > extreme ? v : extreme) : (v < extreme ? v : extreme);
+      held = v < held ? v : held * factor;
+    }
+  }
+};
