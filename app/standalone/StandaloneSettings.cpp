@@ -104,3 +104,5 @@ bool SaveSettings(const std::string& path, const StandaloneSettings& s) {
   file.SetString(kMidi, "outchan", number(s.outchan));
   return file.Save(path);
 }
+
+bool SettingsRecords::Save() const { return SaveSettings(path, current); }

@@ -33,6 +33,15 @@ struct StandaloneSettings {
   bool SameChoices(const StandaloneSettings& other) const noexcept;
 };
 
+// The program's three records and the file they are stored in.
+struct SettingsRecords {
+  StandaloneSettings current;      // what every part of the shell reads and edits
+  StandaloneSettings backup;       // the current record when the Preferences dialog opened
+  StandaloneSettings lastStarted;  // the current record at the last successful stream start
+  std::string path;                // of "settings.ini"
+  bool Save() const;               // SaveSettings of the current record
+};
+
 StandaloneSettings& InitDefaultSettings(StandaloneSettings& settings);
 
 // Replaces each field whose key the file holds, then corrects what the shell could not run

@@ -26,6 +26,9 @@
 #if defined(QF_FORMAT_TEST)
 #include "framework/core/testing/RecordingWrapper.h"
 using IFxWrapper = RecordingWrapper;
+#elif defined(QF_FORMAT_APP)
+#include "app/standalone/IFxStandalone.h"
+using IFxWrapper = IFxStandalone;
 #else
 #error "No wrapper for this build: define one QF_FORMAT_<F> (add_fx_product does)."
 #endif

@@ -1,0 +1,241 @@
+#include "app/standalone/StandaloneAudio.h"
+
+#include <rtaudio/RtAudio.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <numeric>
+
+#include "app/standalone/DebugPrint.h"
+#include "framework/core/IFxBase.h"
+#include "framework/core/IScopedLock.h"
+
+namespace {
+
+int Callback(void* output, void* input, unsigned frames, double, RtAudioStreamStatus status, void* user) {
+  static_cast<StandaloneAudio*>(user)->ProcessDeviceBuffer(
+      static_cast<double*>(output), static_cast<const double*>(input), frames,
+      (status & (RTAUDIO_INPUT_OVERFLOW | RTAUDIO_OUTPUT_UNDERFLOW)) != 0);
+  return 0;
+}
+
+const char* DriverText(uint16_t driver) { return driver == 1 ? "JACK" : "ALSA"; }
+
+}  // namespace
+
+StandaloneAudio::StandaloneAudio(SettingsRecords& settings, int maxStreamingChannels) noexcept
+    : mSettings(settings), mMaxChannels(maxStreamingChannels) {}
+
+StandaloneAudio::~StandaloneAudio() { StopAndClose(); }
+
+bool StandaloneAudio::CreateAudioDriver() {
+  CloseStream();
+  mDevice.reset();
+  try {
+    mDevice = std::make_unique<RtAudio>(mSettings.current.driver == 1 ? RtAudio::UNIX_JACK : RtAudio::LINUX_ALSA);
+  } catch (const RtAudioError& error) {
+    error.printMessage();
+    mDevice.reset();
+  }
+  return mDevice != nullptr;
+}
+
+AudioDeviceInfo StandaloneAudio::DeviceInfo(int index) const {
+  AudioDeviceInfo info;
+  if (!mDevice || index < 0) return info;
+  try {
+    RtAudio::DeviceInfo device = mDevice->getDeviceInfo(unsigned(index));
+    info.probed = device.probed;
+    info.name = device.name;
+    info.inputChannels = device.inputChannels;
+    info.outputChannels = device.outputChannels;
+    info.sampleRates = device.sampleRates;
+  } catch (const RtAudioError& error) {
+    error.printMessage();
+  }
+  return info;
+}
+
+void StandaloneAudio::ListAudioDevices() {
+  mDeviceNames.clear();
+  mInputIds.clear();
+  mOutputIds.clear();
+  if (!mDevice) return;
+  const unsigned count = mDevice->getDeviceCount();
+  for (unsigned i = 0; i < count; ++i) {
+    AudioDeviceInfo info = DeviceInfo(int(i));
+    mDeviceNames.push_back(info.name);
+    if (!info.probed) {
+      std::printf("%s: Probe Status = Unsuccessful\n", info.name.c_str());
+      continue;
+    }
+    if (info.inputChannels > 0) mInputIds.push_back(int(i));
+    if (info.outputChannels > 0) mOutputIds.push_back(int(i));
+  }
+}
+
+int StandaloneAudio::FindAudioDevice(const std::string& name, bool input) const {
+  for (size_t i = 0; i < mDeviceNames.size(); ++i)
+    if (mDeviceNames[i] == name) return int(i);
+  if (name != kDefaultDevice || !mDevice || mDeviceNames.empty()) return -1;
+  unsigned index = input ? mDevice->getDefaultInputDevice() : mDevice->getDefaultOutputDevice();
+  return index < mDeviceNames.size() ? int(index) : -1;
+}
+
+bool StandaloneAudio::StreamOpen() const { return mDevice && mDevice->isStreamOpen(); }
+
+bool StandaloneAudio::StreamRunning() const { return mDevice && mDevice->isStreamRunning(); }
+
+void StandaloneAudio::CloseStream() {
+  if (!mDevice || !mDevice->isStreamOpen()) return;
+  try {
+    if (mDevice->isStreamRunning()) mDevice->abortStream();
+  } catch (const RtAudioError& error) {
+    error.printMessage();
+  }
+  mDevice->closeStream();
+}
+
+void StandaloneAudio::StopAndClose() {
+  if (!mDevice) return;
+  try {
+    if (mDevice->isStreamRunning()) mDevice->stopStream();
+  } catch (const RtAudioError& error) {
+    error.printMessage();
+  }
+  if (mDevice->isStreamOpen()) mDevice->closeStream();
+}
+
+bool StandaloneAudio::StartAudioFromSettings() {
+  StandaloneSettings& s = mSettings.current;
+  const bool lowLatency = s.driver == 1;
+  // With the low-latency family one device does input and output.
+  const int input = FindAudioDevice(lowLatency ? s.outdev : s.indev, true);
+  int slots = 2;
+  AudioDeviceInfo inputInfo;
+  if (input >= 0) {
+    inputInfo = DeviceInfo(input);
+    DebugPrint("Input Device\n");
+    DebugPrint("%s %d: %s, InChCnt (%u), OutChCnt (%u)\n", DriverText(s.driver), input, inputInfo.name.c_str(),
+               inputInfo.inputChannels, inputInfo.outputChannels);
+    // At least a pair: a one-input device feeds both of the product's channels.
+    slots = std::clamp(int(inputInfo.inputChannels), 2, std::max(mMaxChannels, 2));
+    DebugPrint("=>Max Streaming Channels: %d:\n", slots);
+  }
+  const int output = FindAudioDevice(s.outdev, false);
+  AudioDeviceInfo outputInfo;
+  if (input >= 0 && output >= 0) {
+    outputInfo = DeviceInfo(output);
+    DebugPrint("Output Device\n");
+    DebugPrint("%s %d: %s, InChCnt (%u), OutChCnt (%u)\n", DriverText(s.driver), output, outputInfo.name.c_str(),
+               outputInfo.inputChannels, outputInfo.outputChannels);
+  }
+  if (input < 0 || output < 0 || !mDevice || !mPlugin) return false;
+  s.channelCount = uint16_t(slots);
+  // The stream opens only the device channels there are from the first chosen one on.
+  const int inputs = std::clamp(int(inputInfo.inputChannels) - (s.in1 - 1), 0, slots);
+  const int outputs = std::clamp(int(outputInfo.outputChannels) - (s.out1 - 1), 0, slots);
+  if (outputs == 0) return false;
+
+  CloseStream();
+  const unsigned rate = SettingNumber(s.sr);
+  unsigned frames = SettingNumber(s.iovs);
+  unsigned signalVectorSize = SettingNumber(s.sigvs);
+  DebugPrint("\ntrying to start audio stream @ %u sr, %u iovs, %u sigvs\nindev = %d:%s\noutdev = %d:%s\n", rate,
+             frames, signalVectorSize, input, mDeviceNames[size_t(input)].c_str(), output,
+             mDeviceNames[size_t(output)].c_str());
+  RtAudio::StreamParameters outParams{unsigned(output), unsigned(outputs), unsigned(s.out1 - 1)};
+  RtAudio::StreamParameters inParams{unsigned(input), unsigned(inputs), unsigned(s.in1 - 1)};
+  RtAudio::StreamOptions options;
+  options.flags = RTAUDIO_NONINTERLEAVED;
+  try {
+    mDevice->openStream(&outParams, inputs > 0 ? &inParams : nullptr, RTAUDIO_FLOAT64, rate, &frames, Callback, this,
+                        &options);
+  } catch (const RtAudioError& error) {
+    error.printMessage();
+    if (mDevice->isStreamOpen()) mDevice->closeStream();
+    return false;
+  }
+  // The library may grant another buffer length than asked for.
+  if (!PrepareStream(rate, frames, signalVectorSize, slots, inputs, outputs)) {
+    mDevice->closeStream();
+    return false;
+  }
+  try {
+    mDevice->startStream();
+  } catch (const RtAudioError& error) {
+    error.printMessage();
+    return false;
+  }
+  mSettings.lastStarted = s;
+  return true;
+}
+
+bool StandaloneAudio::PrepareStream(unsigned rate, unsigned frames, unsigned signalVectorSize, int slots,
+                                    int inputs, int outputs) {
+  if (!mPlugin || frames == 0 || slots <= 0) return false;
+  // Sub-blocks must end inside the device buffer: the largest size that divides the buffer and
+  // is no larger than the one asked for.
+  if (signalVectorSize == 0) signalVectorSize = 32;
+  mSignalVectorSize = std::gcd(frames, signalVectorSize);
+  mBufferFrames = frames;
+  mSampleRate = rate;
+  mSlots = slots;
+  mStreamInputs = inputs;
+  mStreamOutputs = outputs;
+  mCallbacks = 0;
+  mFadeGain = 0.0;
+  mMonoInput.store(mSettings.current.monoinput != 0);
+  const int pointerCount = std::max({mMaxChannels, slots, mPlugin->NumInputs(), mPlugin->NumOutputs()});
+  mInputPointers.assign(size_t(pointerCount), nullptr);
+  mOutputPointers.assign(size_t(pointerCount), nullptr);
+  mInputScratch.assign(size_t(pointerCount) * mSignalVectorSize, 0.0);
+  mOutputScratch.assign(size_t(pointerCount) * mSignalVectorSize, 0.0);
+  IScopedLock lock(&mPlugin->instanceLock);
+  mPlugin->ChangeBlockSize(int(mSignalVectorSize));
+  mPlugin->StoreSampleRate(double(rate));
+  mPlugin->ResetProcessing();
+  return true;
+}
+
+void StandaloneAudio::ProcessDeviceBuffer(double* output, const double* input, unsigned frames, bool xrun) noexcept {
+  if (xrun) {
+    mXruns.fetch_add(1);
+    std::printf("Stream underflow detected!\n");
+  }
+  const unsigned n = frames;
+  const unsigned block = mSignalVectorSize;
+  const size_t outputSamples = size_t(mStreamOutputs) * n;
+  // A buffer the sub-blocks do not tile (the server changed its length) stays silent.
+  if (!mPlugin || block == 0 || n % block != 0 || mCallbacks < kMutedBuffers) {
+    std::fill(output, output + outputSamples, 0.0);
+    ++mCallbacks;
+    return;
+  }
+  std::fill(mInputScratch.begin(), mInputScratch.end(), 0.0);
+  std::fill(mOutputScratch.begin(), mOutputScratch.end(), 0.0);
+  // Mono input, or a one-input device, feeds every slot from the first channel; other slots
+  // without a device channel read zeros.
+  const bool firstChannelOnly = mMonoInput.load(std::memory_order_relaxed) || mStreamInputs == 1;
+  const size_t pointerCount = mInputPointers.size();
+  for (unsigned i = 0; i < n; i += block) {
+    for (size_t k = 0; k < pointerCount; ++k) {
+      const double* in = &mInputScratch[k * block];
+      if (input && int(k) < mSlots && mStreamInputs > 0) {
+        if (firstChannelOnly) in = input + i;
+        else if (int(k) < mStreamInputs) in = input + k * n + i;
+      }
+      mInputPointers[k] = const_cast<double*>(in);
+      mOutputPointers[k] = int(k) < mStreamOutputs ? output + k * n + i : &mOutputScratch[k * block];
+    }
+    {
+      IScopedLock lock(&mPlugin->instanceLock);
+      mPlugin->ProcessAudioBlock(mInputPointers.data(), mOutputPointers.data(), int(block));
+    }
+    for (unsigned j = i; j < i + block; ++j) {
+      if (mFadeGain < 1.0) mFadeGain = std::min(1.0, mFadeGain + 1.0 / n);
+      for (int k = 0; k < mStreamOutputs; ++k) output[size_t(k) * n + j] *= mFadeGain;
+    }
+  }
+  ++mCallbacks;
+}

@@ -1,0 +1,143 @@
+#pragma once
+// A JACK server of its own for a test: jackd on the dummy back end under a name no other test
+// uses, made the default server of this process, waited for, and always stopped; and a probe
+// client that plays a counting signal into ports and records what comes back.
+#include <fcntl.h>
+#include <jack/jack.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/os/Thread.h"
+
+extern char** environ;
+
+class JackServer {
+ public:
+  JackServer(int rate, int period) : mName("qf-test-" + std::to_string(getpid())) {
+    setenv("JACK_DEFAULT_SERVER", mName.c_str(), 1);
+    setenv("JACK_NO_AUDIO_RESERVATION", "1", 1);
+    std::string rateText = std::to_string(rate), periodText = std::to_string(period);
+    std::vector<std::string> args = {"jackd", "-n", mName, "-d", "dummy",
+                                     "-r", rateText, "-p", periodText};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (posix_spawnp(&mPid, "jackd", &actions, nullptr, argv.data(), environ) != 0) mPid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    // Ready once a client can join it without starting a server of its own.
+    for (int i = 0; mPid > 0 && i < 100 && !mReady; ++i) {
+      jack_status_t status;
+      if (jack_client_t* client = jack_client_open("qf-wait", JackNoStartServer, &status)) {
+        jack_client_close(client);
+        mReady = true;
+      } else {
+        platform::SleepMs(50);
+      }
+    }
+  }
+  ~JackServer() {
+    if (mPid <= 0) return;
+    kill(mPid, SIGTERM);
+    int status;
+    for (int i = 0; i < 100; ++i) {
+      if (waitpid(mPid, &status, WNOHANG) == mPid) return;
+      platform::SleepMs(20);
+    }
+    kill(mPid, SIGKILL);
+    waitpid(mPid, &status, 0);
+  }
+  JackServer(const JackServer&) = delete;
+  JackServer& operator=(const JackServer&) = delete;
+
+  bool Ready() const { return mReady; }
+
+ private:
+  std::string mName;
+  pid_t mPid = -1;
+  bool mReady = false;
+};
+
+// Two output ports play channel c's count n as (c ? -1 : 1) * (n mod 2^20) / 2^20, exact in
+// floats; two input ports record what arrives.
+class JackProbe {
+ public:
+  static constexpr int kChannels = 2;
+  static constexpr uint32_t kWrap = 1u << 20;
+
+  explicit JackProbe(size_t capacity) {
+    for (auto& r : mRecorded) r.assign(capacity, 0.0f);
+    jack_status_t status;
+    mClient = jack_client_open("qf-probe", JackNoStartServer, &status);
+    if (!mClient) return;
+    for (int c = 0; c < kChannels; ++c) {
+      mOut[c] = jack_port_register(mClient, ("src_" + std::to_string(c + 1)).c_str(), JACK_DEFAULT_AUDIO_TYPE,
+                                   JackPortIsOutput, 0);
+      mIn[c] = jack_port_register(mClient, ("cap_" + std::to_string(c + 1)).c_str(), JACK_DEFAULT_AUDIO_TYPE,
+                                  JackPortIsInput, 0);
+    }
+    jack_set_process_callback(mClient, Process, this);
+    mActive = jack_activate(mClient) == 0;
+  }
+  ~JackProbe() {
+    if (mClient) jack_client_close(mClient);
+  }
+
+  bool Active() const { return mActive; }
+  // Connects the probe to the client's ports named "<client>:..." whose names hold inWord
+  // (they get the signal) and outWord (they are recorded), in port order.
+  bool ConnectTo(const std::string& client, const char* inWord, const char* outWord) {
+    const char** ports = jack_get_ports(mClient, (client + ":").c_str(), nullptr, 0);
+    if (!ports) return false;
+    int ins = 0, outs = 0;
+    for (int i = 0; ports[i]; ++i) {
+      std::string name = ports[i];
+      if (name.find(inWord) != std::string::npos && ins < kChannels)
+        jack_connect(mClient, jack_port_name(mOut[ins++]), ports[i]);
+      else if (name.find(outWord) != std::string::npos && outs < kChannels)
+        jack_connect(mClient, ports[i], jack_port_name(mIn[outs++]));
+    }
+    jack_free(ports);
+    return ins == kChannels && outs == kChannels;
+  }
+  static float Value(int channel, uint64_t count) {
+    return float(channel ? -1.0 : 1.0) * float(count % kWrap) / float(kWrap);
+  }
+  size_t Recorded() const { return mWritten.load(); }
+  const std::vector<float>& Channel(int c) const { return mRecorded[c]; }
+
+ private:
+  static int Process(jack_nframes_t frames, void* self) {
+    auto* probe = static_cast<JackProbe*>(self);
+    size_t at = probe->mWritten.load(std::memory_order_relaxed);
+    for (int c = 0; c < kChannels; ++c) {
+      auto* out = static_cast<float*>(jack_port_get_buffer(probe->mOut[c], frames));
+      auto* in = static_cast<const float*>(jack_port_get_buffer(probe->mIn[c], frames));
+      for (jack_nframes_t i = 0; i < frames; ++i) {
+        out[i] = Value(c, probe->mPlayed + i);
+        if (at + i < probe->mRecorded[c].size()) probe->mRecorded[c][at + i] = in[i];
+      }
+    }
+    probe->mPlayed += frames;
+    probe->mWritten.store(std::min(at + frames, probe->mRecorded[0].size()), std::memory_order_release);
+    return 0;
+  }
+
+  jack_client_t* mClient = nullptr;
+  jack_port_t* mOut[kChannels] = {};
+  jack_port_t* mIn[kChannels] = {};
+  bool mActive = false;
+  uint64_t mPlayed = 0;
+  std::vector<float> mRecorded[kChannels];
+  std::atomic<size_t> mWritten{0};
+};

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/standalone/StandaloneAudio.h"
+#include "app/standalone/tests/JackServer.h"
+#include "app/standalone/tests/PassThroughProduct.h"
+
+namespace {
+
+// The stream on a real JACK server (dummy back end, 48 kHz, 256-frame periods) with the
+// pass-through product: a probe plays a counting signal into the stream's inputs and records its
+// outputs for two seconds.
+TEST(JackStream, PassThroughProductRunsTwoSecondsInSubBlocks) {
+  JackServer server(48000, 256);
+  ASSERT_TRUE(server.Ready()) << "jackd did not start";
+  SettingsRecords settings;
+  StandaloneSettings& s = settings.current;
+  s.driver = 1;
+  s.outdev = "system";
+  s.sr = "48000";
+  s.iovs = "256";
+  s.sigvs = "64";
+  StandaloneAudio audio(settings, 10);
+  ASSERT_TRUE(audio.CreateAudioDriver());
+  audio.ListAudioDevices();
+  ASSERT_GE(audio.FindAudioDevice("system", true), 0);
+  bool closedBeforeDelete = false;
+  {
+    PassThroughProduct product(nullptr);
+    product.onDelete = [&] { closedBeforeDelete = !audio.StreamOpen(); };
+    audio.SetPlugin(&product);
+    const size_t capacity = 48000 * 3;
+    JackProbe probe(capacity);
+    ASSERT_TRUE(probe.Active());
+    ASSERT_TRUE(audio.StartAudioFromSettings());
+    EXPECT_EQ(settings.lastStarted, settings.current);
+    EXPECT_EQ(audio.SampleRate(), 48000u);
+    EXPECT_EQ(audio.BufferFrames(), 256u);
+    EXPECT_EQ(audio.StreamInputs(), 2);
+    EXPECT_EQ(audio.StreamOutputs(), 2);
+    ASSERT_TRUE(probe.ConnectTo("RtApiJack", "inport", "outport"));
+    platform::SleepMs(2000);
+    audio.StopAndClose();
+    EXPECT_FALSE(audio.StreamOpen());
+
+    EXPECT_GT(product.blocks.load(), 2 * 48000 / 64 / 2);  // well over half the two seconds ran
+    EXPECT_EQ(product.lastFrames.load(), 64);
+    EXPECT_EQ(product.frameChanges.load(), 0);
+    EXPECT_EQ(product.blockSize, 64);
+    EXPECT_EQ(product.sampleRate, 48000.0);
+    EXPECT_EQ(audio.XrunCount(), 0u);
+
+    // Past the muted buffers and the fade, every recorded sample is a sample the probe played,
+    // at one fixed delay, on its own channel.
+    const size_t recorded = probe.Recorded();
+    const size_t settled = (StandaloneAudio::kMutedBuffers + 4) * 256;
+    ASSERT_GT(recorded, settled + 48000);
+    const std::vector<float>& left = probe.Channel(0);
+    const std::vector<float>& right = probe.Channel(1);
+    size_t first = settled;
+    while (first < recorded && left[first] == 0.0f) ++first;
+    first += 2 * 256;  // past the fade
+    ASSERT_LT(first + 48000, recorded);
+    const int64_t count = int64_t(std::lround(double(left[first]) * JackProbe::kWrap));
+    const int64_t delay = int64_t(first) - count;
+    ASSERT_GE(delay, 0);
+    size_t mismatches = 0;
+    for (size_t i = first; i < first + 48000; ++i) {
+      mismatches += left[i] != JackProbe::Value(0, uint64_t(int64_t(i) - delay));
+      mismatches += right[i] != JackProbe::Value(1, uint64_t(int64_t(i) - delay));
+    }
+    EXPECT_EQ(mismatches, 0u) << "delay " << delay;
+  }
+  EXPECT_TRUE(closedBeforeDelete);
+}
+
+}  // namespace

@@ -1,0 +1,49 @@
+#pragma once
+// A small product for the shell's tests: two channels in, two out, copied through; it records the
+// length of every sub-block, and whether the audio stream was closed when it was deleted.
+#include <atomic>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "app/standalone/IFxStandalone.h"
+#include "framework/core/FourCharCode.h"
+
+class PassThroughProduct : public IFxStandalone {
+ public:
+  explicit PassThroughProduct(void* hostContext, bool takesMidi = true, const char* layouts = "2-2")
+      : IFxStandalone(hostContext, 1, layouts, 1, "PassThrough", "PassThrough", "Quenfield", 0x10203,
+                      FourCharCode("Pstr"), FourCharCode("Qnfd"), 0, takesMidi, true, false) {}
+  ~PassThroughProduct() override {
+    if (onDelete) onDelete();
+  }
+
+  void ProcessAudioBlock(double** inputs, double** outputs, int frames) override {
+    ++blocks;
+    if (frames != lastFrames.exchange(frames) && blocks > 1) ++frameChanges;
+    // Channels beyond the first pair: their inputs summed up, their outputs written over.
+    for (int c = 0; c < NumOutputs(); ++c)
+      for (int i = 0; i < frames; ++i) {
+        if (c >= 2) spareInputSum += std::fabs(inputs[c][i]);
+        outputs[c][i] = c < NumInputs() ? inputs[c][i] + (c >= 2 ? 1.0 : 0.0) : 0.0;
+      }
+    if (record) {
+      recordedInputs.push_back({inputs[0], inputs[1]});
+      recordedOutputs.push_back({outputs[0], outputs[1]});
+    }
+  }
+  void HandleMidiMessage(const IMidiEvent* message) override {
+    midiStatus.push_back(message->status);
+    ++midiCount;
+    IFxStandalone::HandleMidiMessage(message);
+  }
+  void ResetProcessing() override { ++resets; }
+
+  std::atomic<int> blocks{0}, lastFrames{0}, frameChanges{0}, resets{0};
+  bool record = false;
+  std::vector<std::vector<double*>> recordedInputs, recordedOutputs;
+  std::atomic<int> midiCount{0};
+  double spareInputSum = 0.0;
+  std::vector<int> midiStatus;
+  std::function<void()> onDelete;
+};
