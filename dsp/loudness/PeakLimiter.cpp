@@ -27,6 +27,7 @@ bool PeakLimiter::Init(double sampleRate) noexcept {
   mHold = kWindow;
   mInputGain = mThreshold = mOutputGain = 1.0;
   mK = 1.0;
+  mReductionFactor = 1.0;
   mConfigured = false;
   if (mWindow) std::fill(mWindow.get(), mWindow.get() + kWindow + kMaxHoldExtra, 0.0);
   mWindowPos = 0;
@@ -119,7 +120,8 @@ void PeakLimiter::SeedReduction() noexcept {
 
 void PeakLimiter::UpdateGain() noexcept {
   const double a = std::clamp(mSmoothSum / kWindow, 0.0, 1.0);
-  mK = mOutputGain * mInputGain * (1.0 - a) / mThreshold;
+  mReductionFactor = 1.0 - a;
+  mK = mOutputGain * mInputGain * mReductionFactor / mThreshold;
 }
 
 double PeakLimiter::ProcessSample(double detectorValue) noexcept {

@@ -31,6 +31,8 @@ public:
   double ProcessSample(double detectorValue) noexcept;
 
   double Gain() const noexcept { return mK; }
+  // The part of the gain that is reduction, 0..1 (1: none), without the input and output gains.
+  double ReductionFactor() const noexcept { return mReductionFactor; }
   int WindowLength() const noexcept { return kWindow; }
   SmoothDelayLine& MainDelay() noexcept { return mMain; }
   SmoothDelayLine& TailDelay() noexcept { return mTail; }
@@ -57,6 +59,7 @@ private:
   double mReleaseMs = 0.001;
   double mRelease = 0.0;
   double mK = 1.0;
+  double mReductionFactor = 1.0;
   double mMargin = 1.0 - 1e-9;
   bool mConfigured = false;
   SmoothDelayLine mMain, mTail;

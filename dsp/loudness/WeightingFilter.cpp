@@ -30,8 +30,7 @@ void WeightingFilter::Design(int type, double fs, double lowCutHz, int lowCut24,
   mType = type;
   switch (type) {
     case kK:
-      mKHighPass.Design(38.13547087611304, 0.0, 0.0, 1.00499489871469, 0.50032703732504, fs);
-      mKShelf.Design(1681.974450955532, 1.25872093023256, 1.0, 1.58486470113086, 0.70717523695542, fs);
+      DesignKWeighting(mKShelf, mKHighPass, fs);
       mGain = Factor(-0.671);
       break;
     case kA:

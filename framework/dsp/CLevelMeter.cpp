@@ -7,11 +7,6 @@
 
 namespace {
 
-// The two stages of the BS.1770 pre-filter: a +4 dB high shelf and the high pass.
-constexpr double kShelfF0 = 1681.974450955532, kShelfGB = 1.25872093023256, kShelfGL = 1,
-                 kShelfGH = 1.58486470113086, kShelfQ = 0.70717523695542;
-constexpr double kHighPassF0 = 38.13547087611304, kHighPassGH = 1.00499489871469, kHighPassQ = 0.50032703732504;
-
 // Zeroing selection keeps one channel and silences the other; copying puts it on both.
 inline void ZeroOther(int32_t selector, double& a, double& b) {
   if (selector == 1 || selector == 3) b = 0;
@@ -67,10 +62,8 @@ bool CLevelMeter::Setup(double t, double attackS, double holdS, double releaseS,
       break;
   }
   holdLength = SamplesForSeconds(holdS, fs);
-  leftStage1.Design(kShelfF0, kShelfGB, kShelfGL, kShelfGH, kShelfQ, fs);
-  leftStage2.Design(kHighPassF0, 0, 0, kHighPassGH, kHighPassQ, fs);
-  rightStage1.Design(kShelfF0, kShelfGB, kShelfGL, kShelfGH, kShelfQ, fs);
-  rightStage2.Design(kHighPassF0, 0, 0, kHighPassGH, kHighPassQ, fs);
+  DesignKWeighting(leftStage1, leftStage2, fs);
+  DesignKWeighting(rightStage1, rightStage2, fs);
   referenceGain = ReferenceGain(referenceDb);
   referenceLevel = -referenceDb;
   const int capacity = SamplesForSeconds(1, fs);

@@ -23,3 +23,8 @@ double CPrewarpedBiquad::Design(double f0Hz, double bandGain, double lowGain, do
   ClearHistory();
   return b0;
 }
+
+void DesignKWeighting(CPrewarpedBiquad& shelf, CPrewarpedBiquad& highPass, double fs) noexcept {
+  shelf.Design(1681.974450955532, 1.25872093023256, 1.0, 1.58486470113086, 0.70717523695542, fs);
+  highPass.Design(38.13547087611304, 0.0, 0.0, 1.00499489871469, 0.50032703732504, fs);
+}

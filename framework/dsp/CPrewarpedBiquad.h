@@ -19,6 +19,9 @@ struct CPrewarpedBiquad {
   void ClearHistory() noexcept { x1 = x2 = lastInput = y1 = y2 = lastOutput = output = 0; }
 };
 
+// The two stages of the BS.1770 pre-filter for a rate: the +4 dB high shelf and the high pass.
+void DesignKWeighting(CPrewarpedBiquad& shelf, CPrewarpedBiquad& highPass, double fs) noexcept;
+
 inline double CPrewarpedBiquad::ProcessSample(double x) noexcept {
   x += kAntiDenormal;
   // The leading coefficient is 1: no division. The latest output enters last to keep the

@@ -1,0 +1,93 @@
+#pragma once
+// Stereo compressor of the small channel strip and the compressor product: peak, RMS or
+// K-weighted detection of a detector pair, optional look-ahead, soft or hard knee in the dB or the
+// linear domain, attack, hold and release in several smoothing modes, automatic release and
+// make-up, a gain floor, parallel mix, optional very low-level noise, and level meters.
+//
+// Init allocates (3 s delay lines) and precedes SetParameters; ProcessFrame is allocation-free.
+#include <cstdint>
+
+#include "dsp/channelstrip/CLoudnessDetectorFilter.h"
+#include "dsp/channelstrip/GainReductionHold.h"
+#include "dsp/loudness/SmoothDelayLine.h"
+
+class CChannelCompressor {
+public:
+  enum DetectorType : int32_t { kPeak = 0, kRms = 1, kWeighted = 2 };
+  enum Filter : int32_t { kInputA, kDetectorB, kDelayedA, kDelayedB, kOutput, kFilterCount };
+  enum Line : int32_t { kLeftA, kRightA, kLeftB, kRightB, kLineCount };
+  enum Meter : int32_t { kInputMeter, kDetectorMeter, kGainMeter, kOutputMeter, kMeterCount };
+
+  // Reseeds the shared generator from the processor time used; false when a delay line could not
+  // be had (look-ahead then stays off).
+  bool Init(double fs) noexcept;
+  void SetParameters(int32_t smoothingType, int32_t detectorType, double detectorTimeMs, double lookAheadMs,
+                     double thresholdDb, double ratio, double maxRatio, int32_t linearMode, double kneeDb,
+                     double attackMs, double releaseMs, int32_t autoRelease, double makeUpDb, int32_t autoMakeUp,
+                     double floorDb, double holdMs, bool metersOn, bool unweightedSum) noexcept;
+  void UpdateCoefficients() noexcept;
+  void ResetMeters() noexcept;
+  void ProcessFrame(double aLeft, double aRight, double bLeft, double bRight, double mixPercent,
+                    bool feedback) noexcept;
+
+  double StaticGain(double level, bool softKnee) const noexcept;
+  double SoftKneeGain(double level) const noexcept;
+
+  double OutA() const noexcept { return mOutA; }
+  double OutB() const noexcept { return mOutB; }
+  double WetA() const noexcept { return mWetA; }
+  double WetB() const noexcept { return mWetB; }
+  double AppliedGain() const noexcept { return mApplied; }
+  double MakeUpGain() const noexcept { return mMakeUp; }
+  double LevelA() const noexcept { return mLevelA; }
+  double LevelB() const noexcept { return mLevelB; }
+  double OutputLevel() const noexcept { return mOutputLevel; }
+  int LookAheadSamples() const noexcept { return mLookAheadSamples; }
+  const GainReductionHold& MeterHold(Meter m) const noexcept { return mMeters[m]; }
+  const CLoudnessDetectorFilter& DetectorFilter(Filter f) const noexcept { return mFilters[f]; }
+
+private:
+  void UpdateAutoRelease(double level) noexcept;
+  double HoldPeak(double level) noexcept;
+  double SmoothEnvelope(double previous, double level) noexcept;
+  double Noise() noexcept;
+  // Levels of a pair by detector type (weighted types through the filter).
+  double PairLevel(CLoudnessDetectorFilter& filter, double l, double r) noexcept;
+
+  CLoudnessDetectorFilter mFilters[kFilterCount];
+  // Settings.
+  int32_t mSmoothingMode = 1, mDetectorType = kPeak;
+  double mDetectorTimeMs = 0, mThresholdDb = 0;
+  int32_t mLinearMode = 0;
+  double mRatio = 1, mMaxRatio = 16, mKneeDb = 0, mAttackMs = 0, mHoldMs = 0, mReleaseMs = 0;
+  int32_t mAutoRelease = 0;
+  double mMakeUpDb = 0;
+  int32_t mAutoMakeUp = 0;
+  double mLookAheadMs = 0;
+  int32_t mLookAheadSamples = 0, mDelayCapacity = 0;
+  double mFloorDb = -144, mSampleRate = 48000;
+  bool mFastHold = false, mMetersOn = true, mUnweightedSum = false;
+  // Derived.
+  double mFloorGain = 0, mThreshold = 1, mLower = 1, mUpper = 1;
+  double mKneeShape = 1.5, mInverseKneeShape = 1 / 1.5, mContinuity = 1;
+  int32_t mSoftKnee = 0;
+  double mMakeUp = 1, mAttack = 0, mRelease = 0, mManualRelease = 0;
+  double mAutoExcessDb = 0, mAutoTime = 0, mAutoCoefficient = 0;
+  double mSecondStage = 0, mExponent = 0, mLinearSlope = 0.5;
+  int32_t mLimiter = 0;
+  double mWindow = 0, mCounter1 = 0, mCounter2 = 0, mMax1 = 0, mMax2 = 0;
+  double mHoldSamples = 0;
+  // State.
+  double mSmoothed = 0, mSlow = 0, mGain = 1, mApplied = 1, mStatic = 1;
+  int32_t mHoldState = 0;
+  double mHoldCounter = 0;
+  double mAutoSmoother = 0, mAutoSmootherCoefficient = 0;
+  double mNoiseAmplitude = 0, mNoiseOn = 0;
+  // Current frame.
+  double mLevelA = 0, mLevelB = 0, mOutputLevel = 0;
+  double mPrevWetA = 0, mPrevWetB = 0;
+  GainReductionHold mMeters[kMeterCount];
+  SmoothDelayLine mLines[kLineCount];
+  bool mLinesReady = false;
+  double mOutA = 0, mOutB = 0, mWetA = 0, mWetB = 0;
+};

@@ -1,0 +1,26 @@
+#include "dsp/channelstrip/CLoudnessDetectorFilter.h"
+
+#include <algorithm>
+
+void CLoudnessDetectorFilter::Setup(double t, double fs, int32_t newType) noexcept {
+  type = newType;
+  if (type == 2) t = 0.4;
+  if (type == 3) t = 3;
+  const bool weighted = type >= 2 && type <= 5;
+  levelFactor = weighted ? std::pow(10.0, -0.691 / 20) : 1.0;
+  coefficient = t * fs > 0 ? std::pow(10.0, -1 / (t * fs)) : 0.0;
+  DesignKWeighting(shelfA, highPassA, fs);
+  DesignKWeighting(shelfB, highPassB, fs);
+  meanSquare = maximum = power = 0;
+}
+
+void CLoudnessDetectorFilter::ProcessPair(double a, double b) noexcept {
+  if (type >= 2 && type <= 5) {
+    a = highPassA.ProcessSample(shelfA.ProcessSample(a));
+    b = highPassB.ProcessSample(shelfB.ProcessSample(b));
+  }
+  power = a * a + b * b;
+  if (type == 1 || type == 5) power *= 0.5;
+  meanSquare = power + (meanSquare - power) * coefficient;
+  maximum = std::max(maximum, meanSquare);
+}

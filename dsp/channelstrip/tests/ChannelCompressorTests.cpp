@@ -1,0 +1,207 @@
+#include <cmath>
+#include <numbers>
+
+#include <gtest/gtest.h>
+
+#include "dsp/channelstrip/CChannelCompressor.h"
+#include "dsp/channelstrip/CLoudnessDetectorFilter.h"
+#include "dsp/channelstrip/CStripLimiter.h"
+#include "dsp/channelstrip/tests/SineFit.h"
+
+namespace {
+
+using strip_test::Db;
+using strip_test::kFs;
+
+double Sine(double f, int n) { return std::sin(2 * std::numbers::pi * f * n / kFs); }
+
+TEST(CLoudnessDetectorFilter, LevelsOfSinesByType) {
+  struct Case {
+    int type;
+    double f, expectedDb, tolerance;
+  } cases[] = {
+      {0, 1000, 0.0, 0.01},                  // a^2 + b^2 of two unit sines: mean square 1
+      {1, 1000, -3.01, 0.01},                // halved
+      // K-weighting (+0.70 dB at 1 kHz, -13.2 dB at 20 Hz, +4.0 dB at 5 kHz) and the -0.691 dB offset.
+      {4, 1000, 0.70 - 0.691, 0.02},
+      {4, 20, -13.2 - 0.691, 0.1},
+      {5, 5000, 4.0 - 0.691 - 3.01, 0.05},
+  };
+  for (const Case& c : cases) {
+    CLoudnessDetectorFilter f;
+    f.Setup(0.4, kFs, c.type);
+    for (int n = 0; n < int(6 * kFs); ++n) {
+      const double x = Sine(c.f, n);
+      f.ProcessPair(x, x);
+    }
+    // Two channels of a unit sine: power 2 x 1/2 = 1 (0 dB) before weighting and halving.
+    EXPECT_NEAR(Db(f.Level()), c.expectedDb, c.tolerance) << "type " << c.type << " at " << c.f;
+    EXPECT_GE(f.maximum, f.meanSquare);
+  }
+  CLoudnessDetectorFilter momentary;
+  momentary.Setup(10, kFs, 2);  // type 2 keeps its own 0.4 s
+  EXPECT_NEAR(momentary.coefficient, std::pow(10.0, -1 / (0.4 * kFs)), 1e-15);
+}
+
+// Stalvik's use: peak detection, hold 0, floor -96 dB, meters on, unweighted sum.
+void Stalvik(CChannelCompressor& c, double thr, double ratio, double knee, double attack = 0.01,
+             double release = 50, int autoMakeUp = 0, double makeUp = 0) {
+  c.SetParameters(1, 0, 0, 0, thr, ratio, 16, 0, knee, attack, release, 0, makeUp, autoMakeUp, -96, 0, true, true);
+}
+
+double SettledGainDb(CChannelCompressor& c, double level) {
+  for (int n = 0; n < int(kFs); ++n) c.ProcessFrame(level, level, level, level, 100, false);
+  return Db(c.AppliedGain());
+}
+
+TEST(CChannelCompressor, StaticCurveAndKneeFromSettledLevels) {
+  struct Case {
+    double thr, ratio, knee, levelDb, expectedDb;
+  } cases[] = {
+      {-20, 4, 0, -30, 0},            // below the threshold
+      {-20, 4, 0, -8, -9},            // 12 dB over at 4:1 leaves 3
+      {-20, 2, 0, 0, -10},
+      {-20, 16, 0, -5, -15},          // the maximum ratio limits: T / level
+      {-20, 4, 3, -23, 0},            // the lower knee edge
+      {-20, 4, 3, -17, -2.25},        // the upper edge meets the hard curve
+      {-20, 4, 12, -2, -13.5},        // above a wide knee
+  };
+  for (const Case& c : cases) {
+    CChannelCompressor comp;
+    comp.Init(kFs);
+    Stalvik(comp, c.thr, c.ratio, c.knee);
+    EXPECT_NEAR(SettledGainDb(comp, std::pow(10.0, c.levelDb / 20)), c.expectedDb, 0.02)
+        << "thr " << c.thr << " ratio " << c.ratio << " knee " << c.knee << " level " << c.levelDb;
+  }
+}
+
+TEST(CChannelCompressor, SoftKneeIsContinuousAndMonotonic) {
+  for (double knee : {3.0, 3.1, 6.5, 12.0}) {
+    CChannelCompressor comp;
+    comp.Init(kFs);
+    Stalvik(comp, -20, 4, knee);
+    double previousOut = 0;
+    for (double db = -40; db < 0; db += 0.01) {
+      const double x = std::pow(10.0, db / 20);
+      const double out = x * comp.StaticGain(x, true);
+      EXPECT_GE(out, previousOut - 1e-12) << "knee " << knee << " at " << db;
+      previousOut = out;
+    }
+    for (double edge : {-20 - knee, -20 + knee}) {
+      const double below = std::pow(10.0, (edge - 1e-7) / 20), above = std::pow(10.0, (edge + 1e-7) / 20);
+      EXPECT_NEAR(comp.StaticGain(below, true), comp.StaticGain(above, true), 1e-6) << "knee " << knee;
+    }
+  }
+}
+
+TEST(CChannelCompressor, AutoMakeUpAndFloor) {
+  CChannelCompressor comp;
+  comp.Init(kFs);
+  Stalvik(comp, -20, 4, 0, 0.01, 50, 1);
+  EXPECT_NEAR(Db(comp.MakeUpGain()), (20 - 20.0 / 3) / 2, 1e-9);
+  Stalvik(comp, -20, 2, 0, 0.01, 50, 1);
+  EXPECT_NEAR(Db(comp.MakeUpGain()), 0, 1e-9);  // kept: 0 dB for ratios up to 2
+  // A -96 dB floor at ratio 16 and a loud input: the gain stops at the floor.
+  Stalvik(comp, -60, 16, 0);
+  EXPECT_NEAR(SettledGainDb(comp, 1e3), -96, 1e-6);
+}
+
+TEST(CChannelCompressor, AttackAndReleaseTimesFromSteps) {
+  // Smoothing type 2: the envelope jumps up and the gain follows it with the attack time; the
+  // envelope falls with the release time and the gain follows it at once. At the maximum ratio
+  // the gain is threshold / envelope, so it shows the envelope directly.
+  CChannelCompressor comp;
+  comp.Init(kFs);
+  comp.SetParameters(2, 0, 0, 0, -20, 16, 16, 0, 0, 0, 10, 0, 0, 0, -144, 0, false, true);
+  for (int n = 0; n < int(kFs); ++n) comp.ProcessFrame(1, 1, 1, 1, 100, false);
+  EXPECT_NEAR(Db(comp.AppliedGain()), -20, 1e-6);
+  int n = 0;
+  for (; n < int(kFs); ++n) {
+    comp.ProcessFrame(0.001, 0.001, 0.001, 0.001, 100, false);
+    // One release time: the envelope is down by 1/e, the gain up by as much.
+    if (Db(comp.AppliedGain()) > -20 + 20 * std::log10(std::exp(1.0))) break;
+  }
+  EXPECT_NEAR(n / kFs * 1000, 10, 0.1);
+
+  CChannelCompressor attack;
+  attack.Init(kFs);
+  attack.SetParameters(2, 0, 0, 0, -20, 16, 16, 0, 0, 5, 10, 0, 0, 0, -144, 0, false, true);
+  for (n = 0; n < int(kFs); ++n) attack.ProcessFrame(0.01, 0.01, 0.01, 0.01, 100, false);
+  for (n = 0; n < int(kFs); ++n) {
+    attack.ProcessFrame(1, 1, 1, 1, 100, false);
+    if (attack.AppliedGain() <= 1 - (1 - 0.1) * (1 - std::exp(-1.0))) break;
+  }
+  EXPECT_NEAR(n / kFs * 1000, 5, 0.05);
+}
+
+TEST(CChannelCompressor, LookAheadDelaysTheAudioAndTheDetectorSeesBoth) {
+  CChannelCompressor comp;
+  comp.Init(kFs);
+  comp.SetParameters(2, 0, 0, 5, -20, 16, 16, 0, 0, 0, 50, 0, 0, 0, -144, 0, false, true);
+  ASSERT_EQ(comp.LookAheadSamples(), 240);
+  int firstOut = -1;
+  for (int n = 0; n < 2000; ++n) {
+    const double x = n >= 1000 ? 1.0 : 0.0;
+    comp.ProcessFrame(x, x, x, x, 100, false);
+    if (firstOut < 0 && std::abs(comp.OutA()) > 1e-3) firstOut = n;
+  }
+  EXPECT_EQ(firstOut, 1000 + 240);
+  // The gain was already down when the delayed step came out.
+  EXPECT_NEAR(Db(std::abs(comp.OutA())), -20, 0.01);
+}
+
+TEST(CChannelCompressor, SilenceIsFlooredAndMixZeroIsTheInput) {
+  CChannelCompressor comp;
+  comp.Init(kFs);
+  Stalvik(comp, -20, 4, 0);
+  comp.ProcessFrame(0, 0, 0, 0, 100, false);
+  EXPECT_EQ(comp.LevelB(), 1e-15);
+  for (int n = 0; n < 1000; ++n) comp.ProcessFrame(1, 1, 1, 1, 0, false);
+  EXPECT_EQ(comp.OutA(), 1);
+  EXPECT_LT(comp.AppliedGain(), 0.5);
+  EXPECT_GT(comp.MeterHold(CChannelCompressor::kInputMeter).held, 0.99);
+  EXPECT_LT(comp.MeterHold(CChannelCompressor::kGainMeter).held, 0.5);
+}
+
+TEST(CStripLimiter, NeverAboveTheCeilingAndLinkedGain) {
+  for (int mode : {CStripLimiter::kPeak, CStripLimiter::kTruePeak}) {
+    CStripLimiter lim;
+    ASSERT_TRUE(lim.SetSampleRate(kFs));
+    lim.SetParameters(12, -3, 50, mode);
+    const double ceiling = std::pow(10.0, -3 / 20.0);
+    double peak = 0;
+    uint32_t seed = 5;
+    for (int n = 0; n < int(kFs); ++n) {
+      seed = seed * 1664525u + 1013904223u;
+      const double noise = (int(seed >> 8) - (1 << 23)) / double(1 << 23);
+      const double a = 0.8 * Sine(997, n) + 0.3 * noise, b = 0.5 * Sine(3001, n);
+      lim.ProcessSample(a, b, 1.0, false, false, true);
+      peak = std::max({peak, std::abs(lim.OutA()), std::abs(lim.OutB())});
+      ASSERT_EQ(lim.GainA(), lim.GainB());
+    }
+    EXPECT_LE(peak, ceiling * (1 + 1e-9)) << "mode " << mode;
+    EXPECT_GT(peak, 0.9 * ceiling);
+    EXPECT_LT(lim.MeterHold(CStripLimiter::kReductionA).extreme, 0.5);
+  }
+}
+
+TEST(CStripLimiter, UnlinkedChannelsKeepTheirOwnGainAndTheClipHoldsTheCeiling) {
+  CStripLimiter lim;
+  ASSERT_TRUE(lim.SetSampleRate(kFs));
+  lim.SetParameters(0, -6, 50, CStripLimiter::kPeak);
+  for (int n = 0; n < 4800; ++n) lim.ProcessSample(Sine(1000, n), 0.1 * Sine(1000, n), 0.0, false, true, false);
+  EXPECT_LT(lim.GainA(), 0.6);
+  EXPECT_NEAR(lim.GainB(), 1, 1e-9);
+  EXPECT_FALSE(lim.Clipped(1));
+  // Mid/side: a signal only in the mid is limited on the mid and decoded back to both sides.
+  lim.SetParameters(0, -6, 50, CStripLimiter::kPeak);
+  double peak = 0;
+  for (int n = 0; n < 9600; ++n) {
+    lim.ProcessSample(Sine(1000, n), Sine(1000, n), 1.0, true, false, false);
+    if (n > 4800) peak = std::max(peak, std::abs(lim.OutA() - lim.OutB()));
+  }
+  EXPECT_LT(peak, 1e-9);
+  EXPECT_GT(lim.LatencySamples(), 0);
+}
+
+}  // namespace
