@@ -13,7 +13,7 @@ double KnobStepping::Drag(const IParamValue* param, double value, int dx, int dy
   const double step = ChooseStep(keys, normalStep, shiftStep, controlStep);
   if (!param || length <= 0 || !(step > 0.0)) return value;
   accumulator += (direction != 0 ? dx : -dy) / static_cast<double>(length);
-  const double k = keys.S ? 10.0 : keys.C ? 0.5 : 2.0;
+  const double k = keys.S ? shiftGear : keys.C ? controlGear : normalGear;
   const double candidate = std::clamp(value + accumulator / (gearing * k), 0.0, 1.0);
   const double target = std::floor(param->NormalizedToPlain(candidate) / step + 0.5) * step;
   const double current = std::floor(param->NormalizedToPlain(value) / step + 0.5) * step;

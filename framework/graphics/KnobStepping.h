@@ -16,6 +16,10 @@ struct KnobStepping {
   double controlStep = 3.0;
   int32_t dragLength = -1;  // pixels; -1 the larger of the control's width and height
   double accumulator = 0.0;
+  // The gearing's factors without a key, with shift and with control.
+  double normalGear = 2.0;
+  double shiftGear = 10.0;
+  double controlGear = 0.5;
 
   // The value after a drag of (dx, dy) on a control of these bounds: up and right raise it.
   // Without a parameter, a positive step or a length to drag over the value stays.
