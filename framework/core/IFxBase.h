@@ -139,6 +139,8 @@ public:
   IChannel* OutputChannel(int index) const noexcept { return outputChannels.At<IChannel>(index); }
   void SetInputChannelsConnected(int first, int count, bool connected) noexcept;
   void SetOutputChannelsConnected(int first, int count, bool connected) noexcept;
+  // Whether some channel layout has these counts; a negative count matches any.
+  bool LegalIO(int inputs, int outputs) const noexcept;
   bool InputConnected(int index) const noexcept;
   bool OutputConnected(int index) const noexcept;
   // Host arrays are consumed one per connected channel in channel order.
@@ -186,6 +188,9 @@ public:
   bool CopyPreset(int from, int to, bool withName);
   bool CopyPreset(const PresetRecord* from, int to, bool withName);
   void ClearPresets();  // the configured number of empty slots again
+  // Every slot still empty becomes "Empty" holding the current state, so a host that lists
+  // programs before any was stored finds each one loadable.
+  void FillEmptyPresets();
   // The parameter body of a slot for values (one per parameter): the plain form, or the
   // sectioned one when sectionedPresetVersion is set and plainForm is not.
   bool AppendPresetBody(const double* values, IStateBuffer* chunk, const char* name, bool plainForm);

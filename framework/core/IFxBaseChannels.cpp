@@ -45,6 +45,14 @@ void IFxBase::SetOutputChannelsConnected(int first, int count, bool connected) n
   SetConnected(outputChannels, first, count, connected);
 }
 
+bool IFxBase::LegalIO(int inputs, int outputs) const noexcept {
+  for (int i = 0, n = channelLayouts.Count(); i < n; ++i) {
+    const IChannelIOPair* pair = channelLayouts.At<IChannelIOPair>(i);
+    if ((inputs < 0 || pair->inputs == inputs) && (outputs < 0 || pair->outputs == outputs)) return true;
+  }
+  return false;
+}
+
 bool IFxBase::InputConnected(int index) const noexcept { return IsConnected(inputChannels, index); }
 
 bool IFxBase::OutputConnected(int index) const noexcept { return IsConnected(outputChannels, index); }

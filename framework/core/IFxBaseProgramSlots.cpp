@@ -104,6 +104,18 @@ bool IFxBase::AddPresetFromNamedParams(const char* name, int count, const Preset
   return FillFromPairs(*this, record, name, count, pairs);
 }
 
+void IFxBase::FillEmptyPresets() {
+  for (int i = 0, n = presets.Count(); i < n; ++i) {
+    PresetRecord* record = FirstFreePreset();
+    if (!record) return;
+    IStateBuffer state;
+    if (!WriteState(&state)) return;
+    record->chunk.CopyFrom(state);
+    record->initialised = true;
+    SetName(record, "Empty");
+  }
+}
+
 PresetRecord* IFxBase::FirstFreePreset() const noexcept {
   for (int i = 0, n = presets.Count(); i < n; ++i)
     if (!presets.At<PresetRecord>(i)->initialised) return presets.At<PresetRecord>(i);
