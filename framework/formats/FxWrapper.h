@@ -29,6 +29,9 @@ using IFxWrapper = RecordingWrapper;
 #elif defined(QF_FORMAT_APP)
 #include "app/standalone/IFxStandalone.h"
 using IFxWrapper = IFxStandalone;
+#elif defined(QF_FORMAT_VST2)
+#include "framework/formats/vst2/IFxVST.h"
+using IFxWrapper = IFxVST;
 #else
 #error "No wrapper for this build: define one QF_FORMAT_<F> (add_fx_product does)."
 #endif

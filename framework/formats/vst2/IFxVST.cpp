@@ -36,7 +36,8 @@ int32_t Vst2ArrangementType(int channels) noexcept {
 
 IFxVST::IFxVST(void* hostContext, int numParameters, const char* layouts, int numPresets, const char* effectName,
                const char* productName, const char* makerName, int32_t versionPacked, int32_t unique,
-               int32_t maker4cc, int latencySamples, bool midi, bool chunks, bool instrument) noexcept
+               int32_t maker4cc, int latencySamples, bool midi, bool chunks, bool instrument,
+               const IFxWrapperExtras&) noexcept
     : IFxBase(numParameters, layouts, numPresets, effectName, productName, makerName, versionPacked, unique, maker4cc,
               latencySamples, midi, chunks, instrument, kFormatVST2),
       hostCallback(reinterpret_cast<vst2::HostCallback>(hostContext)),

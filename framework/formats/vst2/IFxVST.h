@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "framework/core/IFxBase.h"
+#include "framework/core/IFxWrapperExtras.h"
 #include "platform/vst2/Vst2Abi.h"
 
 namespace platform {
@@ -15,10 +16,11 @@ class Window;
 
 class IFxVST : public IFxBase {
  public:
-  // hostContext is the host callback the entry point was called with.
+  // hostContext is the host callback the entry point was called with. VST2 reads none of the
+  // extras: its host sees the product's own parameters and channels.
   IFxVST(void* hostContext, int numParameters, const char* channelLayouts, int numPresets, const char* effectName,
          const char* productName, const char* makerName, int32_t version, int32_t uniqueId, int32_t makerId,
-         int latency, bool takesMidi, bool doesChunks, bool isInstrument) noexcept;
+         int latency, bool takesMidi, bool doesChunks, bool isInstrument, const IFxWrapperExtras& extras = {}) noexcept;
   ~IFxVST() override;
 
   vst2::EffectRecord* Effect() noexcept { return &effect; }

@@ -9,6 +9,8 @@
 
 inline constexpr const char* kTestFx = QF_VST2_TEST_FX;
 inline constexpr const char* kTestFxMono = QF_VST2_TEST_FX_MONO;
+// Every VST2 file of the tree, for the checks every host side is held to.
+inline constexpr const char* kBatteryFiles[] = {QF_VST2_TEST_FX, QF_VST2_TEST_FX_MONO, QF_VST2_PRODUCT_FILES};
 
 inline std::unique_ptr<vst2::Vst2Module> LoadTestModule(const char* path) {
   std::string error;
