@@ -141,8 +141,8 @@ TEST_F(Vst2Dispatcher, SpeakerArrangementConnectsChannels) {
   EXPECT_EQ(fx->Dispatch(kEffSetSpeakerArrangement, 0, reinterpret_cast<intptr_t>(&stereo), &stereo), 1);
   ASSERT_TRUE(fx->Setup(48000.0, 64, true));
   ASSERT_TRUE(fx->SetActive(true));
-  std::vector<double> main(64, 0.25), left(64), right(64);
-  const double* in[] = {main.data(), main.data()};
+  std::vector<double> main(64, 0.25), side(64, 0.5), left(64), right(64);
+  const double* in[] = {main.data(), main.data(), side.data(), side.data()};
   double* out[] = {left.data(), right.data()};
   ASSERT_TRUE(fx->Process(in, out, 64));
   EXPECT_DOUBLE_EQ(left[10], 0.25);

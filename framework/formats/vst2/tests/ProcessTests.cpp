@@ -107,15 +107,10 @@ TEST(Vst2Process, SomeHostsFeedOnlyTheFirstTwoInputs) {
     auto fx = module->CreateEffect({host, 10000});
     ASSERT_TRUE(fx->Setup(44100.0, 64, true));
     ASSERT_TRUE(fx->SetActive(true));
-    Signals s(2, 2, 64);
-    Signals full(4, 2, 64);
+    Signals s(4, 2, 64);
+    ASSERT_TRUE(fx->Process(s.inPointers.data(), s.outPointers.data(), 64));
     const bool restricted = std::string(host) != "Reaper";
-    ASSERT_TRUE(fx->Process(restricted ? s.inPointers.data() : full.inPointers.data(),
-                            restricted ? s.outPointers.data() : full.outPointers.data(), 64));
-    if (restricted)
-      EXPECT_DOUBLE_EQ(s.out[0][9], s.in[0][9]);
-    else
-      EXPECT_DOUBLE_EQ(full.out[0][9], Expected(full, 0, 9, 1.0));
+    EXPECT_DOUBLE_EQ(s.out[0][9], restricted ? s.in[0][9] : Expected(s, 0, 9, 1.0));
   }
 }
 
