@@ -1,0 +1,108 @@
+#include <cmath>
+#include <numbers>
+
+#include <gtest/gtest.h>
+
+#include "dsp/channelstrip/GainReductionMeters.h"
+#include "dsp/channelstrip/ModuleMeter.h"
+#include "dsp/channelstrip/SoloDelay.h"
+
+namespace {
+
+constexpr double kFs = 48000;
+
+double FeedSine(ModuleMeter& m, double amplitude, double seconds, int selector) {
+  for (int n = 0; n < int(seconds * kFs); ++n) m.Feed(amplitude * std::sin(2 * std::numbers::pi * 1000 * n / kFs), selector);
+  return DetectorLevelDb(m.readout);
+}
+
+TEST(ModuleMeter, ReadingsOfASineInEachMode) {
+  struct Case {
+    int mode;
+    double expectedDb, tolerance;
+  } cases[] = {
+      {ModuleMeter::kPeak, -6.02, 0.01},         // the peak of a 0.5 sine
+      {ModuleMeter::kRms, -6.02, 0.05},          // RMS read 3 dB up: a sine's peak
+      {ModuleMeter::kEbuMomentary, -9.03, 0.1},  // one channel's loudness: -3 dB of power
+      {ModuleMeter::kEbuShortTerm, -9.03, 0.1},
+      {ModuleMeter::kVu, -6.02, 0.1},            // the VU is calibrated to a sine's peak
+  };
+  for (const Case& c : cases) {
+    ModuleMeter m;
+    ASSERT_TRUE(m.Setup(c.mode, kFs));
+    EXPECT_NEAR(FeedSine(m, 0.5, 4, 1), c.expectedDb, c.tolerance) << "mode " << c.mode;
+  }
+}
+
+TEST(ModuleMeter, ReadOutHoldsTwoSecondsThenFallsTwentyDbPerTenthOfASecond) {
+  ModuleMeter m;
+  m.Setup(ModuleMeter::kPeak, kFs);
+  FeedSine(m, 1.0, 0.1, 2);
+  const double top = DetectorLevelDb(m.readout);
+  // The peak meter releases in 0.3 s; the read-out holds its envelope meanwhile.
+  EXPECT_NEAR(FeedSine(m, 0.0, 1.9, 2), top, 1e-9);
+  FeedSine(m, 0.0, 0.1 + 0.1, 2);
+  EXPECT_LT(DetectorLevelDb(m.readout), top - 15);
+  m.Reset();
+  EXPECT_EQ(m.readout.envelope, 0);
+  EXPECT_EQ(m.readout.maximum, 0);
+}
+
+TEST(GainReductionMeters, ValuesFedPerModule) {
+  using namespace strip;
+  EXPECT_DOUBLE_EQ(GateReduction(0.25), 0.75);
+  EXPECT_DOUBLE_EQ(GateReduction(1.5), 0);
+  EXPECT_DOUBLE_EQ(CompressorReduction(0.5), 0.5);
+  EXPECT_DOUBLE_EQ(CompressorReduction(1.0), 0);
+  EXPECT_DOUBLE_EQ(DeesserReduction(0.8), 1 - 0.8);
+  EXPECT_DOUBLE_EQ(DeesserReduction(2.0), 0.5);  // an expanding de-esser shows 1 - 1/gain
+  EXPECT_DOUBLE_EQ(LimiterReduction(0.9, 0.6), 1 - 0.6);
+  TotalGain total;
+  total.Apply(0.5, kLeft);
+  total.Apply(0.8, kMid);
+  total.Apply(0.9, kRight);
+  EXPECT_DOUBLE_EQ(total.LeftReduction(), 1 - 0.4);
+  EXPECT_DOUBLE_EQ(total.RightReduction(), 1 - 0.8 * 0.9);
+}
+
+TEST(GainReductionMeters, HostValueOnlyWhileACompressorIsSoloed) {
+  CPeakHoldDetector left, right;
+  left.envelope = 0.5;   // 6 dB of reduction
+  right.envelope = 0.2;
+  EXPECT_EQ(strip::HostGainReductionDb(false, left, right), 0);
+  EXPECT_NEAR(strip::HostGainReductionDb(true, left, right), -6.0206, 1e-4);
+  right.inverted = 1;
+  right.envelope = 0.25;  // an inverted read-out holds 1 - depth
+  EXPECT_NEAR(strip::HostGainReductionDb(true, left, right), 20 * std::log10(0.25), 1e-9);
+  left.envelope = 1;
+  right.inverted = 0;
+  right.envelope = 0;
+  EXPECT_EQ(strip::HostGainReductionDb(true, left, right), -144);
+}
+
+TEST(SoloDelay, DelaysAllFourSignalsByTheLimiterLatency) {
+  SoloDelay d;
+  ASSERT_TRUE(d.SetLength(3));
+  double out[4][6];
+  for (int n = 0; n < 6; ++n) {
+    double l = n == 0 ? 1 : 0, r = n == 0 ? 2 : 0, sl = n == 0 ? 3 : 0, sr = n == 0 ? 4 : 0;
+    d.Process(l, r, sl, sr);
+    out[0][n] = l;
+    out[1][n] = r;
+    out[2][n] = sl;
+    out[3][n] = sr;
+  }
+  for (int k = 0; k < 4; ++k)
+    for (int n = 0; n < 6; ++n) EXPECT_EQ(out[k][n], n == 3 ? k + 1.0 : 0.0) << k << " " << n;
+  d.SetLength(0);
+  double l = 5, r = 6, sl = 7, sr = 8;
+  d.Process(l, r, sl, sr);
+  EXPECT_EQ(l, 5);
+  EXPECT_EQ(sr, 8);
+  EXPECT_FALSE(SoloDelay::InUse(false, true, false));
+  EXPECT_FALSE(SoloDelay::InUse(true, true, true));
+  EXPECT_FALSE(SoloDelay::InUse(true, false, false));
+  EXPECT_TRUE(SoloDelay::InUse(true, true, false));
+}
+
+}  // namespace
