@@ -389,5 +389,27 @@ TEST(FractionalDelayTable, PhaseZeroIsTheIdentityAndParametersReplaceTheBuiltInW
   EXPECT_NE(own[3 * 1416 * kFractionalDelayTaps + 3 * 20], table[3 * 1416 * kFractionalDelayTaps + 3 * 20]);
 }
 
+TEST(FractionalDelayTable, EveryPhaseSumsToOneAndNeighbouringPhasesJoin) {
+  const double* table = FractionalDelayTable();
+  auto c = [&](int row, int tap, int k) { return table[row * kFractionalDelayRowLength + 3 * tap + k]; };
+  // Each entry starts on a raw phase three rows further on (offset (2833 - r) / 2833); the last
+  // seven rows keep their raw phases. Every one of them sums to 1.
+  for (int r = 0; r < kFractionalDelayRows; ++r) {
+    double sum = 0;
+    for (int t = 0; t < kFractionalDelayTaps; ++t) sum += c(r, t, 0);
+    ASSERT_NEAR(sum, 1.0, 1e-12) << "row " << r;
+  }
+  // The phase of offset 0 (entry 2833, raw row 2836) passes tap i = 0 alone.
+  for (int t = 0; t < kFractionalDelayTaps; ++t)
+    EXPECT_NEAR(c(kFractionalDelayPhases, t, 0), t == 15 ? 1.0 : 0.0, 1e-12) << "tap " << t;
+  // The quadratic of an entry ends where the next entry begins, also at the first entries, whose
+  // fits lean on the phases of offsets above 1.
+  double worst = 0;
+  for (int r = 0; r < kFractionalDelayPhases; ++r)
+    for (int t = 0; t < kFractionalDelayTaps; ++t)
+      worst = std::max(worst, std::abs(c(r, t, 0) + c(r, t, 1) + c(r, t, 2) - c(r + 1, t, 0)));
+  EXPECT_LT(worst, 1e-9);
+}
+
 }  // namespace
 

@@ -69,11 +69,11 @@ bool CSpectralDynamics::Allocate(double rate, int32_t frameSize) noexcept {
 
   bool ok = Make(mSpectrum, 2 * frameSize) && Make(mMidSpectrum, 2 * frameSize) &&
             Make(mKernelSpectrum, 2 * frameSize) && Make(mPermuted, frameSize) && Make(mTilt, bins) &&
-            Make(mAttack, bins) && Make(mRelease, bins) && Make(mDepth, bins) && Make(mForward, bins) &&
-            Make(mSmoothed, bins) && Make(mSlopeBins, kSlopeSteps + 2) && Make(mSlopeX, kSlopeSteps + 2);
+            Make(mAttack, bins) && Make(mRelease, bins) && Make(mSlopeBins, kSlopeSteps + 2) &&
+            Make(mSlopeX, kSlopeSteps + 2);
   for (int c = 0; c < 2 && ok; ++c)
     ok = Make(mMainFrame[c], frameSize) && Make(mDetectorFrame[c], frameSize) && Make(mLevel[c], bins) &&
-         Make(mState[c], bins) && Make(mGainIn[c], bins) && Make(mGainOut[c], bins);
+         Make(mState[c], bins) && Make(mGainIn[c], bins) && Make(mGainOut[c], bins) && Make(mForward[c], bins);
   // Squared Hann over N + 1 points, of which the kernel takes the first N: symmetric about the
   // kernel centre N/2, where it is exactly 1, and 0 at the unpaired tap 0, so that the windowed
   // kernel stays linear-phase and unit gains give a pure delay.
@@ -95,7 +95,7 @@ bool CSpectralDynamics::Allocate(double rate, int32_t frameSize) noexcept {
   slope = 0;
   channelLink = 0;
   mStrength = 1;
-  selectivity = std::pow(0.85 * 0.85, 1 / mLastFactor);
+  selectivity = std::pow(0.85 * 0.85, 1 / (mLastFactor > 0 ? mLastFactor : 1.0));
   SetMaxReduction(-90);
   for (int c = 0; c < 2; ++c) std::fill(mState[c].get(), mState[c].get() + bins, 1.0);
   SetTimes(10, 10);
@@ -138,9 +138,10 @@ void CSpectralDynamics::ReleaseBuffers() noexcept {
     mState[c].reset();
     mGainIn[c].reset();
     mGainOut[c].reset();
+    mForward[c].reset();
   }
-  for (auto* array : {&mSpectrum, &mMidSpectrum, &mKernelSpectrum, &mKernelWindow, &mTilt, &mAttack, &mRelease, &mDepth,
-                      &mForward, &mSmoothed, &mSlopeX})
+  for (auto* array :
+       {&mSpectrum, &mMidSpectrum, &mKernelSpectrum, &mKernelWindow, &mTilt, &mAttack, &mRelease, &mSlopeX})
     array->reset();
   mPermuted.reset();
   mSlopeBins.reset();
@@ -208,8 +209,7 @@ void CSpectralDynamics::ProcessFrame(double mix) noexcept {
   MeasureDetector();
   mSlopeReadout.store(slopeReadoutEnabled ? MeasureSpectrumSlope() : 0.0, std::memory_order_relaxed);
   UpdateGains(mix);
-  const double least = std::min(SmoothReduction(mGainIn[0].get(), mGainOut[0].get()),
-                                SmoothReduction(mGainIn[1].get(), mGainOut[1].get()));
+  const double least = SmoothReductions();
   mGainReadout.store(mGainDetector.Process(least), std::memory_order_relaxed);
   // The held depth decays geometrically in silence; end it before it turns denormal.
   if (mGainDetector.envelope < 1e-30) mGainDetector.envelope = 0;
@@ -268,30 +268,33 @@ void CSpectralDynamics::UpdateGains(double mix) noexcept {
   const double threshold = mThreshold;
   const double scale = mLevelFactor / mFrameSize;
   const double strength = mStrength;
+  const double wet = bypass ? 0.0 : mix;
   const double* tilt = mTilt.get();
   const double* attack = mAttack.get();
   const double* release = mRelease.get();
+  const int bins = mHalf + 1;
   for (int c = 0; c < 2; ++c) {
     const double* level = mLevel[c].get();
     double* state = mState[c].get();
-    double* gain = mGainIn[c].get();
-    for (int m = 0; m <= mHalf; ++m) {
+    double* target = mGainIn[c].get();  // the targets first, then the gains
+    // Over the threshold a bin aims at (threshold / level)^strength, else at unity.
+    for (int m = 0; m < bins; ++m) {
       const double x = level[m] * scale * tilt[m];
-      double s = state[m];
-      if (x > threshold && x > 0) {
-        const double ratio = threshold / x;
-        const double target = strength == 1 ? ratio : std::pow(ratio, strength);
-        s = (s - target) * (s > target ? attack[m] : release[m]) + target;
-      } else {
-        s = (s - 1) * (s > 1 ? attack[m] : release[m]) + 1;
-      }
-      state[m] = s;
-      gain[m] = bypass ? 1.0 : s * mix + (1 - mix);
+      target[m] = (x > threshold && x > 0) ? threshold / x : 1.0;
+    }
+    if (strength != 1)
+      for (int m = 0; m < bins; ++m)
+        if (target[m] < 1) target[m] = std::pow(target[m], strength);
+    // Down with the attack coefficient, up with the release coefficient; then mixed with unity.
+    for (int m = 0; m < bins; ++m) {
+      const double s = state[m], t = target[m];
+      state[m] = (s - t) * (s > t ? attack[m] : release[m]) + t;
+      target[m] = state[m] * wet + (1 - wet);
     }
   }
 }
 
-double CSpectralDynamics::SmoothReduction(const double* in, double* out) noexcept {
+double CSpectralDynamics::SmoothReductions() noexcept {
   const int count = mHalf + 1;
   double s = selectivity;
   if (s < 1) {
@@ -301,33 +304,53 @@ double CSpectralDynamics::SmoothReduction(const double* in, double* out) noexcep
       mSmoother.Design(CBiquad::kLowPass, count * s, 0, kSmootherQ, 2.0 * count);
       mSmootherSelectivity = s;
     }
-    CBiquad& f = mSmoother;
-    double* depth = mDepth.get();
-    double* forward = mForward.get();
-    double* smoothed = mSmoothed.get();
-    double deepest = 0, deepestSmoothed = 0;
-    for (int i = 0; i < count; ++i) depth[i] = 1 - in[i];
-    // Forward then backward: zero-phase smoothing, each pass primed with the value it starts on.
-    f.x1 = f.x2 = f.lastInput = f.y1 = f.y2 = f.lastOutput = depth[0];
+    // Both channels in one loop, each with its own section: two independent recursions overlap.
+    CBiquad f0 = mSmoother, f1 = mSmoother;
+    const double* in0 = mGainIn[0].get();
+    const double* in1 = mGainIn[1].get();
+    double* forward0 = mForward[0].get();
+    double* forward1 = mForward[1].get();
+    double* out0 = mGainOut[0].get();
+    double* out1 = mGainOut[1].get();
+    // Forward over the reduction depths, then backward: zero-phase smoothing, each pass primed
+    // with the value it starts on.
+    auto prime = [](CBiquad& f, double v) { f.x1 = f.x2 = f.lastInput = f.y1 = f.y2 = f.lastOutput = v; };
+    prime(f0, 1 - in0[0]);
+    prime(f1, 1 - in1[0]);
+    double deepest0 = 0, deepest1 = 0;
     for (int i = 0; i < count; ++i) {
-      forward[i] = f.ProcessSample(depth[i]);
-      deepest = std::max(deepest, depth[i]);
+      const double d0 = 1 - in0[i], d1 = 1 - in1[i];
+      forward0[i] = f0.ProcessSample(d0);
+      forward1[i] = f1.ProcessSample(d1);
+      deepest0 = std::max(deepest0, d0);
+      deepest1 = std::max(deepest1, d1);
     }
-    f.x1 = f.x2 = f.lastInput = f.y1 = f.y2 = f.lastOutput = forward[count - 1];
+    prime(f0, forward0[count - 1]);
+    prime(f1, forward1[count - 1]);
+    double smoothed0 = 0, smoothed1 = 0;
     for (int i = count - 1; i >= 0; --i) {
-      smoothed[i] = f.ProcessSample(forward[i]);
-      deepestSmoothed = std::max(deepestSmoothed, smoothed[i]);
+      out0[i] = f0.ProcessSample(forward0[i]);
+      out1[i] = f1.ProcessSample(forward1[i]);
+      smoothed0 = std::max(smoothed0, out0[i]);
+      smoothed1 = std::max(smoothed1, out1[i]);
     }
     // The deepest reduction survives the smoothing.
-    const double rescale = deepestSmoothed > 0 ? deepest / deepestSmoothed : 1.0;
-    for (int i = 0; i < count; ++i) out[i] = 1 - std::min(smoothed[i] * rescale, 1.0);
+    const double rescale0 = smoothed0 > 0 ? deepest0 / smoothed0 : 1.0;
+    const double rescale1 = smoothed1 > 0 ? deepest1 / smoothed1 : 1.0;
+    for (int i = 0; i < count; ++i) {
+      out0[i] = 1 - std::min(out0[i] * rescale0, 1.0);
+      out1[i] = 1 - std::min(out1[i] * rescale1, 1.0);
+    }
   } else {
-    std::memcpy(out, in, sizeof(double) * static_cast<size_t>(count));
+    for (int c = 0; c < 2; ++c)
+      std::memcpy(mGainOut[c].get(), mGainIn[c].get(), sizeof(double) * static_cast<size_t>(count));
   }
   double least = 1;
-  for (int i = 0; i < count; ++i) {
-    if (mFloorActive) out[i] = std::max(out[i], mFloor);
-    least = std::min(least, out[i]);
+  for (int c = 0; c < 2; ++c) {
+    double* out = mGainOut[c].get();
+    if (mFloorActive)
+      for (int i = 0; i < count; ++i) out[i] = std::max(out[i], mFloor);
+    for (int i = 0; i < count; ++i) least = std::min(least, out[i]);
   }
   return least;
 }

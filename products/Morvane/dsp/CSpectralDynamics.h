@@ -77,7 +77,7 @@ class CSpectralDynamics {
   void ProcessFrame(double mix) noexcept;
   void MeasureDetector() noexcept;
   void UpdateGains(double mix) noexcept;
-  double SmoothReduction(const double* in, double* out) noexcept;
+  double SmoothReductions() noexcept;  // both channels; returns the smallest gain
   double MeasureSpectrumSlope() noexcept;
   void LoadKernels() noexcept;
   void Convolve() noexcept;
@@ -114,7 +114,7 @@ class CSpectralDynamics {
   std::unique_ptr<double[]> mAttack, mRelease;                 // n + 1: coefficients, shared by both channels
   std::unique_ptr<double[]> mState[2];                         // n + 1: gain states
   std::unique_ptr<double[]> mGainIn[2], mGainOut[2];           // n + 1
-  std::unique_ptr<double[]> mDepth, mForward, mSmoothed;       // n + 1
+  std::unique_ptr<double[]> mForward[2];                       // n + 1: the smoothing's forward pass
   std::unique_ptr<int32_t[]> mSlopeBins;                       // bins of the slope fit
   std::unique_ptr<double[]> mSlopeX;                           // their log10 frequencies
   int32_t mSlopePoints = 0;
