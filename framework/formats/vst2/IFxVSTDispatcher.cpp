@@ -39,8 +39,8 @@ intptr_t IFxVST::Dispatcher(vst2::EffectRecord* record, int32_t opcode, int32_t 
   IFxVST* fx = FromEffect(record);
   if (!fx) return 0;
   if (opcode == vst2::kEffClose) {
-    // The object goes away: nothing may hold its lock meanwhile.
-    { IScopedLock lock(&fx->instanceLock); Trace("IFxVST::Dispatcher", 1, "close"); }
+    // Not under the lock: the lock goes away with the object.
+    Trace("IFxVST::Dispatcher", 1, "close");
     DestroyPlugin(fx);
     return 0;
   }
