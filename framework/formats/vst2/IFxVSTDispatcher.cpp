@@ -135,6 +135,7 @@ intptr_t IFxVST::Dispatch(int32_t opcode, int32_t index, intptr_t value, void* p
           HandleMidiMessage(&message);
         } else if (event->type == vst2::kSysExEventType) {
           const auto* sysex = reinterpret_cast<const vst2::SysExEvent*>(event);
+          if (!sysex->dump || sysex->dumpBytes < 0) continue;  // nothing a product could read
           const ISysExEvent message{sysex->deltaFrames, sysex->dumpBytes,
                                     reinterpret_cast<const uint8_t*>(sysex->dump)};
           HandleSysExMessage(&message);
