@@ -118,7 +118,11 @@ bool CSpectralDynamics::Allocate(double rate, int32_t frameSize) noexcept {
   const double step = (std::log10(kSlopeHighHz) - std::log10(kSlopeLowHz)) / kSlopeSteps;
   mSlopePoints = 0;
   for (double x = std::log10(kSlopeLowHz); x < std::log10(kSlopeHighHz) && mSlopePoints < kSlopeSteps + 2; x += step) {
-    mSlopeBins[mSlopePoints] = std::min(static_cast<int32_t>(std::pow(10.0, x) / binWidth), n);
+    // A bin past the Nyquist bin (at rates below 32 kHz) reads its mirror, which holds the same
+    // magnitude for the real mid signal; past the frame it folds back into it.
+    int32_t bin = static_cast<int32_t>(std::pow(10.0, x) / binWidth) % frameSize;
+    if (bin > n) bin = frameSize - bin;
+    mSlopeBins[mSlopePoints] = bin;
     mSlopeX[mSlopePoints++] = x;
   }
 

@@ -231,6 +231,31 @@ TEST(CSpectralDynamics, ChannelLinkCouplesTheDetectorsAndTheReadoutShowsTheDeepe
   }
 }
 
+// The slope tilts the detector around 1 kHz: with +6 dB per octave a tone at 2 kHz reads 6 dB
+// higher, and so is reduced 6 dB more at strength 1, while a tone at 1 kHz reads the same.
+TEST(CSpectralDynamics, SlopeTiltsTheDetectorByOctavesFromOneKilohertz) {
+  const double rate = 48000;
+  for (double slope : {0.0, 6.0}) {
+    CSpectralDynamics engine;
+    engine.Setup(rate, 1, 1, false);
+    const int N = engine.FrameSize();
+    const int kiloBin = int(1000 / (rate / N));  // the bin the tilt turns on
+    const double f1 = BinFrequency(kiloBin, N, rate), f2 = BinFrequency(2 * kiloBin, N, rate);
+    const double level = 0.25 / 2 * engine.LevelFactor();
+    engine.SetThreshold(probe::ToDb(level) - 6 + 30);  // both tones 6 dB over without tilt
+    engine.SetTimes(0, 0);
+    engine.selectivity = 0.05;
+    engine.slope = slope;
+    const size_t n = size_t(rate);
+    Stereo main(n);
+    for (int ch = 0; ch < 2; ++ch) spectral::AddTone(main.ch[ch], ch == 0 ? f1 : f2, 0.25, rate);
+    const Stereo out = spectral::Run(engine, main, main);
+    const size_t from = n - 2 * size_t(N);
+    EXPECT_NEAR(probe::ToDb(Amplitude(out.ch[0], f1, rate, from, N) / 0.25), -6, 0.5) << slope;
+    EXPECT_NEAR(probe::ToDb(Amplitude(out.ch[1], f2, rate, from, N) / 0.25), -6 - slope, 0.5) << slope;
+  }
+}
+
 // White noise has a flat spectrum: its slope reads near 0 dB per octave once the read-out has
 // settled; noise through a low pass below 1 kHz falls between 1 and 2 kHz; disabled reads 0.
 TEST(CSpectralDynamics, SlopeReadoutMeasuresTheMainSpectrum) {
@@ -256,6 +281,15 @@ TEST(CSpectralDynamics, SlopeReadoutMeasuresTheMainSpectrum) {
   EXPECT_NEAR(readouts[0], 0, 1.0);
   EXPECT_LT(readouts[1], -3);
   EXPECT_EQ(readouts[2], 0.0);
+  // At 8 kHz the fit's upper frequencies lie past the frame's bins: they fold back into it.
+  CSpectralDynamics low;
+  low.Setup(8000, 0, 1, false);
+  low.slopeReadoutEnabled = true;
+  const size_t lowCount = 3 * 8000;
+  Stereo lowWhite(lowCount), lowSilent(lowCount);
+  lowWhite.ch[0] = spectral::Noise(lowCount, 5, 0.5);
+  spectral::Run(low, lowWhite, lowSilent);
+  EXPECT_TRUE(std::isfinite(low.SlopeReadout()));
 }
 
 }  // namespace
