@@ -87,6 +87,7 @@ void BM_SpectralDynamics(benchmark::State& state) {
   const double perSecond = elapsed / double(state.iterations());
   state.counters["N"] = n;
   state.counters["transforms_per_frame"] = 9;
+  state.SetLabel("3 of N and 6 of 2N complex points per frame");
   state.counters["realtime_x"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["floor_realtime_x"] = 1.0 / floor;
   state.counters["over_floor"] = perSecond / floor;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/dsp/COversampler.h"
+#include "framework/dsp/ProcessingLatency.h"
 #include "products/Morvane/dsp/tests/SpectralTestSupport.h"
 
 namespace {
@@ -54,6 +56,16 @@ TEST(CSpectralDynamics, SetupPicksTheFrameByQualityAndRateAndReportsOneAndAHalfF
     // Nothing changed: nothing rebuilt. A new factor rebuilds.
     EXPECT_FALSE(engine.Setup(c.rate, c.quality, c.factor, c.link));
     EXPECT_TRUE(engine.Setup(c.rate, c.quality, c.factor * 2, c.link));
+  }
+  // The product's latency figure reads the same from the convolver and the frame size.
+  {
+    CSpectralDynamics engine;
+    COversampler none;
+    ASSERT_TRUE(none.Setup(1, 48000, 512, 4, 2, 2));
+    for (int quality = 0; quality <= 4; ++quality) {
+      engine.Setup(48000, quality, 1, false);
+      EXPECT_EQ(ComputeProcessingLatency(none, engine.Convolver(), true, engine.FrameSize()), 768 << quality);
+    }
   }
   // Level factor: "Normal" without oversampling reads a bin-centred full-scale sine at
   // 0.5 x 10^(0.3/20); each quality step adds 3 dB, each oversampling step takes 3 dB.
