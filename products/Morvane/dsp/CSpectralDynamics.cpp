@@ -281,18 +281,21 @@ void CSpectralDynamics::UpdateGains(double mix) noexcept {
     const double* level = mLevel[c].get();
     double* state = mState[c].get();
     double* target = mGainIn[c].get();  // the targets first, then the gains
-    // Over the threshold a bin aims at (threshold / level)^strength, else at unity.
+    // Over the threshold a bin aims at (threshold / level)^strength, else at unity: threshold /
+    // max(threshold, level) gives both without a branch. A threshold of 0 reduces every bin that
+    // is not silent completely.
     for (int m = 0; m < bins; ++m) {
       const double x = level[m] * scale * tilt[m];
-      target[m] = (x > threshold && x > 0) ? threshold / x : 1.0;
+      target[m] = threshold > 0 ? threshold / std::max(threshold, x) : (x > 0 ? 0.0 : 1.0);
     }
     if (strength != 1)
       for (int m = 0; m < bins; ++m)
         if (target[m] < 1) target[m] = std::pow(target[m], strength);
     // Down with the attack coefficient, up with the release coefficient; then mixed with unity.
+    // Both coefficients are loaded and one selected, again without a branch.
     for (int m = 0; m < bins; ++m) {
-      const double s = state[m], t = target[m];
-      state[m] = (s - t) * (s > t ? attack[m] : release[m]) + t;
+      const double s = state[m], t = target[m], down = attack[m], up = release[m];
+      state[m] = (s - t) * (s > t ? down : up) + t;
       target[m] = state[m] * wet + (1 - wet);
     }
   }
