@@ -32,7 +32,7 @@ class CSpectralDynamics {
   // Processing rate = host rate x oversampling factor. quality 0 "Eco" .. 4 "Ultra 2" picks
   // N = 512 .. 8192; with linkQualityToRate the quality steps up at higher processing rates.
   // True when the engine was rebuilt (new rate, quality or factor), false when nothing changed
-  // or the memory could not be had (the engine then stays as it was, or idle).
+  // or the memory could not be had (the engine is then idle).
   bool Setup(double rate, int32_t quality, double factor, bool linkQualityToRate) noexcept;
   // Builds every buffer for frame size n (a power of two, 4 .. 65536) and restores the default
   // settings; the kernels start as unit impulses at their centre. False (engine idle) on failure.
@@ -59,7 +59,8 @@ class CSpectralDynamics {
   void ProcessBlock(const double* const* main, const double* const* detector, double* const* out, int32_t count,
                     int32_t channels, double mix) noexcept;
 
-  // Deepest gain (0..1) of the latest frames, held for a second and released over 0.3 s.
+  // Deepest gain (0..1) of the latest frames, held and released. The read-out's clock is twice
+  // the frame rate while it steps once per frame: about 0.5 s of hold, a 0.6 s release.
   double GainReductionReadout() const noexcept { return mGainReadout.load(std::memory_order_relaxed); }
   // Slope of the main signal's spectrum between 1 and 2 kHz in dB per octave (0 while disabled).
   double SlopeReadout() const noexcept { return mSlopeReadout.load(std::memory_order_relaxed); }
