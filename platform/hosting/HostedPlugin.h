@@ -3,7 +3,8 @@
 // the validation battery, the offline renderer and the format tests drive plug-ins only through
 // these two classes, so each format is held to the same checks and one renderer serves them all.
 // Every call comes from one thread at a time per instance unless it says otherwise; failures are
-// return values.
+// return values. The editor calls may run on another thread while Process runs, as a host's UI
+// and audio threads do.
 #include <cstdint>
 #include <memory>
 #include <string>

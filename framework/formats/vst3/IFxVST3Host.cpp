@@ -1,0 +1,78 @@
+// What the framework asks of its VST3 host: edit gestures, the project's changed flag, transport,
+// latency and program-list changes, the context menu and the gain-reduction read-out.
+#include "framework/core/IScopedLock.h"
+#include "framework/formats/vst3/IFxVST3.h"
+#include "framework/formats/vst3/IFxVST3View.h"
+#include "platform/vst3/Vst3Constants.h"
+
+void IFxVST3::BeginParameterEdit(int index) { beginEdit(static_cast<vst3::ParamId>(index)); }
+
+void IFxVST3::SendParameterValueToHost(int index, double normalized) {
+  performEdit(static_cast<vst3::ParamId>(index), normalized);
+}
+
+void IFxVST3::EndParameterEdit(int index) { endEdit(static_cast<vst3::ParamId>(index)); }
+
+void IFxVST3::RequestHostRefresh() { setDirty(true); }
+
+bool IFxVST3::RenderingOffline() { return processSetup.processMode == vst3::kOffline; }
+
+int IFxVST3::HostSamplePosition() { return static_cast<int>(static_cast<uint32_t>(mContext.projectTimeSamples)); }
+
+double IFxVST3::HostTempo() { return mContext.tempo; }
+
+void IFxVST3::HostTimeSignature(int* numerator, int* denominator) {
+  if (numerator) *numerator = mContext.timeSigNumerator;
+  if (denominator) *denominator = mContext.timeSigDenominator;
+}
+
+void IFxVST3::HostTransport(ITransportInfo* info) {
+  if (!info) return;
+  info->tempo = mContext.tempo;
+  info->samplePosition = static_cast<double>(mContext.projectTimeSamples);
+  info->ppqPosition = mContext.projectTimeMusic;
+  info->barStartPpq = mContext.barPositionMusic;
+  info->cycleStartPpq = mContext.cycleStartMusic;
+  info->cycleEndPpq = mContext.cycleEndMusic;
+  info->numerator = mContext.timeSigNumerator;
+  info->denominator = mContext.timeSigDenominator;
+  info->playing = (mContext.state & vst3::kPlaying) != 0;
+  info->cycleActive = (mContext.state & vst3::kCycleActive) != 0;
+}
+
+void IFxVST3::ChangeLatency(int samples) {
+  // Any thread: the delay line changes under the instance lock, the host hears of it from the
+  // UI thread.
+  IFxBase::ChangeLatency(samples);
+  QueueRestart(vst3::kLatencyChanged);
+}
+
+void IFxVST3::PresetChanged() {
+  IFxBase::PresetChanged();
+  // A slot selected for the first time takes a new name: the host's program list is stale.
+  QueueRestart(vst3::kParamTitlesChanged);
+}
+
+void IFxVST3::FlushPendingRestarts() {
+  const int32_t flags = mPendingRestart.exchange(0);
+  if (!flags) return;
+  vst3::IComponentHandler* handler = Handler();
+  if (!handler) return;
+  if (flags & vst3::kParamTitlesChanged) NotifyProgramListChange(static_cast<int32_t>(kPresetParamId), currentPreset);
+  if (flags & vst3::kLatencyChanged) latencyReported = handler->restartComponent(vst3::kLatencyChanged) == vst3::kResultOk;
+}
+
+vst3::Result IFxVST3::NotifyProgramListChange(int32_t, int32_t) {
+  vst3::IComponentHandler* handler = Handler();
+  if (!handler) return vst3::kResultFalse;
+  // Program names are read with the parameter titles, so the titles restart refreshes them.
+  return handler->restartComponent(vst3::kParamTitlesChanged | vst3::kParamValuesChanged);
+}
+
+bool IFxVST3::SendMidiToHost(const IMidiEvent*) { return false; }
+
+void IFxVST3::ShowHostContextMenu(int, int, int) {
+  // The third component-handler interface has no method list we can rely on: no host menu.
+}
+
+double IFxVST3::GainReductionQuery() { return bypassed ? 0.0 : GainReductionDb(); }

@@ -1,0 +1,100 @@
+#include "framework/formats/vst3/IFxVST3View.h"
+
+#include <cstring>
+
+#include "framework/formats/vst3/IFxVST3.h"
+#include "framework/graphics/IGraphics.h"
+#include "platform/graphics/RasterPng.h"
+#include "platform/graphics/WindowSystem.h"
+#include "platform/vst3/Vst3Constants.h"
+
+namespace {
+constexpr int kLiveHostId = 9;
+}
+
+IFxVST3View::IFxVST3View(IFxVST3* plugin) noexcept : mPlugin(plugin) { mPlugin->AddReference(); }
+
+IFxVST3View::~IFxVST3View() {
+  if (mParent) removed();
+  IFxVST3* plugin = mPlugin;
+  plugin->ViewDestroyed(this);
+  plugin->ReleaseReference();
+}
+
+vst3::Result IFxVST3View::queryInterface(const uint8_t* iid, void** obj) {
+  if (obj && vst3::SameTuid(iid, vst3::IHeadlessView::iid)) {
+    *obj = static_cast<vst3::IHeadlessView*>(this);
+    AddReference();
+    return vst3::kResultOk;
+  }
+  return CPluginView::queryInterface(iid, obj);
+}
+
+vst3::Result IFxVST3View::isPlatformTypeSupported(const char* type) {
+  if (!mPlugin->editor) return vst3::kResultFalse;
+  return vst3::SameName(type, vst3::kPlatformTypeHeadless) ? vst3::kResultOk : vst3::kResultFalse;
+}
+
+vst3::Result IFxVST3View::attached(void* parent, const char* type) {
+  IGraphics* editor = mPlugin->editor;
+  if (!editor) return vst3::kResultFalse;
+  if (vst3::SameName(type, vst3::kPlatformTypeHeadless) && !mParent) {
+    // The host's window belongs to its own copy of the window system; the editor sits in a
+    // parent of ours instead.
+    mParent = platform::CreateWindow(
+        {nullptr, false, "QuenfieldVst3Host", {0, 0, editor->width, editor->height}, nullptr, nullptr});
+    if (mParent) editor->OpenWindow(mParent);
+  }
+  CPluginView::attached(parent, type);
+  mPlugin->GuiOpened();
+  mPlugin->sizeQueryAnswered = true;
+  mPlugin->FlushPendingRestarts();
+  return vst3::kResultOk;
+}
+
+vst3::Result IFxVST3View::removed() {
+  if (IGraphics* editor = mPlugin->editor) {
+    mPlugin->GuiClosing();
+    editor->CloseWindow();
+  }
+  if (mParent) platform::DestroyWindow(mParent);
+  mParent = nullptr;
+  return CPluginView::removed();
+}
+
+vst3::Result IFxVST3View::getSize(vst3::ViewRect* size) {
+  if (mPlugin->HostId() == kLiveHostId && !mPlugin->sizeQueryAnswered) {
+    mPlugin->sizeQueryAnswered = true;
+    return vst3::kResultFalse;
+  }
+  IGraphics* editor = mPlugin->editor;
+  if (!editor || !size) return vst3::kResultFalse;
+  *size = {0, 0, editor->width, editor->height};
+  return vst3::kResultOk;
+}
+
+vst3::Result IFxVST3View::onSize(vst3::ViewRect* newSize) {
+  if (newSize) mResizeRequested = false;
+  return CPluginView::onSize(newSize);
+}
+
+vst3::Result IFxVST3View::saveEditorPng(const char* path) {
+  IGraphics* editor = mPlugin->editor;
+  if (!editor || !mParent || !path || !editor->DrawBitmap()) return vst3::kResultFalse;
+  return platform::RasterSavePng(*editor->DrawBitmap(), path) ? vst3::kResultOk : vst3::kResultFalse;
+}
+
+bool IFxVST3View::RequestResize(int width, int height) {
+  mResizeRequested = true;
+  vst3::ViewRect rect{0, 0, width, height};
+  if (plugFrame) plugFrame->resizeView(this, &rect);
+  return true;
+}
+
+bool IFxVST3::ResizeEditorWindow(int width, int height, int scaleIndex) {
+  IFxVST3View* view = FirstView();
+  if (!editor || !view) return false;
+  RebuildGui(scaleIndex);
+  view->RequestResize(width, height);
+  return true;
+}

@@ -1,0 +1,251 @@
+// The wrapper as a host sees it: a real module loaded through our host side.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "framework/formats/vst3/tests/TestGain.h"
+#include "platform/hosting/testing/ValidationBattery.h"
+#include "platform/vst3/ComponentBase.h"
+#include "platform/vst3/MemoryStream.h"
+#include "platform/vst3/Vst3Constants.h"
+#include "platform/vst3/host/Vst3Module.h"
+#include "platform/vst3/host/Vst3Plugin.h"
+
+namespace {
+
+using hosting::testing::BatteryTarget;
+using hosting::testing::Noise;
+using hosting::testing::ProcessBlock;
+using hosting::testing::ValidationBattery;
+using vst3host::HandlerCall;
+
+std::unique_ptr<vst3host::Vst3Module> LoadModule(const std::string& host = "Quenfield Host") {
+  std::string error;
+  auto module = vst3host::Vst3Module::Load(QF_VST3_TEST_BUNDLE, host, &error);
+  EXPECT_NE(module, nullptr) << error;
+  return module;
+}
+
+INSTANTIATE_TEST_SUITE_P(Vst3, ValidationBattery,
+                         ::testing::Values(BatteryTarget{"TestGain", [] { return LoadModule(); }}),
+                         hosting::testing::TargetName);
+
+class Vst3Wrapper : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    module = LoadModule();
+    ASSERT_NE(module, nullptr);
+    auto instance = module->CreateInstance();
+    plugin.reset(static_cast<vst3host::Vst3Plugin*>(instance.release()));
+    ASSERT_NE(plugin, nullptr);
+    ASSERT_TRUE(plugin->Setup(48000.0, 256, false));
+    ASSERT_TRUE(plugin->SetActive(true));
+  }
+  void TearDown() override {
+    plugin.reset();
+    module.reset();
+  }
+  vst3::ParameterInfo Info(vst3::ParamId id) {
+    for (int32_t i = 0, n = plugin->Controller()->getParameterCount(); i < n; ++i) {
+      vst3::ParameterInfo info{};
+      plugin->Controller()->getParameterInfo(i, &info);
+      if (info.id == id) return info;
+    }
+    ADD_FAILURE() << "no parameter " << id;
+    return {};
+  }
+  void Block() { ProcessBlock(*plugin, Noise(plugin->NumInputs(), 64, 0.5, 1), 64); }
+
+  std::unique_ptr<vst3host::Vst3Module> module;
+  std::unique_ptr<vst3host::Vst3Plugin> plugin;
+};
+
+TEST_F(Vst3Wrapper, FactoryDescribesOneEffectClass) {
+  EXPECT_STREQ(module->FactoryInformation().vendor, "Quenfield");
+  ASSERT_EQ(module->Classes().size(), 1u);
+  const vst3::ClassInfo2& info = module->Classes()[0];
+  EXPECT_STREQ(info.name, "Vst3TestGain");
+  EXPECT_STREQ(info.subCategories, "Fx");
+  EXPECT_STREQ(info.version, "1.2.3");
+  const uint8_t tail[8] = {'Q', 'V', 'X', 'L', 'Q', 'V', 't', 'g'};
+  EXPECT_EQ(std::memcmp(info.cid.bytes + 8, tail, 8), 0);
+  EXPECT_EQ(plugin->Vendor(), "Quenfield");
+  // A second GetPluginFactory hands out the same factory with one more reference.
+  auto get = reinterpret_cast<void* (*)()>(dlsym(module->Handle(), "GetPluginFactory"));
+  ASSERT_NE(get, nullptr);
+  auto* again = static_cast<vst3::IPluginFactory*>(get());
+  EXPECT_EQ(again, module->Factory());
+  again->release();
+  vst3::ClassInfoW wide{};
+  ASSERT_EQ(module->Factory3()->getClassInfoUnicode(0, &wide), vst3::kResultOk);
+  EXPECT_EQ(wide.name[0], u'V');
+}
+
+TEST_F(Vst3Wrapper, BusesAreMainSideChainAndOutput) {
+  const auto ins = plugin->InputBuses();
+  ASSERT_EQ(ins.size(), 2u);
+  EXPECT_EQ(ins[0].name, "Main Input");
+  EXPECT_EQ(ins[0].channels, 2);
+  EXPECT_FALSE(ins[0].sideChain);
+  EXPECT_EQ(ins[1].name, "Aux Input");
+  EXPECT_TRUE(ins[1].sideChain);
+  ASSERT_EQ(plugin->OutputBuses().size(), 1u);
+  EXPECT_EQ(plugin->OutputBuses()[0].name, "Output");
+  vst3::BusInfo aux{};
+  ASSERT_EQ(plugin->Component()->getBusInfo(vst3::kAudio, vst3::kInput, 1, &aux), vst3::kResultOk);
+  EXPECT_EQ(aux.flags, 0u);
+  EXPECT_EQ(aux.busType, vst3::kAux);
+  vst3::SpeakerArrangement mono = vst3::speaker::kMono, stereo = vst3::speaker::kStereo;
+  EXPECT_EQ(plugin->Processor()->setBusArrangements(&mono, 1, &stereo, 1), vst3::kResultFalse);
+  EXPECT_EQ(plugin->Processor()->canProcessSampleSize(vst3::kSample64), vst3::kResultOk);
+}
+
+TEST_F(Vst3Wrapper, PresetStepsSelectEveryPresetUpToTheLast) {
+  const vst3::ParameterInfo preset = Info(kPresetParamId);
+  EXPECT_EQ(preset.stepCount, 2);  // three presets
+  EXPECT_EQ(preset.flags, vst3::kIsProgramChange);
+  EXPECT_EQ(plugin->NumPrograms(), 3);
+  EXPECT_EQ(plugin->ProgramName(2), "Quiet");
+  EXPECT_EQ(plugin->ProgramName(7), "");
+  plugin->QueueChange(kPresetParamId, 1.0);
+  Block();
+  EXPECT_DOUBLE_EQ(plugin->Controller()->getParamNormalized(kPresetParamId), 1.0);
+  EXPECT_EQ(plugin->ParameterText(kGainDb, plugin->GetParameter(kGainDb)), "-6.00");
+  plugin->Controller()->setParamNormalized(kPresetParamId, 0.5);
+  EXPECT_DOUBLE_EQ(plugin->Controller()->getParamNormalized(kPresetParamId), 0.5);
+  EXPECT_DOUBLE_EQ(plugin->Controller()->plainParamToNormalized(kPresetParamId, 1.0), 0.5);
+}
+
+TEST_F(Vst3Wrapper, HostProgramChangesLeaveUnstoredParametersAlone) {
+  ASSERT_TRUE(plugin->SetParameter(kHold, 1.0));
+  Block();
+  ASSERT_TRUE(plugin->SelectProgram(1));
+  Block();
+  EXPECT_EQ(plugin->ParameterText(kGainDb, plugin->GetParameter(kGainDb)), "6.00");
+  EXPECT_DOUBLE_EQ(plugin->GetParameter(kHold), 1.0);
+}
+
+TEST_F(Vst3Wrapper, TextsFollowTheValueProcessingUsesBothWays) {
+  // 0.49 of a three-step enumeration is 0.98: processing rounds it to "hard", so does the text.
+  EXPECT_EQ(plugin->ParameterText(kShape, 0.49), "hard");
+  double value = -1.0;
+  ASSERT_TRUE(plugin->ParameterFromText(kShape, "fold", &value));
+  EXPECT_DOUBLE_EQ(value, 1.0);
+  ASSERT_TRUE(plugin->ParameterFromText(kGainDb, "12", &value));
+  EXPECT_DOUBLE_EQ(value, 0.75);
+  EXPECT_FALSE(plugin->ParameterFromText(kGainDb, "loud", &value));
+  EXPECT_EQ(plugin->ParameterText(kGainDb, 0.75), "12.00");
+}
+
+TEST_F(Vst3Wrapper, UnstoredParametersStayAutomatable) {
+  EXPECT_EQ(Info(kHold).flags & vst3::kCanAutomate, vst3::kCanAutomate);
+  EXPECT_EQ(Info(kBypassParamId).flags, vst3::kCanAutomate | vst3::kIsList | vst3::kIsBypass);
+  EXPECT_EQ(Info(kHold).unitId, 2);
+  EXPECT_EQ(Info(kGainDb).unitId, 1);
+  EXPECT_EQ(Info(kLatency).unitId, 0);
+}
+
+TEST_F(Vst3Wrapper, LatencyReachesTheHostOnlyFromItsUiThread) {
+  const std::thread::id ui = std::this_thread::get_id();
+  std::thread audio([&] {
+    plugin->SetParameter(kLatency, 256.0 / 512.0);
+    Block();
+  });
+  audio.join();
+  // The editor's background tick applies the change; the host has not heard of it yet.
+  for (int i = 0; i < 200 && plugin->LatencySamples() != 256; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(plugin->LatencySamples(), 256);
+  EXPECT_TRUE(plugin->Handler().CallsOf(HandlerCall::kRestart).empty());
+  ASSERT_TRUE(plugin->SetActive(false));  // a UI-thread call
+  ASSERT_EQ(std::this_thread::get_id(), ui);
+  const auto restarts = plugin->Handler().CallsOf(HandlerCall::kRestart);
+  ASSERT_EQ(restarts.size(), 1u);
+  EXPECT_EQ(restarts[0].id, static_cast<vst3::ParamId>(vst3::kLatencyChanged));
+}
+
+TEST_F(Vst3Wrapper, ANewUserPresetTellsTheHostTheProgramListChanged) {
+  // Selecting a slot that is empty would name it; the three here are all filled, so the list is
+  // told only when a preset is chosen.
+  plugin->QueueChange(kPresetParamId, 0.5);
+  Block();
+  EXPECT_TRUE(plugin->Handler().CallsOf(HandlerCall::kRestart).empty());
+  plugin->SetActive(false);
+  const auto restarts = plugin->Handler().CallsOf(HandlerCall::kRestart);
+  ASSERT_EQ(restarts.size(), 1u);
+  EXPECT_EQ(restarts[0].id & vst3::kParamTitlesChanged, static_cast<vst3::ParamId>(vst3::kParamTitlesChanged));
+}
+
+TEST_F(Vst3Wrapper, StreamsThatFailOrComeInPiecesAreHandled) {
+  std::vector<uint8_t> saved;
+  ASSERT_TRUE(plugin->SaveState(&saved));
+  auto* broken = new vst3::MemoryStream(saved);
+  broken->failReads = true;
+  EXPECT_EQ(plugin->Component()->setState(broken), vst3::kResultFalse);
+  broken->release();
+  auto* pieces = new vst3::MemoryStream();
+  pieces->chunkLimit = 5;
+  ASSERT_EQ(plugin->Component()->getState(pieces), vst3::kResultOk);
+  EXPECT_EQ(pieces->Bytes(), saved);
+  pieces->Rewind();
+  EXPECT_EQ(plugin->Component()->setState(pieces), vst3::kResultOk);
+  pieces->release();
+  // The controller's state is the component's and the bypass flag.
+  auto* controller = new vst3::MemoryStream();
+  ASSERT_EQ(plugin->Controller()->getControllerState(controller), vst3::kResultOk);
+  EXPECT_EQ(controller->Bytes().size(), saved.size() + 4);
+  controller->release();
+  auto* tiny = new vst3::MemoryStream(std::vector<uint8_t>{1, 2, 3});
+  EXPECT_EQ(plugin->Controller()->setControllerState(tiny), vst3::kResultFalse);
+  tiny->release();
+}
+
+TEST_F(Vst3Wrapper, EditorViewsAnswerOnlyOurPlatformType) {
+  vst3::IPlugView* view = plugin->Controller()->createView("editor");
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->isPlatformTypeSupported(vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultFalse);
+  EXPECT_EQ(view->isPlatformTypeSupported(vst3::kPlatformTypeHeadless), vst3::kResultOk);
+  vst3::ViewRect rect{};
+  ASSERT_EQ(view->getSize(&rect), vst3::kResultOk);
+  EXPECT_EQ(rect.right, 120);
+  EXPECT_EQ(rect.bottom, 80);
+  EXPECT_EQ(plugin->Controller()->createView("other"), nullptr);
+  view->release();
+  ASSERT_TRUE(plugin->OpenEditor());
+  const std::string png = ::testing::TempDir() + "vst3_editor.png";
+  EXPECT_TRUE(plugin->SaveEditorPng(png));
+  plugin->CloseEditor();
+}
+
+TEST_F(Vst3Wrapper, GainReductionIsZeroWhileBypassed) {
+  auto* reduction = vst3::QueryInterface<vst3::IGainReductionInfo>(plugin->Component());
+  ASSERT_NE(reduction, nullptr);
+  EXPECT_DOUBLE_EQ(reduction->getGainReductionValueInDb(), -3.0);
+  plugin->SetBypass(true);
+  Block();
+  EXPECT_DOUBLE_EQ(reduction->getGainReductionValueInDb(), 0.0);
+  reduction->release();
+}
+
+TEST(Vst3Host, TheFirstSizeQueryOfLiveIsRefused) {
+  auto module = LoadModule("Ableton Live");
+  ASSERT_NE(module, nullptr);
+  auto instance = module->CreateInstance();
+  auto* plugin = static_cast<vst3host::Vst3Plugin*>(instance.get());
+  vst3::IPlugView* view = plugin->Controller()->createView("editor");
+  vst3::ViewRect rect{};
+  EXPECT_EQ(view->getSize(&rect), vst3::kResultFalse);
+  EXPECT_EQ(view->getSize(&rect), vst3::kResultOk);
+  view->release();
+}
+
+TEST(Vst3Host, AMissingBundleIsAnError) {
+  std::string error;
+  EXPECT_EQ(vst3host::Vst3Module::Load("/nonexistent/Nothing.vst3", "Host", &error), nullptr);
+  EXPECT_FALSE(error.empty());
+}
+
+}  // namespace

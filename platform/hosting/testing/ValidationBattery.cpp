@@ -1,0 +1,231 @@
+#include "platform/hosting/testing/ValidationBattery.h"
+
+#include <atomic>
+#include <cmath>
+#include <thread>
+
+namespace hosting::testing {
+
+namespace {
+
+constexpr double kRates[] = {44100.0, 48000.0, 88200.0, 96000.0, 192000.0};
+constexpr int kMaxBlock = 512;
+// 4096 is over the maximum the set-up declares: a host may still hand it over.
+constexpr int kBlocks[] = {1, 7, 64, 512, 4096, 0};
+
+bool Prepare(HostedPlugin& plugin, double rate, bool doublePrecision) {
+  return plugin.Setup(rate, kMaxBlock, doublePrecision) && plugin.SetActive(true);
+}
+
+}  // namespace
+
+std::string TargetName(const ::testing::TestParamInfo<BatteryTarget>& info) { return info.param.name; }
+
+void PrintTo(const BatteryTarget& target, std::ostream* out) { *out << target.name; }
+
+std::vector<std::vector<double>> Noise(int channels, int frames, double level, uint32_t seed) {
+  std::vector<std::vector<double>> out(static_cast<size_t>(channels), std::vector<double>(static_cast<size_t>(frames)));
+  uint32_t state = seed * 2654435761u + 1u;
+  for (auto& channel : out) {
+    for (double& sample : channel) {
+      state = state * 1664525u + 1013904223u;
+      sample = level * (static_cast<double>(state >> 8) / 8388608.0 - 1.0);
+    }
+  }
+  return out;
+}
+
+::testing::AssertionResult CleanSignal(const std::vector<std::vector<double>>& channels, int frames) {
+  for (size_t c = 0; c < channels.size(); ++c) {
+    for (int i = 0; i < frames; ++i) {
+      const double x = channels[c][static_cast<size_t>(i)];
+      if (!std::isfinite(x) || std::fpclassify(x) == FP_SUBNORMAL)
+        return ::testing::AssertionFailure() << "channel " << c << " frame " << i << " holds " << x;
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+std::vector<std::vector<double>> ProcessBlock(HostedPlugin& plugin, const std::vector<std::vector<double>>& inputs,
+                                              int frames, bool* ok) {
+  std::vector<std::vector<double>> outputs(static_cast<size_t>(plugin.NumOutputs()),
+                                           std::vector<double>(static_cast<size_t>(std::max(frames, 1)), 7.0));
+  std::vector<const double*> in;
+  for (const auto& channel : inputs) in.push_back(channel.data());
+  std::vector<double*> out;
+  for (auto& channel : outputs) out.push_back(channel.data());
+  const bool done = plugin.Process(in.data(), out.data(), frames);
+  if (ok) *ok = done;
+  return outputs;
+}
+
+void ValidationBattery::SetUp() {
+  module = GetParam().load();
+  ASSERT_NE(module, nullptr);
+}
+
+void ValidationBattery::TearDown() { module.reset(); }
+
+std::unique_ptr<HostedPlugin> ValidationBattery::NewInstance() {
+  std::unique_ptr<HostedPlugin> plugin = module->CreateInstance();
+  EXPECT_NE(plugin, nullptr);
+  return plugin;
+}
+
+TEST_P(ValidationBattery, EveryRateBlockAndSampleSizeGivesCleanOutput) {
+  for (bool doublePrecision : {false, true}) {
+    std::unique_ptr<HostedPlugin> plugin = NewInstance();
+    ASSERT_NE(plugin, nullptr);
+    for (double rate : kRates) {
+      SCOPED_TRACE(::testing::Message() << rate << " Hz, " << (doublePrecision ? 64 : 32) << "-bit");
+      ASSERT_TRUE(Prepare(*plugin, rate, doublePrecision));
+      uint32_t seed = 1;
+      for (int frames : kBlocks) {
+        SCOPED_TRACE(::testing::Message() << frames << " frames");
+        const auto inputs = Noise(plugin->NumInputs(), std::max(frames, 1), 0.5, seed++);
+        bool ok = false;
+        const auto outputs = ProcessBlock(*plugin, inputs, frames, &ok);
+        EXPECT_TRUE(ok);
+        EXPECT_TRUE(CleanSignal(outputs, frames));
+      }
+      ASSERT_TRUE(plugin->SetActive(false));
+    }
+  }
+}
+
+TEST_P(ValidationBattery, EveryParameterAutomatedEvery32Samples) {
+  std::unique_ptr<HostedPlugin> plugin = NewInstance();
+  ASSERT_NE(plugin, nullptr);
+  ASSERT_TRUE(Prepare(*plugin, 48000.0, false));
+  const int count = static_cast<int>(plugin->Parameters().size());
+  uint32_t state = 12345;
+  for (int block = 0; block < 6; ++block) {
+    for (int offset = 0; offset < kMaxBlock; offset += 32) {
+      for (int p = 0; p < count; ++p) {
+        state = state * 1664525u + 1013904223u;
+        ASSERT_TRUE(plugin->SetParameter(p, (state >> 8) / 16777216.0, offset));
+      }
+    }
+    const auto outputs = ProcessBlock(*plugin, Noise(plugin->NumInputs(), kMaxBlock, 0.5, block + 1), kMaxBlock);
+    ASSERT_TRUE(CleanSignal(outputs, kMaxBlock)) << "block " << block;
+  }
+}
+
+TEST_P(ValidationBattery, StateSurvivesRandomisingAndDamagedInput) {
+  std::unique_ptr<HostedPlugin> plugin = NewInstance();
+  ASSERT_NE(plugin, nullptr);
+  ASSERT_TRUE(Prepare(*plugin, 44100.0, false));
+  ProcessBlock(*plugin, Noise(plugin->NumInputs(), 64, 0.5, 3), 64);
+  std::vector<uint8_t> saved;
+  ASSERT_TRUE(plugin->SaveState(&saved));
+  ASSERT_FALSE(saved.empty());
+
+  uint32_t state = 777;
+  for (int p = 0, n = static_cast<int>(plugin->Parameters().size()); p < n; ++p) {
+    state = state * 1664525u + 1013904223u;
+    plugin->SetParameter(p, (state >> 8) / 16777216.0);
+  }
+  ProcessBlock(*plugin, Noise(plugin->NumInputs(), 64, 0.5, 4), 64);
+  ASSERT_TRUE(plugin->LoadState(saved));
+  std::vector<uint8_t> again;
+  ASSERT_TRUE(plugin->SaveState(&again));
+  EXPECT_EQ(again, saved);
+
+  // What cannot be read is refused and changes nothing.
+  const std::vector<std::vector<uint8_t>> damaged = {
+      {}, {0x01}, {0x01, 0x02, 0x03}, std::vector<uint8_t>(saved.begin(), saved.begin() + saved.size() / 2)};
+  for (const auto& bytes : damaged) {
+    EXPECT_FALSE(plugin->LoadState(bytes)) << bytes.size() << " bytes";
+    std::vector<uint8_t> after;
+    ASSERT_TRUE(plugin->SaveState(&after));
+    EXPECT_EQ(after, saved) << bytes.size() << " bytes";
+  }
+}
+
+TEST_P(ValidationBattery, EditorOpensAndClosesWhileAudioRuns) {
+  if (!GetParam().hasEditor) GTEST_SKIP() << "no editor";
+  std::unique_ptr<HostedPlugin> plugin = NewInstance();
+  ASSERT_NE(plugin, nullptr);
+  ASSERT_TRUE(Prepare(*plugin, 48000.0, false));
+  std::atomic<bool> stop{false};
+  std::atomic<bool> clean{true};
+  std::thread audio([&] {
+    const auto inputs = Noise(plugin->NumInputs(), 128, 0.5, 9);
+    while (!stop.load()) {
+      if (!CleanSignal(ProcessBlock(*plugin, inputs, 128), 128)) clean.store(false);
+    }
+  });
+  for (int cycle = 0; cycle < 100; ++cycle) {
+    if (!plugin->OpenEditor()) {
+      ADD_FAILURE() << "the editor did not open in cycle " << cycle;
+      break;
+    }
+    plugin->CloseEditor();
+  }
+  stop.store(true);
+  audio.join();
+  EXPECT_TRUE(clean.load());
+}
+
+TEST_P(ValidationBattery, BypassPassesTheInputThroughAndReturns) {
+  std::unique_ptr<HostedPlugin> plugin = NewInstance();
+  ASSERT_NE(plugin, nullptr);
+  ASSERT_TRUE(Prepare(*plugin, 44100.0, true));
+  if (!plugin->SetBypass(true)) GTEST_SKIP() << "no bypass";
+  const int latency = plugin->LatencySamples();
+  const int frames = 256;
+  std::vector<std::vector<double>> inputs;
+  std::vector<std::vector<double>> outputs;
+  // Long enough for the delayed input to arrive.
+  std::vector<std::vector<double>> heard(static_cast<size_t>(plugin->NumOutputs()));
+  std::vector<std::vector<double>> fed(static_cast<size_t>(plugin->NumInputs()));
+  for (int block = 0; block * frames < latency + 2 * frames; ++block) {
+    inputs = Noise(plugin->NumInputs(), frames, 0.5, 20 + block);
+    outputs = ProcessBlock(*plugin, inputs, frames);
+    for (size_t c = 0; c < fed.size(); ++c) fed[c].insert(fed[c].end(), inputs[c].begin(), inputs[c].end());
+    for (size_t c = 0; c < heard.size(); ++c) heard[c].insert(heard[c].end(), outputs[c].begin(), outputs[c].end());
+  }
+  // The first block still ran the plug-in (the change arrives with it); compare from the second.
+  const size_t start = static_cast<size_t>(frames + latency);
+  for (size_t c = 0; c < std::min(fed.size(), heard.size()); ++c)
+    for (size_t i = start; i < heard[c].size(); ++i)
+      ASSERT_NEAR(heard[c][i], fed[c][i - static_cast<size_t>(latency)], 1e-12) << "channel " << c << " frame " << i;
+  ASSERT_TRUE(plugin->SetBypass(false));
+  outputs = ProcessBlock(*plugin, Noise(plugin->NumInputs(), frames, 0.5, 99), frames);
+  EXPECT_TRUE(CleanSignal(outputs, frames));
+}
+
+TEST_P(ValidationBattery, ModuleLoadsUnloadsAndReloads) {
+  module.reset();
+  for (int round = 0; round < 3; ++round) {
+    module = GetParam().load();
+    ASSERT_NE(module, nullptr) << "round " << round;
+    std::unique_ptr<HostedPlugin> plugin = NewInstance();
+    ASSERT_NE(plugin, nullptr);
+    ASSERT_TRUE(Prepare(*plugin, 48000.0, false));
+    EXPECT_TRUE(CleanSignal(ProcessBlock(*plugin, Noise(plugin->NumInputs(), 64, 0.5, 5), 64), 64));
+    plugin.reset();
+    module.reset();
+  }
+}
+
+TEST_P(ValidationBattery, TwoInstancesProcessOnTwoThreads) {
+  std::unique_ptr<HostedPlugin> first = NewInstance();
+  std::unique_ptr<HostedPlugin> second = NewInstance();
+  ASSERT_TRUE(first && second);
+  ASSERT_TRUE(Prepare(*first, 48000.0, false));
+  ASSERT_TRUE(Prepare(*second, 96000.0, true));
+  std::atomic<bool> clean{true};
+  auto run = [&clean](HostedPlugin* plugin, uint32_t seed) {
+    for (int block = 0; block < 50; ++block) {
+      const auto inputs = Noise(plugin->NumInputs(), 256, 0.5, seed + block);
+      if (!CleanSignal(ProcessBlock(*plugin, inputs, 256), 256)) clean.store(false);
+    }
+  };
+  std::thread a(run, first.get(), 100u), b(run, second.get(), 200u);
+  a.join();
+  b.join();
+  EXPECT_TRUE(clean.load());
+}
+
+}  // namespace hosting::testing

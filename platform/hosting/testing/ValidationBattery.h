@@ -1,0 +1,50 @@
+#pragma once
+// The checks every host side runs on the plug-in files it loads, written once. A format's test
+// instantiates the suite with a way to load its module:
+//
+//   using hosting::testing::ValidationBattery;
+//   INSTANTIATE_TEST_SUITE_P(MyFormat, ValidationBattery,
+//                            ::testing::Values(hosting::testing::BatteryTarget{"Gain", LoadGainModule}),
+//                            hosting::testing::TargetName);
+//
+// and links platform_hosting_testing (an object library, so the cases are always linked in).
+// Each case loads its own module and instances, so cases run in any order and alone.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/hosting/HostedPlugin.h"
+
+namespace hosting::testing {
+
+struct BatteryTarget {
+  std::string name;  // letters and digits only: it becomes part of the test name
+  std::function<std::unique_ptr<HostedModule>()> load;
+  bool hasEditor = true;  // an editor that opens headless through the host side
+};
+
+std::string TargetName(const ::testing::TestParamInfo<BatteryTarget>& info);
+void PrintTo(const BatteryTarget& target, std::ostream* out);
+
+// ---- Helpers for format tests of their own.
+// Deterministic noise of the given level on every channel.
+std::vector<std::vector<double>> Noise(int channels, int frames, double level, uint32_t seed);
+// Every sample finite and none subnormal; the first offending channel and frame in the message.
+::testing::AssertionResult CleanSignal(const std::vector<std::vector<double>>& channels, int frames);
+// Processes one block of the given inputs into fresh outputs (NumOutputs channels of frames).
+std::vector<std::vector<double>> ProcessBlock(HostedPlugin& plugin, const std::vector<std::vector<double>>& inputs,
+                                              int frames, bool* ok = nullptr);
+
+class ValidationBattery : public ::testing::TestWithParam<BatteryTarget> {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  std::unique_ptr<HostedPlugin> NewInstance();
+
+  std::unique_ptr<HostedModule> module;
+};
+
+}  // namespace hosting::testing
