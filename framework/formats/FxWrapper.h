@@ -26,6 +26,9 @@
 #if defined(QF_FORMAT_TEST)
 #include "framework/core/testing/RecordingWrapper.h"
 using IFxWrapper = RecordingWrapper;
+#elif defined(QF_FORMAT_VST3)
+#include "framework/formats/vst3/IFxVST3.h"
+using IFxWrapper = IFxVST3;
 #elif defined(QF_FORMAT_APP)
 #include "app/standalone/IFxStandalone.h"
 using IFxWrapper = IFxStandalone;

@@ -14,12 +14,12 @@
 
 IFxVST3::IFxVST3(void*, int numParameters, const char* channelLayouts, int numPresets, const char* effect,
                  const char* product, const char* maker, int32_t versionPacked, int32_t unique, int32_t maker4cc,
-                 int latencySamples, bool midi, bool chunks, bool instrument, int sideChainChannels,
-                 int hostParameterCount) noexcept
+                 int latencySamples, bool midi, bool chunks, bool instrument, const IFxWrapperExtras& extras) noexcept
     : IFxBase(numParameters, channelLayouts, numPresets, effect, product, maker, versionPacked, unique, maker4cc,
               latencySamples, midi, chunks, instrument, kFormatVST3),
-      mSideChain(std::max(sideChainChannels, 0)),
-      mHostParameters(hostParameterCount < 0 ? numParameters : std::min(hostParameterCount, numParameters)) {
+      mSideChain(std::max(extras.sideChainChannels, 0)),
+      mHostParameters(extras.hostParameterCount <= 0 ? numParameters
+                                                     : std::min(extras.hostParameterCount, numParameters)) {
   mViews.reserve(10);
   SetInputChannelsConnected(0, NumInputs(), true);
   SetOutputChannelsConnected(0, NumOutputs(), true);

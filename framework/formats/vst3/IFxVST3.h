@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "framework/core/IFxBase.h"
+#include "framework/core/IFxWrapperExtras.h"
 #include "platform/vst3/SingleComponentEffect.h"
 
 class IFxVST3View;
@@ -27,12 +28,11 @@ class IFxVST3 : public IFxBase,
                 public vst3::SingleComponentEffect,
                 public vst3::IGainReductionInfo {
  public:
-  // The IFxBase values without the format id; then the trailing input channels that form the
-  // side chain and the number of parameters the host sees (-1: all).
+  // The IFxBase values without the format id; the extras give the trailing input channels that
+  // form the side chain and the number of parameters the host sees (0: all).
   IFxVST3(void* hostContext, int numParameters, const char* channelLayouts, int numPresets, const char* effectName,
           const char* productName, const char* makerName, int32_t version, int32_t uniqueId, int32_t makerId,
-          int latency, bool takesMidi, bool doesChunks, bool isInstrument, int sideChainChannels = 0,
-          int hostParameterCount = -1) noexcept;
+          int latency, bool takesMidi, bool doesChunks, bool isInstrument, const IFxWrapperExtras& extras = {}) noexcept;
   ~IFxVST3() override;
 
   const char* ClassName() const noexcept override { return "IFxVST3"; }

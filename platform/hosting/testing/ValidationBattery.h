@@ -23,7 +23,8 @@ namespace hosting::testing {
 struct BatteryTarget {
   std::string name;  // letters and digits only: it becomes part of the test name
   std::function<std::unique_ptr<HostedModule>()> load;
-  bool hasEditor = true;  // an editor that opens headless through the host side
+  bool hasEditor = true;       // an editor that opens headless through the host side
+  bool stateRoundTrip = true;  // a saved state, restored, saves again to the same bytes
 };
 
 std::string TargetName(const ::testing::TestParamInfo<BatteryTarget>& info);

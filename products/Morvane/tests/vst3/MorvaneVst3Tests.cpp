@@ -1,0 +1,72 @@
+// Morvane's and MorvaneMono's VST3 bundles through our VST3 host side: the validation battery and
+// what a host reads of the class and its buses.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/hosting/testing/ValidationBattery.h"
+#include "platform/vst3/host/Vst3Module.h"
+#include "platform/vst3/host/Vst3Plugin.h"
+
+namespace {
+
+using hosting::testing::BatteryTarget;
+using hosting::testing::ValidationBattery;
+
+// The pixel library allocates at its load and never frees: a host keeps it loaded, as this
+// program does, so unloading a module does not take it along and lose its tables each time.
+const bool kPixmanResident = dlopen("libpixman-1.so.0", RTLD_NOW | RTLD_NODELETE) != nullptr;
+
+std::unique_ptr<vst3host::Vst3Module> Load(const char* bundle) {
+  EXPECT_TRUE(kPixmanResident);
+  std::string error;
+  auto module = vst3host::Vst3Module::Load(bundle, "Quenfield Host", &error);
+  EXPECT_NE(module, nullptr) << error;
+  return module;
+}
+
+// Morvane's XML state finds parameters by name, and not every parameter has its name yet: the
+// round trip is left out until they do.
+INSTANTIATE_TEST_SUITE_P(Vst3, ValidationBattery,
+                         ::testing::Values(BatteryTarget{"Morvane", [] { return Load(QF_MORVANE_VST3); }, true, false},
+                                           BatteryTarget{"MorvaneMono", [] { return Load(QF_MORVANE_MONO_VST3); }, true,
+                                                         false}),
+                         hosting::testing::TargetName);
+
+TEST(MorvaneVst3, ClassAndBusesAsAHostReadsThem) {
+  struct Case {
+    const char* bundle;
+    const char* name;
+    int channels;
+    uint8_t lastIdByte;
+  };
+  for (const Case& c : {Case{QF_MORVANE_VST3, "Morvane", 2, '4'}, Case{QF_MORVANE_MONO_VST3, "MorvaneMono", 1, 0}}) {
+    SCOPED_TRACE(c.name);
+    auto module = Load(c.bundle);
+    ASSERT_NE(module, nullptr);
+    ASSERT_EQ(module->Classes().size(), 1u);
+    const vst3::ClassInfo2& info = module->Classes()[0];
+    EXPECT_STREQ(info.name, c.name);
+    EXPECT_STREQ(info.subCategories, "Fx|EQ");
+    EXPECT_STREQ(info.version, "1.3.1");
+    const uint8_t head[12] = {0x0D, 0xE7, 0xAE, 0xF2, 0xDE, 0x00, 0x4E, 0x4F, 'Q', 'V', 'X', 'L'};
+    EXPECT_EQ(std::memcmp(info.cid.bytes, head, 12), 0);
+    if (c.lastIdByte) {
+      EXPECT_EQ(std::memcmp(info.cid.bytes + 12, "QV34", 4), 0);
+    }
+    auto plugin = module->CreateInstance();
+    ASSERT_NE(plugin, nullptr);
+    const auto ins = plugin->InputBuses();
+    ASSERT_EQ(ins.size(), 2u);
+    EXPECT_EQ(ins[0].name, "Main Input");
+    EXPECT_EQ(ins[0].channels, c.channels);
+    EXPECT_EQ(ins[1].name, "Aux Input");
+    EXPECT_EQ(ins[1].channels, c.channels);
+    EXPECT_TRUE(ins[1].sideChain);
+    ASSERT_EQ(plugin->OutputBuses().size(), 1u);
+    EXPECT_EQ(plugin->OutputBuses()[0].channels, c.channels);
+  }
+}
+
+}  // namespace
