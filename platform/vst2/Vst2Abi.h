@@ -223,6 +223,7 @@ enum HostOpcode : int32_t {
   kHostGetSampleRate = 16,
   kHostGetBlockSize = 17,
   kHostGetCurrentProcessLevel = 23,
+  kHostGetVendorString = 32,
   kHostGetProductString = 33,
   kHostGetVendorVersion = 34,
   kHostCanDo = 37,

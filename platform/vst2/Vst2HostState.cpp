@@ -88,14 +88,15 @@ intptr_t HostState::Answer(EffectRecord*, int32_t opcode, int32_t index, intptr_
       return blockSize;
     case kHostGetCurrentProcessLevel:
       return processLevel;
-    case kHostGetProductString:
+    case kHostGetVendorString:
+    case kHostGetProductString: {
       if (!ptr) return 0;
-      {
-        const size_t length = std::min<size_t>(productString.size(), kProductStringLength - 1);
-        std::memcpy(ptr, productString.data(), length);
-        static_cast<char*>(ptr)[length] = '\0';
-      }
+      const std::string& text = opcode == kHostGetVendorString ? vendorString : productString;
+      const size_t length = std::min<size_t>(text.size(), kProductStringLength - 1);
+      std::memcpy(ptr, text.data(), length);
+      static_cast<char*>(ptr)[length] = '\0';
       return 1;
+    }
     case kHostGetVendorVersion:
       return vendorVersion;
     case kHostCanDo: {

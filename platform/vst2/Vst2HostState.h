@@ -25,6 +25,7 @@ class HostState {
  public:
   // ---- What the host answers.
   std::string productString = "Quenfield Host";  // hosts are identified by it
+  std::string vendorString = "Quenfield";
   intptr_t vendorVersion = 10000;
   double sampleRate = 44100.0;
   int32_t blockSize = 1024;

@@ -29,8 +29,8 @@ void Vst2Plugin::Open() {
 }
 
 Vst2Plugin::~Vst2Plugin() {
-  if (mActive) SetActive(false);
   if (mEditorOpen) CloseEditor();
+  if (mActive) SetActive(false);
   Dispatch(kEffClose);
 }
 
@@ -64,8 +64,8 @@ std::vector<hosting::BusInfo> Vst2Plugin::OutputBuses() const {
 
 bool Vst2Plugin::Setup(double sampleRate, int maxBlockFrames, bool doublePrecision) {
   if (mActive || maxBlockFrames <= 0 || sampleRate <= 0.0) return false;
-  if (doublePrecision && !(mEffect->flags & kFlagCanDoubleReplace)) return false;
-  if (!doublePrecision && !(mEffect->flags & kFlagCanReplace)) return false;
+  if (doublePrecision && (!(mEffect->flags & kFlagCanDoubleReplace) || !mEffect->processDoubleReplacing)) return false;
+  if (!doublePrecision && (!(mEffect->flags & kFlagCanReplace) || !mEffect->processReplacing)) return false;
   mDouble = doublePrecision;
   mHost->sampleRate = sampleRate;
   mHost->blockSize = maxBlockFrames;
