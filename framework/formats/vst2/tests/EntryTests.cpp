@@ -1,5 +1,6 @@
 // The effect record as a host reads it right after the entry point, for both builds of the test
 // product, and the host identification the constructor does.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include "framework/formats/vst2/tests/Vst2TestFiles.h"
@@ -42,6 +43,26 @@ TEST(Vst2Entry, EffectRecordOfBothBuilds) {
     EXPECT_EQ(fx->Dispatch(kEffIdentify), 0x4E764566);
     EXPECT_EQ(fx->Dispatch(kEffGetPlugCategory), 1);
   }
+}
+
+}  // namespace
+
+namespace {
+
+intptr_t SilentHost(vst2::EffectRecord*, int32_t, int32_t, intptr_t, void*, float) { return 0; }
+
+// Older hosts enter through "main": the same effect as VSTPluginMain gives.
+TEST(Vst2Entry, LegacyEntryName) {
+  void* handle = dlopen(kTestFx, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_TRUE(handle) << dlerror();
+  auto entry = reinterpret_cast<vst2::EntryProc>(dlsym(handle, "main"));
+  ASSERT_TRUE(entry);
+  vst2::EffectRecord* effect = entry(&SilentHost);
+  ASSERT_TRUE(effect);
+  EXPECT_EQ(effect->magic, vst2::kEffectMagic);
+  EXPECT_EQ(effect->numParams, 4);
+  effect->dispatcher(effect, vst2::kEffClose, 0, 0, nullptr, 0.0f);
+  dlclose(handle);
 }
 
 }  // namespace
