@@ -17,25 +17,7 @@ IBounds FrameBounds(int x, int y, const ISkinImage& image) {
   return IBounds(x, y, x + layout.width.value, y + layout.height.value);
 }
 
-bool IsAsciiAlphanumeric(unsigned char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-struct PathParts {
-  char folder[kSplitPathOutputSize] = {};
-  char name[kSplitPathOutputSize] = {};
-  char extension[kSplitPathOutputSize] = {};
-  explicit PathParts(const char* path) { SplitPath(path, folder, name, extension); }
-};
-
 }  // namespace
-
-HeapString ReplaceNonAlphanumeric(const char* text) {
-  std::string replaced(text ? text : "");
-  for (char& c : replaced)
-    if (!IsAsciiAlphanumeric(static_cast<unsigned char>(c))) c = ' ';
-  return HeapString(replaced.c_str());
-}
 
 IExtPresetMenuNew::IExtPresetMenuNew(IFxBase* plug, const IResizeLayout& layout, int presetX, int presetY,
                                      const ISkinImage& presetImage, const IBounds& name, const IFontStyle& style,
@@ -91,7 +73,8 @@ void IExtPresetMenuNew::SetScale(double newScaleX, double newScaleY) {
 }
 
 bool IExtPresetMenuNew::Paint(IGraphics* graphics) {
-  for (int b = 0; b < kButtonCount; ++b) graphics->PaintImageFrame(images[b], buttonBounds[b], pressed[b] ? 2 : 1, &blend);
+  for (int b = 0; b < kButtonCount; ++b)
+    graphics->PaintImageFrame(images[b], buttonBounds[b], pressed[b] ? 2 : 1, &blend);
   shownName.Set(plug ? plug->PresetName(plug->currentPreset) : "", kPresetNameSize - 1);
   shownName.ShortenWithEllipsis(maxNameLength, maxNameLength);
   IBounds bounds = nameBounds;
@@ -142,18 +125,10 @@ void IExtPresetMenuNew::StepPreset(Button button, int target) {
   if (SelectPresetSlot(target)) lastChosen = target;
 }
 
-void IExtPresetMenuNew::ReadSlotZero() {
-  const HeapString name(plug->PresetName(0));
-  plug->SelectPreset(0, true);
-  plug->SetPresetName(0, name.Get());
-  plug->RequestHostRefresh();
-  plug->ReportAllValuesToHost();
-}
-
 bool IExtPresetMenuNew::SelectPresetSlot(int slot) {
   // An empty slot has nothing to copy; reading slot 0 back would only undo the current edits.
   if (!plug->CopyPreset(slot, 0, true)) return false;
-  ReadSlotZero();
+  ReloadSlotZero(*plug, true);
   return true;
 }
 
@@ -163,21 +138,9 @@ void IExtPresetMenuNew::Report(int32_t code) {
 
 void IExtPresetMenuNew::BuildMenu() {
   IGraphics* graphics = plug->editor;
-  IMenuList main, factory, user;
-  main.AddItem("Load Preset...");
-  main.AddItem("Reset to Default");
-  main.AddSeparator();
-  main.AddItem("Save Preset...");
-  main.AddItem("Save as Default");
-  const int n = plug->NumPresets();
-  for (int i = 1; i < n; ++i)
-    (i <= factoryCount ? factory : user).AddItem(plug->PresetName(i), -1, i == lastChosen ? IMenuItem::kChecked : 0);
-  main.AddSeparator();
-  main.AddSubmenuItem("Factory", &factory);
-  if (factoryCount < n - 1) {
-    if (separatedUser) main.AddSeparator();
-    main.AddSubmenuItem("User", &user);
-  }
+  PresetMenuModel model;
+  model.Build(*plug, factoryCount, lastChosen, separatedUser);
+  IMenuList& main = model.main;
   int randomizePosition = -1;
   if (randomizeCode >= 0) {
     main.AddSeparator();
@@ -187,15 +150,13 @@ void IExtPresetMenuNew::BuildMenu() {
   IMenuList* chosen = graphics->ShowPopupMenu(&main, drawBounds);
   if (chosen == &main) {
     const int k = main.GetChosenIndex();
-    if (k == 0) LoadPresetFile();
-    if (k == 1) ResetToDefault();
-    if (k == 3) SavePresetFile();
-    if (k == 4) Report(saveDefaultCode);
+    if (k == PresetMenuModel::kLoad) LoadPresetFile();
+    if (k == PresetMenuModel::kReset) ResetToDefault();
+    if (k == PresetMenuModel::kSave) SavePresetFile();
+    if (k == PresetMenuModel::kSaveDefault) Report(saveDefaultCode);
     if (k >= 0 && k == randomizePosition) Report(randomizeCode);
-  } else if (chosen == &factory || chosen == &user) {
-    const bool isFactory = chosen == &factory;
-    if (!plug->AllowStateTransfer(isFactory ? kTransferStepPreset : kTransferUserPreset)) return;
-    const int t = (isFactory ? 0 : factoryCount) + chosen->GetChosenIndex() + 1;
+  } else if (const int t = model.ChosenSlot(chosen, factoryCount); t >= 0) {
+    if (!plug->AllowStateTransfer(chosen == &model.factory ? kTransferStepPreset : kTransferUserPreset)) return;
     if (SelectPresetSlot(t)) lastChosen = t;
   }
 }
@@ -209,7 +170,7 @@ void IExtPresetMenuNew::LoadPresetFile() {
   chosenFile.Set(fileName.Get());
   if (!plug->AllowStateTransfer(kTransferLoadPresetFile)) return;
   if (chosenFile.GetLength() > 0) {
-    const PathParts parts(chosenFile.Get());
+    const PresetPathParts parts(chosenFile.Get());
     // Slot 0 becomes the current one only once a file has loaded, so that a file that does not
     // load leaves the current settings alone.
     const int32_t previous = plug->currentPreset;
@@ -246,7 +207,7 @@ void IExtPresetMenuNew::SavePresetFile() {
   plug->editor->ShowFileDialog(&fileName, 1, &folder, saveExtensions.Get());
   chosenFile.Set(fileName.Get());
   if (chosenFile.GetLength() > 0) {
-    const PathParts parts(chosenFile.Get());
+    const PresetPathParts parts(chosenFile.Get());
     // Always a ".tps" file: whatever follows the name's last point is dropped.
     if (parts.folder[0] && parts.name[0])
       plug->SavePresetXmlFile(plug->vendorText.Get(), plug->productText.Get(), plug->versionText.Get(), parts.folder,
@@ -259,6 +220,6 @@ void IExtPresetMenuNew::SavePresetFile() {
 void IExtPresetMenuNew::ResetToDefault() {
   // Without a default state there is nothing to reset to.
   if (!defaultPreset || !plug->CopyPreset(defaultPreset, 0, true)) return;
-  ReadSlotZero();
+  ReloadSlotZero(*plug, true);
   lastChosen = kNoPreset;
 }

@@ -10,11 +10,9 @@
 #include "framework/core/HeapString.h"
 #include "framework/graphics/IControl.h"
 #include "framework/graphics/ISkinImage.h"
+#include "framework/graphics/PresetMenuModel.h"
 
 class PresetRecord;
-
-// A text of the same length in which every byte that is no ASCII letter or digit is a blank.
-HeapString ReplaceNonAlphanumeric(const char* text);
 
 class IExtPresetMenuNew : public IControl {
  public:
@@ -69,7 +67,6 @@ class IExtPresetMenuNew : public IControl {
  private:
   void StepPreset(Button button, int target);
   bool SelectPresetSlot(int slot);
-  void ReadSlotZero();
   void LoadPresetFile();
   void SavePresetFile();
   void ResetToDefault();

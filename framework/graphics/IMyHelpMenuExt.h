@@ -18,10 +18,11 @@ class IMyHelpMenuExt : public IControl {
   // Fixed places of the main menu.
   enum { kInfoPosition = 0, kAboutPosition = 2, kManualPosition = 3, kVersionPosition = 4 };
   static constexpr int kMaxEntries = 8;
+  static constexpr int kDefaultTooltipIndex = 2;  // the standalone programs' tooltip switch
 
   // The addresses are copied (empty for null).
   IMyHelpMenuExt(IFxBase* plug, const IBounds& bounds, const char* manualAddress, const char* versionAddress,
-                 int tooltipIndex);
+                 int tooltipIndex = kDefaultTooltipIndex);
 
   void HandlePress(int x, int y, const IMouseKeys& keys) override;
   bool Paint(IGraphics* graphics) override;

@@ -3,6 +3,7 @@
 #include "framework/core/IFxBase.h"
 #include "framework/core/IParamValue.h"
 #include "framework/graphics/IGraphics.h"
+#include "framework/graphics/SelectorMenu.h"
 #include "framework/graphics/SkinFrames.h"
 
 IMyPopupMenu::IMyPopupMenu(IFxBase* plug, int x, int y, int paramIndex, const ISkinImage& image, bool showImage,
@@ -19,7 +20,7 @@ IMyPopupMenu::IMyPopupMenu(IFxBase* plug, int x, int y, int paramIndex, const IS
   const IParamValue* param = Parameter();
   if (!param) return;
   entryCount = param->ValueTextCount();
-  for (int i = 0; i < entryCount; ++i) menu.AddItem(param->ValueTextFor(i));
+  FillSelectorMenu(menu, *param, entryCount);
   menu.CheckOnly(CurrentEntry());
 }
 
@@ -30,10 +31,6 @@ IParamValue* IMyPopupMenu::Parameter() const noexcept {
 int IMyPopupMenu::CurrentEntry() const noexcept {
   const IParamValue* param = Parameter();
   return param ? static_cast<int>(param->value) : -1;
-}
-
-double IMyPopupMenu::EntryValue(int k, int count) noexcept {
-  return count < 2 ? 0.0 : static_cast<double>(k) / (count - 1);
 }
 
 void IMyPopupMenu::HandlePress(int, int, const IMouseKeys& keys) {
@@ -48,18 +45,10 @@ void IMyPopupMenu::ShowSelectorMenu() {
   IGraphics* graphics = plug ? plug->editor : nullptr;
   if (!graphics) return;
   RebuildMenu();
-  menu.CheckOnly(CurrentEntry());
-  graphics->mouseDown = false;
   menuOpen = 1;
-  IMenuList* chosen = graphics->ShowPopupMenu(&menu, drawBounds);
+  const int k = RunSelectorMenu(*graphics, menu, CurrentEntry(), drawBounds);
   menuOpen = 0;
-  // The plug-in receives the value as if the left button were held.
-  graphics->lastKeys.L = 1;
-  graphics->mouseDown = true;
-  if (chosen != &menu) return;
-  const int k = menu.GetChosenIndex();
-  menu.CheckOnly(k);
-  value = EntryValue(k, entryCount);
+  if (k >= 0) value = SelectorEntryValue(k, entryCount);
 }
 
 void IMyPopupMenu::HandleWheel(int, int, const IMouseKeys&, int delta) {
@@ -72,7 +61,7 @@ void IMyPopupMenu::HandleWheel(int, int, const IMouseKeys&, int delta) {
   int i = CurrentEntry() - delta;
   if (i < 0) i = 0;
   if (i > entryCount - 1) i = entryCount - 1;
-  value = EntryValue(i, entryCount);
+  value = SelectorEntryValue(i, entryCount);
   RefreshValue(true);
 }
 

@@ -36,8 +36,6 @@ class IMyPopupMenu : public IBitmapControlExt {
   virtual void RebuildMenu() {}
   IParamValue* Parameter() const noexcept;
   int CurrentEntry() const noexcept;
-  // Position k of count entries as a normalised value; 0 when there are fewer than two.
-  static double EntryValue(int k, int count) noexcept;
 
  private:
   void ShowSelectorMenu();

@@ -12,51 +12,13 @@
 #include "framework/core/tests/StateBytes.h"
 #include "framework/graphics/IExtPresetMenuNew.h"
 #include "framework/graphics/tests/ControlFixture.h"
+#include "framework/graphics/tests/PresetProduct.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-enum { kPGain, kPMode, kPScale, kNumPresetParams };
 constexpr int kSaveCode = 133, kSaveDefaultCode = 134, kRandomizeCode = 135;
-
-// A product: three factory presets and the user presets of its data folder.
-class PresetProduct : public RecordingWrapper, public IFxPathes, public IFxPresetmanager {
- public:
-  PresetProduct()
-      : RecordingWrapper(kNumPresetParams, "2-2", 1, "PresetBar", "", "Quenfield", 0x10301, FourCharCode("PbTs"),
-                         FourCharCode("Qnfd"), 0, false, true, false, kFormatVST3) {
-    ParameterAt(kPGain)->DefineDouble("Gain", 0.0, -24.0, 24.0, 0.1, "dB");
-    ParameterAt(kPMode)->DefineEnum("Mode", 0, 4);
-    ParameterAt(kPScale)->DefineDouble("GUI Scale", 1.0, 0.5, 2.0, 0.01);
-    ParameterAt(kPScale)->storeFlag = false;
-    SetProductStrings("Quenfield", "PresetBar", "1.3.1");
-    IFxPathes::plugin = this;
-    SetUpPaths();
-    IFxPresetmanager::Setup(this, ProductDataFolder().Get(), FormatDataFolder().Get());
-    LoadDefaultPreset(true);
-    RebuildPresetList(true);
-  }
-  int BuildFactoryPresets() override {
-    MakePresetFromNamedParams(DefaultPresetName().Get(), 0, nullptr);
-    const PresetParamValue a[] = {{kPGain, 6.0}}, b[] = {{kPGain, -6.0}, {kPMode, 2}}, c[] = {{kPMode, 3}};
-    AddPresetFromNamedParams("Factory A", 1, a);
-    AddPresetFromNamedParams("Factory B", 2, b);
-    AddPresetFromNamedParams("Factory C", 1, c);
-    return 3;
-  }
-  void FactoryDefaultName(PresetRecord* record) override {
-    const PresetParamValue d[] = {{kPGain, -3.0}};
-    FillPresetFromNamedParams(record, "My Default", 1, d);
-  }
-  bool AllowStateTransfer(int kind) override { return kind != refusedKind; }
-  void ApplyParameterChange(int index) override {
-    if (index >= kNumPresetParams) codes.push_back(index);
-  }
-
-  std::vector<int> codes;
-  int refusedKind = 0;
-};
 
 class PresetMenuTest : public ::testing::Test {
  protected:
@@ -92,13 +54,14 @@ class PresetMenuTest : public ::testing::Test {
     const IResizeLayout layout = IResizeLayout::FromBounds(IBounds(10, 10, 250, 26));
     const HeapString folder = plug->ProductDataFolder();
     if (earlierForm)
-      bar = new IExtPresetMenuNew(plug, layout, 10, 10, button, IBounds(100, 10, 250, 26), IFontStyle(12), 40, 10, button,
-                                  70, 10, button, kSaveCode, kSaveDefaultCode, plug->FactoryPresetCount(), folder.Get(),
-                                  "tps fxp", "tps", 22, plug->DefaultRecord());
-    else
-      bar = new IExtPresetMenuNew(plug, layout, 10, 10, button, IBounds(100, 10, 250, 26), IFontStyle(12), 40, 10, button,
-                                  70, 10, button, kSaveCode, kSaveDefaultCode, randomize, plug->FactoryPresetCount(),
+      bar = new IExtPresetMenuNew(plug, layout, 10, 10, button, IBounds(100, 10, 250, 26), IFontStyle(12), 40, 10,
+                                  button, 70, 10, button, kSaveCode, kSaveDefaultCode, plug->FactoryPresetCount(),
                                   folder.Get(), "tps fxp", "tps", 22, plug->DefaultRecord());
+    else
+      bar =
+          new IExtPresetMenuNew(plug, layout, 10, 10, button, IBounds(100, 10, 250, 26), IFontStyle(12), 40, 10, button,
+                                70, 10, button, kSaveCode, kSaveDefaultCode, randomize, plug->FactoryPresetCount(),
+                                folder.Get(), "tps fxp", "tps", 22, plug->DefaultRecord());
     editor->AddControl(bar);
     plug->ConnectGraphics(editor);
     window = editor->OpenWindow(host);
@@ -197,10 +160,10 @@ TEST_F(PresetMenuTest, PreviousAndNextStepWithinTheSlots) {
     const char* name;  // of slot 0 after it
   } steps[] = {
       {40, -1, "Init"},  // previous before any choice: nothing
-      {70, 1, "Factory A"}, {70, 2, "Factory B"}, {40, 1, "Factory A"},
-      {40, 1, "Factory A"},  // previous at the first preset: nothing
-      {70, 2, "Factory B"}, {70, 3, "Factory C"}, {70, 4, "U1"},
-      {70, 4, "U1"},  // next at the last slot: nothing
+      {70, 1, "Factory A"}, {70, 2, "Factory B"},
+      {40, 1, "Factory A"}, {40, 1, "Factory A"},  // previous at the first preset: nothing
+      {70, 2, "Factory B"}, {70, 3, "Factory C"},
+      {70, 4, "U1"},        {70, 4, "U1"},  // next at the last slot: nothing
   };
   for (const auto& s : steps) {
     const int last = bar->lastChosen;
