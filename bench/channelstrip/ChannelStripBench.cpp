@@ -312,13 +312,15 @@ void BM_LspStereoCompressor(benchmark::State& state, const std::string& path) {
   plugin.reset();
 }
 
-// Console output as usual, keeping the per-frame times for the comparison at the end.
+// Console output as usual, keeping the per-frame times for the comparison at the end (the
+// median where repetitions are aggregated).
 class KeepingReporter : public benchmark::ConsoleReporter {
 public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
       const auto it = run.counters.find(kCounter);
-      if (!run.error_occurred && it != run.counters.end()) perFrame[run.benchmark_name()] = it->second.value;
+      if (!run.error_occurred && it != run.counters.end()) perFrame[run.run_name.str()] = it->second.value;
     }
     ConsoleReporter::ReportRuns(runs);
   }
