@@ -1,18 +1,18 @@
 #pragma once
-// A small product for the shell's tests: two channels in, two out, copied through; it records the
+// A small product for the shell's tests (on the wrapper of the build): two channels in, two out, copied through; it records the
 // length of every sub-block, and whether the audio stream was closed when it was deleted.
 #include <atomic>
 #include <cmath>
 #include <functional>
 #include <vector>
 
-#include "app/standalone/IFxStandalone.h"
+#include "framework/formats/FxWrapper.h"
 #include "framework/core/FourCharCode.h"
 
-class PassThroughProduct : public IFxStandalone {
+class PassThroughProduct : public IFxWrapper {
  public:
   explicit PassThroughProduct(void* hostContext, bool takesMidi = true, const char* layouts = "2-2")
-      : IFxStandalone(hostContext, 1, layouts, 1, "PassThrough", "PassThrough", "Quenfield", 0x10203,
+      : IFxWrapper(hostContext, 1, layouts, 1, "PassThrough", "PassThrough", "Quenfield", 0x10203,
                       FourCharCode("Pstr"), FourCharCode("Qnfd"), 0, takesMidi, true, false) {}
   ~PassThroughProduct() override {
     if (onDelete) onDelete();
@@ -35,7 +35,7 @@ class PassThroughProduct : public IFxStandalone {
   void HandleMidiMessage(const IMidiEvent* message) override {
     midiStatus.push_back(message->status);
     ++midiCount;
-    IFxStandalone::HandleMidiMessage(message);
+    IFxWrapper::HandleMidiMessage(message);
   }
   void ResetProcessing() override { ++resets; }
 

@@ -1,0 +1,260 @@
+#include "app/standalone/PreferencesDialog.h"
+
+#include "app/standalone/StandaloneAudio.h"
+#include "app/standalone/StandaloneMidi.h"
+#include "app/standalone/StandaloneResources.h"
+#include "platform/graphics/Dialogs.h"
+
+using namespace standalone;
+using Kind = DialogControl::Kind;
+
+const char* const PreferencesDialog::kIoVectorSizes[9] = {"32", "64", "128", "256", "512", "1024", "2048", "4096", "8192"};
+const char* const PreferencesDialog::kSignalVectorSizes[7] = {"16", "32", "64", "128", "256", "512", "1024"};
+
+PreferencesDialog::PreferencesDialog(SettingsRecords& settings, StandaloneAudio& audio, StandaloneMidi& midi,
+                                     std::string caption, platform::Window* owner)
+    : mSettings(settings), mAudio(audio), mMidi(midi), mCaption(std::move(caption)), mOwner(owner) {
+  mModel.Add(kOk, Kind::Button, "OK");
+  mModel.Add(kApply, Kind::Button, "Apply");
+  mModel.Add(kCancel, Kind::Button, "Cancel");
+  for (int id : {kDriverList, kInputDeviceList, kOutputDeviceList, kIoVectorList, kSignalVectorList, kSampleRateList,
+                 kInput1List, kInput2List, kOutput1List, kOutput2List, kMidiInputList, kMidiOutputList,
+                 kMidiInputChannelList, kMidiOutputChannelList})
+    mModel.Add(id, Kind::DropDownList);
+  mModel.Add(kDriverConfig, Kind::Button, "JACK Config...");
+  mModel.Add(kMonoInput, Kind::CheckBox, "Mono Input");
+}
+
+void PreferencesDialog::Init() {
+  FillPreferencesDialog();
+  mSettings.backup = mSettings.current;
+}
+
+void PreferencesDialog::FillPreferencesDialog() {
+  mModel.ResetContent(kDriverList);
+  mModel.AddEntry(kDriverList, "ALSA");
+  mModel.AddEntry(kDriverList, "JACK");
+  mModel.Select(kDriverList, mSettings.current.driver);  // no selection for values above 1
+  FillAudioControls();
+  FillMidiControls();
+}
+
+void PreferencesDialog::FillAudioControls() {
+  const StandaloneSettings& s = mSettings.current;
+  FillAudioDeviceLists();
+  mModel.Check(kMonoInput, s.monoinput != 0);
+  mModel.ResetContent(kIoVectorList);
+  mModel.ResetContent(kSignalVectorList);
+  for (const char* size : kIoVectorSizes) mModel.AddEntry(kIoVectorList, size);
+  for (const char* size : kSignalVectorSizes) mModel.AddEntry(kSignalVectorList, size);
+  mModel.Select(kIoVectorList, mModel.FindExact(kIoVectorList, s.iovs));
+  mModel.Select(kSignalVectorList, mModel.FindExact(kSignalVectorList, s.sigvs));
+}
+
+void PreferencesDialog::FillAudioDeviceLists() {
+  const StandaloneSettings& s = mSettings.current;
+  const bool consumer = mModel.Selection(kDriverList) != 1;
+  mModel.Enable(kInputDeviceList, consumer);
+  mModel.Enable(kDriverConfig, !consumer);
+  mModel.ResetContent(kInputDeviceList);
+  mModel.ResetContent(kOutputDeviceList);
+  const std::vector<int>& inputs = mAudio.InputDeviceIds();
+  const std::vector<int>& outputs = mAudio.OutputDeviceIds();
+  const std::vector<std::string>& names = mAudio.DeviceNames();
+  int inputMatch = 0, outputMatch = 0;
+  for (size_t i = 0; i < inputs.size(); ++i) {
+    mModel.AddEntry(kInputDeviceList, names[size_t(inputs[i])]);
+    if (names[size_t(inputs[i])] == s.indev) inputMatch = int(i);
+  }
+  for (size_t i = 0; i < outputs.size(); ++i) {
+    mModel.AddEntry(kOutputDeviceList, names[size_t(outputs[i])]);
+    if (names[size_t(outputs[i])] == s.outdev) outputMatch = int(i);
+  }
+  mModel.Select(kInputDeviceList, consumer ? inputMatch : outputMatch);
+  mModel.Select(kOutputDeviceList, outputMatch);
+  AudioDeviceInfo input, output;
+  if (!inputs.empty()) input = mAudio.DeviceInfo(inputs[size_t(inputMatch)]);
+  if (!outputs.empty()) output = mAudio.DeviceInfo(outputs[size_t(outputMatch)]);
+  FillChannelLists(kInput1List, kInput2List, input.inputChannels, input.probed, s.in1, s.in2);
+  FillChannelLists(kOutput1List, kOutput2List, output.outputChannels, output.probed, s.out1, s.out2);
+  FillSampleRateList(input, output);
+}
+
+// The first channel may be any but the last; the second always follows it.
+void PreferencesDialog::FillChannelLists(int firstList, int secondList, unsigned channels, bool probed,
+                                         unsigned first, unsigned second) {
+  mModel.ResetContent(firstList);
+  mModel.ResetContent(secondList);
+  if (probed && channels > 0) {
+    for (unsigned c = 1; c < channels; ++c) {
+      mModel.AddEntry(firstList, std::to_string(c));
+      mModel.AddEntry(secondList, std::to_string(c));
+    }
+    mModel.AddEntry(secondList, std::to_string(channels));
+  }
+  mModel.Select(firstList, int(first) - 1);
+  mModel.Select(secondList, int(second) - 1);
+}
+
+void PreferencesDialog::FillSampleRateList(const AudioDeviceInfo& input, const AudioDeviceInfo& output) {
+  mModel.ResetContent(kSampleRateList);
+  if (input.probed && output.probed)
+    for (unsigned rate : input.sampleRates)
+      for (unsigned offered : output.sampleRates)
+        if (rate == offered) {
+          mModel.AddEntry(kSampleRateList, std::to_string(rate));
+          break;
+        }
+  mModel.Select(kSampleRateList, mModel.FindExact(kSampleRateList, mSettings.current.sr));
+}
+
+bool PreferencesDialog::FillMidiControls() {
+  if (!mMidi.HasDevices()) return false;
+  StandaloneSettings& s = mSettings.current;
+  struct Port {
+    int list;
+    const std::vector<std::string>& names;
+    std::string& field;
+  } ports[] = {{kMidiInputList, mMidi.InputPortNames(), s.midiIndev},
+               {kMidiOutputList, mMidi.OutputPortNames(), s.midiOutdev}};
+  for (Port& port : ports) {
+    mModel.ResetContent(port.list);
+    int match = -1;
+    for (size_t i = 0; i < port.names.size(); ++i) {
+      mModel.AddEntry(port.list, port.names[i]);
+      if (match < 0 && port.names[i] == port.field) match = int(i);
+    }
+    if (match < 0) {
+      port.field = "off";
+      mSettings.Save();
+      match = 0;
+    }
+    mModel.Select(port.list, match);
+  }
+  for (int list : {kMidiInputChannelList, kMidiOutputChannelList}) {
+    mModel.ResetContent(list);
+    mModel.AddEntry(list, "all");
+    for (int c = 1; c <= 16; ++c) mModel.AddEntry(list, std::to_string(c));
+  }
+  mModel.Select(kMidiInputChannelList, s.inchan);
+  mModel.Select(kMidiOutputChannelList, s.outchan);
+  return true;
+}
+
+void PreferencesDialog::StartOrComplain() {
+  if (!mAudio.StartAudioFromSettings())
+    platform::ShowMessageBox(mOwner, kErrorStartAudio, mCaption, platform::kMessageBoxOk);
+}
+
+// A list without a selection keeps the field's text for its size.
+void PreferencesDialog::ChangeVectorSizes() {
+  StandaloneSettings& s = mSettings.current;
+  std::string io = mModel.SelectedText(kIoVectorList).value_or(s.iovs);
+  std::string signal = mModel.SelectedText(kSignalVectorList).value_or(s.sigvs);
+  if (SettingNumber(io) < SettingNumber(signal)) {
+    s.iovs = io;
+    s.sigvs = kSignalVectorSizes[0];
+    mModel.Select(kSignalVectorList, -1);
+  } else {
+    s.iovs = io;
+    s.sigvs = signal;
+  }
+}
+
+void PreferencesDialog::Command(int id, Notify notify) {
+  StandaloneSettings& s = mSettings.current;
+  const bool changed = notify == Notify::SelectionChange;
+  const int selection = mModel.Selection(id);
+  const std::string text = mModel.SelectedText(id).value_or("");
+  switch (id) {
+    case kOk:
+      if (!s.SameChoices(mSettings.lastStarted)) StartOrComplain();
+      mModel.End(kOk);
+      return;
+    case kCancel:
+      mModel.End(kCancel);
+      if (s.SameChoices(mSettings.backup)) return;
+      s = mSettings.backup;
+      mAudio.CreateAudioDriver();
+      mAudio.ListAudioDevices();
+      mMidi.OpenMidiInputPort();
+      mMidi.OpenMidiOutputPort();
+      StartOrComplain();
+      return;
+    case kDriverList:
+      if (!changed || selection < 0 || selection == s.driver) return;
+      s.driver = uint16_t(selection);
+      mAudio.CreateAudioDriver();  // the stream stays closed until Apply or OK
+      mAudio.ListAudioDevices();
+      if (!mAudio.InputDeviceIds().empty()) s.indev = mAudio.DeviceNames()[size_t(mAudio.InputDeviceIds()[0])];
+      if (!mAudio.OutputDeviceIds().empty()) s.outdev = mAudio.DeviceNames()[size_t(mAudio.OutputDeviceIds()[0])];
+      s.out1 = 1;
+      s.out2 = 2;
+      FillAudioControls();
+      return;
+    case kInputDeviceList:
+      if (!changed || selection < 0) return;
+      s.indev = text;
+      s.in1 = 1;
+      s.in2 = 2;
+      FillAudioDeviceLists();
+      return;
+    case kOutputDeviceList:
+      if (!changed || selection < 0) return;
+      s.outdev = text;
+      s.out1 = 1;
+      s.out2 = 2;
+      FillAudioDeviceLists();
+      return;
+    case kIoVectorList:
+    case kSignalVectorList:
+      if (changed) ChangeVectorSizes();
+      return;
+    case kSampleRateList:
+      if (changed && selection >= 0) s.sr = text;
+      return;
+    case kInput1List:
+      if (!changed || selection < 0) return;
+      s.in1 = uint16_t(selection + 1);
+      s.in2 = uint16_t(selection + 2);
+      mModel.Select(kInput2List, s.in2 - 1);
+      return;
+    case kInput2List:
+      if (changed) mModel.Select(kInput2List, s.in2 - 1);
+      return;
+    case kOutput1List:
+      if (!changed || selection < 0) return;
+      s.out1 = uint16_t(selection + 1);
+      s.out2 = uint16_t(selection + 2);
+      mModel.Select(kOutput2List, s.out2 - 1);
+      return;
+    case kOutput2List:
+      if (changed) mModel.Select(kOutput2List, s.out2 - 1);
+      return;
+    case kMidiInputList:
+      if (!changed || selection < 0) return;
+      s.midiIndev = text;
+      mMidi.OpenMidiInputPort();
+      return;
+    case kMidiOutputList:
+      if (!changed || selection < 0) return;
+      s.midiOutdev = text;
+      mMidi.OpenMidiOutputPort();
+      return;
+    case kMidiInputChannelList:
+      if (changed && selection >= 0) s.inchan = uint16_t(selection);
+      return;
+    case kMidiOutputChannelList:
+      if (changed && selection >= 0) s.outchan = uint16_t(selection);
+      return;
+    case kMonoInput:
+      s.monoinput = mModel.Control(kMonoInput).checked ? 1 : 0;
+      mAudio.SetMonoInput(s.monoinput != 0);
+      return;
+    case kApply:
+      StartOrComplain();
+      return;
+    default:  // the driver's own panel: JACK has none
+      return;
+  }
+}

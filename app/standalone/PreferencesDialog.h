@@ -1,0 +1,61 @@
+#pragma once
+// The modal Preferences dialog: the driver family, audio devices and their channels, buffer and
+// sub-block sizes, the sample rate, the MIDI ports and channels. It edits the current settings
+// live; OK restarts the stream when anything changed since the last start, Apply restarts it
+// now, Cancel brings back the record from when the dialog opened.
+#include <string>
+
+#include "app/standalone/DialogModel.h"
+
+class StandaloneAudio;
+class StandaloneMidi;
+struct SettingsRecords;
+struct AudioDeviceInfo;
+
+namespace platform {
+class Window;
+}
+
+class PreferencesDialog {
+ public:
+  enum class Notify { SelectionChange, Clicked };
+
+  PreferencesDialog(SettingsRecords& settings, StandaloneAudio& audio, StandaloneMidi& midi, std::string caption,
+                    platform::Window* owner);
+
+  // The initialisation: every list filled from the current settings, then the backup taken.
+  void Init();
+  void Command(int id, Notify notify);
+  DialogModel& Model() noexcept { return mModel; }
+
+  // What a user does, for tests and a display back end.
+  void Choose(int id, int index) {
+    mModel.Select(id, index);
+    Command(id, Notify::SelectionChange);
+  }
+  void Click(int id) { Command(id, Notify::Clicked); }
+  void SetChecked(int id, bool checked) {
+    mModel.Check(id, checked);
+    Command(id, Notify::Clicked);
+  }
+
+  static const char* const kIoVectorSizes[9];
+  static const char* const kSignalVectorSizes[7];
+
+ private:
+  void FillPreferencesDialog();
+  void FillAudioControls();
+  void FillAudioDeviceLists();
+  void FillChannelLists(int firstList, int secondList, unsigned channels, bool probed, unsigned first, unsigned second);
+  void FillSampleRateList(const AudioDeviceInfo& input, const AudioDeviceInfo& output);
+  bool FillMidiControls();
+  void ChangeVectorSizes();
+  void StartOrComplain();
+
+  SettingsRecords& mSettings;
+  StandaloneAudio& mAudio;
+  StandaloneMidi& mMidi;
+  std::string mCaption;
+  platform::Window* mOwner;
+  DialogModel mModel;
+};

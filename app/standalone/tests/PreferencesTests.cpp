@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/standalone/MainDialog.h"
+#include "app/standalone/PreferencesDialog.h"
+#include "app/standalone/StandaloneApp.h"
+#include "app/standalone/StandaloneResources.h"
+#include "app/standalone/tests/AppEnvironment.h"
+#include "app/standalone/tests/JackServer.h"
+#include "app/standalone/tests/PassThroughProduct.h"
+#include "platform/graphics/HeadlessBackend.h"
+
+extern PassThroughProduct* gProduct;
+
+namespace {
+
+using namespace standalone;
+using Entries = std::vector<std::string>;
+
+constexpr const char* kJackSettings =
+    "[audio]\ndriver=1\nindev=system\noutdev=system\nsr=48000\niovs=256\nsigvs=32\n";
+
+// The program started on a JACK server of its own; each test opens the Preferences dialog with
+// a script of what the user does.
+class PreferencesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(server.Ready()) << "jackd did not start";
+    env.WriteSettings(kJackSettings);
+    ASSERT_EQ(app.Start(), StandaloneApp::StartResult::Running) << app.Error();
+    ASSERT_TRUE(app.Audio().StreamRunning());
+  }
+  void Open(std::function<void(PreferencesDialog&)> script) {
+    app.preferencesScript = std::move(script);
+    app.Main()->Command(kCommandPreferences);
+  }
+  const std::vector<platform::HeadlessBackend::BoxShown>& Boxes() { return platform::Headless()->MessageBoxesShown(); }
+
+  JackServer server{48000, 256};
+  AppEnvironment env;
+  StandaloneApp app{StandaloneBuildConstants()};
+};
+
+TEST_F(PreferencesTest, ListsShowTheDevicesChannelsRatesAndSizes) {
+  Open([&](PreferencesDialog& d) {
+    DialogModel& m = d.Model();
+    EXPECT_EQ(m.Control(kDriverList).entries, (Entries{"ALSA", "JACK"}));
+    EXPECT_EQ(m.Selection(kDriverList), 1);
+    EXPECT_FALSE(m.Control(kInputDeviceList).enabled);  // one device does both with JACK
+    EXPECT_TRUE(m.Control(kDriverConfig).enabled);
+    EXPECT_EQ(m.Control(kOutputDeviceList).entries, (Entries{"system"}));
+    EXPECT_EQ(m.Control(kInput1List).entries, (Entries{"1"}));  // any channel but the last
+    EXPECT_EQ(m.Control(kInput2List).entries, (Entries{"1", "2"}));
+    EXPECT_EQ(m.Selection(kInput2List), 1);
+    EXPECT_EQ(m.Control(kSampleRateList).entries, (Entries{"48000"}));
+    EXPECT_EQ(m.Selection(kSampleRateList), 0);
+    EXPECT_EQ(m.Control(kIoVectorList).entries.size(), 9u);
+    EXPECT_EQ(m.Control(kSignalVectorList).entries.size(), 7u);
+    EXPECT_EQ(*m.SelectedText(kIoVectorList), "256");
+    EXPECT_EQ(*m.SelectedText(kSignalVectorList), "32");
+    d.Click(kCancel);
+  });
+}
+
+TEST_F(PreferencesTest, ChannelAndSizeRules) {
+  Open([&](PreferencesDialog& d) {
+    DialogModel& m = d.Model();
+    d.Choose(kInput2List, 0);  // the second channel follows the first
+    EXPECT_EQ(m.Selection(kInput2List), 1);
+    d.Choose(kIoVectorList, 1);      // 64
+    d.Choose(kSignalVectorList, 3);  // 128: more than the buffer
+    EXPECT_EQ(app.Settings().current.iovs, "64");
+    EXPECT_EQ(app.Settings().current.sigvs, "16");
+    EXPECT_EQ(m.Selection(kSignalVectorList), -1);
+    d.Choose(kIoVectorList, 4);  // 512; the signal list shows none, so its size stays
+    EXPECT_EQ(app.Settings().current.iovs, "512");
+    EXPECT_EQ(app.Settings().current.sigvs, "16");
+    d.Choose(kDriverList, 0);  // and back: each size list once
+    d.Choose(kDriverList, 1);
+    EXPECT_EQ(m.Control(kIoVectorList).entries.size(), 9u);
+    EXPECT_EQ(m.Control(kSignalVectorList).entries.size(), 7u);
+    EXPECT_FALSE(app.Audio().StreamOpen());  // a driver change closes the stream until OK or Apply
+    d.SetChecked(kMonoInput, true);
+    EXPECT_EQ(app.Settings().current.monoinput, 1);
+    d.Click(kOk);
+  });
+  EXPECT_TRUE(app.Audio().StreamRunning());
+  EXPECT_EQ(app.Audio().SignalVectorSize(), 16u);
+  EXPECT_NE(env.Settings().find("monoinput=1\n"), std::string::npos);
+  EXPECT_NE(env.Settings().find("sigvs=16\n"), std::string::npos);
+}
+
+TEST_F(PreferencesTest, OkWithoutChangesRestartsNothingAndSaves) {
+  const int resets = gProduct->resets.load();
+  env.WriteSettings("");
+  Open([&](PreferencesDialog& d) { d.Click(kOk); });
+  EXPECT_EQ(gProduct->resets.load(), resets);
+  EXPECT_NE(env.Settings().find("outdev=system\n"), std::string::npos);
+}
+
+TEST_F(PreferencesTest, CancelBringsBackTheRecordAndLeavesTheFile) {
+  const std::string before = env.Settings();
+  const StandaloneSettings opened = app.Settings().current;
+  Open([&](PreferencesDialog& d) {
+    d.Choose(kMidiInputChannelList, 3);
+    d.Choose(kIoVectorList, 0);
+    d.Click(kCancel);
+  });
+  EXPECT_TRUE(app.Settings().current.SameChoices(opened));
+  EXPECT_EQ(env.Settings(), before);
+  EXPECT_TRUE(app.Audio().StreamRunning());  // restarted on the restored record
+}
+
+TEST_F(PreferencesTest, AStartThatFailsSaysSo) {
+  Open([&](PreferencesDialog& d) {
+    app.Settings().current.outdev = "Unplugged";
+    d.Click(kApply);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, kErrorStartAudio);
+    EXPECT_EQ(Boxes()[0].caption, "PassThrough");
+    EXPECT_TRUE(app.Audio().StreamRunning());  // the running stream goes on
+    d.Click(kOk);  // the dialog still closes and the file is written
+  });
+  EXPECT_EQ(Boxes().size(), 2u);
+  EXPECT_NE(env.Settings().find("outdev=Unplugged\n"), std::string::npos);
+}
+
+}  // namespace
