@@ -6,6 +6,7 @@
 #include <jack/jack.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +22,10 @@ extern char** environ;
 class JackServer {
  public:
   JackServer(int rate, int period) : mName("qf-test-" + std::to_string(getpid())) {
+    // JACK names a client's socket after the client alone, whatever its server, and the audio
+    // library's clients all have the same names: one test with a server at a time.
+    mSerial = open("/tmp/qf-jack-tests.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (mSerial >= 0) flock(mSerial, LOCK_EX);
     setenv("JACK_DEFAULT_SERVER", mName.c_str(), 1);
     setenv("JACK_NO_AUDIO_RESERVATION", "1", 1);
     std::string rateText = std::to_string(rate), periodText = std::to_string(period);
@@ -35,18 +40,33 @@ class JackServer {
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     if (posix_spawnp(&mPid, "jackd", &actions, nullptr, argv.data(), environ) != 0) mPid = -1;
     posix_spawn_file_actions_destroy(&actions);
-    // Ready once a client can join it without starting a server of its own.
-    for (int i = 0; mPid > 0 && i < 100 && !mReady; ++i) {
+    // Ready once a client can join it without starting a server of its own and the dummy
+    // device's ports are there.
+    for (int i = 0; mPid > 0 && i < 200 && !mReady; ++i) {
       jack_status_t status;
       if (jack_client_t* client = jack_client_open("qf-wait", JackNoStartServer, &status)) {
+        if (const char** ports = jack_get_ports(client, "system:", nullptr, 0)) {
+          int count = 0;
+          while (ports[count]) ++count;
+          mReady = count >= 4;
+          jack_free(ports);
+        }
         jack_client_close(client);
-        mReady = true;
-      } else {
-        platform::SleepMs(50);
       }
+      if (!mReady) platform::SleepMs(50);
     }
   }
   ~JackServer() {
+    Stop();
+    if (mSerial >= 0) close(mSerial);
+  }
+  JackServer(const JackServer&) = delete;
+  JackServer& operator=(const JackServer&) = delete;
+
+  bool Ready() const { return mReady; }
+
+ private:
+  void Stop() {
     if (mPid <= 0) return;
     kill(mPid, SIGTERM);
     int status;
@@ -57,14 +77,10 @@ class JackServer {
     kill(mPid, SIGKILL);
     waitpid(mPid, &status, 0);
   }
-  JackServer(const JackServer&) = delete;
-  JackServer& operator=(const JackServer&) = delete;
 
-  bool Ready() const { return mReady; }
-
- private:
   std::string mName;
   pid_t mPid = -1;
+  int mSerial = -1;
   bool mReady = false;
 };
 
