@@ -68,6 +68,16 @@ TEST(CStripGate, HoldKeepsTheGateOpenAfterTheDetectorFalls) {
   EXPECT_NEAR(gate.gain, std::exp(-1.0), 0.01);
 }
 
+TEST(CStripGate, HoldZeroFollowsTheDetectorAtOnce) {
+  CStripGate gate;
+  gate.sampleRate = kFs;
+  gate.Setup(-30, 0.1, 0, 5, -72, 0);
+  gate.Process(1, 1, 1, 1);
+  gate.Process(1, 1, 0.01, 0);
+  EXPECT_EQ(gate.envelope, 0.01);
+  EXPECT_TRUE(gate.closed);
+}
+
 // The RMS core reads x "dB" as 2^(x/6) (6 dB per doubling).
 double SixDb(double x) { return std::pow(2.0, x / 6); }
 

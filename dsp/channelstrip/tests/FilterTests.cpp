@@ -101,6 +101,16 @@ TEST(CStripBandFilter, FrequencyIsHeldInsideTheRate) {
   EXPECT_DOUBLE_EQ(band.frequency, 10);
 }
 
+TEST(CStripBandFilter, WithoutSmoothingProcessingNeverRedesigns) {
+  CStripBandFilter band;
+  band.Setup(0, 1000, 6, 1, 0, kFs, true, false);
+  band.frequency = 5000;  // a target that only a smoothed band would move to
+  const CBiquad::Coefficients before = band.sections[0].raw;
+  for (int n = 0; n < 1000; ++n) band.ProcessSample(n % 7 * 0.1);
+  EXPECT_EQ(band.sections[0].raw.b0, before.b0);
+  EXPECT_EQ(band.sections[0].raw.a1, before.a1);
+}
+
 TEST(CStripBandFilter, UnknownKitModePassesTheInput) {
   CStripBandFilter band;
   band.Setup(1, 1000, 0, 0.7071, 0, kFs, true, false);
