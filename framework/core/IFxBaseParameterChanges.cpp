@@ -30,15 +30,21 @@ void IFxBase::SetParameterFromGUI1(int index, double value, bool isNormalized) {
 
 void IFxBase::ConnectGraphics(IGraphics* graphics) {
   if (!graphics) return;
-  IScopedLock lock(&instanceLock);
   const IEditorCalls* calls = EditorCalls();
-  if (editor && editor != graphics && calls) calls->destroy(editor);
-  if (calls) {
-    calls->createDrawBitmaps(graphics);
-    for (int i = 0, n = NumParameters(); i < n; ++i)
-      calls->receiveParameterValue(graphics, i, ParameterAt(i)->GetNormalized(), true);
+  IGraphics* replaced = nullptr;
+  {
+    IScopedLock lock(&instanceLock);
+    if (editor != graphics) replaced = editor;
+    if (calls) {
+      calls->createDrawBitmaps(graphics);
+      for (int i = 0, n = NumParameters(); i < n; ++i)
+        calls->receiveParameterValue(graphics, i, ParameterAt(i)->GetNormalized(), true);
+    }
+    editor = graphics;
   }
-  editor = graphics;
+  // Destroying an editor joins its background thread, which may be waiting for the instance
+  // lock in its tick: never with the lock held.
+  if (replaced && calls) calls->destroy(replaced);
 }
 
 void IFxBase::PushParametersToGui() {

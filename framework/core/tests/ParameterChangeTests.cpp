@@ -102,6 +102,39 @@ TEST(ConnectGraphics, PreparesTheEditorWithEveryNormalisedValue) {
   SetEditorCalls(nullptr);
 }
 
+// An editor's destroy joins its background thread, whose tick may wait for the instance lock:
+// the lock must be free while an editor is replaced.
+IMutex* gReplacedLock = nullptr;
+bool gLockFreeAtDestroy = false;
+
+const IEditorCalls kLockProbeCalls = {
+    [](IGraphics*) {
+      std::thread tick([] {
+        gLockFreeAtDestroy = gReplacedLock->TryEnter();
+        if (gLockFreeAtDestroy) gReplacedLock->Leave();
+      });
+      tick.join();
+    },
+    [](IGraphics*) {},
+    [](IGraphics*, int, double, bool) {},
+    nullptr,
+    nullptr,
+};
+
+TEST(ConnectGraphics, ReplacesAnEditorWithoutHoldingTheInstanceLock) {
+  SetEditorCalls(&kLockProbeCalls);
+  EditorRecord first, second;
+  {
+    Product fx;
+    gReplacedLock = &fx.instanceLock;
+    fx.ConnectGraphics(AsEditor(&first));
+    fx.ConnectGraphics(AsEditor(&second));
+    EXPECT_TRUE(gLockFreeAtDestroy);
+    EXPECT_EQ(fx.editor, AsEditor(&second));
+  }
+  SetEditorCalls(nullptr);
+}
+
 TEST(ReportAllValuesToHost, SendsEveryNormalisedValue) {
   Product fx;
   fx.ParameterAt(4)->value = 0;

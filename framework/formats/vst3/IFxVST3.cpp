@@ -204,7 +204,11 @@ vst3::Result IFxVST3::canProcessSampleSize(int32_t size) {
   return size == vst3::kSample32 || size == vst3::kSample64 ? vst3::kResultOk : vst3::kResultFalse;
 }
 
-uint32_t IFxVST3::getLatencySamples() { return static_cast<uint32_t>(std::max(latency, 0)); }
+uint32_t IFxVST3::getLatencySamples() {
+  // The editor's background tick may be changing it.
+  IScopedLock lock(&instanceLock);
+  return static_cast<uint32_t>(std::max(latency, 0));
+}
 
 vst3::Result IFxVST3::setupProcessing(vst3::ProcessSetup* setup) {
   if (!setup || (setup->symbolicSampleSize != vst3::kSample32 && setup->symbolicSampleSize != vst3::kSample64))
