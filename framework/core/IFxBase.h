@@ -191,6 +191,8 @@ public:
   // Every slot still empty becomes "Empty" holding the current state, so a host that lists
   // programs before any was stored finds each one loadable.
   void FillEmptyPresets();
+  // Deletes the slots that were never filled; the filled ones keep their order.
+  void RemoveUninitialisedPresets() noexcept;
   // The parameter body of a slot for values (one per parameter): the plain form, or the
   // sectioned one when sectionedPresetVersion is set and plainForm is not.
   bool AppendPresetBody(const double* values, IStateBuffer* chunk, const char* name, bool plainForm);

@@ -1,4 +1,5 @@
 // Program slots: the preset fillers, and selecting, naming, copying and rewriting slots.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -191,6 +192,12 @@ bool IFxBase::CopyPreset(const PresetRecord* from, int to, bool withName) {
     if (withName && from->name[0]) SetName(target, from->name);
   }
   return true;
+}
+
+void IFxBase::RemoveUninitialisedPresets() noexcept {
+  for (int i = presets.Count() - 1; i >= 0; --i)
+    if (!PresetAt(i)->initialised) delete static_cast<PresetRecord*>(presets.RemoveAt(i));
+  currentPreset = std::clamp(currentPreset, 0, std::max(presets.Count() - 1, 0));
 }
 
 void IFxBase::ClearPresets() {

@@ -17,6 +17,16 @@ void* PointerList::InsertAt(int index, void* item) noexcept {
   return item;
 }
 
+void* PointerList::RemoveAt(int index) noexcept {
+  const int count = Count();
+  if (index < 0 || index >= count) return nullptr;
+  void** items = Items();
+  void* item = items[index];
+  std::memmove(items + index, items + index + 1, static_cast<size_t>(count - index - 1) * sizeof(void*));
+  mBuffer.Resize((count - 1) * static_cast<int>(sizeof(void*)), false);
+  return item;
+}
+
 void* PointerList::ItemAt(int index) const noexcept {
   if (index < 0 || index >= Count() || !Items()) return nullptr;
   return Items()[index];

@@ -13,6 +13,8 @@ class PointerList {
   void* Append(void* item) noexcept;
   void* InsertAt(int index, void* item) noexcept;  // index clamped to [0, count]
   void* ItemAt(int index) const noexcept;          // null outside the list
+  // Takes the item out, the later ones moving up; returns it (null outside the list).
+  void* RemoveAt(int index) noexcept;
   int Count() const noexcept { return mBuffer.Size() / static_cast<int>(sizeof(void*)); }
   void Clear() noexcept { mBuffer.Resize(0, true); }
 

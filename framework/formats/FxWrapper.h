@@ -29,6 +29,9 @@ using IFxWrapper = RecordingWrapper;
 #elif defined(QF_FORMAT_VST3)
 #include "framework/formats/vst3/IFxVST3.h"
 using IFxWrapper = IFxVST3;
+#elif defined(QF_FORMAT_RTAS)
+#include "framework/formats/rtas/IFxRTAS.h"
+using IFxWrapper = IFxRTAS;
 #elif defined(QF_FORMAT_APP)
 #include "app/standalone/IFxStandalone.h"
 using IFxWrapper = IFxStandalone;

@@ -9,6 +9,7 @@
 #include "framework/graphics/IControl.h"
 #include "framework/graphics/IMenuList.h"
 #include "framework/graphics/IPanelControl.h"
+#include "platform/graphics/WindowSystem.h"
 
 namespace {
 
@@ -337,6 +338,18 @@ void IGraphics::LeaveHandler() {
   EndEdit();
 }
 
+bool IGraphics::IsAutomationClick(const IMouseKeys& keys) const {
+  constexpr int kLeftWindowsKey = 0x5B, kRightWindowsKey = 0x5C;
+  return plug && plug->formatId == kFormatRTAS && keys.C &&
+         (platform::IsKeyDown(kLeftWindowsKey) || platform::IsKeyDown(kRightWindowsKey));
+}
+
+int IGraphics::TakeAutomationClickParameter() noexcept {
+  const int param = automationClickParam;
+  automationClickParam = -1;
+  return param;
+}
+
 bool IGraphics::OfferPressToHost(const IControl* control, const IMouseKeys& keys) {
   uint32_t modifiers = viewContainer->GetModifiers();
   using Container = platform::AAX_IViewContainer;
@@ -356,6 +369,12 @@ void IGraphics::HandlePress(int x, int y, const IMouseKeys& keys) {
   mLastY = -1;
   mCaptured = -1;
   const int index = HitSearch(x, y, false);
+  if (IsAutomationClick(keys)) {
+    // The host's automation gesture on a control: the host asks for the parameter afterwards.
+    const IControl* clicked = GetControl(index);
+    automationClickParam = clicked && clicked->IsBound() ? clicked->paramIndex : -1;
+    return;
+  }
   if (index < 0) return;
   IControl* control = GetControl(index);
   mCaptured = index;

@@ -165,6 +165,9 @@ class IGraphics {
   void HandleWheel(int x, int y, const IMouseKeys& keys, int delta);
   bool HandleKey(int x, int y, int key);
   void HandleFileDrop(const char* path, int x, int y);
+  // The parameter of the last press made with the RTAS host's automation keys (Control with
+  // the Windows key), then -1 again; -1 when there was none.
+  int TakeAutomationClickParameter() noexcept;
 
   // Background thread: calls the plug-in's helper tick every 10 ms (plus the tick's own time).
   // The plug-in starts it once it is complete and stops it before its own teardown.
@@ -193,6 +196,7 @@ class IGraphics {
   bool fileDrops = false;
   bool mouseDown = false;
   IMouseKeys lastKeys{};
+  int automationClickParam = -1;
   // The AAX host's view container, set by the AAX editor wrapper before the window opens.
   platform::AAX_IViewContainer* viewContainer = nullptr;
 
@@ -225,6 +229,7 @@ class IGraphics {
   void EnterHandler() noexcept { ++mHandlerDepth; }
   void LeaveHandler();
   bool OfferPressToHost(const IControl* control, const IMouseKeys& keys);
+  bool IsAutomationClick(const IMouseKeys& keys) const;
 
   PointerList mControls;
   std::unique_ptr<platform::RasterBitmap> mDrawBitmap;

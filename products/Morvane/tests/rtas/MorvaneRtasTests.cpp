@@ -1,0 +1,85 @@
+// Morvane's RTAS build through our RTAS host side.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "framework/core/IParamValue.h"
+#include "platform/rtas/host/RtasHost.h"
+#include "products/Morvane/Morvane.h"
+
+namespace {
+
+using rtas::FourCC;
+
+class MorvaneRtas : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    module = rtas::host::RtasModule::Load(QF_MORVANE_RTAS, &error);
+    ASSERT_TRUE(module) << error;
+  }
+  std::unique_ptr<rtas::host::RtasModule> module;
+};
+
+TEST_F(MorvaneRtas, DescribesAMonoAndAStereoTypeWithTheSideChain) {
+  EXPECT_EQ(module->Group()->ProductName(), "Morvane");
+  ASSERT_EQ(module->NumEffectTypes(), 2);
+  for (int i = 0; i < 2; ++i) {
+    const rtas::CEffectType& type = *module->Group()->EffectTypeAt(i);
+    EXPECT_EQ(type.TypeId(), i == 0 ? FourCC("EFN1") : FourCC("EFN2"));
+    EXPECT_EQ(type.ProductId(), FourCC("QV34"));
+    EXPECT_EQ(type.Category(), 1);
+    EXPECT_EQ(type.InputStem(), i);
+    EXPECT_EQ(type.OutputStem(), i);
+    EXPECT_TRUE(type.HasGestalt(5));
+  }
+}
+
+TEST_F(MorvaneRtas, ControlsRenderStateAndEditor) {
+  auto instance = module->CreateInstanceOfType(1);
+  ASSERT_TRUE(instance);
+  ASSERT_TRUE(instance->Setup(48000, 1024, false));
+  rtas::CEffectProcess& process = *instance->Process();
+  // "Master Bypass", then one control per typed parameter, numbered as the product numbers them.
+  Morvane reference(nullptr);
+  int typed = 0;
+  for (int i = 0; i < reference.NumParameters(); ++i) typed += reference.ParameterAt(i)->type != kParamUntyped;
+  ASSERT_EQ(process.NumControls(), 1 + typed);
+  EXPECT_EQ(process.ControlAt(1)->ID(), FourCC("bypa"));
+  for (int i = 0; i < typed; ++i) {
+    EXPECT_EQ(process.ControlAt(i + 2)->ID(), 0x206C6420u + uint32_t(i));
+    EXPECT_EQ(process.ControlAt(i + 2)->FullName(), reference.ParameterAt(i)->name);
+  }
+
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  const int blocks[] = {1, 7, 64, 512, 1024, 4096};
+  std::vector<std::vector<double>> in(3, std::vector<double>(4096)), out(2, std::vector<double>(4096));
+  for (auto& channel : in)
+    for (double& x : channel) x = unit(random) - 0.5;
+  std::vector<const double*> ins = {in[0].data(), in[1].data(), in[2].data()};
+  std::vector<double*> outs = {out[0].data(), out[1].data()};
+  for (int frames : blocks) {
+    ASSERT_TRUE(instance->Process(ins.data(), outs.data(), frames));
+    for (int c = 0; c < 2; ++c)
+      for (int i = 0; i < frames; ++i) ASSERT_TRUE(std::isfinite(out[c][i])) << frames;
+  }
+
+  std::vector<uint8_t> saved, again;
+  ASSERT_TRUE(instance->SaveState(&saved));
+  const auto parameters = instance->Parameters();
+  for (int i = 0; i < int(parameters.size()); ++i) instance->SetParameter(i, unit(random), 0);
+  ASSERT_TRUE(instance->LoadState(saved));
+  ASSERT_TRUE(instance->SaveState(&again));
+  EXPECT_EQ(saved, again);
+
+  for (int i = 0; i < 20; ++i) {
+    ASSERT_TRUE(instance->OpenEditor());
+    ASSERT_TRUE(instance->Process(ins.data(), outs.data(), 256));
+    instance->CloseEditor();
+  }
+}
+
+}  // namespace
