@@ -193,9 +193,10 @@ TEST_P(ValidationBattery, BypassPassesTheInputThroughAndReturns) {
   }
   // The first block still ran the plug-in (the change arrives with it); compare from the second.
   const size_t start = static_cast<size_t>(frames + latency);
+  const double tolerance = GetParam().rendersDouble ? 1e-12 : 1e-7;
   for (size_t c = 0; c < std::min(fed.size(), heard.size()); ++c)
     for (size_t i = start; i < heard[c].size(); ++i)
-      ASSERT_NEAR(heard[c][i], fed[c][i - static_cast<size_t>(latency)], 1e-12) << "channel " << c << " frame " << i;
+      ASSERT_NEAR(heard[c][i], fed[c][i - static_cast<size_t>(latency)], tolerance) << "channel " << c << " frame " << i;
   ASSERT_TRUE(plugin->SetBypass(false));
   outputs = ProcessBlock(*plugin, Noise(plugin->NumInputs(), frames, 0.5, 99), frames);
   EXPECT_TRUE(CleanSignal(outputs, frames));

@@ -25,6 +25,7 @@ struct BatteryTarget {
   std::function<std::unique_ptr<HostedModule>()> load;
   bool hasEditor = true;       // an editor that opens headless through the host side
   bool stateRoundTrip = true;  // a saved state, restored, saves again to the same bytes
+  bool rendersDouble = true;   // false: the format renders 32-bit samples whatever the host sets up
 };
 
 std::string TargetName(const ::testing::TestParamInfo<BatteryTarget>& info);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/core/IParamValue.h"
+#include "platform/hosting/testing/ValidationBattery.h"
 #include "platform/rtas/host/RtasHost.h"
 #include "products/Morvane/Morvane.h"
 
@@ -81,5 +82,18 @@ TEST_F(MorvaneRtas, ControlsRenderStateAndEditor) {
     instance->CloseEditor();
   }
 }
+
+using hosting::testing::BatteryTarget;
+using hosting::testing::ValidationBattery;
+
+std::unique_ptr<hosting::HostedModule> LoadMorvane() { return rtas::host::RtasModule::Load(QF_MORVANE_RTAS); }
+
+BatteryTarget MorvaneTarget() {
+  BatteryTarget target{"Morvane", LoadMorvane};
+  target.rendersDouble = false;
+  return target;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rtas, ValidationBattery, ::testing::Values(MorvaneTarget()), hosting::testing::TargetName);
 
 }  // namespace
