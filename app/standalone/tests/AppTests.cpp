@@ -14,7 +14,10 @@
 
 // The product the in-process shell creates; the last one made, for the tests to look at.
 PassThroughProduct* gProduct = nullptr;
-IFxBase* MakeProductObject(void* hostContext) { return gProduct = new (std::nothrow) PassThroughProduct(hostContext); }
+int gEditorWidth = 0;
+IFxBase* MakeProductObject(void* hostContext) {
+  return gProduct = new (std::nothrow) PassThroughProduct(hostContext, true, "2-2", gEditorWidth);
+}
 
 const StandaloneBuild& StandaloneBuildConstants() {
   static const StandaloneBuild build{"PassThrough", 10, 832, 446, "1.2.3"};
@@ -65,6 +68,29 @@ TEST(StandaloneApp, FirstStartWritesTheDefaultsAndShowsTheMainWindow) {
   gProduct->onDelete = [&] { streamClosed = !app.Audio().StreamOpen(); };
   app.Shutdown();
   EXPECT_TRUE(streamClosed);
+}
+
+TEST(StandaloneApp, TheEditorIsTheMainWindowsChildAndSetsItsSize) {
+  AppEnvironment env;
+  gEditorWidth = 300;
+  StandaloneApp app(StandaloneBuildConstants());
+  ASSERT_EQ(app.Start(), StandaloneApp::StartResult::Running);
+  gEditorWidth = 0;
+  platform::Window* window = app.Main()->Window();
+  ASSERT_TRUE(app.Main()->EditorAttached());
+  EXPECT_EQ(gProduct->guiOpened, 1);
+  EXPECT_EQ(window->ClientRect().Width(), 300);
+  EXPECT_EQ(window->ClientRect().Height(), 150);
+  ASSERT_EQ(window->Children().size(), 1u);
+  EXPECT_EQ(window->Children()[0], gProduct->editor->GetWindowHandle());
+  app.Poll(100);  // the editor's timer runs on the loop's clock
+  platform::WindowMessage close;
+  close.type = platform::WindowMsg::Close;
+  window->Send(close);  // the close box
+  EXPECT_TRUE(app.Main()->QuitPosted());
+  EXPECT_EQ(gProduct->guiClosing, 1);
+  EXPECT_FALSE(gProduct->editor->IsWindowOpen());
+  app.Shutdown();
 }
 
 TEST(StandaloneApp, SecondStartBringsTheFirstToTheFrontAndTouchesNothing) {

@@ -105,6 +105,30 @@ TEST_F(DecoderTest, StereoFileMatchesItsSourceWithinTheCodecsError) {
   EXPECT_EQ(d.message.rfind(expected, 0), 0u) << d.message;
 }
 
+TEST_F(DecoderTest, BlocksAreWholeUntilTheLastAndNoneIsEmpty) {
+  // Source lengths for which lame writes ten and sixteen frames of 1152 samples.
+  struct Case {
+    int sourceFrames;
+    std::vector<int64_t> blocks;
+  } cases[] = {
+      {9800, {2048, 2048, 2048, 2048, 2048, 1280}},
+      {17000, std::vector<int64_t>(9, 2048)},  // 18432 frames: nine full blocks exactly
+  };
+  for (const Case& c : cases) {
+    Decoded d;
+    Decode(Make("frames" + std::to_string(c.sourceFrames) + ".mp3", mp3fixture::Sines(c.sourceFrames, 440, 880, false)),
+           d);
+    ASSERT_EQ(d.result, 0) << d.message;
+    EXPECT_EQ(d.blockFrames, c.blocks) << c.sourceFrames;
+    const int64_t total = int64_t(c.blocks.size() - 1) * 2048 + c.blocks.back();
+    EXPECT_EQ(d.info.totalFrames, total);
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "%d frames decoded (0:00.%03d).\n", int(total / 1152),
+                  int(total * 1000 / 44100));
+    EXPECT_EQ(d.message, expected);
+  }
+}
+
 TEST_F(DecoderTest, MonoFileGivesTwoEqualChannels) {
   Signal source = mp3fixture::Sines(20000, 300, 0, true, 48000);
   Decoded d;

@@ -4,16 +4,22 @@
 #include <atomic>
 #include <cmath>
 #include <functional>
+#include <new>
 #include <vector>
 
 #include "framework/formats/FxWrapper.h"
 #include "framework/core/FourCharCode.h"
+#include "framework/graphics/IGraphicsWin.h"
 
 class PassThroughProduct : public IFxWrapper {
  public:
-  explicit PassThroughProduct(void* hostContext, bool takesMidi = true, const char* layouts = "2-2")
+  // editorWidth above 0: an editor of that width and half its height.
+  explicit PassThroughProduct(void* hostContext, bool takesMidi = true, const char* layouts = "2-2",
+                              int editorWidth = 0)
       : IFxWrapper(hostContext, 1, layouts, 1, "PassThrough", "PassThrough", "Quenfield", 0x10203,
-                      FourCharCode("Pstr"), FourCharCode("Qnfd"), 0, takesMidi, true, false) {}
+                   FourCharCode("Pstr"), FourCharCode("Qnfd"), 0, takesMidi, true, false) {
+    if (editorWidth > 0) ConnectGraphics(new (std::nothrow) IGraphicsWin(this, editorWidth, editorWidth / 2, 25));
+  }
   ~PassThroughProduct() override {
     if (onDelete) onDelete();
   }
@@ -38,7 +44,10 @@ class PassThroughProduct : public IFxWrapper {
     IFxWrapper::HandleMidiMessage(message);
   }
   void ResetProcessing() override { ++resets; }
+  void GuiOpened() override { ++guiOpened; }
+  void GuiClosing() override { ++guiClosing; }
 
+  int guiOpened = 0, guiClosing = 0;
   std::atomic<int> blocks{0}, lastFrames{0}, frameChanges{0}, resets{0};
   bool record = false;
   std::vector<std::vector<double*>> recordedInputs, recordedOutputs;
