@@ -19,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
   info.queue = &queue;
   char message[kDecoderMessageSize];
   int result = CbMpegAudioDecoder(path.c_str(), nullptr, 1, message, nullptr, nullptr, &info);
+  std::remove(path.c_str());
   int64_t frames = 0;
   for (auto* node = queue.first; node; node = node->next) frames += node->block->frameCount;
   if ((result != 0 && result != 1) || frames != info.totalFrames) std::abort();
