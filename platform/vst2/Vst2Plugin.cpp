@@ -87,7 +87,8 @@ bool Vst2Plugin::SetActive(bool active) {
 }
 
 bool Vst2Plugin::Process(const double* const* inputs, double* const* outputs, int frames) {
-  if (!mActive || frames <= 0) return false;
+  // A block of no frames is legal: hosts send them, and the effect must take them.
+  if (!mActive || frames < 0) return false;
   const size_t n = static_cast<size_t>(frames);
   if (mDouble) {
     for (size_t i = 0; i < mDoubleIn.size(); ++i) mDoubleIn[i] = const_cast<double*>(inputs[i]);
@@ -110,7 +111,7 @@ bool Vst2Plugin::Process(const double* const* inputs, double* const* outputs, in
 }
 
 bool Vst2Plugin::ProcessAccumulating(float* const* inputs, float* const* outputs, int frames) {
-  if (!mActive || frames <= 0 || !mEffect->process) return false;
+  if (!mActive || frames < 0 || !mEffect->process) return false;
   mEffect->process(mEffect, const_cast<float**>(inputs), const_cast<float**>(outputs), frames);
   mHost->time.samplePos += frames;
   return true;
