@@ -248,6 +248,9 @@ public:
   // preset fillers and preset files fill carry that form (0: the plain form).
   int32_t sectionedPresetVersion = 0;
   bool bankReadsFirstSlotOnly = false;  // products that keep their program in slot 0 only
+  // One-shot: the host's next update of this parameter index is the echo of a value the product
+  // set itself and is dropped (-1: none). Set by a product; cleared by the wrapper that drops it.
+  int32_t skipHostEchoIndex = -1;
 
 private:
   void ParseChannelLayouts(const char* text, int* maxInputs, int* maxOutputs) noexcept;

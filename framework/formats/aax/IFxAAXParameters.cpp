@@ -1,0 +1,139 @@
+// IFxAAX: the host parameters and the values that travel through them.
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <new>
+#include <string>
+
+#include "framework/core/IScopedLock.h"
+#include "framework/formats/aax/AAX_CIFxTaperDelegate.h"
+#include "framework/formats/aax/IFxAAX.h"
+#include "framework/graphics/IGraphics.h"
+#include "platform/aax/AAX_Displays.h"
+#include "platform/aax/AAX_IController.h"
+#include "platform/aax/AAX_Tapers.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr int kContinuousSteps = 128;
+
+}  // namespace
+
+int IFxAAX::ParameterIndexOfId(AAX_CParamID id) noexcept {
+  if (!id || *id == '\0') return -1;
+  errno = 0;
+  char* end = nullptr;
+  const long number = std::strtol(id, &end, 10);
+  if (errno != 0 || *end != '\0' || number < 1 || number > 2147483647L) return -1;
+  return static_cast<int>(number - 1);
+}
+
+AAX_IParameter* IFxAAX::MakeHostParameter(const IParamValue& parameter, const char* id) {
+  const int minimum = static_cast<int>(std::trunc(parameter.minimum));
+  const int maximum = static_cast<int>(std::trunc(parameter.maximum));
+  const int current = static_cast<int>(std::trunc(parameter.value));
+  switch (parameter.type) {
+    case kParamBool:
+    case kParamEnum: {
+      std::map<int, std::string> texts;
+      for (int i = 0, n = parameter.ValueTextCount(); i < n; ++i) {
+        int value = 0;
+        const char* text = parameter.ValueTextAt(i, &value);
+        texts.emplace(value, text);  // the first text of a value counts
+      }
+      auto* made = new (std::nothrow) AAX_CParameter<int>(
+          id, parameter.Name(), current, AAX_CLinearTaperDelegate<int, 1>(minimum, maximum),
+          AAX_CStringDisplayDelegate(std::move(texts)), parameter.automatable);
+      if (made) {
+        made->SetNumberOfSteps(parameter.ValueTextCount());
+        made->SetType(kAAX_ParameterDiscrete);
+      }
+      return made;
+    }
+    case kParamInt: {
+      auto* made = new (std::nothrow) AAX_CParameter<int>(
+          id, parameter.Name(), current, AAX_CLinearTaperDelegate<int, 1>(minimum, maximum),
+          AAX_CUnitDisplayDelegateDecorator<int>(AAX_CNumberDisplayDelegate<int>(2, 0), parameter.UnitLabel()),
+          parameter.automatable);
+      if (made) {
+        made->SetNumberOfSteps(kContinuousSteps);
+        made->SetType(kAAX_ParameterContinuous);
+      }
+      return made;
+    }
+    case kParamDouble: {
+      auto* made = new (std::nothrow) AAX_CParameter<double>(
+          id, parameter.Name(), parameter.value, AAX_CIFxTaperDelegate(&parameter),
+          AAX_CUnitDisplayDelegateDecorator<double>(AAX_CNumberDisplayDelegate<double>(2, 0), parameter.UnitLabel()),
+          parameter.automatable);
+      if (made) {
+        made->SetNumberOfSteps(kContinuousSteps);
+        made->SetType(kAAX_ParameterContinuous);
+      }
+      return made;
+    }
+    default:
+      return nullptr;
+  }
+}
+
+AAX_Result IFxAAX::SetUpAaxParameters() {
+  masterBypass = new (std::nothrow) AAX_CParameter<bool>(MasterBypassId(), "Master Bypass", false,
+                                                         AAX_CBinaryTaperDelegate(),
+                                                         AAX_CBinaryDisplayDelegate("bypass", "on"), true);
+  if (masterBypass) {
+    masterBypass->SetNumberOfSteps(2);
+    masterBypass->SetType(kAAX_ParameterDiscrete);
+    if (!ParameterManager().AddParameter(masterBypass)) masterBypass = nullptr;
+  }
+  for (int i = 0; i < NumParameters(); ++i) {
+    auto* id = new (std::nothrow) HeapString();
+    if (!id) continue;
+    id->SetFormatted(32, "%d", i + 1);
+    parameterIds.Append(id);
+    // A parameter of no known type keeps its id text but has no host parameter.
+    ParameterManager().AddParameter(MakeHostParameter(*ParameterAt(i), id->Get()));
+  }
+  float rate = 0.0f;
+  if (Controller()->GetSampleRate(&rate) == kAAX_Success && rate > 0.0f) StoreSampleRate(rate);
+  ResetProcessing();
+  return kAAX_Success;
+}
+
+AAX_Result IFxAAX::SetParameterFromHost(AAX_CParamID id, double value, int32_t) {
+  const int index = ParameterIndexOfId(id);
+  // The echo of a value the product set itself is dropped once; other parameters pass.
+  if (skipHostEchoIndex >= 0 && index == skipHostEchoIndex) {
+    skipHostEchoIndex = -1;
+    return kAAX_Success;
+  }
+  AAX_IParameter* parameter = ParameterById(id);
+  if (!parameter) return kAAX_ErrorInvalidParameterId;
+  parameter->UpdateNormalizedValue(value);
+  if (index >= 0 && index < parameterCount) {
+    IScopedLock lock(&instanceLock);
+    if (IParamValue* plain = ParameterAt(index)) {
+      plain->SetFromNormalized(value);
+      if (editor) editor->ReceiveParameterValue(index, value, true);
+      ApplyParameterChange(index);
+    }
+  }
+  const AAX_Result result = PacketDispatcher().SetDirty(id);
+  CountChange();
+  return result;
+}
+
+void IFxAAX::BeginParameterEdit(int index) {
+  if (parameterIds.At<HeapString>(index)) TouchParameter(ParameterId(index));
+}
+
+void IFxAAX::SendParameterValueToHost(int index, double normalized) {
+  if (parameterIds.At<HeapString>(index)) SetParameterNormalizedValue(ParameterId(index), normalized);
+}
+
+void IFxAAX::EndParameterEdit(int index) {
+  if (parameterIds.At<HeapString>(index)) ReleaseParameter(ParameterId(index));
+}
