@@ -34,8 +34,6 @@ AaxTestProduct::AaxTestProduct()
   ParameterAt(kMode)->AddValueText(2, "Hard");
   ParameterAt(kMode)->AddValueText(2, "Harder");  // a second text of one value: the first counts
   ParameterAt(kActive)->DefineBool("Active", true);
-  ParameterAt(kActive)->AddValueText(0, "off");
-  ParameterAt(kActive)->AddValueText(1, "on");
   ParameterAt(kSteps)->DefineInt("Steps", 3, 0, 10, "st");
 
   IGraphicsWin* graphics = new (std::nothrow) IGraphicsWin(this, 300, 200, 25);
