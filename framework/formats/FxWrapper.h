@@ -35,6 +35,9 @@ using IFxWrapper = IFxRTAS;
 #elif defined(QF_FORMAT_APP)
 #include "app/standalone/IFxStandalone.h"
 using IFxWrapper = IFxStandalone;
+#elif defined(QF_FORMAT_AAX)
+#include "framework/formats/aax/IFxAAX.h"
+using IFxWrapper = IFxAAX;
 #elif defined(QF_FORMAT_VST2)
 #include "framework/formats/vst2/IFxVST.h"
 using IFxWrapper = IFxVST;

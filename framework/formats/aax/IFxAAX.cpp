@@ -14,10 +14,10 @@ using namespace platform;
 
 IFxAAX::IFxAAX(void*, int numParameters, const char* channelLayouts, int numPresets, const char* effect,
                const char* product, const char* maker, int32_t versionPacked, int32_t unique, int32_t maker4cc,
-               int latencySamples, bool midi, bool chunks, bool instrument, int sideChains) noexcept
+               int latencySamples, bool midi, bool chunks, bool instrument, const IFxWrapperExtras& extras) noexcept
     : IFxBase(numParameters, channelLayouts, numPresets, effect, product, maker, versionPacked, unique, maker4cc,
               latencySamples, midi, chunks, instrument, kFormatAAX),
-      sideChainInputs(sideChains),
+      sideChainInputs(extras.sideChainChannels),
       parameterCount(numParameters) {
   SetInputChannelsConnected(0, NumInputs(), true);
   SetOutputChannelsConnected(0, NumOutputs(), true);

@@ -4,6 +4,7 @@
 // talks to: parameters behind a master bypass, the render callback under the instance lock,
 // the state chunk, and the host's answers about transport, editor size and latency.
 #include "framework/core/IFxBase.h"
+#include "framework/core/IFxWrapperExtras.h"
 #include "framework/formats/aax/AAX_CIFxParameters.h"
 
 namespace platform {
@@ -12,11 +13,11 @@ class AAX_ITransport;
 
 class IFxAAX : public IFxBase, public AAX_CIFxParameters {
  public:
-  // IFxBase's values without the format id, then the number of side-chain input channels; the
-  // host context is the factory's (AAX has none).
+  // IFxBase's values without the format id; of the extras only the side-chain channel count is
+  // read (framework/formats/FxWrapper.h). The host context is the factory's (AAX gives none).
   IFxAAX(void* hostContext, int numParameters, const char* channelLayouts, int numPresets, const char* effectName,
          const char* productName, const char* makerName, int32_t version, int32_t uniqueId, int32_t makerId,
-         int latency, bool takesMidi, bool doesChunks, bool isInstrument, int sideChainInputs = 0) noexcept;
+         int latency, bool takesMidi, bool doesChunks, bool isInstrument, const IFxWrapperExtras& extras = {}) noexcept;
   ~IFxAAX() override;
 
   // ---- IFxBase: what the host does for the plug-in.

@@ -14,11 +14,13 @@ namespace aaxtest {
 inline constexpr int kMono = 0;    // component of the pair "2-1": one input and the side chain
 inline constexpr int kStereo = 1;  // "3-2"
 
+#if defined(QF_AAX_TEST_BUNDLE)
 // The plug-in file, loaded once for all tests.
 inline platform::AaxHostModule& Module() {
   static std::unique_ptr<platform::AaxHostModule> module = platform::AaxHostModule::Load(QF_AAX_TEST_BUNDLE);
   return *module;
 }
+#endif
 
 // The product linked in: its description, kept for the instances made from it.
 inline const platform::AaxDescription& LinkedDescription() {

@@ -25,7 +25,7 @@ class BarControl : public IControl {
 
 AaxTestProduct::AaxTestProduct()
     : IFxAAX(nullptr, kNumParams, "2-1 3-2", 1, "AaxTest", "AaxTest", "Quenfield", 0x00010203, kUniqueId,
-             FourCharCode("QVXL"), 0, true, true, false, 1) {
+             FourCharCode("QVXL"), 0, true, true, false, IFxWrapperExtras{0, 1}) {
   // A squared taper, so that the host's mapping must go through the parameter itself.
   ParameterAt(kGain)->DefineDouble("Gain", 0.0, -24.0, 24.0, 0.1, "dB", "", 2.0);
   ParameterAt(kMode)->DefineEnum("Mode", 1, 3);
