@@ -118,6 +118,7 @@ TEST(LoudnessHistory, ClearWaitsForTheReader) {
 TEST(LoudnessHistory, AudioThreadAppendsWhileTheEditorPaints) {
   constexpr int kCapacity = 2000;
   constexpr int kBlocks = 20000;
+  constexpr int kPaints = 50;
   LoudnessHistory h;
   ASSERT_TRUE(h.Setup(kCapacity));
   std::atomic<bool> done{false};
@@ -141,8 +142,9 @@ TEST(LoudnessHistory, AudioThreadAppendsWhileTheEditorPaints) {
       std::this_thread::yield();
     }
   });
+  // However the threads are scheduled, the painting and the appending overlap many times.
   while (paints.load() == 0) std::this_thread::yield();
-  for (int block = 0; block < kBlocks; ++block) {
+  for (int block = 0; block < kBlocks || paints.load() < kPaints; ++block) {
     h.Add(Snapshot(block));
     if (block % 16 == 0) std::this_thread::yield();  // lets the painting overlap
     if (block % 3001 == 3000) h.Clear();
@@ -151,7 +153,7 @@ TEST(LoudnessHistory, AudioThreadAppendsWhileTheEditorPaints) {
   editor.join();
   EXPECT_EQ(torn.load(), 0);
   EXPECT_EQ(unordered.load(), 0);
-  EXPECT_GT(paints.load(), 1);
+  EXPECT_GE(paints.load(), kPaints);
   EXPECT_LE(h.Count(), kCapacity);
 }
 
