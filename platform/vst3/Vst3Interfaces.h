@@ -215,6 +215,29 @@ class IPlugFrame : public FUnknown {
   virtual Result QF_VST3_CALL resizeView(IPlugView* view, ViewRect* newSize) = 0;
 };
 
+// Linux: the host's UI-thread loop, reached through the plug frame (or the host context), that
+// calls a plug-in's timers and file-descriptor handlers.
+class IEventHandler : public FUnknown {
+ public:
+  static constexpr Tuid iid = MakeTuid(0x561E65C9, 0x13A0496F, 0x813A2C35, 0x654D7983);
+  virtual void QF_VST3_CALL onFDIsSet(int fd) = 0;
+};
+
+class ITimerHandler : public FUnknown {
+ public:
+  static constexpr Tuid iid = MakeTuid(0x10BDD94F, 0x41424774, 0x821FAD8F, 0xECA72CA9);
+  virtual void QF_VST3_CALL onTimer() = 0;
+};
+
+class IRunLoop : public FUnknown {
+ public:
+  static constexpr Tuid iid = MakeTuid(0x18C35366, 0x97764F1A, 0x9C5B8385, 0x7A871389);
+  virtual Result QF_VST3_CALL registerEventHandler(IEventHandler* handler, int fd) = 0;
+  virtual Result QF_VST3_CALL unregisterEventHandler(IEventHandler* handler) = 0;
+  virtual Result QF_VST3_CALL registerTimer(ITimerHandler* handler, uint64_t milliseconds) = 0;
+  virtual Result QF_VST3_CALL unregisterTimer(ITimerHandler* handler) = 0;
+};
+
 // Identifiers hosts ask for that this tree answers with "no interface"; named so that the
 // answer is a choice, not an accident.
 inline constexpr Tuid kIidEditController2 = MakeTuid(0x7F4EFE59, 0xF3204967, 0xAC27A3AE, 0xAFB63038);

@@ -43,8 +43,7 @@ IFxVST3::IFxVST3(void*, int numParameters, const char* channelLayouts, int numPr
 }
 
 IFxVST3::~IFxVST3() {
-  // Views outlive nothing: each holds a reference on this object.
-  mViews.clear();
+  DetachRunLoop(false);
 }
 
 bool IFxVST3::IsA(const char* n) const noexcept {
@@ -100,6 +99,7 @@ vst3::Result IFxVST3::initialize(vst3::FUnknown* context) {
     }
     AddBuses();
     AddParameters();
+    AttachRunLoop(context, false);
   }
   ReservedHook();
   SelectPreset(0, false);
@@ -138,6 +138,7 @@ void IFxVST3::AddBuses() {
 }
 
 vst3::Result IFxVST3::terminate() {
+  DetachRunLoop(false);
   mViews.clear();
   mGroups.clear();
   return SingleComponentEffect::terminate();

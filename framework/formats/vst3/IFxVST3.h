@@ -108,6 +108,10 @@ class IFxVST3 : public IFxBase,
 
   // Sends the restart requests queued since the last UI-thread call. UI thread only.
   void FlushPendingRestarts();
+  // The host's UI-thread run loop, found on the host context (for the whole session) or else on
+  // an editor's plug frame (while that editor is attached), calls FlushPendingRestarts on a timer.
+  void AttachRunLoop(vst3::FUnknown* source, bool fromView);
+  void DetachRunLoop(bool onlyFromView);
 
   // ---- Views.
   void ViewDestroyed(IFxVST3View* view);
@@ -146,4 +150,7 @@ class IFxVST3 : public IFxBase,
   std::string mInputNames[2];
   std::vector<std::string> mOutputNames;
   std::atomic<int32_t> mPendingRestart{0};
+  vst3::IRunLoop* mRunLoop = nullptr;
+  vst3::ITimerHandler* mRestartTimer = nullptr;
+  bool mRunLoopFromView = false;
 };

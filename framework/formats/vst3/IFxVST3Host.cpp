@@ -1,8 +1,11 @@
 // What the framework asks of its VST3 host: edit gestures, the project's changed flag, transport,
 // latency and program-list changes, the context menu and the gain-reduction read-out.
+#include <new>
+
 #include "framework/core/IScopedLock.h"
 #include "framework/formats/vst3/IFxVST3.h"
 #include "framework/formats/vst3/IFxVST3View.h"
+#include "platform/vst3/ComponentBase.h"
 #include "platform/vst3/Vst3Constants.h"
 
 void IFxVST3::BeginParameterEdit(int index) { beginEdit(static_cast<vst3::ParamId>(index)); }
@@ -60,6 +63,62 @@ void IFxVST3::FlushPendingRestarts() {
   if (!handler) return;
   if (flags & vst3::kParamTitlesChanged) NotifyProgramListChange(static_cast<int32_t>(kPresetParamId), currentPreset);
   if (flags & vst3::kLatencyChanged) latencyReported = handler->restartComponent(vst3::kLatencyChanged) == vst3::kResultOk;
+}
+
+namespace {
+
+// Calls its plug-in from the host's run loop until the plug-in lets it go.
+class RestartTimer : public vst3::ITimerHandler, public vst3::FObject {
+ public:
+  explicit RestartTimer(IFxVST3* plugin) noexcept : mPlugin(plugin) {}
+  vst3::Result QF_VST3_CALL queryInterface(const uint8_t* iid, void** obj) override {
+    if (!obj) return vst3::kInvalidArgument;
+    if (vst3::SameTuid(iid, vst3::FUnknown::iid) || vst3::SameTuid(iid, vst3::ITimerHandler::iid)) {
+      *obj = static_cast<vst3::ITimerHandler*>(this);
+      AddReference();
+      return vst3::kResultOk;
+    }
+    *obj = nullptr;
+    return vst3::kNoInterface;
+  }
+  uint32_t QF_VST3_CALL addRef() override { return AddReference(); }
+  uint32_t QF_VST3_CALL release() override { return ReleaseReference(); }
+  void QF_VST3_CALL onTimer() override {
+    if (mPlugin) mPlugin->FlushPendingRestarts();
+  }
+  void Forget() noexcept { mPlugin = nullptr; }
+
+ private:
+  IFxVST3* mPlugin;
+};
+
+constexpr uint64_t kRestartTimerMs = 50;
+
+}  // namespace
+
+void IFxVST3::AttachRunLoop(vst3::FUnknown* source, bool fromView) {
+  if (mRunLoop) return;
+  vst3::IRunLoop* loop = vst3::QueryInterface<vst3::IRunLoop>(source);
+  if (!loop) return;
+  auto* timer = new (std::nothrow) RestartTimer(this);
+  if (!timer || loop->registerTimer(timer, kRestartTimerMs) != vst3::kResultOk) {
+    if (timer) timer->release();
+    loop->release();
+    return;
+  }
+  mRunLoop = loop;
+  mRestartTimer = timer;
+  mRunLoopFromView = fromView;
+}
+
+void IFxVST3::DetachRunLoop(bool onlyFromView) {
+  if (!mRunLoop || (onlyFromView && !mRunLoopFromView)) return;
+  mRunLoop->unregisterTimer(mRestartTimer);
+  static_cast<RestartTimer*>(mRestartTimer)->Forget();
+  mRestartTimer->release();
+  mRunLoop->release();
+  mRestartTimer = nullptr;
+  mRunLoop = nullptr;
 }
 
 vst3::Result IFxVST3::NotifyProgramListChange(int32_t, int32_t) {

@@ -46,6 +46,7 @@ vst3::Result IFxVST3View::attached(void* parent, const char* type) {
     if (mParent) editor->OpenWindow(mParent);
   }
   CPluginView::attached(parent, type);
+  mPlugin->AttachRunLoop(plugFrame, true);
   mPlugin->GuiOpened();
   mPlugin->sizeQueryAnswered = true;
   mPlugin->FlushPendingRestarts();
@@ -59,6 +60,7 @@ vst3::Result IFxVST3View::removed() {
   }
   if (mParent) platform::DestroyWindow(mParent);
   mParent = nullptr;
+  mPlugin->DetachRunLoop(true);
   return CPluginView::removed();
 }
 

@@ -1,5 +1,7 @@
 #include "platform/vst3/host/ComponentHandler.h"
 
+#include "platform/vst3/host/RunLoop.h"
+
 namespace vst3host {
 
 vst3::Result ComponentHandler::queryInterface(const uint8_t* iid, void** obj) {
@@ -11,6 +13,8 @@ vst3::Result ComponentHandler::queryInterface(const uint8_t* iid, void** obj) {
     found = static_cast<vst3::IComponentHandler2*>(this);
   else if (vst3::SameTuid(iid, vst3::IPlugFrame::iid))
     found = static_cast<vst3::IPlugFrame*>(this);
+  else if (mLoop && vst3::SameTuid(iid, vst3::IRunLoop::iid))
+    return mLoop->queryInterface(iid, obj);
   *obj = found;
   if (!found) return vst3::kNoInterface;
   AddReference();

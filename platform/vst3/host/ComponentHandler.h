@@ -1,7 +1,7 @@
 #pragma once
 // The host's side of an edit controller and of its editor: records every edit gesture, restart
 // request and dirty flag, and every resize the editor asks of its frame. Safe to call from any
-// thread; the record is read under the same lock.
+// thread; the record is read under the same lock. It also stands for the editor's plug frame.
 #include <mutex>
 #include <vector>
 
@@ -17,11 +17,15 @@ struct HandlerCall {
   bool operator==(const HandlerCall&) const = default;
 };
 
+class RunLoop;
+
 class ComponentHandler : public vst3::IComponentHandler,
                          public vst3::IComponentHandler2,
                          public vst3::IPlugFrame,
                          public vst3::FObject {
  public:
+  // The frame answers for the run loop, as a Linux host's does.
+  explicit ComponentHandler(RunLoop* loop = nullptr) noexcept : mLoop(loop) {}
   vst3::Result QF_VST3_CALL queryInterface(const uint8_t* iid, void** obj) override;
   uint32_t QF_VST3_CALL addRef() override { return AddReference(); }
   uint32_t QF_VST3_CALL release() override { return ReleaseReference(); }
@@ -41,6 +45,7 @@ class ComponentHandler : public vst3::IComponentHandler,
 
  private:
   void Record(const HandlerCall& call);
+  RunLoop* mLoop;
   mutable std::mutex mLock;
   std::vector<HandlerCall> mCalls;
 };

@@ -36,7 +36,7 @@ bool Vst3Plugin::Start(Vst3Module& module, const vst3::ClassInfo2& info) {
   mVendor = info.vendor[0] ? info.vendor : module.FactoryInformation().vendor;
   mHost = module.Host();
   mHost->addRef();
-  mHandler = new ComponentHandler();
+  mHandler = new ComponentHandler(&module.Host()->Loop());
   vst3::FUnknown* context = mHost;
 
   void* object = nullptr;

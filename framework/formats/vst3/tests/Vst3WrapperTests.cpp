@@ -11,6 +11,7 @@
 #include "platform/vst3/ComponentBase.h"
 #include "platform/vst3/MemoryStream.h"
 #include "platform/vst3/Vst3Constants.h"
+#include "platform/vst3/host/HostApplication.h"
 #include "platform/vst3/host/Vst3Module.h"
 #include "platform/vst3/host/Vst3Plugin.h"
 
@@ -149,7 +150,6 @@ TEST_F(Vst3Wrapper, UnstoredParametersStayAutomatable) {
 }
 
 TEST_F(Vst3Wrapper, LatencyReachesTheHostOnlyFromItsUiThread) {
-  const std::thread::id ui = std::this_thread::get_id();
   std::thread audio([&] {
     plugin->SetParameter(kLatency, 256.0 / 512.0);
     Block();
@@ -160,11 +160,13 @@ TEST_F(Vst3Wrapper, LatencyReachesTheHostOnlyFromItsUiThread) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   EXPECT_EQ(plugin->LatencySamples(), 256);
   EXPECT_TRUE(plugin->Handler().CallsOf(HandlerCall::kRestart).empty());
-  ASSERT_TRUE(plugin->SetActive(false));  // a UI-thread call
-  ASSERT_EQ(std::this_thread::get_id(), ui);
+  // The host's UI-thread loop runs the plug-in's timer: the restart goes out from there.
+  module->Host()->Loop().Tick();
   const auto restarts = plugin->Handler().CallsOf(HandlerCall::kRestart);
   ASSERT_EQ(restarts.size(), 1u);
   EXPECT_EQ(restarts[0].id, static_cast<vst3::ParamId>(vst3::kLatencyChanged));
+  module->Host()->Loop().Tick();
+  EXPECT_EQ(plugin->Handler().CallsOf(HandlerCall::kRestart).size(), 1u);
 }
 
 TEST_F(Vst3Wrapper, ANewUserPresetTellsTheHostTheProgramListChanged) {
@@ -240,6 +242,15 @@ TEST(Vst3Host, TheFirstSizeQueryOfLiveIsRefused) {
   EXPECT_EQ(view->getSize(&rect), vst3::kResultFalse);
   EXPECT_EQ(view->getSize(&rect), vst3::kResultOk);
   view->release();
+}
+
+TEST(Vst3Host, TheRunLoopTimerGoesWithTerminate) {
+  auto module = LoadModule();
+  ASSERT_NE(module, nullptr);
+  auto plugin = module->CreateInstance();
+  EXPECT_EQ(module->Host()->Loop().TimerCount(), 1);
+  plugin.reset();
+  EXPECT_EQ(module->Host()->Loop().TimerCount(), 0);
 }
 
 TEST(Vst3Host, AMissingBundleIsAnError) {
