@@ -72,7 +72,8 @@ intptr_t IFxVST::Dispatch(int32_t opcode, int32_t index, intptr_t value, void* p
       if (!ptr) return 0;
       if (PresetAt(currentPreset)) {
         char name[kPresetNameSize];
-        std::snprintf(name, sizeof name, "%s", static_cast<const char*>(ptr));
+        // Read no further than a name can hold, terminated or not.
+        std::snprintf(name, sizeof name, "%.*s", kPresetNameSize - 1, static_cast<const char*>(ptr));
         ModifyCurrentPreset(name);
       }
       PresetChanged();
