@@ -25,7 +25,7 @@ bool IFxStandalone::ResizeEditorWindow(int, int, int scaleIndex) {
 bool IFxStandalone::SendMidiToHost(const IMidiEvent* message) {
   if (!takesMidi || !message || !mMidiOutput) return false;
   uint8_t bytes[3] = {message->status, message->data1, message->data2};
-  const unsigned channel = mOutputChannel ? *mOutputChannel : 0;
+  const unsigned channel = mOutputChannel ? mOutputChannel->load(std::memory_order_relaxed) : 0;
   // System messages keep their status: moving them to a channel would turn them into data bytes.
   if (channel >= 1 && channel <= 16 && bytes[0] >= 0x80 && bytes[0] < 0xF0)
     bytes[0] = uint8_t((bytes[0] & 0xF0) | (channel - 1));

@@ -31,5 +31,5 @@ class IFxStandalone : public IFxBase {
 
  private:
   MidiOutput* mMidiOutput = nullptr;
-  const uint16_t* mOutputChannel = nullptr;
+  const std::atomic<uint16_t>* mOutputChannel = nullptr;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // Where the standalone wrapper's MIDI output goes: the shell's MIDI output port (StandaloneMidi),
 // or a recorder in tests.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -12,8 +13,8 @@ class MidiOutput {
 };
 
 // What the shell hands to CreatePlugin in place of a host: the MIDI output and the output
-// channel of the current settings (0 all, 1..16), read at every send so a change applies at once.
+// channel the settings chose (0 all, 1..16), read at every send so a change applies at once.
 struct StandaloneInstanceInfo {
   MidiOutput* midiOutput = nullptr;
-  const uint16_t* outputChannel = nullptr;
+  const std::atomic<uint16_t>* outputChannel = nullptr;
 };

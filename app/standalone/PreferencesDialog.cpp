@@ -162,6 +162,13 @@ void PreferencesDialog::ChangeVectorSizes() {
 }
 
 void PreferencesDialog::Command(int id, Notify notify) {
+  Handle(id, notify);
+  // The audio and MIDI threads read these without the record: they follow every change.
+  mMidi.FollowChannels(mSettings.current);
+  mAudio.SetMonoInput(mSettings.current.monoinput != 0);
+}
+
+void PreferencesDialog::Handle(int id, Notify notify) {
   StandaloneSettings& s = mSettings.current;
   const bool changed = notify == Notify::SelectionChange;
   const int selection = mModel.Selection(id);
@@ -249,7 +256,6 @@ void PreferencesDialog::Command(int id, Notify notify) {
       return;
     case kMonoInput:
       s.monoinput = mModel.Control(kMonoInput).checked ? 1 : 0;
-      mAudio.SetMonoInput(s.monoinput != 0);
       return;
     case kApply:
       StartOrComplain();

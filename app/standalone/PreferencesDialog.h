@@ -51,6 +51,7 @@ class PreferencesDialog {
   bool FillMidiControls();
   void ChangeVectorSizes();
   void StartOrComplain();
+  void Handle(int id, Notify notify);
 
   SettingsRecords& mSettings;
   StandaloneAudio& mAudio;

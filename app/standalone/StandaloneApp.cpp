@@ -78,10 +78,11 @@ StandaloneApp::StartResult StandaloneApp::Start() {
   mAudio->CreateAudioDriver();
   mAudio->ListAudioDevices();
   mMidi = std::make_unique<StandaloneMidi>(mSettings);
-  if (mMidi->CreateMidiDevices()) mMidi->ListMidiPorts();
+  if (mMidi->CreateMidiDevices(mSettings.current.driver)) mMidi->ListMidiPorts();
 
   mInstanceInfo.midiOutput = mMidi->HasDevices() ? mMidi.get() : nullptr;
-  mInstanceInfo.outputChannel = &mSettings.current.outchan;
+  mMidi->FollowChannels(mSettings.current);
+  mInstanceInfo.outputChannel = mMidi->OutputChannel();
   mPlugin = CreatePlugin(&mInstanceInfo);
   if (!mPlugin) {
     DebugPrint("could not create the plug-in object\n");

@@ -20,16 +20,22 @@ StandaloneMidi::StandaloneMidi(SettingsRecords& settings) noexcept : mSettings(s
 
 StandaloneMidi::~StandaloneMidi() { Close(); }
 
-bool StandaloneMidi::CreateMidiDevices() {
+void StandaloneMidi::FollowChannels(const StandaloneSettings& settings) noexcept {
+  mInputChannel.store(settings.inchan, std::memory_order_relaxed);
+  mOutputChannel.store(settings.outchan, std::memory_order_relaxed);
+}
+
+bool StandaloneMidi::CreateMidiDevices(uint16_t driver) {
+  const RtMidi::Api api = driver == 1 ? RtMidi::UNIX_JACK : RtMidi::LINUX_ALSA;
   try {
-    mIn = std::make_unique<RtMidiIn>(RtMidi::UNSPECIFIED, "RtMidi Input Client");
+    mIn = std::make_unique<RtMidiIn>(api, "RtMidi Input Client");
   } catch (const RtMidiError& error) {
     mIn.reset();
     error.printMessage();
     return false;
   }
   try {
-    mOut = std::make_unique<RtMidiOut>(RtMidi::UNSPECIFIED, "RtMidi Output Client");
+    mOut = std::make_unique<RtMidiOut>(api, "RtMidi Output Client");
   } catch (const RtMidiError& error) {
     mIn.reset();
     mOut.reset();
@@ -37,6 +43,7 @@ bool StandaloneMidi::CreateMidiDevices() {
     return false;
   }
   mIn->setCallback(InputCallback, this);
+  mCallbackSet = true;
   mIn->ignoreTypes(true, true, true);
   return true;
 }
@@ -103,10 +110,9 @@ bool StandaloneMidi::OpenMidiOutputPort() {
 
 void StandaloneMidi::Close() {
   try {
-    if (mIn) {
-      mIn->cancelCallback();
-      mIn->closePort();
-    }
+    if (mIn && mCallbackSet) mIn->cancelCallback();
+    mCallbackSet = false;
+    if (mIn) mIn->closePort();
     if (mOut) mOut->closePort();
   } catch (const RtMidiError& error) {
     error.printMessage();
@@ -120,7 +126,7 @@ void StandaloneMidi::HandleInputBytes(const uint8_t* bytes, size_t size) {
     return;
   }
   IMidiEvent event{0, bytes[0], size > 1 ? bytes[1] : uint8_t(0), size > 2 ? bytes[2] : uint8_t(0)};
-  const unsigned channel = mSettings.current.inchan;
+  const unsigned channel = mInputChannel.load(std::memory_order_relaxed);
   if (channel != 0 && channel != (event.status & 0x0Fu) + 1) return;
   IFxBase* plugin = mPlugin.load();
   if (!plugin) return;

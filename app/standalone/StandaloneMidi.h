@@ -20,9 +20,10 @@ class StandaloneMidi : public MidiOutput {
   explicit StandaloneMidi(SettingsRecords& settings) noexcept;
   ~StandaloneMidi() override;
 
-  // Both objects, the input's callback and its filter of system-exclusive, timing and
-  // active-sensing messages; false (and no objects) when the MIDI system refuses.
-  bool CreateMidiDevices();
+  // Both objects on the MIDI system of the driver family (1: JACK, else ALSA), the input's
+  // callback and its filter of system-exclusive, timing and active-sensing messages; false (and
+  // no objects) when the MIDI system refuses.
+  bool CreateMidiDevices(uint16_t driver);
   void ListMidiPorts();
   bool HasDevices() const noexcept { return mIn && mOut; }
   const std::vector<std::string>& InputPortNames() const noexcept { return mInputNames; }
@@ -34,6 +35,10 @@ class StandaloneMidi : public MidiOutput {
   // "off" and the settings file is written. False only without MIDI objects.
   bool OpenMidiInputPort();
   bool OpenMidiOutputPort();
+  // The MIDI channels of the settings, as the input and output threads read them: the shell
+  // calls this whenever the record may have changed them.
+  void FollowChannels(const StandaloneSettings& settings) noexcept;
+  const std::atomic<uint16_t>* OutputChannel() const noexcept { return &mOutputChannel; }
   // The plug-in the input reaches; set once it exists, cleared before it is deleted.
   void SetPlugin(IFxBase* plugin) noexcept { mPlugin.store(plugin); }
   // Cancels the input callback and closes both ports.
@@ -52,4 +57,6 @@ class StandaloneMidi : public MidiOutput {
   std::unique_ptr<RtMidiOut> mOut;
   std::vector<std::string> mInputNames, mOutputNames;
   std::atomic<IFxBase*> mPlugin{nullptr};
+  std::atomic<uint16_t> mInputChannel{0}, mOutputChannel{0};
+  bool mCallbackSet = false;
 };

@@ -4,12 +4,14 @@
 // client that plays a counting signal into ports and records what comes back.
 #include <fcntl.h>
 #include <jack/jack.h>
+#include <jack/midiport.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <cstdlib>
 #include <string>
@@ -85,7 +87,7 @@ class JackServer {
 };
 
 // Two output ports play channel c's count n as (c ? -1 : 1) * (n mod 2^20) / 2^20, exact in
-// floats; two input ports record what arrives.
+// floats; two input ports record what arrives. A MIDI port pair sends and records messages.
 class JackProbe {
  public:
   static constexpr int kChannels = 2;
@@ -102,6 +104,8 @@ class JackProbe {
       mIn[c] = jack_port_register(mClient, ("cap_" + std::to_string(c + 1)).c_str(), JACK_DEFAULT_AUDIO_TYPE,
                                   JackPortIsInput, 0);
     }
+    mMidiOut = jack_port_register(mClient, "midi_src", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+    mMidiIn = jack_port_register(mClient, "midi_cap", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
     jack_set_process_callback(mClient, Process, this);
     mActive = jack_activate(mClient) == 0;
   }
@@ -130,6 +134,16 @@ class JackProbe {
     return float(channel ? -1.0 : 1.0) * float(count % kWrap) / float(kWrap);
   }
   size_t Recorded() const { return mWritten.load(); }
+
+  // One three-byte MIDI message out of midi_src at the next cycle; the messages that came into
+  // midi_cap, three bytes each (shorter ones padded with 0).
+  void SendMidi(uint8_t status, uint8_t data1, uint8_t data2) {
+    mMidiPending[0] = status, mMidiPending[1] = data1, mMidiPending[2] = data2;
+    mMidiSend.store(true);
+  }
+  std::vector<std::array<uint8_t, 3>> MidiReceived() const {
+    return {mMidiReceived.begin(), mMidiReceived.begin() + long(mMidiCount.load())};
+  }
   const std::vector<float>& Channel(int c) const { return mRecorded[c]; }
 
  private:
@@ -144,6 +158,19 @@ class JackProbe {
         if (at + i < probe->mRecorded[c].size()) probe->mRecorded[c][at + i] = in[i];
       }
     }
+    void* midiOut = jack_port_get_buffer(probe->mMidiOut, frames);
+    jack_midi_clear_buffer(midiOut);
+    if (probe->mMidiSend.exchange(false)) jack_midi_event_write(midiOut, 0, probe->mMidiPending, 3);
+    void* midiIn = jack_port_get_buffer(probe->mMidiIn, frames);
+    for (uint32_t e = 0, n = jack_midi_get_event_count(midiIn); e < n; ++e) {
+      jack_midi_event_t event;
+      size_t count = probe->mMidiCount.load(std::memory_order_relaxed);
+      if (jack_midi_event_get(&event, midiIn, e) != 0 || count == probe->mMidiReceived.size()) continue;
+      std::array<uint8_t, 3> bytes{};
+      for (size_t b = 0; b < event.size && b < 3; ++b) bytes[b] = event.buffer[b];
+      probe->mMidiReceived[count] = bytes;
+      probe->mMidiCount.store(count + 1, std::memory_order_release);
+    }
     probe->mPlayed += frames;
     probe->mWritten.store(std::min(at + frames, probe->mRecorded[0].size()), std::memory_order_release);
     return 0;
@@ -152,6 +179,12 @@ class JackProbe {
   jack_client_t* mClient = nullptr;
   jack_port_t* mOut[kChannels] = {};
   jack_port_t* mIn[kChannels] = {};
+  jack_port_t* mMidiOut = nullptr;
+  jack_port_t* mMidiIn = nullptr;
+  uint8_t mMidiPending[3] = {};
+  std::atomic<bool> mMidiSend{false};
+  std::array<std::array<uint8_t, 3>, 64> mMidiReceived{};
+  std::atomic<size_t> mMidiCount{0};
   bool mActive = false;
   uint64_t mPlayed = 0;
   std::vector<float> mRecorded[kChannels];

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,48 @@ TEST_F(PreferencesTest, AStartThatFailsSaysSo) {
   });
   EXPECT_EQ(Boxes().size(), 2u);
   EXPECT_NE(env.Settings().find("outdev=Unplugged\n"), std::string::npos);
+}
+
+// MIDI on JACK: the probe's MIDI ports are the program's; a note from the probe reaches the
+// product, which sends it on (the plug-in core's default), on the output channel the dialog
+// chose, back to the probe.
+TEST(PreferencesMidi, PortsAndChannelsChosenInTheDialogApplyAtOnce) {
+  JackServer server(48000, 256);
+  ASSERT_TRUE(server.Ready());
+  AppEnvironment env;
+  env.WriteSettings(kJackSettings);
+  JackProbe probe(1024);
+  ASSERT_TRUE(probe.Active());
+  StandaloneApp app(StandaloneBuildConstants());
+  ASSERT_EQ(app.Start(), StandaloneApp::StartResult::Running);
+  ASSERT_TRUE(app.Midi().HasDevices());
+  app.preferencesScript = [&](PreferencesDialog& d) {
+    DialogModel& m = d.Model();
+    const int source = m.FindExact(kMidiInputList, "qf-probe:midi_src");
+    const int sink = m.FindExact(kMidiOutputList, "qf-probe:midi_cap");
+    ASSERT_GT(source, 0);
+    ASSERT_GT(sink, 0);
+    EXPECT_EQ(m.Control(kMidiInputList).entries[0], "off");
+    EXPECT_EQ(m.Control(kMidiInputChannelList).entries.size(), 17u);
+    d.Choose(kMidiInputList, source);
+    d.Choose(kMidiOutputList, sink);
+    d.Choose(kMidiOutputChannelList, 3);
+    d.Choose(kMidiInputChannelList, 2);  // only channel 2 comes in
+    platform::SleepMs(200);                // the ports connect
+    probe.SendMidi(0x90, 60, 100);         // channel 1: dropped
+    platform::SleepMs(100);
+    probe.SendMidi(0x91, 62, 90);  // channel 2: in, and out on channel 3
+    for (int i = 0; i < 100 && probe.MidiReceived().empty(); ++i) platform::SleepMs(10);
+    d.Click(kOk);
+  };
+  app.Main()->Command(kCommandPreferences);
+  ASSERT_EQ(probe.MidiReceived().size(), 1u);
+  EXPECT_EQ(probe.MidiReceived()[0], (std::array<uint8_t, 3>{0x92, 62, 90}));
+  EXPECT_EQ(gProduct->midiCount.load(), 1);
+  const std::string text = env.Settings();
+  EXPECT_NE(text.find("[midi]\nindev=qf-probe:midi_src\noutdev=qf-probe:midi_cap\ninchan=2\noutchan=3\n"),
+            std::string::npos)
+      << text;
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ TEST(IFxStandalone, MidiOutputTakesTheChosenChannel) {
   };
   for (const Case& c : cases) {
     RecordingOutput port;
-    uint16_t channel = c.channel;
+    std::atomic<uint16_t> channel{c.channel};
     StandaloneInstanceInfo info{&port, &channel};
     PassThroughProduct product(&info);
     EXPECT_TRUE(product.SendMidiToHost(&c.event));
@@ -60,7 +60,7 @@ TEST(IFxStandalone, MidiOutputTakesTheChosenChannel) {
 
 TEST(IFxStandalone, WithoutMidiOnlySysExGoesOut) {
   RecordingOutput port;
-  uint16_t channel = 0;
+  std::atomic<uint16_t> channel{0};
   StandaloneInstanceInfo info{&port, &channel};
   PassThroughProduct product(&info, false);
   IMidiEvent note{0, 0x90, 60, 100};
@@ -82,12 +82,14 @@ TEST(StandaloneMidi, InputIsFilteredByChannelAndLength) {
   const uint8_t noteOn1[] = {0x90, 60, 100}, noteOn2[] = {0x91, 60, 100}, clock[] = {0xF8};
   const uint8_t six[] = {0x90, 1, 2, 3, 4, 5};
   settings.current.inchan = 1;
+  midi.FollowChannels(settings.current);
   midi.HandleInputBytes(noteOn1, 3);
   midi.HandleInputBytes(noteOn2, 3);
   midi.HandleInputBytes(clock, 1);  // the filter applies to system messages as well
   midi.HandleInputBytes(six, 6);
   midi.HandleInputBytes(noteOn1, 0);
   settings.current.inchan = 0;
+  midi.FollowChannels(settings.current);
   midi.HandleInputBytes(noteOn2, 3);
   midi.HandleInputBytes(clock, 1);
   EXPECT_EQ(product.midiStatus, (std::vector<int>{0x90, 0x91, 0xF8}));
