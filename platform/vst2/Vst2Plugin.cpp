@@ -20,6 +20,12 @@ std::string TextOf(const char* buffer) { return std::string(buffer, strnlen(buff
 Vst2Plugin::Vst2Plugin(EffectRecord* effect, std::unique_ptr<HostState> host)
     : mEffect(effect), mHost(std::move(host)) {
   for (int i = 0; i < mEffect->numParams; ++i) mDefaults.push_back(GetParameter(i));
+  // One array per channel from the start: a host may process before it sets anything up.
+  mFloatIn.resize(static_cast<size_t>(std::max(mEffect->numInputs, 0)));
+  mFloatOut.resize(static_cast<size_t>(std::max(mEffect->numOutputs, 0)));
+  mFloatInPointers.resize(mFloatIn.size());
+  mFloatOutPointers.resize(mFloatOut.size());
+  mDoubleIn.resize(mFloatIn.size());
 }
 
 void Vst2Plugin::Open() {
@@ -71,11 +77,8 @@ bool Vst2Plugin::Setup(double sampleRate, int maxBlockFrames, bool doublePrecisi
   mHost->blockSize = maxBlockFrames;
   Dispatch(kEffSetSampleRate, 0, 0, nullptr, static_cast<float>(sampleRate));
   Dispatch(kEffSetBlockSize, 0, maxBlockFrames);
-  mFloatIn.assign(static_cast<size_t>(mEffect->numInputs), std::vector<float>(static_cast<size_t>(maxBlockFrames)));
-  mFloatOut.assign(static_cast<size_t>(mEffect->numOutputs), std::vector<float>(static_cast<size_t>(maxBlockFrames)));
-  mFloatInPointers.resize(mFloatIn.size());
-  mFloatOutPointers.resize(mFloatOut.size());
-  mDoubleIn.resize(mFloatIn.size());
+  for (auto* buffers : {&mFloatIn, &mFloatOut})
+    for (std::vector<float>& buffer : *buffers) buffer.assign(static_cast<size_t>(maxBlockFrames), 0.0f);
   return true;
 }
 
