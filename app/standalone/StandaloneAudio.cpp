@@ -232,8 +232,9 @@ void StandaloneAudio::ProcessDeviceBuffer(double* output, const double* input, u
       IScopedLock lock(&mPlugin->instanceLock);
       mPlugin->ProcessAudioBlock(mInputPointers.data(), mOutputPointers.data(), int(block));
     }
+    if (mFadeGain >= 1.0) continue;  // faded in: the gain is exactly 1
     for (unsigned j = i; j < i + block; ++j) {
-      if (mFadeGain < 1.0) mFadeGain = std::min(1.0, mFadeGain + 1.0 / n);
+      mFadeGain = std::min(1.0, mFadeGain + 1.0 / n);
       for (int k = 0; k < mStreamOutputs; ++k) output[size_t(k) * n + j] *= mFadeGain;
     }
   }
