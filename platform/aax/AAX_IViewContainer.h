@@ -22,8 +22,10 @@ class AAX_IViewContainer {
   virtual uint32_t GetModifiers() = 0;
   // A press on the control of the parameter with this identifier; 0 when the host took it.
   virtual int HandleParameterMouseDown(const char* paramId, uint32_t modifiers) = 0;
-  // The host's window for the editor (a platform::Window on this system); null without one.
+  // The host's window for the editor (a platform::Window on this system) and the window system
+  // it belongs to (a platform::WindowSystemHandle), which the editor joins; null without one.
   virtual void* GetNativeWindow() { return nullptr; }
+  virtual void* GetWindowSystem() { return nullptr; }
   virtual AAX_Result SetViewSize(const AAX_Point& size) {
     (void)size;
     return kAAX_ErrorNullObject;

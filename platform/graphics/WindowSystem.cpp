@@ -10,10 +10,26 @@
 
 namespace platform {
 
+namespace {
+WindowState* gJoined = nullptr;  // the host's system, once this copy joined it
+}  // namespace
+
 WindowState& WindowState::Get() {
+  if (gJoined) return *gJoined;
   static WindowState state;
   if (!state.backend) state.backend = std::make_unique<HeadlessBackend>();
   return state;
+}
+
+WindowSystemHandle ThisWindowSystem() { return &WindowState::Get(); }
+
+bool JoinWindowSystem(WindowSystemHandle system) {
+  if (!system) return false;
+  WindowState& current = WindowState::Get();
+  if (&current == system) return true;
+  if (!current.windows.empty()) return false;
+  gJoined = static_cast<WindowState*>(system);
+  return true;
 }
 
 void WindowState::Attach(Window& w, const WindowSpec& spec) {

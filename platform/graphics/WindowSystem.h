@@ -19,6 +19,15 @@ struct WindowSpec {
   int controlId = 0;
 };
 
+// The window system is the process's, as one display serves every program: a plug-in file links
+// its own copy of this layer and joins its host's system with the handle the host gives it, so
+// that its editor becomes a child of the host's window and runs on the host's clock, queue and
+// back end. Joining is refused (false) while this copy has windows of its own; joining the
+// system already in use is true.
+using WindowSystemHandle = void*;
+WindowSystemHandle ThisWindowSystem();
+bool JoinWindowSystem(WindowSystemHandle system);
+
 // Null when a child has no parent or the size is negative or too large.
 Window* CreateWindow(const WindowSpec& spec);
 // Destroys the window and its children (each gets Destroy, children first).

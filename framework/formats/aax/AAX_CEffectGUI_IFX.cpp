@@ -3,6 +3,7 @@
 #include "framework/formats/aax/IFxAAX.h"
 #include "framework/graphics/IGraphics.h"
 #include "platform/aax/AAX_IViewContainer.h"
+#include "platform/graphics/WindowSystem.h"
 
 using namespace platform;
 
@@ -15,6 +16,8 @@ void AAX_CEffectGUI_IFX::CreateViewContents() {
 void AAX_CEffectGUI_IFX::AttachToHostView() {
   auto* parent = static_cast<Window*>(GetViewContainerNativeWindow());
   if (!parent || !mGraphics) return;
+  // The host's window lives in the host's window system: this file's editor joins it.
+  if (void* system = GetViewContainer()->GetWindowSystem()) JoinWindowSystem(system);
   mGraphics->viewContainer = GetViewContainer();
   if (!mGraphics->OpenWindow(parent)) {
     mGraphics->viewContainer = nullptr;

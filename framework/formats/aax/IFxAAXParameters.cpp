@@ -116,7 +116,9 @@ AAX_Result IFxAAX::SetParameterFromHost(AAX_CParamID id, double value, int32_t) 
   if (index >= 0 && index < parameterCount) {
     IScopedLock lock(&instanceLock);
     if (IParamValue* plain = ParameterAt(index)) {
-      plain->SetFromNormalized(value);
+      // The host's echo of the plug-in's own value (after a state load, an edit) leaves the
+      // plain value exactly as it is: mapped back and forth it could drift by a rounding.
+      if (value != plain->GetNormalized()) plain->SetFromNormalized(value);
       if (editor) editor->ReceiveParameterValue(index, value, true);
       ApplyParameterChange(index);
     }

@@ -278,8 +278,8 @@ std::vector<hosting::BusInfo> AaxHostInstance::OutputBuses() const {
   return {{"Output", AAX_StemChannelCount(mController.outputStem), false}};
 }
 
-bool AaxHostInstance::Setup(double sampleRate, int maxBlockFrames, bool doublePrecision) {
-  if (doublePrecision || !(sampleRate > 0.0) || maxBlockFrames <= 0) return false;
+bool AaxHostInstance::Setup(double sampleRate, int maxBlockFrames, bool) {
+  if (!(sampleRate > 0.0) || maxBlockFrames <= 0) return false;
   if (sampleRate == mController.sampleRate) return true;
   // The host's rate is fixed for an instance's life: a new rate is a new instance with the
   // old one's state.

@@ -80,7 +80,8 @@ class AaxHostInstance : public hosting::HostedPlugin {
   std::string Vendor() const override;
   std::vector<hosting::BusInfo> InputBuses() const override;
   std::vector<hosting::BusInfo> OutputBuses() const override;
-  bool Setup(double sampleRate, int maxBlockFrames, bool doublePrecision) override;  // AAX is single precision
+  // AAX renders 32-bit samples: a 64-bit set-up converts on the way in and out.
+  bool Setup(double sampleRate, int maxBlockFrames, bool doublePrecision) override;
   bool SetActive(bool active) override;
   bool Process(const double* const* inputs, double* const* outputs, int frames) override;
   void SetOffline(bool offline) override;

@@ -15,6 +15,8 @@ AaxHostView::AaxHostView(int width, int height) {
 
 AaxHostView::~AaxHostView() { DestroyWindow(mWindow); }
 
+void* AaxHostView::GetWindowSystem() { return ThisWindowSystem(); }
+
 int AaxHostView::HandleParameterMouseDown(const char* paramId, uint32_t) {
   mPresses.push_back(paramId ? paramId : "");
   return 1;

@@ -21,6 +21,7 @@ class AaxHostView : public AAX_IViewContainer {
   uint32_t GetModifiers() override { return 0; }
   int HandleParameterMouseDown(const char* paramId, uint32_t modifiers) override;
   void* GetNativeWindow() override { return mWindow; }
+  void* GetWindowSystem() override;
   AAX_Result SetViewSize(const AAX_Point& size) override;
 
   Window* ParentWindow() const { return mWindow; }

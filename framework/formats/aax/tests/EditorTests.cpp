@@ -109,3 +109,22 @@ TEST(AaxEditor, NoParentWindowOpensNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The plug-in file's editor joins the host's window system and opens in the host's window.
+TEST(AaxEditor, TheLoadedFilesEditorOpensAsAChildOfTheHostsWindow) {
+  auto instance = Module().CreateAaxInstance();
+  ASSERT_NE(instance, nullptr);
+  for (int cycle = 0; cycle < 3; ++cycle) {
+    ASSERT_TRUE(instance->OpenEditor()) << cycle;
+    const Window* parent = instance->View()->ParentWindow();
+    ASSERT_EQ(parent->Children().size(), 1u);
+    EXPECT_EQ(parent->Children()[0]->ClientRect().Width(), 300);
+    EXPECT_EQ(parent->Children()[0]->ClientRect().Height(), 200);
+    EXPECT_TRUE(instance->SaveEditorPng(::testing::TempDir() + "aax_file_editor.png"));
+    instance->CloseEditor();
+  }
+}
+
+}  // namespace

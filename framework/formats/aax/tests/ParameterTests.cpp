@@ -189,7 +189,6 @@ TEST(AaxHostUpdates, SetUpReadsTheHostRateAndResets) {
   ASSERT_TRUE(instance->Setup(48000.0, 512, false));
   EXPECT_DOUBLE_EQ(ProductOf(*instance).sampleRate, 48000.0);
   EXPECT_NEAR(instance->GetParameter(0), 0.9, 1e-9);
-  EXPECT_FALSE(instance->Setup(48000.0, 512, true));  // AAX renders single precision only
 }
 
 }  // namespace

@@ -1,0 +1,35 @@
+// The checks every host side is held to, through the AAX host side, on every AAX file of the
+// tree: the test product's and the products'.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/aax/host/AaxHostModule.h"
+#include "platform/hosting/testing/ValidationBattery.h"
+
+namespace {
+
+using hosting::testing::BatteryTarget;
+using hosting::testing::ValidationBattery;
+
+std::vector<BatteryTarget> Targets() {
+  std::vector<std::string> bundles{QF_AAX_TEST_BUNDLE};
+#if defined(QF_AAX_PRODUCT_BUNDLES)
+  for (const char* bundle : {QF_AAX_PRODUCT_BUNDLES}) bundles.push_back(bundle);
+#endif
+  std::vector<BatteryTarget> targets;
+  for (const std::string& bundle : bundles) {
+    std::string name = bundle.substr(bundle.find_last_of('/') + 1);
+    name = name.substr(0, name.find('.'));
+    auto load = [bundle] { return std::unique_ptr<hosting::HostedModule>(platform::AaxHostModule::Load(bundle)); };
+    // The products' XML states find parameters by name, and not every product parameter has its
+    // name yet: their round trip is left out until they do.
+    targets.push_back({name, load, true, name == "AaxTest", false});
+  }
+  return targets;
+}
+
+INSTANTIATE_TEST_SUITE_P(Aax, ValidationBattery, ::testing::ValuesIn(Targets()), hosting::testing::TargetName);
+
+}  // namespace
