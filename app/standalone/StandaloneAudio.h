@@ -69,7 +69,6 @@ class StandaloneAudio {
   void ProcessDeviceBuffer(double* output, const double* input, unsigned frames, bool xrun) noexcept;
 
  private:
-  bool StartAudioStream(int inputIndex, int outputIndex, unsigned rate, unsigned frames);
   void CloseStream();
 
   SettingsRecords& mSettings;
