@@ -48,6 +48,16 @@ TEST(Vst2Process, FloatAndDoubleAtEveryBlockLength) {
   }
 }
 
+// A host may switch processing on and send blocks before it gives a rate or block size.
+TEST(Vst2Process, BlocksBeforeAnySetup) {
+  auto module = LoadTestModule(kTestFx);
+  auto fx = module->CreateEffect();
+  ASSERT_TRUE(fx->SetActive(true));
+  Signals s(4, 2, 1500);
+  ASSERT_TRUE(fx->Process(s.inPointers.data(), s.outPointers.data(), 1500));
+  EXPECT_NEAR(s.out[0][1499], Expected(s, 0, 1499, 1.0), 1e-6);
+}
+
 TEST(Vst2ProcessInside, LongerBlockGrowsTheBuffersFirst) {
   auto module = LinkedTestModule();
   auto fx = module->CreateEffect();
