@@ -112,6 +112,11 @@ void MainDialog::Command(int id) {
   }
 }
 
+void MainDialog::ShowMenu(int screenX, int screenY) {
+  if (!mWindow) return;
+  if (std::optional<int> command = platform::TrackPopupMenu(*mWindow, mMenu, screenX, screenY)) Command(*command);
+}
+
 void MainDialog::ShowAbout() {
   IFxBase* plugin = mApp.Plugin();
   if (plugin && plugin->ShowAboutBox()) return;

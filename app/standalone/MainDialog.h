@@ -21,6 +21,8 @@ class MainDialog {
   // Makes the window, attaches the editor, sizes, centres and shows it.
   bool Create();
   void Command(int id);
+  // The menu at a screen position; the chosen command runs. There is no menu bar here.
+  void ShowMenu(int screenX, int screenY);
   // The close box or the system: the window goes.
   void Close();
   platform::Window* Window() const noexcept { return mWindow; }

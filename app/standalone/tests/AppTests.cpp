@@ -60,7 +60,8 @@ TEST(StandaloneApp, FirstStartWritesTheDefaultsAndShowsTheMainWindow) {
   EXPECT_EQ(headless->MessageBoxesShown().back().text,
             std::string("Quenfield\nBuild: ") + __DATE__ + "\nVersion: 1.2.3");
 
-  app.Main()->Command(kCommandQuit);
+  headless->AnswerMenu("&Quit");
+  app.Main()->ShowMenu(10, 10);
   EXPECT_TRUE(app.Main()->QuitPosted());
   EXPECT_EQ(app.Main()->Window(), nullptr);
   app.RunMessageLoop();  // ends at once
