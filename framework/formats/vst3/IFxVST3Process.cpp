@@ -84,6 +84,8 @@ void IFxVST3::DeliverNotes(vst3::IEventList* events) {
 void IFxVST3::ConnectInputs(const vst3::ProcessData& data, bool doublePrecision) {
   if (data.numInputs <= 0 || !data.inputs) return;
   const int nIn = NumInputs();
+  uint64_t wasConnected = 0;
+  for (int c = 0; c < nIn && c < 64; ++c) wasConnected |= uint64_t{InputConnected(c)} << c;
   const int mainInputs = nIn - mSideChain;
   auto busChannels = [&data](int index) { return index < data.numInputs ? data.inputs[index].numChannels : 0; };
   if (mSideChain > 0) {
@@ -93,10 +95,9 @@ void IFxVST3::ConnectInputs(const vst3::ProcessData& data, bool doublePrecision)
     SetInputChannelsConnected(0, nIn, true);
     if (!active) {
       if (mSideChainActive) ClearChannelScratchBuffers();
-      const int h = mainInputs < 25 ? busChannels(0) : busChannels(0) + busChannels(1);
-      SetInputChannelsConnected(h, std::min(h + mainInputs, nIn) - h, false);
-      // A side chain without a bus reads silence, not the scratch buffers of a connected past.
-      if (sideBus >= data.numInputs) SetInputChannelsConnected(mainInputs, mSideChain, false);
+      // An inactive side chain reads silence whatever width the host gave the main bus; main
+      // channels past that width are cut below.
+      SetInputChannelsConnected(mainInputs, mSideChain, false);
     }
     mSideChainActive = active;
   } else {
@@ -122,20 +123,23 @@ void IFxVST3::ConnectInputs(const vst3::ProcessData& data, bool doublePrecision)
     ranges[count++] = {0, 24, 0};
     ranges[count++] = {24, nIn, 1};
   }
+  // Never more connected channels in a range than its host bus has.
+  for (int r = 0; r < count; ++r) {
+    const int available = ranges[r].bus < data.numInputs ? data.inputs[ranges[r].bus].numChannels : 0;
+    int kept = 0;
+    for (int c = ranges[r].first; c < ranges[r].end; ++c)
+      if (InputConnected(c) && ++kept > available) SetInputChannelsConnected(c, 1, false);
+  }
+  // A channel the host stopped feeding reads silence, not the last block it was given.
+  for (int c = 0; c < nIn && c < 64; ++c) {
+    IChannel* channel = InputChannel(c);
+    if (!channel->connected && (wasConnected >> c & 1) && channel->Scratch())
+      std::memset(channel->Scratch(), 0, sizeof(double) * static_cast<size_t>(channel->ScratchFrames()));
+  }
   for (int r = 0; r < count; ++r) {
     const Range& range = ranges[r];
     if (range.bus >= data.numInputs || range.end <= range.first) continue;
     const vst3::AudioBusBuffers& bus = data.inputs[range.bus];
-    // Never more host channels than the bus has: the channels past it stay unconnected.
-    int connected = 0;
-    for (int c = range.first; c < range.end; ++c) connected += InputConnected(c) ? 1 : 0;
-    if (connected > bus.numChannels) {
-      int kept = 0;
-      for (int c = range.first; c < range.end; ++c) {
-        if (!InputConnected(c)) continue;
-        if (++kept > bus.numChannels) SetInputChannelsConnected(c, 1, false);
-      }
-    }
     if (doublePrecision) {
       if (bus.channelBuffers64) AttachDoubleInputs(range.first, range.end - range.first, bus.channelBuffers64);
     } else if (bus.channelBuffers32) {

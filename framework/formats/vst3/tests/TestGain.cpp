@@ -10,7 +10,7 @@ IFxBase* MakeProductObject(void* hostContext) { return new (std::nothrow) TestGa
 
 TestGain::TestGain(void* hostContext)
     : IFxVST3(hostContext, kNumTestGainParams, "4-2", 3, "TestGain", "TestGain", "Quenfield", 0x010203,
-              FourCharCode("QVtg"), FourCharCode("Qnfd"), 0, false, true, false, {0, 2}) {
+              FourCharCode("QVtg"), FourCharCode("Qnfd"), 0, true, true, false, {0, 2}) {
   ParameterAt(kGainDb)->DefineDouble("Gain", 0.0, -24.0, 24.0, 0.01, "dB", "Main");
   ParameterAt(kGainDb)->displayPrecision = 2;
   ParameterAt(kShape)->DefineEnum("Shape", 0, 3, "", "Main");

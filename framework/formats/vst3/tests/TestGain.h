@@ -1,7 +1,7 @@
 #pragma once
 // A small product built as a real VST3 module for the wrapper's tests: a gain over a stereo main
 // input with a stereo side chain, an enumeration with value texts, a switch kept out of presets,
-// a latency and three presets, with a plain editor.
+// a latency and three presets, with a plain editor; it takes MIDI and keeps the last message.
 #include "framework/formats/vst3/IFxVST3.h"
 
 enum TestGainParam { kGainDb = 0, kShape = 1, kHold = 2, kLatency = 3, kNumTestGainParams };
@@ -12,6 +12,9 @@ class TestGain : public IFxVST3 {
   void ApplyParameterChange(int index) override;
   void ProcessAudioBlock(double** inputs, double** outputs, int frames) override;
   double GainReductionDb() override { return -3.0; }
+  void HandleMidiMessage(const IMidiEvent* message) override { lastMidi = *message; }
+
+  IMidiEvent lastMidi{};  // read by the tests through the processor interface
 
  private:
   double mGain = 1.0;

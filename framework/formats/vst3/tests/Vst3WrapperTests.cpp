@@ -232,6 +232,79 @@ TEST_F(Vst3Wrapper, GainReductionIsZeroWhileBypassed) {
   reduction->release();
 }
 
+// A hand-made block of 64-bit buses for the cases our host side does not produce.
+struct HandBlock {
+  explicit HandBlock(int mainChannels, int sideChannels) {
+    for (auto& channel : channels) channel.assign(64, 0.5);
+    for (auto& channel : outs) channel.assign(64, 9.0);
+    for (int c = 0; c < 4; ++c) inPointers[c] = channels[c].data();
+    for (int c = 0; c < 2; ++c) outPointers[c] = outs[c].data();
+    buses[0].numChannels = mainChannels;
+    buses[0].channelBuffers64 = inPointers;
+    buses[1].numChannels = sideChannels;
+    buses[1].channelBuffers64 = inPointers + 2;
+    out.numChannels = 2;
+    out.channelBuffers64 = outPointers;
+    data.symbolicSampleSize = vst3::kSample64;
+    data.numSamples = 64;
+    data.numInputs = sideChannels > 0 ? 2 : 1;
+    data.numOutputs = 1;
+    data.inputs = buses;
+    data.outputs = &out;
+  }
+  std::vector<double> channels[4], outs[2];
+  double* inPointers[4];
+  double* outPointers[2];
+  vst3::AudioBusBuffers buses[2]{}, out{};
+  vst3::ProcessData data{};
+};
+
+TEST_F(Vst3Wrapper, ChannelsNoBusFeedsReadSilence) {
+  ASSERT_TRUE(plugin->Setup(48000.0, 64, true));
+  ASSERT_TRUE(plugin->SetActive(true));
+  HandBlock full(2, 2);
+  ASSERT_EQ(plugin->Processor()->process(&full.data), vst3::kResultOk);
+  EXPECT_DOUBLE_EQ(full.outs[1][10], 0.5 + 0.0005);  // gain 1 plus the side chain's share
+  // An inactive side chain, and a main bus with one channel for the stereo input.
+  plugin->Component()->activateBus(vst3::kAudio, vst3::kInput, 1, 0);
+  HandBlock narrow(1, 2);
+  ASSERT_EQ(plugin->Processor()->process(&narrow.data), vst3::kResultOk);
+  EXPECT_DOUBLE_EQ(narrow.outs[0][10], 0.5);
+  EXPECT_DOUBLE_EQ(narrow.outs[1][10], 0.0);
+}
+
+TEST_F(Vst3Wrapper, NotesBecomeMidiMessagesBeforeTheAudio) {
+  vst3::BusInfo bus{};
+  ASSERT_EQ(plugin->Component()->getBusInfo(vst3::kEvent, vst3::kInput, 0, &bus), vst3::kResultOk);
+  EXPECT_EQ(bus.channelCount, 1);
+  auto* product = static_cast<TestGain*>(static_cast<IFxVST3*>(plugin->Processor()));
+  vst3host::EventList events;
+  vst3::Event on{};
+  on.type = vst3::kNoteOnEvent;
+  on.sampleOffset = 12;
+  on.noteOn.channel = 3;
+  on.noteOn.pitch = 60;
+  on.noteOn.velocity = 0.5f;
+  events.addEvent(&on);
+  vst3::ProcessData data{};
+  data.symbolicSampleSize = vst3::kSample32;
+  data.inputEvents = &events;
+  ASSERT_EQ(plugin->Processor()->process(&data), vst3::kResultOk);  // no audio: events still arrive
+  EXPECT_EQ(product->lastMidi.status, 0x93);
+  EXPECT_EQ(product->lastMidi.data1, 60);
+  EXPECT_EQ(product->lastMidi.data2, 63);
+  EXPECT_EQ(product->lastMidi.offset, 12);
+  vst3::Event off{};
+  off.type = vst3::kNoteOffEvent;
+  off.noteOff.pitch = 61;
+  events.Clear();
+  events.addEvent(&off);
+  plugin->Processor()->process(&data);
+  EXPECT_EQ(product->lastMidi.status, 0x80);
+  EXPECT_EQ(product->lastMidi.data1, 61);
+  EXPECT_EQ(product->lastMidi.data2, 0);
+}
+
 TEST(Vst3Host, TheFirstSizeQueryOfLiveIsRefused) {
   auto module = LoadModule("Ableton Live");
   ASSERT_NE(module, nullptr);
