@@ -1,6 +1,7 @@
 #include "framework/formats/vst3/tests/TestGain.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "framework/core/FourCharCode.h"
 #include "framework/core/IScopedLock.h"
@@ -39,4 +40,9 @@ void TestGain::ApplyParameterChange(int index) {
 void TestGain::ProcessAudioBlock(double** inputs, double** outputs, int frames) {
   for (int c = 0; c < 2; ++c)
     for (int i = 0; i < frames; ++i) outputs[c][i] = inputs[c][i] * mGain + 1e-3 * inputs[c + 2][i];
+}
+
+bool TestGain::MidiNoteName(int, char* out) {
+  std::snprintf(out, 32, "%d %d %d %d", mLastMidi.status, mLastMidi.data1, mLastMidi.data2, mLastMidi.offset);
+  return true;
 }

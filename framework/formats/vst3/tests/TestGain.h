@@ -12,10 +12,12 @@ class TestGain : public IFxVST3 {
   void ApplyParameterChange(int index) override;
   void ProcessAudioBlock(double** inputs, double** outputs, int frames) override;
   double GainReductionDb() override { return -3.0; }
-  void HandleMidiMessage(const IMidiEvent* message) override { lastMidi = *message; }
-
-  IMidiEvent lastMidi{};  // read by the tests through the processor interface
+  void HandleMidiMessage(const IMidiEvent* message) override { mLastMidi = *message; }
+  // The name of any note reads the last message, "status data1 data2 offset", so a host-side
+  // test sees what arrived.
+  bool MidiNoteName(int note, char* out) override;
 
  private:
   double mGain = 1.0;
+  IMidiEvent mLastMidi{};
 };

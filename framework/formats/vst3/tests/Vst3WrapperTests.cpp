@@ -277,7 +277,12 @@ TEST_F(Vst3Wrapper, NotesBecomeMidiMessagesBeforeTheAudio) {
   vst3::BusInfo bus{};
   ASSERT_EQ(plugin->Component()->getBusInfo(vst3::kEvent, vst3::kInput, 0, &bus), vst3::kResultOk);
   EXPECT_EQ(bus.channelCount, 1);
-  auto* product = static_cast<TestGain*>(static_cast<IFxVST3*>(plugin->Processor()));
+  IFxBase* product = static_cast<IFxVST3*>(plugin->Processor());
+  auto last = [product] {
+    char text[32] = {};
+    product->MidiNoteName(0, text);
+    return std::string(text);
+  };
   vst3host::EventList events;
   vst3::Event on{};
   on.type = vst3::kNoteOnEvent;
@@ -290,19 +295,14 @@ TEST_F(Vst3Wrapper, NotesBecomeMidiMessagesBeforeTheAudio) {
   data.symbolicSampleSize = vst3::kSample32;
   data.inputEvents = &events;
   ASSERT_EQ(plugin->Processor()->process(&data), vst3::kResultOk);  // no audio: events still arrive
-  EXPECT_EQ(product->lastMidi.status, 0x93);
-  EXPECT_EQ(product->lastMidi.data1, 60);
-  EXPECT_EQ(product->lastMidi.data2, 63);
-  EXPECT_EQ(product->lastMidi.offset, 12);
+  EXPECT_EQ(last(), "147 60 63 12");  // 0x93: note on, channel 4
   vst3::Event off{};
   off.type = vst3::kNoteOffEvent;
   off.noteOff.pitch = 61;
   events.Clear();
   events.addEvent(&off);
   plugin->Processor()->process(&data);
-  EXPECT_EQ(product->lastMidi.status, 0x80);
-  EXPECT_EQ(product->lastMidi.data1, 61);
-  EXPECT_EQ(product->lastMidi.data2, 0);
+  EXPECT_EQ(last(), "128 61 0 0");
 }
 
 TEST(Vst3Host, TheFirstSizeQueryOfLiveIsRefused) {
