@@ -3,6 +3,7 @@
 // packet dispatcher and the count of changes, and answers the host's parameter traffic. A
 // plug-in derives from it, sets its parameters up in SetUpAaxParameters and supplies the
 // chunks, the render and Release.
+#include <atomic>
 #include <set>
 #include <string>
 
@@ -42,7 +43,7 @@ class AAX_CEffectParameters : public AAX_IEffectParameters {
   AAX_Result ReleaseParameter(AAX_CParamID id) override;
   // The parameter takes the value, is marked dirty, and the change is counted.
   AAX_Result SetParameterFromHost(AAX_CParamID id, double value, int32_t source) override;
-  int32_t NumberOfChanges() const override { return mChanges; }
+  int32_t NumberOfChanges() const override { return mChanges.load(); }
   int32_t NumberOfChunks() const override { return 1; }
   // Zero bytes.
   AAX_Result ProvideCustomData(int32_t field, void* data, uint32_t size) override;
@@ -61,7 +62,7 @@ class AAX_CEffectParameters : public AAX_IEffectParameters {
   AAX_IController* mController = nullptr;
   AAX_CParameterManager mParameterManager;
   AAX_CPacketDispatcher mPacketDispatcher;
-  int32_t mChanges = 0;
+  std::atomic<int32_t> mChanges{0};  // counted on the host's threads and the editor's
 };
 
 }  // namespace platform

@@ -1,7 +1,9 @@
 #pragma once
 // The kit's parameter of plain type T (bool, int or double), mapped by its taper and shown by
-// its display. The plain value is kept; the normalised value follows from the taper.
+// its display. The plain value is kept; the normalised value follows from the taper. The host
+// sets the value on its own threads while the render reads it, so the value is atomic.
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -19,6 +21,8 @@ class AAX_CParameter : public AAX_IParameter {
                  const AAX_IDisplayDelegate<T>& display, bool automatable)
       : mId(id ? id : ""), mName(name ? name : ""), mTaper(taper.Clone()), mDisplay(display.Clone()),
         mAutomatable(automatable), mDefault(mTaper->Constrain(defaultValue)), mValue(mDefault) {}
+  AAX_CParameter(const AAX_CParameter&) = delete;
+  AAX_CParameter& operator=(const AAX_CParameter&) = delete;
 
   const char* Identifier() const override { return mId.c_str(); }
   const char* Name() const override { return mName.c_str(); }
@@ -29,7 +33,7 @@ class AAX_CParameter : public AAX_IParameter {
   void SetType(AAX_EParameterType type) override { mType = type; }
   double DefaultNormalizedValue() const override { return mTaper->RealToNormalized(mDefault); }
 
-  double GetNormalizedValue() const override { return mTaper->RealToNormalized(mValue); }
+  double GetNormalizedValue() const override { return mTaper->RealToNormalized(mValue.load()); }
   void SetNormalizedValue(double normalized) override {
     if (mAutomation && mAutomatable)
       mAutomation->PostSetValueRequest(Identifier(), normalized);
@@ -37,7 +41,7 @@ class AAX_CParameter : public AAX_IParameter {
       UpdateNormalizedValue(normalized);
   }
   void UpdateNormalizedValue(double normalized) override {
-    mValue = mTaper->NormalizedToReal(std::clamp(normalized, 0.0, 1.0));
+    mValue.store(mTaper->NormalizedToReal(std::clamp(normalized, 0.0, 1.0)));
   }
   void Touch() override {
     if (mAutomation) mAutomation->TouchParameter(Identifier());
@@ -55,10 +59,10 @@ class AAX_CParameter : public AAX_IParameter {
     *normalized = mTaper->RealToNormalized(value);
     return true;
   }
-  bool GetValueAsBool() const override { return mValue != T{}; }
+  bool GetValueAsBool() const override { return mValue.load() != T{}; }
   void SetAutomationDelegate(AAX_IAutomationDelegate* automation) override { mAutomation = automation; }
 
-  T Value() const { return mValue; }
+  T Value() const { return mValue.load(); }
 
  private:
   std::string mId;
@@ -67,7 +71,7 @@ class AAX_CParameter : public AAX_IParameter {
   std::unique_ptr<AAX_IDisplayDelegate<T>> mDisplay;
   bool mAutomatable;
   T mDefault;
-  T mValue;
+  std::atomic<T> mValue;
   int32_t mSteps = 128;
   AAX_EParameterType mType = kAAX_ParameterContinuous;
   AAX_IAutomationDelegate* mAutomation = nullptr;

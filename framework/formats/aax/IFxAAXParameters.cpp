@@ -105,10 +105,14 @@ AAX_Result IFxAAX::SetUpAaxParameters() {
 
 AAX_Result IFxAAX::SetParameterFromHost(AAX_CParamID id, double value, int32_t) {
   const int index = ParameterIndexOfId(id);
-  // The echo of a value the product set itself is dropped once; other parameters pass.
-  if (skipHostEchoIndex >= 0 && index == skipHostEchoIndex) {
-    skipHostEchoIndex = -1;
-    return kAAX_Success;
+  {
+    // The echo of a value the product set itself is dropped once; other parameters pass. The
+    // product sets the index under the instance lock.
+    IScopedLock lock(&instanceLock);
+    if (skipHostEchoIndex >= 0 && index == skipHostEchoIndex) {
+      skipHostEchoIndex = -1;
+      return kAAX_Success;
+    }
   }
   AAX_IParameter* parameter = ParameterById(id);
   if (!parameter) return kAAX_ErrorInvalidParameterId;
