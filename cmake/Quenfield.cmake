@@ -24,8 +24,15 @@ function(qf_test name)
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  # The tests of the host formats with 32-bit x86 builds also run in the 32-bit tree (label x86,
+  # built by the target x86_deliverables).
+  set(labels "")
+  if(name MATCHES "(vst3|rtas)_tests$")
+    set(labels x86)
+    set_property(GLOBAL APPEND PROPERTY QF_X86_TARGETS ${name})
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "QF_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}")
+    PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "QF_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}" LABELS "${labels}")
 endfunction()
 
 # qf_bench(<name> SOURCES <files> DEPS <targets>): a Google Benchmark executable; never a test.
