@@ -1,6 +1,7 @@
 #pragma once
 // What the AAX description says of a product: fixed when the product is built, read without an
-// instance. Each AAX plug-in file defines AaxProduct() once, as it defines MakeProductObject.
+// instance. Each AAX plug-in file defines AaxProduct() once, as it defines MakeProductObject: a
+// source of the product compiled under QF_FORMAT_AAX (products/Morvane/MorvaneAax.cpp).
 #include <cstdint>
 
 struct AaxProductDescription {
