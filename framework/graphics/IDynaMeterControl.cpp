@@ -5,13 +5,8 @@
 #include <cstdio>
 
 #include "framework/graphics/IGraphics.h"
+#include "framework/graphics/InterpolateColour.h"
 #include "framework/graphics/LevelScale.h"
-
-IArgbColour RatioBandColour(const IArgbColour& high, const IArgbColour& low, double ratio, double width) noexcept {
-  const double t = width > 0.0 ? (std::clamp(ratio, width / 2.0, 1.5 * width) - width / 2.0) / width : 0.0;
-  const auto mix = [t](int h, int l) { return int32_t(l * (1.0 - t) + h * t); };
-  return {mix(high.A, low.A), mix(high.R, low.R), mix(high.G, low.G), mix(high.B, low.B)};
-}
 
 IDynaMeterControl::IDynaMeterControl(IFxBase* plug, const IBounds& bounds) : MeterBarControl(plug, bounds) {
   const IArgbColour black, grey(255, 127, 127, 127);
@@ -57,7 +52,7 @@ void IDynaMeterControl::PaintRange(IGraphics* g) {
 void IDynaMeterControl::PaintRatioBand(IGraphics* g) {
   const double r = valueA, m = reference, w = nominalWidth;
   const auto y = [this](double level) { return BarY(LevelPosition(level)); };
-  g->FillBounds(RatioBandColour(highColour, lowColour, r, w), IBounds(barRect.left, y(m + r / 2), barRect.right, y(m - r / 2)),
+  g->FillBounds(InterpolateColour(highColour, lowColour, 1.5 * w, 0.5 * w, r), IBounds(barRect.left, y(m + r / 2), barRect.right, y(m - r / 2)),
                 &blend);
   for (double guide : {m + w / 2, m, m - w / 2})
     g->FillBounds(guideColour, IBounds(barRect.left, y(guide), barRect.right, y(guide) + 1), &blend);

@@ -37,7 +37,3 @@ class IDynaMeterControl : public MeterBarControl {
   void PaintRange(IGraphics* graphics);
   void PaintRatioBand(IGraphics* graphics);
 };
-
-// The blend from low (ratio at or below half the width) to high (at or above 1.5 times it),
-// every channel, alpha included; the low colour for a width of 0 or less.
-IArgbColour RatioBandColour(const IArgbColour& high, const IArgbColour& low, double ratio, double width) noexcept;

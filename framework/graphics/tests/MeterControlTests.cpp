@@ -10,6 +10,7 @@
 #include "framework/graphics/IDynaMeterControl.h"
 #include "framework/graphics/IMeterControl.h"
 #include "framework/graphics/IMeterScaleControl.h"
+#include "framework/graphics/InterpolateColour.h"
 #include "framework/graphics/LevelScale.h"
 
 namespace {
@@ -167,7 +168,7 @@ TEST_F(MeterControls, BarMeterPressNotifiesItsIndex) {
   EXPECT_TRUE(loud->pendingChange);
 }
 
-TEST(RatioBandColour, BlendsBetweenHalfAndOneAndAHalfWidths) {
+TEST(InterpolateColour, BlendsBetweenHalfAndOneAndAHalfWidths) {
   const IArgbColour high(255, 200, 100, 0), low(55, 0, 100, 200);
   struct Case {
     double ratio, width;
@@ -176,7 +177,7 @@ TEST(RatioBandColour, BlendsBetweenHalfAndOneAndAHalfWidths) {
       {12, 12, {155, 100, 100, 100}}, {6, 12, low},  {3, 12, low}, {18, 12, high},
       {30, 12, high},                 {9, 12, {105, 50, 100, 150}}, {5, 0, low},  // no width: no division
   };
-  for (const Case& c : cases) EXPECT_EQ(RatioBandColour(high, low, c.ratio, c.width), c.out) << c.ratio;
+  for (const Case& c : cases) EXPECT_EQ(InterpolateColour(high, low, 1.5 * c.width, 0.5 * c.width, c.ratio), c.out) << c.ratio;
 }
 
 // The range bar at (20, 10)-(40, 210): bar rows 28..201 as the bar meter's.
