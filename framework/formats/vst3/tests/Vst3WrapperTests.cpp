@@ -305,6 +305,45 @@ TEST_F(Vst3Wrapper, NotesBecomeMidiMessagesBeforeTheAudio) {
   EXPECT_EQ(last(), "128 61 0 0");
 }
 
+TEST_F(Vst3Wrapper, TransportIsTheLastProcessContext) {
+  plugin->Context().projectTimeSamples = (int64_t{1} << 32) + 5;
+  plugin->Context().state = vst3::kPlaying | vst3::kCycleActive;
+  plugin->Context().tempo = 93.5;
+  plugin->Context().timeSigNumerator = 7;
+  plugin->Context().timeSigDenominator = 8;
+  IFxBase* product = static_cast<IFxVST3*>(plugin->Processor());
+  Block();
+  EXPECT_EQ(product->HostSamplePosition(), 5);
+  EXPECT_DOUBLE_EQ(product->HostTempo(), 93.5);
+  ITransportInfo transport{};
+  product->HostTransport(&transport);
+  EXPECT_TRUE(transport.playing);
+  EXPECT_TRUE(transport.cycleActive);
+  EXPECT_EQ(transport.numerator, 7);
+  EXPECT_EQ(transport.denominator, 8);
+  EXPECT_FALSE(product->RenderingOffline());
+}
+
+TEST_F(Vst3Wrapper, EditorResizeGoesToTheFirstOpenViewsFrame) {
+  IFxBase* product = static_cast<IFxVST3*>(plugin->Processor());
+  EXPECT_FALSE(product->ResizeEditorWindow(800, 600, 0));  // no view yet
+  ASSERT_TRUE(plugin->OpenEditor());
+  vst3::IPlugView* second = plugin->Controller()->createView("editor");
+  ASSERT_NE(second, nullptr);
+  EXPECT_TRUE(product->ResizeEditorWindow(800, 600, 0));
+  const auto resizes = plugin->Handler().CallsOf(HandlerCall::kResizeView);
+  ASSERT_EQ(resizes.size(), 1u);
+  EXPECT_EQ(resizes[0].id, 800u);
+  EXPECT_EQ(resizes[0].value, 600.0);
+  plugin->CloseEditor();  // the first view goes: the second one takes the requests
+  second->setFrame(&plugin->Handler());
+  EXPECT_TRUE(product->ResizeEditorWindow(640, 480, 0));
+  EXPECT_EQ(plugin->Handler().CallsOf(HandlerCall::kResizeView).size(), 2u);
+  second->setFrame(nullptr);
+  second->release();
+  EXPECT_FALSE(product->ResizeEditorWindow(640, 480, 0));
+}
+
 TEST(Vst3Host, TheFirstSizeQueryOfLiveIsRefused) {
   auto module = LoadModule("Ableton Live");
   ASSERT_NE(module, nullptr);
