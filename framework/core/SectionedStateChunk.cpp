@@ -63,7 +63,7 @@ bool SectionedStateChunk::WritePreset(IStateBuffer* chunk, int32_t version, cons
 }
 
 int SectionedStateChunk::Read(IFxBase& fx, const IStateBuffer* chunk, int pos, bool selective, int32_t version,
-                              const SectionReader& product) {
+                              const SectionReader& product, bool wholeOnly) {
   IScopedLock lock(&fx.instanceLock);
   if (!chunk || pos < 0) return -1;
   if (!MarkerAt(*chunk, pos, kMarker)) return fx.UnserializeParams(chunk, pos, selective);
@@ -87,9 +87,13 @@ int SectionedStateChunk::Read(IFxBase& fx, const IStateBuffer* chunk, int pos, b
     if (MarkerAt(*chunk, end, kClosingSection)) {
       if (SectionSizeAt(*chunk, int64_t{end} + 4) < 0) return -1;
       end += 8;
+    } else if (wholeOnly && productSize > 0) {
+      return -1;
     }
     // A selective read skips the product's data and keeps it.
     if (productSize > 0 && !selective && product && !product(*chunk, productBody, productSize)) return -1;
+  } else if (wholeOnly) {
+    return -1;
   }
   parameters.Commit();
   return end;

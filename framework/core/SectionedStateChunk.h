@@ -34,7 +34,9 @@ public:
   // Reads either form at pos under the instance lock and returns the position after it, or -1.
   // Each section is bounded by its size. Nothing is set unless everything reads: the parameters,
   // the product section (skipped and kept by a selective read), and the closing section's size
-  // when it has one. A chunk of another version is refused.
+  // when it has one. A chunk of another version is refused. With wholeOnly, a chunk must also be
+  // one of the two forms the writers make, so that a cut one sets nothing: the product section
+  // must follow the parameters, and a non-empty one the closing section.
   static int Read(IFxBase& fx, const IStateBuffer* chunk, int pos, bool selective, int32_t version,
-                  const SectionReader& product);
+                  const SectionReader& product, bool wholeOnly = false);
 };

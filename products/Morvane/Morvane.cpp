@@ -1,8 +1,16 @@
 #include "products/Morvane/Morvane.h"
 
+#include <cstring>
+
 #include "framework/core/FourCharCode.h"
+#include "framework/core/HostIdentification.h"
+#include "framework/core/IScopedLock.h"
 #include "framework/core/ProductFactory.h"
+#include "framework/dsp/CEqBandFilter.h"
+#include "framework/dsp/ChannelBuffers.h"
 #include "framework/graphics/IGraphicsWin.h"
+
+using namespace morvane;
 
 #if defined(QF_MONO)
 const char* const Morvane::kChannelLayouts = "1-1 2-1";
@@ -28,17 +36,143 @@ constexpr IFxWrapperExtras kExtras{Morvane::kNumParameters, 1};
 constexpr IFxWrapperExtras kExtras{Morvane::kNumParameters, 2};
 #endif
 
+constexpr double kDefaultFrequencies[kBands] = {50, 80, 100, 120, 250, 500, 1000, 2000, 4000, 8000, 14000, 18000};
+constexpr int kPresonusHostId = 26;
+
 }  // namespace
 
 Morvane::Morvane(void* hostContext)
     : IFxWrapper(hostContext, kNumParameters, kChannelLayouts, 1, kEffectName, "", "Quenfield", kVersion, kUniqueId,
                  FourCharCode("QVXL"), 0, false, true, false, kExtras),
       IFxGUIScale(kEditorWidth, kEditorHeight, 1.0, 0.5, 2.0) {
+  // Every parameter block of the state, the presets and the A/B store is the XML document, and
+  // the preset slots hold the sectioned chunk.
   xmlState = true;
-  SetProductStrings("Quenfield", kEffectName, "1.3.1");
+  sectionedPresetVersion = kStateVersion;
+  // The mono build names itself in its documents, so that the two builds refuse each other's.
+  SetProductStrings("Quenfield", kEffectName, kVersionText);
+
+  processingRate = sampleRate;
+  maxBlockSize = blockSize;
+  numInputsConnected = NumInputs();
+  numOutputsConnected = NumOutputs();
+  FactorForIndex(mirror.guiScale);
+
+  for (int b = 0; b < kBands; ++b) {
+    bands.active[b] = 0;
+    bands.curveType[b] = MapBandTypeToCurveType(0);
+    bands.channelMode[b] = 0;
+    bands.gain[b] = 0.0;
+    bands.frequency[b] = kDefaultFrequencies[b];
+    bands.q[b] = 0.7;
+    bands.slope[b] = 0;
+    bands.solo[b] = 0;
+  }
+  DeclareParameters();
+
   auto* graphics = new IGraphicsWin(this, kEditorWidth, kEditorHeight, kEditorFrameRate);
   graphics->moduleHandle = PluginModule();
   ConnectGraphics(graphics);
+
+  IFxPathes::plugin = this;
+  SetUpPaths();
+  IFxPresetmanager::Setup(this, ProductDataFolder().Get(), FormatDataFolder().Get());
+  SetStoreFlags();
+  LoadDefaultPreset(true);
+  RebuildPresetList(true);
+  // The default preset file may have brought another scale.
+  mirror.guiScale = static_cast<int>(ParameterAt(kGuiScale)->value);
+  FactorForIndex(mirror.guiScale);
+
+  BuildEditorLayout(editor, 0);
+  RegisterAbEntries();
+  PushParametersToGui();
 }
 
-Morvane::~Morvane() = default;
+Morvane::~Morvane() { FreeBufferSets(); }
+
+void Morvane::SetStoreFlags() {
+  for (int i = 0; i < NumParameters(); ++i) ParameterAt(i)->storeFlag = false;
+  for (const PresetParamEntry* entry = kPresetParamTable; entry->text; ++entry)
+    ParameterAt(entry->index)->storeFlag = true;
+}
+
+void Morvane::RegisterAbEntries() {
+  CMABStore::owner = this;
+  // "GUI Scale", "Parameter AB" and the metering and display settings are the same in A and B.
+  for (int index = kOsMode; index <= kVrdLinkQualityToRate; ++index) RegisterEntry(index);
+}
+
+void Morvane::FreeBufferSets() noexcept {
+  for (double**& set : bufferSets) {
+    if (set) FreeChannelBuffers(set, kBufferChannels);
+    set = nullptr;
+  }
+}
+
+void Morvane::ResetProcessing() {
+  IScopedLock lock(&instanceLock);
+  if (sampleRate != processingRate || blockSize != maxBlockSize || !bufferSets[0]) {
+    processingRate = sampleRate;
+    maxBlockSize = blockSize;
+    FreeBufferSets();
+    for (double**& set : bufferSets) set = AllocChannelBuffers(static_cast<uint64_t>(maxBlockSize), kBufferChannels);
+  }
+  ApplyProcessingMode();
+  if (FormatId() != kFormatAU && HostId() == kPresonusHostId && RenderingOffline() && latencySamples != latency) {
+    requestedLatency = latencySamples;
+    ChangeLatency(latencySamples);
+  }
+  numInputsConnected = 0;
+  numOutputsConnected = 0;
+  for (int i = 0; i < NumInputs(); ++i) numInputsConnected += InputConnected(i);
+  for (int i = 0; i < NumOutputs(); ++i) numOutputsConnected += OutputConnected(i);
+}
+
+int Morvane::OversamplingFactor(int osMode) noexcept {
+  switch (osMode) {
+    case 1: return 2;
+    case 2: return 4;
+    case 3: return 8;
+    default: return 1;
+  }
+}
+
+void Morvane::ApplyProcessingMode() {
+  const bool offline = RenderingOffline();
+  int osMode = mirror.osMode;
+  int mode = mirror.vrdQuality;
+  int frameRate = kEditorFrameRate;
+  if (offline) {
+    // "1:1" keeps the online setting; the others name their own.
+    if (mirror.osModeOffline > 0) osMode = mirror.osModeOffline - 1;
+    if (mirror.vrdQualityOffline >= 1) mode = mirror.vrdQualityOffline - 1;
+    frameRate = kOfflineFrameRate;
+  }
+  SetUpForSampleRate(processingRate, maxBlockSize, OversamplingFactor(osMode), mode);
+  editorFrameRate = frameRate;
+  if (editor) editor->SetFrameRate(frameRate);
+}
+
+void Morvane::SetUpForSampleRate(double, int, int factor, int qualityMode) {
+  oversampling = factor;
+  quality = qualityMode;
+}
+
+void Morvane::ActivationChanged(bool active) {
+  IScopedLock lock(&instanceLock);
+  if (active) ApplyProcessingMode();
+}
+
+void Morvane::ProcessAudioBlock(double** inputs, double** outputs, int frames) {
+  IFxWrapper::ProcessAudioBlock(inputs, outputs, frames);
+}
+
+void Morvane::GuiOpened() {
+  editorOpen = true;
+  SizeEditorOnOpen(editor);
+}
+
+void Morvane::GuiClosing() { editorOpen = false; }
+
+bool Morvane::ReservedQuery() { return true; }

@@ -124,6 +124,21 @@ TEST(SectionedState, EveryCutEitherEndsBetweenSectionsOrSetsNothing) {
   }
 }
 
+TEST(SectionedState, WholeChunksOnlyRefuseEveryCutButKeepTheSlotForm) {
+  const std::string whole = Sectioned(Block(kSet), "pdata");
+  SectionedPlugin plugin;
+  auto read = [&plugin](const std::string& bytes) {
+    const Bytes chunk(bytes);
+    return SectionedStateChunk::Read(plugin, &chunk, 0, false, SectionedPlugin::kVersion, nullptr, true);
+  };
+  for (size_t length = 0; length < whole.size(); ++length) {
+    EXPECT_EQ(read(whole.substr(0, length)), -1) << length;
+    EXPECT_EQ(plugin.Values(), kDefaults) << length;
+  }
+  EXPECT_EQ(read(Sectioned(Block(kSet), "", false)), 56);
+  EXPECT_EQ(plugin.Values(), kSet);
+}
+
 TEST(SectionedState, SlotsHoldTheSlotFormExceptDefaults) {
   SectionedPlugin plugin(false, 2);
   const PresetParamValue pairs[] = {{StateTestPlugin::kGain, 1.5}, {StateTestPlugin::kMode, 2}};
