@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "framework/core/IFxBase.h"
+#include "framework/core/SectionedStateChunk.h"
 
 bool IFxBase::SerializePresets(IStateBuffer* bank) {
   for (int i = 0, n = presets.Count(); i < n; ++i) {
@@ -39,11 +40,18 @@ int IFxBase::UnserializePresets(const IStateBuffer* bank, int pos) {
     const bool initialised = static_cast<const unsigned char*>(bank->Data())[flagAt] != 0;
     pos = flagAt + 1;
     if (initialised) {
+      const int start = pos;
       pos = ReadState(bank, pos);
       if (pos < 0) break;
-      // The slot keeps the restored state in the running product's own chunk form.
+      // The slot keeps the restored state in the running product's own chunk form; a preset of a
+      // product with the sectioned chunk is that form already, and stays as it came.
       IStateBuffer state;
-      if (WriteState(&state)) record->chunk.CopyFrom(state);
+      if (sectionedPresetVersion && SectionedStateChunk::IsPresetForm(*bank, start, pos)) {
+        if (state.AppendBytes(static_cast<const char*>(bank->Data()) + start, pos - start) == pos - start)
+          record->chunk.CopyFrom(state);
+      } else if (WriteState(&state)) {
+        record->chunk.CopyFrom(state);
+      }
     }
     record->initialised = initialised;
     std::snprintf(record->name, sizeof record->name, "%s", name);

@@ -62,6 +62,16 @@ bool SectionedStateChunk::WritePreset(IStateBuffer* chunk, int32_t version, cons
   });
 }
 
+bool SectionedStateChunk::IsPresetForm(const IStateBuffer& chunk, int pos, int end) {
+  if (!MarkerAt(chunk, pos, kMarker)) return false;
+  const int32_t parameterSize = SectionSizeAt(chunk, int64_t{pos} + 12);
+  if (parameterSize < 0) return false;
+  const int64_t product = int64_t{pos} + 16 + parameterSize;
+  if (!MarkerAt(chunk, product, kProductSection)) return false;
+  const int32_t productSize = SectionSizeAt(chunk, product + 4);
+  return productSize >= 0 && product + 8 + productSize == end;
+}
+
 int SectionedStateChunk::Read(IFxBase& fx, const IStateBuffer* chunk, int pos, bool selective, int32_t version,
                               const SectionReader& product, bool wholeOnly) {
   IScopedLock lock(&fx.instanceLock);

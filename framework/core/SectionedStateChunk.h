@@ -31,6 +31,9 @@ public:
   // The program-slot form (what these products' preset fillers write) around a parameter body.
   static bool WritePreset(IStateBuffer* chunk, int32_t version, const SectionWriter& parameterBody);
 
+  // Whether [pos, end), a chunk a reader accepted, is the program-slot form.
+  static bool IsPresetForm(const IStateBuffer& chunk, int pos, int end);
+
   // Reads either form at pos under the instance lock and returns the position after it, or -1.
   // Each section is bounded by its size. Nothing is set unless everything reads: the parameters,
   // the product section (skipped and kept by a selective read), and the closing section's size

@@ -131,10 +131,14 @@ void Morvane::ResetProcessing() {
 
 int Morvane::OversamplingFactor(int osMode) noexcept {
   switch (osMode) {
-    case 1: return 2;
-    case 2: return 4;
-    case 3: return 8;
-    default: return 1;
+    case 1:
+      return 2;
+    case 2:
+      return 4;
+    case 3:
+      return 8;
+    default:
+      return 1;
   }
 }
 

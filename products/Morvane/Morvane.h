@@ -65,7 +65,7 @@ struct MorvaneMirrors {
 };
 
 class Morvane : public IFxWrapper, public IFxPresetmanager, public IFxPathes, public IFxGUIScale, public CMABStore {
-public:
+ public:
   // What the build declares to the host.
   static const char* const kChannelLayouts;
   static const char* const kEffectName;
@@ -131,7 +131,7 @@ public:
   int abSwitchControl = -1;
   int copyAtoBControl = -1, copyBtoAControl = -1;
 
-private:
+ private:
   void DeclareParameters();
   void SetStoreFlags();
   void RegisterAbEntries();

@@ -11,8 +11,14 @@ using namespace morvane;
 namespace {
 
 // Image resources.
-enum Image { kImgPresetButton = 114, kImgPreviousPreset = 115, kImgNextPreset = 116, kImgAbSwitch = 149,
-             kImgCopyAtoB = 150, kImgCopyBtoA = 151 };
+enum Image {
+  kImgPresetButton = 114,
+  kImgPreviousPreset = 115,
+  kImgNextPreset = 116,
+  kImgAbSwitch = 149,
+  kImgCopyAtoB = 150,
+  kImgCopyBtoA = 151
+};
 
 constexpr int kMaxPresetNameLength = 31;
 
@@ -26,15 +32,15 @@ void Morvane::BuildEditorLayout(IGraphics* graphics, int mode) {
   const HeapString userFolder = ProductDataFolder();
   presetMenuControl = graphics->AddControl(new IExtPresetMenuNew(
       this, IResizeLayout::FromBounds(IBounds(331, 7, 595, 30)), 331, 7,
-      graphics->LoadSkinImage(kImgPresetButton, "button_presets.png", 2), IBounds(356, 7, 538, 29), presetStyle, 544,
-      7, graphics->LoadSkinImage(kImgPreviousPreset, "button_previous.png", 2), 572, 7,
-      graphics->LoadSkinImage(kImgNextPreset, "button_next.png", 2), kCodeRebuildPresetList, kCodeSaveDefaultPreset,
-      -1, FactoryPresetCount(), userFolder.Get(), "tps", "tps", kMaxPresetNameLength, DefaultRecord()));
+      graphics->LoadSkinImage(kImgPresetButton, "button_presets.png", 2), IBounds(356, 7, 538, 29), presetStyle, 544, 7,
+      graphics->LoadSkinImage(kImgPreviousPreset, "button_previous.png", 2), 572, 7,
+      graphics->LoadSkinImage(kImgNextPreset, "button_next.png", 2), kCodeRebuildPresetList, kCodeSaveDefaultPreset, -1,
+      FactoryPresetCount(), userFolder.Get(), "tps", "tps", kMaxPresetNameLength, DefaultRecord()));
 
   abSwitchControl = graphics->AddControl(
       new ISwitchControl_Ext(this, 226, 5, kParameterAb, graphics->LoadSkinImage(kImgAbSwitch, "ab.png", 2)));
-  copyAtoBControl =
-      graphics->AddControl(new IClickControl(this, 278, 5, kCodeAbCopy, graphics->LoadSkinImage(kImgCopyAtoB, "abcopy.png", 2)));
+  copyAtoBControl = graphics->AddControl(
+      new IClickControl(this, 278, 5, kCodeAbCopy, graphics->LoadSkinImage(kImgCopyAtoB, "abcopy.png", 2)));
   copyBtoAControl = graphics->AddControl(
       new IClickControl(this, 278, 5, kCodeAbCopy, graphics->LoadSkinImage(kImgCopyBtoA, "abcopy1.png", 2)));
   RefreshAbControls();

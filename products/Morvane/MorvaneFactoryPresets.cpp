@@ -7,8 +7,17 @@ using namespace morvane;
 namespace {
 
 // Band types, channel modes and slopes by their value texts.
-enum Type { kPeak = 0, kLowCut = 1, kHighCut = 2, kLowShelf = 3, kHighShelf = 4, kFlatTilt = 6, kBandPass = 7,
-            kGain = 9, kDynHighShelf = 14 };
+enum Type {
+  kPeak = 0,
+  kLowCut = 1,
+  kHighCut = 2,
+  kLowShelf = 3,
+  kHighShelf = 4,
+  kFlatTilt = 6,
+  kBandPass = 7,
+  kGain = 9,
+  kDynHighShelf = 14
+};
 enum Channel { kStereo = 0, kLeftMid = 1, kRightSide = 2 };
 enum Slope { k6dB = 0, k12dB = 1, k18dB = 2, k24dB = 3 };
 
@@ -42,6 +51,7 @@ struct FactoryPreset {
 constexpr double kUsual[kBands] = {50, 80, 100, 120, 250, 500, 1000, 2000, 4000, 8000, 14000, 18000};
 constexpr double kLowPair[kBands] = {50, 50, 80, 100, 250, 500, 1000, 2000, 3000, 8000, 14000, 18000};
 
+// clang-format off
 constexpr FactoryPreset kPresets[kFactoryPresetCount] = {
     {"Drums - all", kUsual,
      {{2, 1, kPeak, kStereo, k6dB, 6, 80, 2.524}, {5, 1, kGain, kStereo, k6dB, -6, 210.108, 0.7},
@@ -153,6 +163,7 @@ constexpr FactoryPreset kPresets[kFactoryPresetCount] = {
      {{6, 1, kPeak, kStereo, k6dB, 6, 700, 0.8}, {7, 1, kPeak, kStereo, k6dB, 5, 1400, 1}},
      -22, 10, 30, 80, 2, 2, 100, 100, 0, 0, 0, 2, 1, -10, 0, 0, 0},
 };
+// clang-format on
 
 }  // namespace
 

@@ -49,7 +49,8 @@ void Morvane::DeclareParameters() {
          {"A-Peak", "A-Low Cut", "A-High Cut", "A-Low Shelf", "A-High Shelf", "A-Tilt Shelf", "A-Flat Tilt",
           "A-Band Pass", "A-Notch", "Gain", "D-Peak", "D-Low Cut", "D-High Cut", "D-Low Shelf", "D-High Shelf",
           "D-Tilt Shelf", "D-Band Pass"});
-    Enum(at(BandParam(b, kFilterSource)), named("ChMode %d"), bands.channelMode[b], {"Stereo", "Left/Mid", "Right/Side"});
+    Enum(at(BandParam(b, kFilterSource)), named("ChMode %d"), bands.channelMode[b],
+         {"Stereo", "Left/Mid", "Right/Side"});
     IParamValue* slope = at(BandParam(b, kFilterSlope));
     slope->DefineEnum(named("Slope %d"), bands.slope[b], 16);
     for (int k = 0; k < 16; ++k) {

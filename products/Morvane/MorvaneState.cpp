@@ -7,13 +7,14 @@ using namespace morvane;
 
 namespace morvane {
 
-#define MORVANE_BAND_ENTRIES(b)                                            \
-  {"kFilter_Active+" #b "*FILTER_PARAM", BandParam(b, kFilterActive), 2, "%d"}, \
-  {"kFilter_Type+" #b "*FILTER_PARAM", BandParam(b, kFilterType), 3, "%d"},     \
-  {"kFilter_Source+" #b "*FILTER_PARAM", BandParam(b, kFilterSource), 3, "%d"}, \
-  {"kFilter_Slope+" #b "*FILTER_PARAM", BandParam(b, kFilterSlope), 3, "%d"},   \
-  {"kFilter_Gain+" #b "*FILTER_PARAM", BandParam(b, kFilterGain), 4, "%.2lf"},  \
-  {"kFilter_Freq+" #b "*FILTER_PARAM", BandParam(b, kFilterFreq), 4, "%.3lf"},  \
+// clang-format off
+#define MORVANE_BAND_ENTRIES(b)                                                   \
+  {"kFilter_Active+" #b "*FILTER_PARAM", BandParam(b, kFilterActive), 2, "%d"},   \
+  {"kFilter_Type+" #b "*FILTER_PARAM", BandParam(b, kFilterType), 3, "%d"},       \
+  {"kFilter_Source+" #b "*FILTER_PARAM", BandParam(b, kFilterSource), 3, "%d"},   \
+  {"kFilter_Slope+" #b "*FILTER_PARAM", BandParam(b, kFilterSlope), 3, "%d"},     \
+  {"kFilter_Gain+" #b "*FILTER_PARAM", BandParam(b, kFilterGain), 4, "%.2lf"},    \
+  {"kFilter_Freq+" #b "*FILTER_PARAM", BandParam(b, kFilterFreq), 4, "%.3lf"},    \
   {"kFilter_Q+" #b "*FILTER_PARAM", BandParam(b, kFilterQ), 4, "%.3lf"},
 
 const PresetParamEntry kPresetParamTable[] = {
@@ -38,6 +39,7 @@ const PresetParamEntry kPresetParamTable[] = {
     {"kvrd_linksratequality", kVrdLinkQualityToRate, 2, "%d"},
     {nullptr, -1, 0, nullptr},
 };
+// clang-format on
 
 #undef MORVANE_BAND_ENTRIES
 
@@ -53,9 +55,8 @@ int Morvane::ReadState(const IStateBuffer* chunk, int pos) { return ReadStateSel
 // A selective read (a preset from the menu) keeps the A/B store; a host's chunk sets it too. Only
 // whole chunks and preset slots are read: a cut one sets nothing.
 int Morvane::ReadStateSelective(const IStateBuffer* chunk, int pos, bool selective) {
-  return SectionedStateChunk::Read(*this, chunk, pos, selective, kStateVersion,
-                                   [this](const IStateBuffer& body, int at, int size) {
-                                     return CMABStore_UnSerialize(&body, at, at + size) >= 0;
-                                   },
-                                   true);
+  return SectionedStateChunk::Read(
+      *this, chunk, pos, selective, kStateVersion,
+      [this](const IStateBuffer& body, int at, int size) { return CMABStore_UnSerialize(&body, at, at + size) >= 0; },
+      true);
 }

@@ -111,8 +111,7 @@ TEST_F(MorvaneClass, ParametersAsDeclared) {
     const bool continuous = (i >= kFilterActive && i < kOutputGain && offset >= kFilterGain && offset <= kFilterQ) ||
                             (i >= kOutputGain && i <= kVrdChannelLink && i != kVrdQuality) || i == kVrdGrStrength ||
                             i == kVrdMaxGr || i == kEqScale || i == kGScale;
-    EXPECT_EQ(plugin->ParameterAt(i)->type, continuous ? kParamDouble : kParamEnum)
-        << plugin->ParameterAt(i)->Name();
+    EXPECT_EQ(plugin->ParameterAt(i)->type, continuous ? kParamDouble : kParamEnum) << plugin->ParameterAt(i)->Name();
   }
 }
 
@@ -123,18 +122,29 @@ TEST_F(MorvaneClass, DisplayTexts) {
     double value;
     const char* text;
   } cases[] = {
-      {BandParam(0, kFilterSlope), 0, " 6 dB"},   {BandParam(0, kFilterSlope), 15, "96 dB"},
-      {BandParam(5, kFilterType), 9, "Gain"},     {BandParam(5, kFilterType), 16, "D-Band Pass"},
+      {BandParam(0, kFilterSlope), 0, " 6 dB"},
+      {BandParam(0, kFilterSlope), 15, "96 dB"},
+      {BandParam(5, kFilterType), 9, "Gain"},
+      {BandParam(5, kFilterType), 16, "D-Band Pass"},
       {BandParam(3, kFilterSource), 2, "Right/Side"},
-      {kVrdMaxGr, -90, "OFF"},                    {kVrdMaxGr, -89.9, "-89.9"},
-      {kCurrentFilterNr, 6, "7"},                 {kCurrentFilterNr, 11, "12"},
-      {kVrdAttack, 0, "Fast"},                    {kVrdAttack, 100, "Slow"},
-      {kVrdSelectivity, 100, "Sharp"},            {kVrdMix, 0, "Dry"},
-      {kGuiScale, 2, "100%"},                     {kEqCheatSheet, 14, "Drums:HiHat Cymbals"},
-      {kFennickLiteMode, 2, "Fennick Lite slow"}, {kVrdQualityOffline, 5, "Ultra 2"},
-      {kOsModeOffline, 3, "4x"},                  {kMainMeterChannelMode, 5, "Off"},
-      {kScToggle, 1, "On"},                       {kAb, 1, "on"},
-      {kVrdSlope, 3, "3.0"},                      {BandParam(1, kFilterGain), -3.25, "-3.25"},
+      {kVrdMaxGr, -90, "OFF"},
+      {kVrdMaxGr, -89.9, "-89.9"},
+      {kCurrentFilterNr, 6, "7"},
+      {kCurrentFilterNr, 11, "12"},
+      {kVrdAttack, 0, "Fast"},
+      {kVrdAttack, 100, "Slow"},
+      {kVrdSelectivity, 100, "Sharp"},
+      {kVrdMix, 0, "Dry"},
+      {kGuiScale, 2, "100%"},
+      {kEqCheatSheet, 14, "Drums:HiHat Cymbals"},
+      {kFennickLiteMode, 2, "Fennick Lite slow"},
+      {kVrdQualityOffline, 5, "Ultra 2"},
+      {kOsModeOffline, 3, "4x"},
+      {kMainMeterChannelMode, 5, "Off"},
+      {kScToggle, 1, "On"},
+      {kAb, 1, "on"},
+      {kVrdSlope, 3, "3.0"},
+      {BandParam(1, kFilterGain), -3.25, "-3.25"},
   };
   for (const auto& c : cases) {
     char text[kParamDisplaySize];
@@ -167,8 +177,8 @@ TEST_F(MorvaneClass, ProcessingModeOnlineAndOffline) {
     int osMode, quality, osOffline, qualityOffline;
     int factor, usedQuality, frameRate;
   } cases[] = {
-      {false, 0, 1, 3, 5, 1, 1, 60}, {false, 2, 3, 1, 1, 4, 3, 60},  {true, 1, 2, 0, 0, 2, 2, 6},
-      {true, 0, 0, 3, 5, 4, 4, 6},   {true, 2, 4, 1, 1, 1, 0, 6},    {true, 2, 3, 2, 3, 2, 2, 6},
+      {false, 0, 1, 3, 5, 1, 1, 60}, {false, 2, 3, 1, 1, 4, 3, 60}, {true, 1, 2, 0, 0, 2, 2, 6},
+      {true, 0, 0, 3, 5, 4, 4, 6},   {true, 2, 4, 1, 1, 1, 0, 6},   {true, 2, 3, 2, 3, 2, 2, 6},
   };
   MorvanePtr plugin = Make();
   for (const auto& c : cases) {
@@ -212,7 +222,7 @@ TEST_F(MorvaneClass, ResetMakesTheBufferSetsForTheBlockSizeAndPassesAudioThrough
   EXPECT_EQ(outRight, right);
 
   plugin->IFxWrapper::Setup(44100.0, 256);
-  EXPECT_EQ(plugin->bufferSets[0], first);  // unchanged rate and size keep them
+  EXPECT_EQ(plugin->bufferSets[0], first);   // unchanged rate and size keep them
   EXPECT_EQ(plugin->numInputsConnected, 2);  // no side chain connected
   EXPECT_EQ(plugin->numOutputsConnected, 2);
   plugin->IFxWrapper::Setup(48000.0, 256);

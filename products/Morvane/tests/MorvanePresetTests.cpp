@@ -9,15 +9,42 @@ using namespace morvane;
 
 class MorvanePresets : public MorvaneTest {};
 
-const char* const kNames[kFactoryPresetCount] = {
-    "Drums - all", "Drums - highs", "Drums - mids", "AGuitar - control highs", "EGuitar - control cab",
-    "EGuitar - soften highs", "EBass - string noise", "General - treat digital highs", "General - remove signal",
-    "General - remove ringing", "Master - balance hit", "Master - balance soft", "Master - balance",
-    "Master - electronic", "Master - gentle highs", "Master - heavy metal guitars", "Master - highs mid-side",
-    "Master - highs", "Master - lows", "Master - deess", "Master - protect mids", "Master - flat",
-    "Master - pink noise stereo", "Master - pink noise mid-side", "Master - pop", "Master - jazz", "Master - country",
-    "Master - Thriller", "Sax - smooth highs", "Strings - quartet", "Speech - controls highs", "Vocals - pod cast",
-    "Vocals - soften soprano", "Vocals - male singer", "Vocals - rock singer", "Vocals - smooth mids"};
+const char* const kNames[kFactoryPresetCount] = {"Drums - all",
+                                                 "Drums - highs",
+                                                 "Drums - mids",
+                                                 "AGuitar - control highs",
+                                                 "EGuitar - control cab",
+                                                 "EGuitar - soften highs",
+                                                 "EBass - string noise",
+                                                 "General - treat digital highs",
+                                                 "General - remove signal",
+                                                 "General - remove ringing",
+                                                 "Master - balance hit",
+                                                 "Master - balance soft",
+                                                 "Master - balance",
+                                                 "Master - electronic",
+                                                 "Master - gentle highs",
+                                                 "Master - heavy metal guitars",
+                                                 "Master - highs mid-side",
+                                                 "Master - highs",
+                                                 "Master - lows",
+                                                 "Master - deess",
+                                                 "Master - protect mids",
+                                                 "Master - flat",
+                                                 "Master - pink noise stereo",
+                                                 "Master - pink noise mid-side",
+                                                 "Master - pop",
+                                                 "Master - jazz",
+                                                 "Master - country",
+                                                 "Master - Thriller",
+                                                 "Sax - smooth highs",
+                                                 "Strings - quartet",
+                                                 "Speech - controls highs",
+                                                 "Vocals - pod cast",
+                                                 "Vocals - soften soprano",
+                                                 "Vocals - male singer",
+                                                 "Vocals - rock singer",
+                                                 "Vocals - smooth mids"};
 
 int PresetNumber(const char* name) {
   for (int i = 0; i < kFactoryPresetCount; ++i)
@@ -50,8 +77,9 @@ TEST_F(MorvanePresets, EachPresetNamesItsParameterSet) {
     int count;
     std::vector<const char*> presets;
   } further[] = {
-      {100, {"AGuitar - control highs", "EBass - string noise", "Master - electronic", "Master - gentle highs",
-             "Sax - smooth highs", "Speech - controls highs", "Vocals - rock singer"}},
+      {100,
+       {"AGuitar - control highs", "EBass - string noise", "Master - electronic", "Master - gentle highs",
+        "Sax - smooth highs", "Speech - controls highs", "Vocals - rock singer"}},
       {97, {"EGuitar - control cab", "Vocals - smooth mids"}},
       {96, {"Master - heavy metal guitars", "Master - protect mids", "Vocals - male singer"}},
   };
@@ -93,24 +121,54 @@ struct FullPreset {
 // The three presets given in full; the values are the parameters' value indices or plain values.
 const FullPreset kFull[] = {
     {"Drums - all",
-     {{2, 1, 0, 0, 0, 6, 80, 2.524}, {5, 1, 9, 0, 0, -6, 210.108, 0.7}, {6, 1, 0, 0, 0, 11, 500, 2.524},
+     {{2, 1, 0, 0, 0, 6, 80, 2.524},
+      {5, 1, 9, 0, 0, -6, 210.108, 0.7},
+      {6, 1, 0, 0, 0, 11, 500, 2.524},
       {9, 1, 4, 0, 0, 4, 2337.779, 1.035}},
      {50, 0, 100, 120, 0, 0, 1000, 2000, 0, 8000, 14000, 18000},
-     {{kVrdThreshold, -20}, {kVrdAttack, 15}, {kVrdRelease, 25}, {kVrdSelectivity, 100}, {kVrdSlope, 3},
-      {kVrdQuality, 1}, {kVrdMix, 100}, {kVrdChannelLink, 75}, {kOsMode, 0}, {kFilterMode, 0},
+     {{kVrdThreshold, -20},
+      {kVrdAttack, 15},
+      {kVrdRelease, 25},
+      {kVrdSelectivity, 100},
+      {kVrdSlope, 3},
+      {kVrdQuality, 1},
+      {kVrdMix, 100},
+      {kVrdChannelLink, 75},
+      {kOsMode, 0},
+      {kFilterMode, 0},
       {kAnalyzerSource, 0}}},
     {"Master - highs mid-side",
      {{7, 1, 9, 2, 0, -48, 1000, 0.7}, {8, 1, 1, 1, 2, 0, 3000, 0.7}, {9, 1, 4, 1, 0, 6, 3000, 0.7}},
      {50, 50, 80, 100, 250, 500, 0, 0, 0, 8000, 14000, 18000},
-     {{kVrdThreshold, -10}, {kVrdAttack, 10}, {kVrdRelease, 10}, {kVrdSelectivity, 85}, {kVrdSlope, 3},
-      {kVrdQuality, 1}, {kVrdMix, 100}, {kVrdChannelLink, 0}, {kOsMode, 0}, {kFilterMode, 1},
+     {{kVrdThreshold, -10},
+      {kVrdAttack, 10},
+      {kVrdRelease, 10},
+      {kVrdSelectivity, 85},
+      {kVrdSlope, 3},
+      {kVrdQuality, 1},
+      {kVrdMix, 100},
+      {kVrdChannelLink, 0},
+      {kOsMode, 0},
+      {kFilterMode, 1},
       {kAnalyzerSource, 3}}},
     {"Vocals - rock singer",
      {{7, 0, 6, 0, 0, 6, 1000, 0.7}, {8, 1, 1, 0, 2, 0, 2875.308, 0.7}, {9, 1, 14, 0, 2, 6, 3000, 0.7}},
      {50, 50, 80, 100, 250, 500, 0, 0, 0, 8000, 14000, 18000},
-     {{kVrdThreshold, -20}, {kVrdAttack, 5}, {kVrdRelease, 15}, {kVrdSelectivity, 85}, {kVrdSlope, 6},
-      {kVrdQuality, 2}, {kVrdMix, 100}, {kVrdChannelLink, 100}, {kVrdGrStrength, 0.505}, {kVrdMaxGr, -90},
-      {kVrdQualityOffline, 0}, {kOsModeOffline, 0}, {kVrdLinkQualityToRate, 0}, {kOsMode, 0}, {kFilterMode, 0},
+     {{kVrdThreshold, -20},
+      {kVrdAttack, 5},
+      {kVrdRelease, 15},
+      {kVrdSelectivity, 85},
+      {kVrdSlope, 6},
+      {kVrdQuality, 2},
+      {kVrdMix, 100},
+      {kVrdChannelLink, 100},
+      {kVrdGrStrength, 0.505},
+      {kVrdMaxGr, -90},
+      {kVrdQualityOffline, 0},
+      {kOsModeOffline, 0},
+      {kVrdLinkQualityToRate, 0},
+      {kOsMode, 0},
+      {kFilterMode, 0},
       {kAnalyzerSource, 0}}},
 };
 
@@ -122,8 +180,8 @@ TEST_F(MorvanePresets, ThePresetsGivenInFullHoldTheirValues) {
       BandRow row{b + 1, 0, 0, 0, 0, 0.0, preset.otherFrequencies[b], 0.7};
       for (const BandRow& listed : preset.bands)
         if (listed.band == b + 1) row = listed;
-      const double expected[] = {double(row.active), double(row.type), double(row.channel), double(row.slope),
-                                 row.gain, row.frequency, row.q};
+      const double expected[] = {
+          double(row.active), double(row.type), double(row.channel), double(row.slope), row.gain, row.frequency, row.q};
       for (int offset = kFilterActive; offset <= kFilterQ; ++offset)
         EXPECT_EQ(values[BandParam(b, offset)], expected[offset - kFilterActive])
             << preset.name << " band " << b + 1 << " " << plugin->ParameterAt(BandParam(b, offset))->Name();
@@ -198,6 +256,23 @@ TEST_F(MorvanePresets, TheMenuLoadsOnlyWhatPresetsCarry) {
   ASSERT_TRUE(plugin->SaveChunk(&chunk));
   ASSERT_EQ(other->LoadChunk(chunk), chunk.Size());
   EXPECT_EQ(Values(*other), Values(*plugin));
+}
+
+// The bank a VST2 host keeps: read back, its presets stay presets and its bytes the same.
+TEST_F(MorvanePresets, TheBankOfAllSlotsRoundTripsToTheSameBytes) {
+  MorvanePtr source = Make();
+  source->ParameterAt(kOutputGain)->value = 4.5;
+  ASSERT_TRUE(source->ModifyCurrentPreset());  // slot 0 now holds the whole chunk
+  IStateBuffer bank;
+  ASSERT_TRUE(source->SerializePresets(&bank));
+
+  MorvanePtr restored = Make();
+  ASSERT_EQ(restored->UnserializePresets(&bank, 0), bank.Size());
+  IStateBuffer again;
+  ASSERT_TRUE(restored->SerializePresets(&again));
+  EXPECT_EQ(BytesOf(again), BytesOf(bank));
+  for (int slot = 0; slot < restored->NumPresets(); ++slot)
+    EXPECT_EQ(BytesOf(restored->PresetAt(slot)->chunk), BytesOf(source->PresetAt(slot)->chunk)) << slot;
 }
 
 TEST_F(MorvanePresets, ADefaultPresetFileStartsTheInstance) {
