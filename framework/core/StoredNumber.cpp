@@ -24,7 +24,11 @@ bool Underflows(const char* begin, const char* end) noexcept {
 std::string FormatStoredNumber(double value) {
   char text[400];  // the fixed form of the largest double needs 317
   const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6);
-  return std::string(text, result.ptr);
+  std::string written(text, result.ptr);
+  // A value that is zero but for rounding noise of its sign writes as zero, so that a state does
+  // not change its bytes when a parameter went through its normalised form and back.
+  if (written == "-0.000000") written.erase(0, 1);
+  return written;
 }
 
 bool ParseStoredNumber(const char* text, double* value) noexcept {

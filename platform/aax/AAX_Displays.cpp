@@ -60,7 +60,7 @@ bool AAX_CStringDisplayDelegate::ValueToString(int value, std::string* text) con
 bool AAX_CStringDisplayDelegate::StringToValue(const std::string& text, int* value) const {
   const std::string trimmed = Trimmed(text);
   for (const auto& [number, shown] : mTexts) {
-    if (shown == trimmed) {
+    if (Trimmed(shown) == trimmed) {
       *value = number;
       return true;
     }

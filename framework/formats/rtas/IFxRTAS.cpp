@@ -88,6 +88,14 @@ void IFxRTAS::ApplyControlValue(int controlIndex) {
   IParamValue* param = ParameterAt(index);
   if (!param) return;
   IScopedLock lock(&instanceLock);
+  // A control that holds what the parameter already maps to is the parameter's own value coming
+  // back: taking the control's coarser value would move the parameter off it.
+  const double current = param->type == kParamDouble ? param->value : double(int(param->value));
+  int32_t control = 0, mapped = 0;
+  if (mProcess->GetControlValue(controlIndex, &control) == 0 &&
+      mProcess->PlainToControl(controlIndex, current, &mapped) &&
+      control == mapped)
+    return;
   if (editor) editor->ReceiveParameterValue(index, value, false);
   param->value = std::clamp(value, param->minimum, param->maximum);
   ApplyParameterChange(index);
