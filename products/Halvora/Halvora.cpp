@@ -1,0 +1,210 @@
+#include "products/Halvora/Halvora.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "framework/core/FourCharCode.h"
+#include "framework/core/IScopedLock.h"
+#include "framework/core/ProductFactory.h"
+#include "framework/graphics/IControl.h"
+#include "framework/graphics/IGraphicsWin.h"
+
+using namespace halvora;
+
+#if defined(QF_FORMAT_AAX) || defined(QF_FORMAT_RTAS)
+const char* const Halvora::kChannelLayouts = "1-1 2-2 3-3 4-4 5-5 6-6 7-7 8-8";
+#else
+const char* const Halvora::kChannelLayouts = "1-1 2-2 3-3 4-4 5-5 6-6 7-7 8-8 9-9 10-10";
+#endif
+
+namespace {
+
+constexpr IFxWrapperExtras kExtras{Halvora::kNumParameters, 0};
+
+}  // namespace
+
+Halvora::Halvora(void* hostContext, int historyCapacity)
+    : IFxWrapper(hostContext, kNumParameters, kChannelLayouts, 1, "Halvora", "", "Quenfield", kVersion,
+                 FourCharCode("QV29"), FourCharCode("QVXL"), 0, false, true, false, kExtras),
+      IFxGUIScale(kEditorWidth, kEditorHeight, 1.0, 0.5, 3.0) {
+  histories[0].Setup(historyCapacity);
+  histories[1].Setup(historyCapacity);
+  storedHistory.Setup(historyCapacity);
+  for (auto& value : outputValue) value.store(0.0);
+
+  SetProductStrings("Quenfield", "Halvora", "2.0.5");
+  xmlState = true;
+  sectionedPresetVersion = kStateVersion;
+  dspSampleRate = sampleRate;
+  hostBlockSize = blockSize;
+  std::snprintf(versionText, sizeof versionText, "V%s Build: %s", "2.0.5", __DATE__);
+
+  ApplyGuiScaleIndex(guiScaleIndex);
+  SetDefaultSettings();
+  DeclareParameters();
+
+  auto* graphics = new IGraphicsWin(this, kEditorWidth, kEditorHeight, kEditorFrameRate);
+  graphics->moduleHandle = PluginModule();
+  ConnectGraphics(graphics);
+
+  IFxPathes::plugin = this;
+  SetUpPaths("Halvora");
+  {
+    HeapString folder = ProductDataFolder();
+    SetAutoExportFolder(folder.Get());
+  }
+  IFxPresetmanager::Setup(this, ProductDataFolder().Get(), FormatDataFolder().Get());
+  for (int i = 0; i < kNumParameters; ++i) ParameterAt(i)->storeFlag = false;
+  MarkPresetParameters();
+  LoadDefaultPreset(true);
+  RebuildPresetList(true);
+  guiScaleIndex = static_cast<int>(ParameterAt(kGuiScale)->value);
+  guiLayout = static_cast<int>(ParameterAt(kGuiLayout)->value);
+  ApplyGuiScaleIndex(guiScaleIndex);
+
+  loudnessMeter = new LoudnessMeter();
+  ReinitialiseDsp();
+  fileThread = std::thread([this] { FileThreadMain(); });
+}
+
+Halvora::~Halvora() {
+  {
+    std::lock_guard<std::mutex> hold(fileLock);
+    fileThreadStop = true;
+  }
+  fileWake.notify_all();
+  if (fileThread.joinable()) fileThread.join();
+  if (loudnessMeter) loudnessMeter->Destroy();
+  delete loudnessMeter;
+  limiter.Destroy();
+}
+
+void Halvora::SetDefaultSettings() {
+  static constexpr double kMeterLevels[14] = {0, 0, -9, -18, -24, -30, -36, 0, 6, 0, -6, -18, -30, -60};
+  std::memcpy(meterLevel, kMeterLevels, sizeof meterLevel);
+  static constexpr int kGraphDefaults[14] = {1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0};
+  std::memcpy(graphSwitch, kGraphDefaults, sizeof graphSwitch);
+  for (int& column : csvExport) column = 1;
+
+  static constexpr struct {
+    int direction;
+    double level;
+    int mode;
+  } kAlerts[kAlertCount] = {
+      {AlertTracker::kMinimum, -19, 0}, {AlertTracker::kMinimum, -19, 0}, {AlertTracker::kMinimum, -21, 0},
+      {AlertTracker::kMinimum, -24, 0}, {AlertTracker::kMaximum, -17, 0}, {AlertTracker::kMaximum, -17, 0},
+      {AlertTracker::kMaximum, -15, 0}, {AlertTracker::kMaximum, -12, 0}, {AlertTracker::kMaximum, -1, 2},
+      {AlertTracker::kMaximum, -1, 2},  {AlertTracker::kMinimum, 15, 0},  {AlertTracker::kMinimum, 15, 0},
+      {AlertTracker::kMinimum, 15, 0},  {AlertTracker::kMinimum, 15, 0},  {AlertTracker::kMinimum, 15, 0},
+  };
+  for (int f = 0; f < kAlertCount; ++f) {
+    alerts[f] = AlertTracker{};
+    alerts[f].direction = kAlerts[f].direction;
+    alerts[f].threshold = kAlerts[f].level;
+    alerts[f].mode = kAlerts[f].mode;
+  }
+
+  SetDefaultLoudnessMeterColours();
+  SetDefaultPeakMeterColours();
+  SetDefaultReadoutColours();
+  for (int slot = 0; slot < kColourCount; ++slot)
+    colourValue[slot] = colour[slot].R * 65536 + colour[slot].G * 256 + colour[slot].B;
+}
+
+double Halvora::ApplyGuiScaleIndex(int index) noexcept {
+  double factor = defaultFactor;
+  if (index == 0) factor = minimumFactor;
+  else if (index == 10) factor = maximumFactor;
+  else if (index == 1 || (index >= 3 && index <= 9)) factor = 0.5 + 0.25 * index;
+  const double clamped = std::fmin(std::fmax(factor, minimumFactor), maximumFactor);
+  scaleX.store(clamped);
+  scaleY.store(clamped);
+  return factor;
+}
+
+int Halvora::EditorWidth() const noexcept {
+  const double f = guiLayout != 0 ? 1.0 : kCompactWidthFactor;
+  return static_cast<int>(static_cast<int>(scaleX.load() * baseWidth) * f);
+}
+
+int Halvora::EditorHeight() const noexcept { return static_cast<int>(scaleY.load() * baseHeight); }
+
+void Halvora::ResetProcessing() {
+  IScopedLock lock(&instanceLock);
+  if (sampleRate != dspSampleRate || std::isnan(sampleRate) || std::isnan(dspSampleRate) ||
+      blockSize != hostBlockSize) {
+    dspSampleRate = sampleRate;
+    hostBlockSize = blockSize;
+    ReinitialiseDsp();
+  }
+}
+
+void Halvora::ReinitialiseDsp() {
+  IScopedLock lock(&instanceLock);
+  LiveHistory().Clear();
+  loudnessMeter->Setup(dspSampleRate, slIntegrationTime, mlIntegrationTime, gatingMode);
+  measureClock.sampleRate = dspSampleRate;
+  measureClock.seconds = measureClock.minutes = measureClock.hours = 0.0;
+  for (auto& filter : weightingFilters)
+    filter.Design(weightingMode, dspSampleRate, customLowCutFreq, customLowCutSlope, customHighCutFreq,
+                  customHighCutSlope);
+  for (int i = 0; i < 3; ++i) {
+    tickPeriod[i] = static_cast<int>(kTickIntervalMs[i] * 0.001 * dspSampleRate);
+    tickCounter[i] = 0;
+  }
+  limiter.SetSampleRate(dspSampleRate);
+  SetUpLimiter();
+}
+
+void Halvora::SetUpLimiter() noexcept {
+  const double ceiling = std::fmax(maxPeakTargetLevel, kLowestCeiling);
+  limiter.SetParameters(0.0, ceiling, ceiling, 0.0, 0.0, 0.0, peakMode);
+  limiter.Reset();
+  // What the audio is delayed by: the limiter's window and its detector's delay, while it runs.
+  latencySamples = enableLimiter != 0 && play != 0 ? limiter.LatencySamples() : 0;
+  if (latencySamples != latency) latencyPending.store(true);
+}
+
+void Halvora::SetUpEngine() noexcept {
+  loudnessMeter->Setup(dspSampleRate, slIntegrationTime, mlIntegrationTime, gatingMode);
+  for (auto& filter : weightingFilters)
+    filter.Design(weightingMode, dspSampleRate, customLowCutFreq, customLowCutSlope, customHighCutFreq,
+                  customHighCutSlope);
+}
+
+void Halvora::ActivationChanged(bool active) {
+  IScopedLock lock(&instanceLock);
+  // Only a host the table names "standalone" restarts the measurement on activation.
+  constexpr int kStandaloneHost = 24;
+  if (!active || sync != 1 || HostId() != kStandaloneHost) return;
+  LiveHistory().Clear();
+  loudnessMeter->Reset();
+  measureClock.seconds = measureClock.minutes = measureClock.hours = 0.0;
+  graphSwitch[0] = 1;
+  graphScrollPending.store(true);
+  for (auto& filter : weightingFilters) filter.ClearState();
+}
+
+void Halvora::GuiOpened() {
+  if (editorSized || !editor) return;
+  editor->Resize(EditorWidth(), EditorHeight(), 1);
+  editorSized = true;
+  resizePending.store(false);
+}
+
+void Halvora::GuiRefreshTick(IBounds*) {
+  if (editorSized && resizePending.exchange(false) && editor) editor->Resize(EditorWidth(), EditorHeight(), 1);
+  ServiceHost();
+  readoutsDirty.store(false);
+}
+
+void Halvora::HelperThreadTick() { ServiceHost(); }
+
+void Halvora::RebuildGui(int) {}
+
+void Halvora::SetAutoExportFolder(const char* folder) noexcept {
+  std::lock_guard<std::mutex> hold(fileLock);
+  std::snprintf(autoExportFolder, sizeof autoExportFolder, "%s", folder ? folder : "");
+}

@@ -1,0 +1,203 @@
+#pragma once
+// Halvora, the loudness and true-peak meter: one object per instance, on the format wrapper of
+// the build (FxWrapper.h). It owns the measurement chain (ten weighting filters, the gated meter,
+// the look-ahead limiter), the live and the stored history, fifteen alert trackers and one
+// member per setting that the parameter-change operation keeps current.
+//
+// Threads: processing runs under the instance lock on the audio thread and never calls the host
+// or touches a file. What it owes the host (output parameters, "Graph Scroll" after a restart,
+// a changed latency) waits in atomics for ServiceHost, which the editor's timer and background
+// thread call; automatic exports are written by the instance's own file thread.
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "dsp/loudness/AlertTracker.h"
+#include "dsp/loudness/ElapsedClock.h"
+#include "dsp/loudness/LoudnessHistory.h"
+#include "dsp/loudness/LoudnessMeter.h"
+#include "dsp/loudness/MultiChannelLimiter.h"
+#include "dsp/loudness/WeightingFilter.h"
+#include "framework/core/IFxPathes.h"
+#include "framework/core/IFxPresetmanager.h"
+#include "framework/formats/FxWrapper.h"
+#include "framework/graphics/IArgbColour.h"
+#include "framework/graphics/IFxGUIScale.h"
+#include "products/Halvora/HalvoraChannels.h"
+#include "products/Halvora/HalvoraExports.h"
+#include "products/Halvora/HalvoraParameters.h"
+
+class Halvora : public IFxWrapper, public IFxPathes, public IFxPresetmanager, public IFxGUIScale {
+public:
+  static const char* const kChannelLayouts;
+  static constexpr int kNumParameters = halvora::kParameterCount;
+  static constexpr int32_t kVersion = (2 << 16) | (0 << 8) | 5;  // 2.0.5
+  static constexpr int kEditorWidth = 832, kEditorHeight = 446;
+  static constexpr int kEditorFrameRate = 60;
+  static constexpr int kHistoryCapacity = 864000;  // 24 hours at ten entries a second
+  static constexpr int32_t kStateVersion = 1;
+  static constexpr int32_t kProductSectionVersion = 2;
+  static constexpr double kCompactWidthFactor = 19.0 / 52.0;
+  // The limiter's ceiling may not reach the floor of the scale: its linear threshold would be 0.
+  static constexpr double kLowestCeiling = -60.0;
+
+  // Only CreatePlugin makes one (MakeProductObject); hostContext goes to the wrapper unchanged.
+  // historyCapacity is the tests' way to a small history; hosts always get the full one.
+  explicit Halvora(void* hostContext, int historyCapacity = kHistoryCapacity);
+  ~Halvora() override;
+
+  // ---- IFxBase
+  void ResetProcessing() override;
+  void ApplyParameterChange(int index) override;
+  void ProcessAudioBlock(double** inputs, double** outputs, int frames) override;
+  void GuiOpened() override;
+  void GuiRefreshTick(IBounds* bounds) override;
+  void HelperThreadTick() override;
+  void ActivationChanged(bool active) override;
+  bool WriteState(IStateBuffer* buffer) override;
+  int ReadState(const IStateBuffer* buffer, int pos) override;
+  int ReadStateSelective(const IStateBuffer* buffer, int pos, bool selective) override;
+  void RebuildGui(int mode) override;
+
+  // ---- IFxPresetmanager
+  int BuildFactoryPresets() override;
+  void FactoryDefaultName(PresetRecord* record) override;
+
+  // Hands the host what processing left for it: the output parameters, "Graph Scroll" after a
+  // transport restart and a changed latency. Never on the audio thread.
+  void ServiceHost();
+  // Waits until the file thread has written every export asked for so far (tests, shutdown).
+  void WaitForExports();
+
+  // The factor of a "GUI Scale" index (unclamped); scaleX and scaleY take it clamped.
+  double ApplyGuiScaleIndex(int index) noexcept;
+  int EditorWidth() const noexcept;
+  int EditorHeight() const noexcept;
+
+  // Exports of the live history as it stands: the settings are copied under the lock, the file
+  // is written outside it. False when the file could not be written.
+  bool ExportMeasurementCsv(const char* path);
+  bool ExportSummaryLog(const char* path);
+
+  // Colour schemes (false: the file could not be opened or was not of the format).
+  bool SaveLoudnessMeterColours(const char* path) const;
+  bool SavePeakMeterColours(const char* path) const;
+  bool SaveReadoutColours(const char* path) const;
+  bool LoadLoudnessMeterColours(const char* path);
+  bool LoadPeakMeterColours(const char* path);
+  bool LoadReadoutColours(const char* path);
+  void SetDefaultLoudnessMeterColours() noexcept;
+  void SetDefaultPeakMeterColours() noexcept;
+  void SetDefaultReadoutColours() noexcept;
+
+  const LoudnessMeter& Meter() const noexcept { return *loudnessMeter; }
+  const LoudnessHistory& LiveHistory() const noexcept { return histories[liveIndex.load()]; }
+  LoudnessHistory& LiveHistory() noexcept { return histories[liveIndex.load()]; }
+  const LoudnessHistory& StoredHistory() const noexcept { return storedHistory; }
+  LoudnessHistory& StoredHistory() noexcept { return storedHistory; }
+  const AlertTracker& Alert(int family) const noexcept { return alerts[family]; }
+  const char* LastExportFolder() const noexcept { return autoExportFolder; }
+  void SetAutoExportFolder(const char* folder) noexcept;
+
+  // ---- Settings, one per parameter that the operations read (plain values).
+  int guiScaleIndex = 2, guiLayout = 1, tooltipsEnabled = 1;
+  int play = 1, sync = 0, writeAutomationData = 0;
+  double preGainDb = 0.0, preGainFactor = 1.0;
+  int displayMode = 0, setupMode = 0, setupPage = 0;
+  int graphTimescale = 2, distributionDisplayMode = 2;
+  int graphSwitch[14] = {};  // by parameter index - kGraphScroll (29..42; 40 unused)
+  int channelConfig = 0, channelRouting = 1, lmChannelCalcMode = 2, lmUnitMode = 0;
+  double referenceOffset = 0.0;
+  int weightingMode = 0;
+  double customLowCutFreq = 300.0;
+  int customLowCutSlope = 0;
+  double customHighCutFreq = 16000.0;
+  int customHighCutSlope = 0;
+  double ilTargetLevel = -18.0, maxPeakTargetLevel = -1.0;
+  int gatingMode = 0;
+  double slIntegrationTime = 3000.0, mlIntegrationTime = 600.0;
+  int loudnessRangeMode = 2, peakMode = 0, timerMode = 0;
+  int enableLimiter = 0;
+  double meterLevel[14] = {};  // "LM Over Level" .. "LM Min Level", then the peak meter's seven
+  int lmScale = 0, peakScale = 0;
+  int exportDecimalFormat = 0, exportCsvDataSeparator = 0, autoExportLogCsv = 0;
+  int csvExport[halvora::kCsvColumnCount] = {};
+  int colourValue[halvora::kColourCount] = {};  // packed 0xRRGGBB, by colour slot
+  IArgbColour colour[halvora::kColourCount];
+  IArgbColour graphAlertColour1, graphAlertColour2;
+
+  // ---- Measurement state.
+  double dspSampleRate = 44100.0;
+  int hostBlockSize = 0;
+  int latencySamples = 0;
+  bool hostPlaying = false;
+  std::atomic<bool> isMeasuring{false};
+  std::atomic<bool> readoutsDirty{false};
+  char versionText[64] = {};
+
+  // The colour slot of a colour parameter, -1 for any other index.
+  static int ColourSlot(int paramIndex) noexcept;
+
+private:
+  void DeclareParameters();
+  void MarkPresetParameters() noexcept;
+  void SetDefaultSettings();
+  void ReinitialiseDsp();
+  void SetUpLimiter() noexcept;
+  void SetUpEngine() noexcept;
+  void SetPreGain(double db) noexcept;
+  void ResetMeasurement() noexcept;
+  void ReloadAlerts(int family) noexcept;
+  void StoreSetting(int index, double value) noexcept;
+  void HandleParameter(int index);
+  void HandleCommand(int code);
+  void OrderMeterLevel(int index);
+  void LoudnessMatch(int code);
+  void PushColourGroup(int firstSlot, int count);
+  bool MouseHeld() const noexcept;
+  void SetThroughControls(int index, double plain);
+
+  void MakeHistoryEntry() noexcept;
+  void UpdateAlerts(double dialoguePercentage) noexcept;
+  void CaptureOutputs() noexcept;
+  void RestartOnTransport() noexcept;
+  double DialoguePercentage() const noexcept;
+
+  void CaptureExportSettings(halvora::ExportSettings* out) const noexcept;
+  void FileThreadMain();
+  void WriteAutoExport();
+
+  LoudnessMeter* loudnessMeter = nullptr;
+  ElapsedClock measureClock, hostClock;
+  WeightingFilter weightingFilters[halvora::kMeterChannels];
+  MultiChannelLimiter limiter;
+  // Two live histories: a transport restart with automatic export hands the finished one to the
+  // file thread and measures on into the other.
+  LoudnessHistory histories[2];
+  std::atomic<int> liveIndex{0};
+  LoudnessHistory storedHistory;
+  AlertTracker alerts[halvora::kAlertCount];
+
+  static constexpr double kTickIntervalMs[3] = {1000.0 / 60.0, 50.0, 100.0};
+  int tickPeriod[3] = {}, tickCounter[3] = {};
+  bool inParameterChange = false;
+
+  // What the audio thread leaves for ServiceHost.
+  std::atomic<double> outputValue[halvora::kOutputCount];
+  std::atomic<bool> outputsPending{false};
+  std::atomic<bool> graphScrollPending{false};
+  std::atomic<bool> latencyPending{false};
+  bool outputGesturesOpen = false;
+  std::mutex serviceLock;
+
+  // The automatic export of a finished measurement: its history, settings and trackers.
+  halvora::ExportSettings autoExportSettings;
+  std::atomic<int> autoExportHistory{-1};  // index into histories, -1 when none waits
+  char autoExportFolder[1024] = {};
+  std::mutex fileLock;
+  std::condition_variable fileWake;
+  bool fileThreadStop = false;
+  std::atomic<int> exportsRequested{0}, exportsDone{0};
+  std::thread fileThread;
+};

@@ -1,0 +1,293 @@
+// Audio processing: pre-gain, limiter, peaks, weighting and loudness per frame; the history,
+// output and readout ticks per block.
+#include <chrono>
+#include <cmath>
+#include <ctime>
+
+#include "framework/core/IScopedLock.h"
+#include "products/Halvora/Halvora.h"
+#include "products/Halvora/HalvoraEntry.h"
+
+using namespace halvora;
+
+void Halvora::ProcessAudioBlock(double** inputs, double** outputs, int frames) {
+  int connectedIn = 0, connectedOut = 0;
+  for (int k = 0; k < NumInputs(); ++k) connectedIn += InputConnected(k) ? 1 : 0;
+  for (int k = 0; k < NumOutputs(); ++k) connectedOut += OutputConnected(k) ? 1 : 0;
+  const int inCount = std::min(connectedIn, kMeterChannels);
+  const int outCount = std::min(connectedOut, kMeterChannels);
+  const ChannelActivity& row = ChannelConfigRow(channelConfig);
+
+#if defined(QF_FORMAT_APP)
+  const int syncOn = 0;  // the program has no transport to follow
+#else
+  const int syncOn = sync;
+#endif
+
+  ITransportInfo transport{-1.0, -1.0, -1.0, -1.0, -1.0, -1.0, 4, 4, false, false};
+  HostTransport(&transport);
+  bool started = false;
+  if (transport.tempo == -1.0) {
+    hostPlaying = true;
+  } else {
+    started = transport.playing && !hostPlaying;
+    hostPlaying = transport.playing;
+  }
+  if (syncOn && started) RestartOnTransport();
+
+  const bool measuring = syncOn ? hostPlaying : play != 0;
+  isMeasuring.store(measuring);
+  const char integrating = measuring ? 1 : 0;
+
+  const bool weighted = weightingMode >= WeightingFilter::kK && weightingMode <= WeightingFilter::kM;
+  const double* channelWeight =
+      SharedChannelWeights().weight[weightingMode == WeightingFilter::kM ? 1 : 0][channelRouting];
+  int enabledCount = 0;
+  for (int k = 0; k < kMeterChannels; ++k) enabledCount += row.active[k];
+
+  if (play) {
+    double m[kMeterChannels], w[kMeterChannels];
+    for (int t = 0; t < frames; ++t) {
+      for (int k = 0; k < kMeterChannels; ++k)
+        m[k] = row.active[k] && k < inCount ? inputs[k][t] * preGainFactor : 0.0;
+      if (enableLimiter) {
+        limiter.ProcessFrame(m, enabledCount);
+        for (int k = 0; k < kMeterChannels; ++k) m[k] = row.active[k] ? limiter.Output(k) : 0.0;
+      }
+      loudnessMeter->ProcessPeaks(m, row, peakMode);
+      double dialogue = 0.0;
+      for (int k = 0; k < kMeterChannels; ++k) {
+        if (row.active[k]) {
+          w[k] = weightingFilters[k].ProcessSample(m[k]);
+          if (weighted) w[k] *= channelWeight[k];
+          dialogue += m[k];
+        } else {
+          w[k] = 0.0;
+        }
+      }
+      dialogue = gatingMode == LoudnessMeter::kDialogue && enabledCount > 0 ? dialogue / enabledCount : 0.0;
+      loudnessMeter->ProcessLoudness(w, row, peakMode, integrating, dialogue);
+      for (int k = 0; k < outCount; ++k)
+        if (row.active[k]) outputs[k][t] = m[k];
+    }
+  } else {
+    // The enabled channels pass untouched (the reported latency is 0 while "Play" is off).
+    for (int k = 0; k < outCount; ++k)
+      if (row.active[k] && outputs[k] != (k < inCount ? inputs[k] : nullptr))
+        for (int t = 0; t < frames; ++t) outputs[k][t] = k < inCount ? inputs[k][t] : 0.0;
+  }
+
+  bool entryMade = false;
+  if (play) {
+    tickCounter[2] += frames;
+    if (tickCounter[2] >= tickPeriod[2]) {
+      tickCounter[2] = 0;
+      if (measuring) {
+        MakeHistoryEntry();
+        entryMade = true;
+      }
+    }
+  }
+  if (!entryMade && measuring && LiveHistory().Count() == 0) {
+    MakeHistoryEntry();
+    tickCounter[2] = 0;
+  }
+
+  tickCounter[1] += frames;
+  if (tickCounter[1] >= tickPeriod[1]) {
+    tickCounter[1] = 0;
+    if (writeAutomationData == 1) CaptureOutputs();
+  }
+  tickCounter[0] += frames;
+  if (tickCounter[0] >= tickPeriod[0]) {
+    tickCounter[0] = 0;
+    readoutsDirty.store(true);
+  }
+  if (syncOn ? hostPlaying : measuring) measureClock.AdvanceSamples(frames);
+}
+
+void Halvora::RestartOnTransport() noexcept {
+  // The finished measurement goes to the file thread before the live history starts again.
+  if (autoExportLogCsv == 1 && autoExportHistory.load() < 0) {
+    const int finished = liveIndex.load();
+    CaptureExportSettings(&autoExportSettings);
+    autoExportHistory.store(finished);
+    liveIndex.store(1 - finished);
+    exportsRequested.fetch_add(1);
+  }
+  LiveHistory().Clear();
+  loudnessMeter->Reset();
+  measureClock.seconds = measureClock.minutes = measureClock.hours = 0.0;
+  for (auto& alert : alerts) alert.Clear();
+  graphSwitch[0] = 1;
+  graphScrollPending.store(true);
+  for (auto& filter : weightingFilters) filter.ClearState();
+}
+
+double Halvora::DialoguePercentage() const noexcept {
+  const int total = loudnessMeter->DialogueTotalBlocks();
+  return total > 0 ? 100.0 * loudnessMeter->DialogueSpeechBlocks() / total : 0.0;
+}
+
+void Halvora::UpdateAlerts(double dialoguePercentage) noexcept {
+  const LoudnessMeter& m = *loudnessMeter;
+  constexpr double kMs = 100.0;
+  const bool hasIL = m.HasIntegratedLoudness();
+  const bool hasLRA = m.HasLoudnessRange();
+  if (gatingMode != LoudnessMeter::kDialogue) {
+    if (hasIL) alerts[kILMin].Update(m.GetIntegratedLoudness(), kMs);
+    alerts[kILMax].Update(m.GetIntegratedLoudness(), kMs);
+  } else {
+    if (hasIL) alerts[kILDialMin].Update(m.GetIntegratedLoudness(), kMs);
+    alerts[kILDialMax].Update(m.GetIntegratedLoudness(), kMs);
+    if (m.ProgramHasBlocks()) alerts[kILMin].Update(m.GetProgramIntegratedLoudness(), kMs);
+    alerts[kILMax].Update(m.GetProgramIntegratedLoudness(), kMs);
+  }
+  alerts[kSLMin].Update(m.GetShortTermLoudness(), kMs);
+  alerts[kSLMax].Update(m.GetShortTermLoudness(), kMs);
+  alerts[kMLMin].Update(m.GetMomentaryLoudness(), kMs);
+  alerts[kMLMax].Update(m.GetMomentaryLoudness(), kMs);
+  alerts[kPeakMax].Update(m.GetSamplePeak(), kMs);
+  alerts[kTPMax].Update(m.GetTruePeak(), kMs);
+  if (gatingMode != LoudnessMeter::kDialogue) {
+    if (hasLRA) alerts[kLRAMin].Update(m.GetLoudnessRange(), kMs);
+  } else {
+    if (hasLRA) alerts[kLRADialMin].Update(m.GetLoudnessRange(), kMs);
+    if (m.ProgramRangeHasValues()) alerts[kLRAMin].Update(m.GetProgramLoudnessRange(), kMs);
+  }
+  if (hasIL) alerts[kPLRMin].Update(m.GetPeakToLoudnessRatio(), kMs);
+  alerts[kPSRMin].Update(m.GetPeakToShortTermRatio(), kMs);
+  // The dialogue share exists only in the dialogue gating mode.
+  if (hasIL && gatingMode == LoudnessMeter::kDialogue) alerts[kDialogMin].Update(dialoguePercentage, kMs);
+}
+
+void Halvora::MakeHistoryEntry() noexcept {
+  HistoryEntry e{};
+  const LoudnessMeter& m = *loudnessMeter;
+
+  using Clock = std::chrono::system_clock;
+  const auto now = Clock::now();
+  const std::time_t seconds = Clock::to_time_t(now);
+  const int tenths = static_cast<int>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000 / 100);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+
+  int* n = e.integers;
+  switch (timerMode) {
+    case 1: {
+      ITransportInfo transport{120.0, -1.0, -1.0, -1.0, -1.0, -1.0, 4, 4, false, false};
+      HostTransport(&transport);
+      hostClock.SetFromSamples(transport.samplePosition, dspSampleRate);
+      n[kHours] = hostClock.GetHours(), n[kMinutes] = hostClock.GetMinutes(), n[kSeconds] = hostClock.GetSeconds();
+      n[kTenths] = hostClock.GetTenths();
+      break;
+    }
+    case 2:
+      n[kHours] = local.tm_hour, n[kMinutes] = local.tm_min, n[kSeconds] = local.tm_sec, n[kTenths] = tenths;
+      break;
+    default:
+      n[kHours] = static_cast<int>(measureClock.hours), n[kMinutes] = static_cast<int>(measureClock.minutes);
+      n[kSeconds] = static_cast<int>(measureClock.seconds), n[kTenths] = measureClock.GetTenths();
+      break;
+  }
+  n[kClockHour] = local.tm_hour, n[kClockMinute] = local.tm_min, n[kClockSecond] = local.tm_sec;
+  n[kClockTenths] = tenths, n[kYear] = local.tm_year + 1900, n[kMonth] = local.tm_mon + 1, n[kDay] = local.tm_mday;
+
+  const double dialoguePercentage = DialoguePercentage();
+  UpdateAlerts(dialoguePercentage);
+
+  e.gatingMode = gatingMode;
+  e.peakMode = peakMode;
+  e.integrated = m.GetIntegratedLoudness();
+  double* v = e.values;
+  v[kIntegratedProgram] = m.GetProgramIntegratedLoudness();
+  v[kShortTerm] = m.GetShortTermLoudness();
+  v[kShortTermMax] = m.GetMaxShortTermLoudness();
+  v[kMomentary] = m.GetMomentaryLoudness();
+  v[kMomentaryMax] = m.GetMaxMomentaryLoudness();
+  v[kLoudnessRange] = m.GetLoudnessRange();
+  v[kLoudnessRangeProgram] = m.GetProgramLoudnessRange();
+  v[kLoudnessRangeLow] = m.GetLoudnessRangeLow();
+  v[kLoudnessRangeHigh] = m.GetLoudnessRangeHigh();
+  v[kPlr] = m.GetPeakToLoudnessRatio();
+  v[kPsr] = m.GetPeakToShortTermRatio();
+  v[kPsrMin] = m.GetMinPeakToShortTermRatio();
+  v[kSamplePeakMax] = m.GetMaxSamplePeak();
+  v[kTruePeakMax] = m.GetMaxTruePeak();
+  v[kSamplePeak] = m.GetSamplePeak();
+  v[kTruePeak] = m.GetTruePeak();
+  e.extraValue = dialoguePercentage;
+  e.dialoguePresence = m.SpeechFlag();
+
+  const bool dial = gatingMode == LoudnessMeter::kDialogue;
+  uint8_t* f = e.flags;
+  f[kAlertILMin] = (dial ? alerts[kILDialMin] : alerts[kILMin]).active;
+  f[kAlertILMax] = (dial ? alerts[kILDialMax] : alerts[kILMax]).active;
+  f[kAlertILMinProgram] = alerts[kILMin].active;
+  f[kAlertILMaxProgram] = alerts[kILMax].active;
+  f[kAlertSLMin] = alerts[kSLMin].active;
+  f[kAlertSLMax] = alerts[kSLMax].active;
+  f[kAlertMLMin] = alerts[kMLMin].active;
+  f[kAlertMLMax] = alerts[kMLMax].active;
+  f[kAlertTPMax] = alerts[kTPMax].active;
+  f[kAlertPeakMax] = alerts[kPeakMax].active;
+  f[kAlertLRAMin] = (dial ? alerts[kLRADialMin] : alerts[kLRAMin]).active;
+  f[kAlertLRAMinProgram] = alerts[kLRAMin].active;
+  f[kAlertPLRMin] = alerts[kPLRMin].active;
+  f[kAlertPSRMin] = alerts[kPSRMin].active;
+  f[kAlertDialogMin] = alerts[kDialogMin].active;
+  LiveHistory().Add(e);
+
+  loudnessMeter->ClearSinceClearPeaks();
+}
+
+void Halvora::CaptureOutputs() noexcept {
+  const LoudnessMeter& m = *loudnessMeter;
+  const double offset = referenceOffset;
+  const bool truePeak = peakMode != 0;
+  auto set = [this](int index, double value) { outputValue[index - kOutIL].store(value); };
+  set(kOutIL, m.GetIntegratedLoudness() - offset);
+  set(kOutSL, m.GetShortTermLoudness() - offset);
+  set(kOutML, m.GetMomentaryLoudness() - offset);
+  set(kOutLRA, m.GetLoudnessRange());
+  set(kOutPLR, m.GetPeakToLoudnessRatio());
+  set(kOutPSR, m.GetPeakToShortTermRatio());
+  if (gatingMode == LoudnessMeter::kDialogue) {
+    set(kOutDialogPercentage, DialoguePercentage());
+    set(kOutDialogPresence, m.SpeechFlag());
+  }
+  set(kOutPeak, truePeak ? m.GetTruePeak() : m.GetSamplePeak());
+  set(kOutSLMax, m.GetMaxShortTermLoudness() - offset);
+  set(kOutMLMax, m.GetMaxMomentaryLoudness() - offset);
+  set(kOutLRALow, m.GetLoudnessRangeLow() - offset);
+  set(kOutLRAHigh, m.GetLoudnessRangeHigh() - offset);
+  set(kOutPeakMax, truePeak ? m.GetMaxTruePeak() : m.GetMaxSamplePeak());
+  set(kOutILMaxAlert, alerts[kILMax].active);
+  set(kOutSLMaxAlert, alerts[kSLMax].active);
+  set(kOutMLMaxAlert, alerts[kMLMax].active);
+  set(kOutPeakMaxAlert, (truePeak ? alerts[kTPMax] : alerts[kPeakMax]).active);
+  outputsPending.store(true);
+}
+
+void Halvora::ServiceHost() {
+  std::unique_lock<std::mutex> hold(serviceLock, std::try_to_lock);
+  if (!hold.owns_lock()) return;
+  if (outputsPending.exchange(false)) {
+    for (int i = 0; i < kOutputCount; ++i) {
+      IParamValue* p = ParameterAt(kOutIL + i);
+      const double plain = std::fmin(std::fmax(outputValue[i].load(), p->minimum), p->maximum);
+      p->value = plain;
+      SendParameterValueToHost(kOutIL + i, p->PlainToNormalized(plain));
+    }
+  }
+  if (graphScrollPending.exchange(false)) {
+    IScopedLock lock(&instanceLock);
+    ParameterAt(kGraphScroll)->value = 1.0;
+    SendParameterValueToHost(kGraphScroll, 1.0);
+  }
+  if (latencyPending.exchange(false)) {
+    IScopedLock lock(&instanceLock);
+    if (latency != latencySamples) ChangeLatency(latencySamples);
+  }
+}

@@ -1,0 +1,204 @@
+// EBU Tech 3341 and 3342 signals through the product, read on its history entries and outputs.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "products/Halvora/HalvoraEntry.h"
+#include "products/Halvora/tests/HalvoraRig.h"
+
+using namespace halvora;
+
+namespace {
+
+const HistoryEntry& Last(const Halvora& fx) {
+  const LoudnessHistory& h = fx.LiveHistory();
+  return *h.At(h.Count() - 1);
+}
+
+struct IntegratedCase {
+  const char* name;
+  int channels, routing, config;
+  std::vector<Level> levels;
+  double integrated;
+};
+
+class Tech3341Integrated : public ::testing::TestWithParam<IntegratedCase> {};
+
+TEST_P(Tech3341Integrated, ReadsOnTheHistoryAndTheOutputs) {
+  const IntegratedCase& c = GetParam();
+  HalvoraRig rig(c.channels);
+  rig.Ebu(c.routing, c.config);
+  rig.Set(kWriteAutomationData, 1);
+  rig.Play(c.levels);
+  const HistoryEntry& e = Last(*rig.fx);
+  EXPECT_NEAR(e.integrated, c.integrated, 0.1);
+  rig.fx->ServiceHost();
+  EXPECT_NEAR(rig.fx->ParameterAt(kOutIL)->value, c.integrated, 0.1);
+}
+
+const double kInf = -INFINITY;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Tech3341Integrated,
+    ::testing::Values(IntegratedCase{"case1", 2, 1, 0, {{20, {-23}}}, -23.0},
+                      IntegratedCase{"case2", 2, 1, 0, {{20, {-33}}}, -33.0},
+                      IntegratedCase{"case3", 2, 1, 0, {{10, {-36}}, {60, {-23}}, {10, {-36}}}, -23.0},
+                      IntegratedCase{"case4", 2, 1, 0,
+                                     {{10, {-72}}, {10, {-36}}, {60, {-23}}, {10, {-36}}, {10, {-72}}}, -23.0},
+                      IntegratedCase{"case5", 2, 1, 0, {{20, {-26}}, {20.1, {-20}}, {20, {-26}}}, -23.0},
+                      // 5.0 as L, R, C, Ls, Rs ("5.1 ITU" routing without its LFE signal).
+                      IntegratedCase{"case6", 6, 15, 7, {{20, {-28, -28, -24, kInf, -30, -30}}}, -23.0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Tech3341, SteadySinesReadTheirLevelOnMomentaryAndShortTermMaxima) {
+  for (double db : {-23.0, -33.0}) {
+    HalvoraRig rig;
+    rig.Ebu();
+    rig.Play({{10, {db}}});
+    const HistoryEntry& e = Last(*rig.fx);
+    EXPECT_NEAR(e.values[kMomentaryMax], db, 0.1);
+    EXPECT_NEAR(e.values[kShortTermMax], db, 0.1);
+    EXPECT_NEAR(e.values[kMomentary], db, 0.1);
+    EXPECT_NEAR(e.values[kShortTerm], db, 0.1);
+  }
+}
+
+TEST(Tech3341, TruePeakOfAQuarterRateSineReadsAboveItsSamples) {
+  // 12 kHz at 48 kHz sampled 45 degrees off its crests: samples at -6 - 3.01 dB, the wave at -6.
+  HalvoraRig rig;
+  rig.Ebu();
+  rig.Set(kTruePeakMode, 1);
+  rig.Play({{2, {-6.0}}}, 12000.0, std::numbers::pi / 4);
+  const HistoryEntry& e = Last(*rig.fx);
+  EXPECT_NEAR(e.values[kSamplePeakMax], -9.0, 0.15);
+  EXPECT_GE(e.values[kTruePeakMax], -6.4);
+  EXPECT_LE(e.values[kTruePeakMax], -5.8);
+}
+
+struct RangeCase {
+  std::vector<Level> levels;
+  double range;
+};
+class Tech3342 : public ::testing::TestWithParam<RangeCase> {};
+
+TEST_P(Tech3342, RangeOfLevelSteps) {
+  HalvoraRig rig;
+  rig.Ebu();
+  rig.Play(GetParam().levels);
+  EXPECT_NEAR(Last(*rig.fx).values[kLoudnessRange], GetParam().range, 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Tech3342,
+                         ::testing::Values(RangeCase{{{20, {-20}}, {20, {-30}}}, 10.0},
+                                           RangeCase{{{20, {-20}}, {20, {-15}}}, 5.0},
+                                           RangeCase{{{20, {-40}}, {20, {-20}}}, 20.0},
+                                           RangeCase{{{20, {-50}}, {20, {-35}}, {20, {-20}}, {20, {-35}}, {20, {-50}}},
+                                                     15.0}));
+
+TEST(HalvoraProcessing, EntriesComeEveryTenthOfASecondFromTheFirstMeasuredBlock) {
+  HalvoraRig rig;
+  rig.Play({{0.01, {-23}}});
+  EXPECT_EQ(rig.fx->LiveHistory().Count(), 1);
+  rig.Play({{1.0, {-23}}});  // ten entries later, the tenth in the last block
+  EXPECT_EQ(rig.fx->LiveHistory().Count(), 11);
+  rig.Set(kPlay, 0);
+  rig.Play({{1, {-23}}});
+  EXPECT_EQ(rig.fx->LiveHistory().Count(), 11);
+}
+
+TEST(HalvoraProcessing, RightOnlyMetersAndWritesTheSecondChannel) {
+  HalvoraRig rig;
+  rig.Set(kChannelConfig, 2);
+  for (auto& x : rig.out[0]) x = 0.25;
+  rig.Play({{0.5, {-6.0, -12.0}}});
+  EXPECT_EQ(rig.out[0][0], 0.25);  // left as the host passed it
+  EXPECT_NEAR(rig.fx->Meter().GetMaxSamplePeak(), -12.0, 0.1);
+}
+
+TEST(HalvoraProcessing, LfeLeavesTheLoudnessUnderKWeighting) {
+  HalvoraRig a(3), b(3);
+  a.Ebu(2, 4);  // "2.1 Stereo": L, R, LFE
+  b.Ebu(2, 4);
+  a.Play({{5, {-23, -23, kInf}}});
+  b.Play({{5, {-23, -23, -10}}});
+  EXPECT_NEAR(Last(*a.fx).integrated, Last(*b.fx).integrated, 0.05);
+}
+
+TEST(HalvoraProcessing, ReferenceOffsetShiftsTheOutputsNotTheHistory) {
+  HalvoraRig rig;
+  rig.Ebu();
+  rig.Set(kWriteAutomationData, 1);
+  rig.Set(kRefOffset, 10);
+  rig.Play({{5, {-23}}});
+  rig.fx->ServiceHost();
+  EXPECT_NEAR(Last(*rig.fx).integrated, -23.0, 0.1);
+  EXPECT_NEAR(rig.fx->ParameterAt(kOutIL)->value, -33.0, 0.1);
+}
+
+TEST(HalvoraLimiter, ReportedLatencyIsTheDelayOfAnImpulse) {
+  HalvoraRig rig(2, 48000.0);
+  rig.Set(kEnableLimiter, 1);
+  rig.fx->ServiceHost();
+  const int reported = rig.fx->latency;
+  EXPECT_GT(reported, 0);
+  for (auto& ch : rig.in) std::fill(ch.begin(), ch.end(), 0.0);
+  rig.in[0][0] = 0.5;
+  int delay = -1;
+  for (int block = 0; block < 4 && delay < 0; ++block) {
+    rig.Block(HalvoraRig::kBlock);
+    rig.in[0][0] = 0.0;
+    for (int t = 0; t < HalvoraRig::kBlock; ++t)
+      if (std::fabs(rig.out[0][t]) > 0.25) {
+        delay = block * HalvoraRig::kBlock + t;
+        break;
+      }
+  }
+  EXPECT_EQ(delay, reported);
+  rig.Set(kEnableLimiter, 0);
+  rig.fx->ServiceHost();
+  EXPECT_EQ(rig.fx->latency, 0);
+}
+
+class HalvoraCeiling : public ::testing::TestWithParam<int> {};
+
+TEST_P(HalvoraCeiling, NoSampleAndNoInterSamplePeakLeavesAboveTheCeiling) {
+  const int truePeak = GetParam();
+  HalvoraRig rig;
+  rig.Set(kEnableLimiter, 1);
+  rig.Set(kTruePeakMode, truePeak);
+  rig.Set(kPeakLimit, -3.0);
+  LoudnessMeter check;
+  check.Setup(48000.0, 3000.0, 400.0, 0);
+  ChannelActivity both{};
+  both.active[0] = both.active[1] = 1;
+  double highest = 0.0;
+  for (double f : {997.0, 11025.0, 12000.0}) {
+    for (int b = 0; b < 100; ++b) {
+      for (int k = 0; k < 2; ++k)
+        for (int t = 0; t < HalvoraRig::kBlock; ++t)
+          rig.in[k][t] = 1.5 * std::sin(2 * std::numbers::pi * f * double(rig.position + t) / 48000.0 + 0.7 * k + 0.3);
+      rig.Block(HalvoraRig::kBlock);
+      for (int t = 0; t < HalvoraRig::kBlock; ++t) {
+        double frame[10] = {rig.out[0][t], rig.out[1][t]};
+        highest = std::max({highest, std::fabs(frame[0]), std::fabs(frame[1])});
+        check.ProcessPeaks(frame, both, 1);
+      }
+    }
+  }
+  const double ceiling = std::pow(10.0, -3.0 / 20.0);
+  EXPECT_LE(highest, ceiling * 1.0012);  // the limiter's ceiling lies 0.01 dB above its setting
+  if (truePeak) {
+    EXPECT_LE(check.GetMaxTruePeak(), -3.0 + 0.1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, HalvoraCeiling, ::testing::Values(0, 1));
+
+TEST(HalvoraLimiter, ACeilingAtTheFloorStillGivesFiniteAudio) {
+  HalvoraRig rig;
+  rig.Set(kEnableLimiter, 1);
+  rig.Set(kPeakLimit, -144.0);
+  rig.Play({{0.2, {0.0}}});
+  for (double x : rig.out[0]) EXPECT_TRUE(std::isfinite(x));
+}
+
+}  // namespace
