@@ -5,3 +5,24 @@
 #include "products/Halvora/Halvora.h"
 
 IFxBase* MakeProductObject(void* hostContext) { return new (std::nothrow) Halvora(hostContext); }
+
+#if defined(QF_FORMAT_RTAS)
+#include "framework/core/FourCharCode.h"
+#include "framework/formats/rtas/RtasConfiguration.h"
+
+// What the RTAS build declares before any instance exists.
+const RtasConfiguration& RtasProductConfiguration() {
+  static const RtasConfiguration kConfiguration{"Halvora", FourCharCode("QV29"), Halvora::kChannelLayouts,
+                                                "SoundField", false, false};
+  return kConfiguration;
+}
+#endif
+
+#if defined(QF_FORMAT_APP)
+#include "app/standalone/StandaloneApp.h"
+
+const StandaloneBuild& StandaloneBuildConstants() {
+  static const StandaloneBuild build{"Halvora", 10, Halvora::kEditorWidth, Halvora::kEditorHeight, "2.0.5"};
+  return build;
+}
+#endif

@@ -107,8 +107,9 @@ void Halvora::ProcessAudioBlock(double** inputs, double** outputs, int frames) {
 }
 
 void Halvora::RestartOnTransport() noexcept {
-  // The finished measurement goes to the file thread before the live history starts again.
-  if (autoExportLogCsv == 1 && autoExportHistory.load() < 0) {
+  // The finished measurement (if anything was measured) goes to the file thread before the live
+  // history starts again.
+  if (autoExportLogCsv == 1 && autoExportHistory.load() < 0 && LiveHistory().Count() > 0) {
     const int finished = liveIndex.load();
     CaptureExportSettings(&autoExportSettings);
     autoExportHistory.store(finished);
