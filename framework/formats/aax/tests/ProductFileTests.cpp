@@ -25,11 +25,17 @@ struct ProductCase {
   std::vector<std::pair<AAX_EStemFormat, AAX_EStemFormat>> stems;
   bool sideChain;
   int parameters;  // of the plug-in, the bypass not counted
+  std::vector<int> undeclared = {};  // plug-in parameter indices without a kind, so without a host parameter
 };
 
 const ProductCase kProducts[] = {
     {"Morvane", "com.Quenfield.aax.Morvane", 1, AAX_FourChar("QV34"), 0x00010301,
      {{kAAX_StemMono, kAAX_StemMono}, {kAAX_StemStereo, kAAX_StemStereo}}, true, 129},
+    {"Halvora", "com.Quenfield.aax.Halvora", 512, AAX_FourChar("QV29"), 0x00020005,
+     {{kAAX_StemMono, kAAX_StemMono}, {kAAX_StemStereo, kAAX_StemStereo}, {kAAX_StemLCR, kAAX_StemLCR},
+      {kAAX_StemQuad, kAAX_StemQuad}, {kAAX_Stem5_0, kAAX_Stem5_0}, {kAAX_Stem5_1, kAAX_Stem5_1},
+      {kAAX_Stem6_1, kAAX_Stem6_1}, {kAAX_Stem7_1, kAAX_Stem7_1}},
+     false, 189, {185, 186}},
 };
 
 std::string NameOf(const std::string& bundle) {
@@ -101,7 +107,9 @@ TEST_P(AaxProductFile, BypassThenOneParameterPerPluginParameterWithTextsBothWays
   for (int i = 0; i < expected->parameters; ++i) {
     SCOPED_TRACE(i);
     const AAX_IParameter* parameter = effect.ParameterByIndex(i + 1);
-    EXPECT_EQ(parameter->Identifier(), std::to_string(i + 1));
+    int index = i;
+    for (int skipped : expected->undeclared) index += skipped <= index ? 1 : 0;
+    EXPECT_EQ(parameter->Identifier(), std::to_string(index + 1));
     for (double n : {0.0, 0.37, 1.0}) {
       std::string text;
       if (!parameter->GetValueString(n, &text)) continue;  // a value without a text
