@@ -1,6 +1,6 @@
 #include "products/Halvora/HalvoraExports.h"
 
-#include <cstdarg>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 #include <cstring>
@@ -25,19 +25,60 @@ Units UnitsOf(const ExportSettings& s) {
   return {unit, s.referenceOffset == 0.0 ? "FS" : "", unit};
 }
 
-// One CSV cell: the text, then the decimal comma when asked for.
-void Cell(std::FILE* f, bool comma, const char* format, ...) __attribute__((format(printf, 3, 4)));
-void Cell(std::FILE* f, bool comma, const char* format, ...) {
-  char text[128];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
-  va_end(args);
-  if (comma)
-    for (char* c = text; *c; ++c)
-      if (*c == '.') *c = ',';
-  std::fputs(text, f);
-}
+// One CSV row, formed in memory and written at once; printf's "%.1lf" and "%d" by hand for the
+// values a history holds (tenths), so a day of rows writes in well under a second.
+class Row {
+ public:
+  Row(const char* separator) : mSep(*separator) {}
+  void Number(double x) {
+    const double tenths = std::nearbyint(x * 10.0);
+    if (!(std::fabs(tenths) < 1e15) || std::fabs(x * 10.0 - tenths) > 1e-6) {
+      mEnd += std::snprintf(mEnd, 40, "%.1lf", x);  // anything not on a tenth, inf and nan
+    } else {
+      int64_t t = static_cast<int64_t>(tenths);
+      if (t < 0 || (t == 0 && std::signbit(x))) *mEnd++ = '-', t = -t;
+      Integer(t / 10);
+      *mEnd++ = '.';
+      *mEnd++ = static_cast<char>('0' + t % 10);
+    }
+    *mEnd++ = mSep;
+  }
+  void Flag(int x) {
+    if (x < 0) *mEnd++ = '-', x = -x;
+    Integer(x);
+    *mEnd++ = mSep;
+  }
+  void Two(int x) {
+    if (x >= 0 && x < 100) *mEnd++ = static_cast<char>('0' + x / 10), *mEnd++ = static_cast<char>('0' + x % 10);
+    else mEnd += std::snprintf(mEnd, 16, "%02d", x);
+  }
+  void Time(const int* n) {
+    Two(n[kHours]), *mEnd++ = ':', Two(n[kMinutes]), *mEnd++ = ':', Two(n[kSeconds]), *mEnd++ = '.';
+    mEnd += std::snprintf(mEnd, 16, "%1d", n[kTenths]);
+    *mEnd++ = mSep;
+  }
+  // The line, with every full stop a comma when asked for (the separator is then ";").
+  void WriteTo(std::FILE* f, bool comma) {
+    *mEnd++ = '\n';
+    if (comma)
+      for (char* c = mText; c < mEnd; ++c)
+        if (*c == '.') *c = ',';
+    std::fwrite(mText, 1, static_cast<size_t>(mEnd - mText), f);
+    mEnd = mText;
+  }
+
+ private:
+  void Integer(int64_t v) {
+    char digits[24];
+    int n = 0;
+    do digits[n++] = static_cast<char>('0' + v % 10), v /= 10;
+    while (v > 0);
+    while (n > 0) *mEnd++ = digits[--n];
+  }
+  char mText[2048];
+  char* mEnd = mText;
+  char mSep;
+};
 
 // Tenths of a second between two times of day, a day added when the end lies on a later date.
 int64_t Tenths(const int* n, int hour) { return ((int64_t{n[hour]} * 60 + n[hour + 1]) * 60 + n[hour + 2]) * 10 + n[hour + 3]; }
@@ -104,14 +145,14 @@ bool WriteMeasurementCsv(std::FILE* f, const ExportSettings& s, const HistorySpa
   std::fputc('\n', f);
 
   const double off = s.referenceOffset;
+  Row row(sep);
   for (int i = 0; i < span.count; ++i) {
     const HistoryEntry& e = *span.history->At(i);
     const double* v = e.values;
     const uint8_t* a = e.flags;
-    auto num = [&](double x) { Cell(f, comma, "%.1lf%s", x, sep); };
-    auto bit = [&](int x) { Cell(f, comma, "%d%s", x, sep); };
-    Cell(f, comma, "%02d:%02d:%02d.%1d%s", e.integers[kHours], e.integers[kMinutes], e.integers[kSeconds],
-         e.integers[kTenths], sep);
+    auto num = [&](double x) { row.Number(x); };
+    auto bit = [&](int x) { row.Flag(x); };
+    row.Time(e.integers);
     if (on[0]) {
       num(e.integrated - off);
       if (dial) num(v[kIntegratedProgram] - off);
@@ -145,7 +186,7 @@ bool WriteMeasurementCsv(std::FILE* f, const ExportSettings& s, const HistorySpa
     if (on[16]) bit(a[kAlertPeakMax]);
     if (on[17]) bit(e.marker != 0);
     if (on[18]) bit(e.dialoguePresence);
-    std::fputc('\n', f);
+    row.WriteTo(f, comma);
   }
   return !std::ferror(f);
 }
