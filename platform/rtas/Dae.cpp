@@ -42,4 +42,6 @@ void* FicHostFunction(const char* library, const char* name) noexcept {
 
 void* DigiExtPortWindow(void* port) noexcept { return gHost.portWindow && port ? gHost.portWindow(port) : nullptr; }
 
+void* HostWindowSystem() noexcept { return gHost.windowSystem ? gHost.windowSystem() : nullptr; }
+
 }  // namespace rtas

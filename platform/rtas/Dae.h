@@ -42,6 +42,9 @@ struct DaeHost {
   ComponentResult (*unregisterDirectMidiClient)(DirectMidiClient* client) = nullptr;
   void* (*hostFunction)(const char* library, const char* name) = nullptr;
   void* (*portWindow)(void* port) = nullptr;  // the host window of a drawing port
+  // The host's window system, for editors that join it (platform::JoinWindowSystem); null when
+  // the host's windows are not of this tree's window system.
+  void* (*windowSystem)() = nullptr;
   void (*controlTouched)(int32_t processId, int32_t controlIndex) = nullptr;
   void (*controlReleased)(int32_t processId, int32_t controlIndex) = nullptr;
   void (*controlAutomated)(int32_t processId, int32_t controlIndex, int32_t value) = nullptr;
@@ -60,5 +63,6 @@ ComponentResult FicRegisterDirectMIDIClient(int32_t version, void* context,
 ComponentResult FicUnRegisterDirectMIDIClient(DirectMidiClient* client) noexcept;
 void* FicHostFunction(const char* library, const char* name) noexcept;
 void* DigiExtPortWindow(void* port) noexcept;
+void* HostWindowSystem() noexcept;
 
 }  // namespace rtas

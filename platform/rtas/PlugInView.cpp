@@ -23,7 +23,6 @@ ViewCreator FindCreator(const std::string& className) {
 }  // namespace
 
 void CPlugInView::DrawRect(const Rect16&) {}
-bool CPlugInView::SavePng(const char*) { return false; }
 
 void RegisterViewCreator(const char* className, ViewCreator creator) {
   if (!className || !creator) return;
@@ -60,8 +59,6 @@ CPlugInView* CNoResourceView::CreateSubView(const char* description, int16_t x, 
 CPlugInView* CNoResourceView::SubViewAt(int index) const noexcept {
   return index >= 0 && index < NumSubViews() ? mSubViews[size_t(index)].get() : nullptr;
 }
-
-bool CNoResourceView::SavePng(const char* path) { return !mSubViews.empty() && mSubViews[0]->SavePng(path); }
 
 void CNoResourceView::DrawRect(const Rect16& area) {
   for (const auto& view : mSubViews) view->DrawRect(area);

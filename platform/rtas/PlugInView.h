@@ -17,8 +17,6 @@ class CPlugInView {
   virtual ~CPlugInView() = default;
 
   virtual void DrawRect(const Rect16& area);  // the host asks for a repaint of area
-  // What the view shows, as a PNG file: our hosts' way to see a headless editor.
-  virtual bool SavePng(const char* path);
   void SetSize(int16_t width, int16_t height) noexcept { mWidth = width, mHeight = height; }
   void SetPosition(int16_t left, int16_t top) noexcept { mLeft = left, mTop = top; }
   int16_t Left() const noexcept { return mLeft; }
@@ -51,7 +49,6 @@ class CNoResourceView : public CPlugInView {
   int NumSubViews() const noexcept { return int(mSubViews.size()); }
   CPlugInView* SubViewAt(int index) const noexcept;
   void DrawRect(const Rect16& area) override;  // every sub-view
-  bool SavePng(const char* path) override;     // the first sub-view's
 
  private:
   std::vector<std::unique_ptr<CPlugInView>> mSubViews;

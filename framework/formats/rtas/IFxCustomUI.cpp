@@ -6,6 +6,7 @@
 #include "framework/formats/rtas/ProcessInterface.h"
 #include "framework/graphics/IGraphics.h"
 #include "platform/graphics/WindowSystem.h"
+#include "platform/rtas/Dae.h"
 
 namespace {
 // Everything goes to the default handling; the product's editor window inside does the work.
@@ -33,12 +34,11 @@ bool IFxCustomUI::Open(void* parent, int16_t, int16_t) {
   const int y = client.Height() - height;
   mOffsetY = y;
   mParentWidth = client.Width();
-  // A host window of another module's window system (our own host side's) cannot take a child
-  // of ours: the editor then stands alone where the child would sit.
-  const bool ours = platform::IsWindow(mParent);
+  // The host's window belongs to the host's window system: the editor joins it to be its child.
+  if (void* system = rtas::HostWindowSystem()) platform::JoinWindowSystem(system);
   platform::WindowSpec spec;
-  spec.parent = ours ? mParent : nullptr;
-  spec.child = ours;
+  spec.parent = mParent;
+  spec.child = true;
   spec.className = "IFxLocal";
   spec.rect = {x, y, x + width, y + height};
   spec.proc = PassThroughProc;
@@ -67,10 +67,6 @@ bool IFxCustomUI::Close() {
   mChild = nullptr;
   mParent = nullptr;
   return existed;
-}
-
-bool IFxCustomUI::SavePng(const char* path) const {
-  return mChild && path && platform::SaveWindowPng(*mChild, path);
 }
 
 void IFxCustomUI::Draw(int16_t, int16_t, int16_t, int16_t) {

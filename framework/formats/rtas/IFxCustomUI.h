@@ -39,7 +39,6 @@ class IFxCustomUI : public EditorInterface {
   void GetRect(int16_t* left, int16_t* top, int16_t* right, int16_t* bottom) override;
 
   platform::Window* ChildWindow() const noexcept { return mChild; }
-  bool SavePng(const char* path) const;
   int ChildTop() const noexcept { return mOffsetY; }
 
  private:

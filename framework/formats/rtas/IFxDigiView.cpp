@@ -9,5 +9,3 @@ void IFxDigiView::DrawRect(const rtas::Rect16& area) {
 }
 
 rtas::CPlugInView* CreateDigiView() { return new (std::nothrow) IFxDigiView; }
-
-bool IFxDigiView::SavePng(const char* path) { return mEditor && mEditor->SavePng(path); }

@@ -8,7 +8,6 @@ class IFxDigiView : public rtas::CCustomView {
  public:
   void DrawRect(const rtas::Rect16& area) override;
   virtual void SetCustomUI(IFxCustomUI* editor) { mEditor = editor; }
-  bool SavePng(const char* path) override;
 
  private:
   IFxCustomUI* mEditor = nullptr;  // not owned

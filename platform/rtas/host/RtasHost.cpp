@@ -80,6 +80,7 @@ const DaeHost kDaeHost = {
     HostUnregisterMidi,
     HostFunction,
     HostPortWindow,
+    [] { return platform::ThisWindowSystem(); },
     [](int32_t id, int32_t index) { Notice(HostServices::ControlNotice::Touch, id, index, 0); },
     [](int32_t id, int32_t index) { Notice(HostServices::ControlNotice::Release, id, index, 0); },
     [](int32_t id, int32_t index, int32_t value) { Notice(HostServices::ControlNotice::Automate, id, index, value); },
@@ -407,7 +408,7 @@ void RtasInstance::CloseEditor() {
 }
 
 bool RtasInstance::SaveEditorPng(const std::string& path) {
-  return mView && mView->SavePng(path.c_str());
+  return mParent && platform::SaveWindowPng(*mParent, path);
 }
 
 }  // namespace rtas::host

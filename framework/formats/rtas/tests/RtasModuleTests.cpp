@@ -240,7 +240,21 @@ TEST_F(RtasWrapper, StateRoundTripsToIdenticalBytesAndForeignChunksAreRefused) {
   EXPECT_EQ(process.GetChunk(FourCC("QVt1"), tight), rtas::kChunkRangeErr);
 }
 
-TEST_F(RtasWrapper, EditorOpensInTheHostWindowAndShowsItself) {
+TEST_F(RtasWrapper, EditorOpensAtTheBottomOfTheHostWindow) {
+  RtasInstance& plugin = MakeStereo();
+  ASSERT_TRUE(plugin.OpenEditorIn(300, 220));  // as wide as the editor, 20 pixels taller
+  ASSERT_EQ(plugin.ParentWindow()->Children().size(), 1u);
+  const platform::Rect child = plugin.ParentWindow()->Children()[0]->RectInParent();
+  EXPECT_EQ(child.left, 0);
+  EXPECT_EQ(child.top, 20);
+  EXPECT_EQ(child.Width(), 300);
+  plugin.CloseEditor();
+  ASSERT_TRUE(plugin.OpenEditorIn(400, 200));  // 100 pixels wider: centred
+  EXPECT_EQ(plugin.ParentWindow()->Children()[0]->RectInParent().left, 50);
+  plugin.CloseEditor();
+}
+
+TEST_F(RtasWrapper, EditorShowsInTheHostWindow) {
   RtasInstance& plugin = MakeStereo();
   ASSERT_TRUE(plugin.OpenEditor());
   const std::string path = ::testing::TempDir() + "rtas_editor.png";
