@@ -168,10 +168,6 @@ void Morvane::ActivationChanged(bool active) {
   if (active) ApplyProcessingMode();
 }
 
-void Morvane::ProcessAudioBlock(double** inputs, double** outputs, int frames) {
-  IFxWrapper::ProcessAudioBlock(inputs, outputs, frames);
-}
-
 void Morvane::GuiOpened() {
   editorOpen = true;
   SizeEditorOnOpen(editor);

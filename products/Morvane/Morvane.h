@@ -86,7 +86,6 @@ class Morvane : public IFxWrapper, public IFxPresetmanager, public IFxPathes, pu
   // ---- IFxBase.
   void ResetProcessing() override;
   void ApplyParameterChange(int index) override;
-  void ProcessAudioBlock(double** inputs, double** outputs, int frames) override;
   void GuiOpened() override;
   void GuiClosing() override;
   void ActivationChanged(bool active) override;

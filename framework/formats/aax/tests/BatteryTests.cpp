@@ -23,9 +23,10 @@ std::vector<BatteryTarget> Targets() {
     std::string name = bundle.substr(bundle.find_last_of('/') + 1);
     name = name.substr(0, name.find('.'));
     auto load = [bundle] { return std::unique_ptr<hosting::HostedModule>(platform::AaxHostModule::Load(bundle)); };
-    // The products' XML states find parameters by name, and not every product parameter has its
-    // name yet: their round trip is left out until they do.
-    targets.push_back({name, load, true, name == "AaxTest", false});
+    // A product's XML state finds parameters by name: its round trip waits until every
+    // parameter has one.
+    const bool named = name == "AaxTest" || name.starts_with("Morvane");
+    targets.push_back({name, load, true, named, false});
   }
   return targets;
 }

@@ -19,10 +19,7 @@ std::vector<BatteryTarget> Targets() {
     std::string name = path;
     name = name.substr(name.find_last_of('/') + 1);
     name = name.substr(0, name.find('.'));
-    // The products' XML states find parameters by name, and not every product parameter has its
-    // name yet: their round trip is left out until they do.
-    const bool ours = name.starts_with("Vst2TestFx");
-    targets.push_back({name, [path] { return std::unique_ptr<hosting::HostedModule>(LoadTestModule(path)); }, true, ours});
+    targets.push_back({name, [path] { return std::unique_ptr<hosting::HostedModule>(LoadTestModule(path)); }, true});
   }
   return targets;
 }

@@ -26,12 +26,9 @@ std::unique_ptr<vst3host::Vst3Module> Load(const char* bundle) {
   return module;
 }
 
-// Morvane's XML state finds parameters by name, and not every parameter has its name yet: the
-// round trip is left out until they do.
 INSTANTIATE_TEST_SUITE_P(Vst3, ValidationBattery,
-                         ::testing::Values(BatteryTarget{"Morvane", [] { return Load(QF_MORVANE_VST3); }, true, false},
-                                           BatteryTarget{"MorvaneMono", [] { return Load(QF_MORVANE_MONO_VST3); }, true,
-                                                         false}),
+                         ::testing::Values(BatteryTarget{"Morvane", [] { return Load(QF_MORVANE_VST3); }, true},
+                                           BatteryTarget{"MorvaneMono", [] { return Load(QF_MORVANE_MONO_VST3); }, true}),
                          hosting::testing::TargetName);
 
 TEST(MorvaneVst3, ClassAndBusesAsAHostReadsThem) {
