@@ -51,6 +51,7 @@ void LoudnessHistory::TryClear() const noexcept {
   uint32_t idle = 0;
   if (!mReaders.compare_exchange_strong(idle, kClearing)) return;  // the last reader to leave clears
   mCount.store(0);
+  mGeneration.fetch_add(1, std::memory_order_acq_rel);
   mClearPending.store(false);
   mReaders.store(0);
 }

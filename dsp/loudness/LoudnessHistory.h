@@ -60,6 +60,9 @@ class LoudnessHistory {
 
   bool IsBusy() const noexcept;
   bool IsClearPending() const noexcept { return mClearPending.load(); }
+  // Counts the clears carried out, so that a reader who kept something of the entries sees that
+  // they went, even when the list has grown back since.
+  uint32_t Generation() const noexcept { return mGeneration.load(std::memory_order_acquire); }
 
  private:
   static constexpr uint32_t kClearing = 0xffffffffu;  // in mReaders while a clear runs
@@ -76,4 +79,5 @@ class LoudnessHistory {
   mutable std::atomic<int> mCount{0};
   mutable std::atomic<uint32_t> mReaders{0};
   mutable std::atomic<bool> mClearPending{false};
+  mutable std::atomic<uint32_t> mGeneration{0};
 };

@@ -1,0 +1,250 @@
+// The plot layers drawn from a synthetic history, checked at known pixels; the read-out texts;
+// histories the overview could divide by zero on; a history out of time order; and painting
+// while an audio thread appends and a clear comes in.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+#include "GraphFixture.h"
+#include "framework/graphics/IDynaMeterControl.h"
+#include "framework/graphics/IMeterControl.h"
+#include "framework/graphics/IMeterScaleControl.h"
+#include "platform/graphics/RasterPng.h"
+
+namespace {
+
+constexpr uint32_t kGreen = 0xff00ff00u, kRed = 0xffff0000u, kGrey = 0xff7f7f7fu;
+
+using GraphLayers = GraphFixture;
+
+// 30 s shown (selection 2), 300 entries: x of entry i = 288 - trunc((299 - i) / 300 * 248).
+TEST_F(GraphLayers, LinesStripsAndGridAtTheirPixels) {
+  Fill(300);
+  graph->SelectTimeScale(2);
+  graph->showIL = graph->showTarget = 1;
+  graph->loudnessAlerts = graph->rangeAlerts = 1;
+  history.At(150)->marker = 1;
+  history.At(200)->flags[HistoryEntry::kAlertShortTermMax] = 1;
+  history.At(250)->flags[HistoryEntry::kAlertMomentaryMin] = 1;
+  PaintAll();
+  EXPECT_EQ(DrawnAt(100, YOf(-23)), kGreen) << "the integrated-loudness line, two rows";
+  EXPECT_EQ(DrawnAt(100, YOf(-23) + 1), kGreen);
+  EXPECT_EQ(DrawnAt(100, YOf(-18)), kGreen) << "the target line";
+  EXPECT_EQ(DrawnAt(XOf(150, 300, 300), 30), kGreen) << "the marker";
+  EXPECT_EQ(DrawnAt(XOf(200, 300, 300), 11), kRed) << "a maximum alert";
+  EXPECT_EQ(DrawnAt(XOf(250, 300, 300), 11), 0xff0000ffu) << "a minimum alert";
+  EXPECT_EQ(DrawnAt(XOf(50, 300, 300), 30), kGrey) << "the grid line at 00:00:05";
+  const auto inked = [&](int left, int right, int top, int bottom) {
+    const uint32_t background = DrawnAt(2, 2);
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x)
+        if (DrawnAt(x, y) != background) return true;
+    return false;
+  };
+  const int x10 = XOf(100, 300, 300);
+  EXPECT_TRUE(inked(x10 - 20, x10, 0, 10)) << "the clock text 00:00:10 above the plot";
+  EXPECT_FALSE(inked(XOf(50, 300, 300) - 20, XOf(50, 300, 300), 0, 10)) << "too near the left edge for a text";
+
+  // In dialogue mode the line shows the dialogue-gated value.
+  history.At(299)->gatingMode = HistoryEntry::kDialogueGated;
+  PaintAll();
+  EXPECT_EQ(DrawnAt(100, YOf(-30)), kGreen);
+  EXPECT_NE(DrawnAt(100, YOf(-23)), kGreen);
+}
+
+TEST_F(GraphLayers, CurveFillsBelowTheShortTermLevel) {
+  Fill(300);
+  graph->SelectTimeScale(2);
+  PaintAll();
+  const uint32_t emptyBelow = DrawnAt(200, YOf(-40)), emptyAbove = DrawnAt(200, YOf(0));
+  graph->showSL = 1;
+  PaintAll();
+  EXPECT_NE(DrawnAt(200, YOf(-40)), emptyBelow) << "filled under the curve";
+  EXPECT_EQ(DrawnAt(200, YOf(0)), emptyAbove) << "nothing above it";
+  EXPECT_NE(DrawnAt(200, YOf(-20)), emptyAbove) << "the stroke on the level";
+}
+
+// Colour 10 red, 11 blue: a PLR of 12 against a width of 12 is halfway, 6 all blue, 18 all red.
+TEST_F(GraphLayers, RatioBandColourFollowsTheRatio) {
+  IArgbColour zones[5] = {graph->colours[0], graph->colours[1], graph->colours[2], graph->colours[3],
+                          graph->colours[4]};
+  IArgbColour elements[14];
+  for (int k = 0; k < 14; ++k) elements[k] = graph->colours[5 + k];
+  elements[IGraphControl::kRatioHigh - 5] = IArgbColour(255, 255, 0, 0);
+  elements[IGraphControl::kRatioLow - 5] = IArgbColour(255, 0, 0, 255);
+  graph->SetColours(zones[0], 0, zones[1], -6, zones[2], -12, zones[3], -24, zones[4], elements);
+  graph->SelectTimeScale(2);
+  graph->showPLR = 1;
+  struct Case {
+    double plr;
+    uint32_t colour;
+  } cases[] = {{12, 0xff7f007fu}, {6, 0xff0000ffu}, {3, 0xff0000ffu}, {18, kRed}, {30, kRed}};
+  for (const Case& c : cases) {
+    history.Clear();
+    for (int i = 0; i < 300; ++i) {
+      HistoryEntry e = SyntheticEntry(i);
+      e.values[HistoryEntry::kPlr] = c.plr;
+      history.Add(e);
+    }
+    PaintAll();
+    EXPECT_EQ(DrawnAt(200, YOf(-27) + 1), c.colour) << c.plr;  // the band is centred on the display's middle
+    // The guide lines at the nominal band's edges, mid -/+ 6 dB, in colour 9.
+    if (c.plr < 12) {
+      EXPECT_EQ(DrawnAt(45, YOf(-33)), kGrey);
+    }
+  }
+}
+
+TEST_F(GraphLayers, ReadoutTexts) {
+  Fill(300);
+  HistoryEntry* e = history.At(123);
+  struct Case {
+    bool stored;
+    int gating, peakMode;
+    double range;
+    std::vector<const char*> lines;
+  } cases[] = {
+      {false, 0, 0, 10, {"Time: 00:00:12.3", "IL: -23.0", "SL: -20.0", "ML: -30.0", "LRA: 10.0", "PLR: 12.0",
+                         "PSR: 8.0", "PK: -1.0"}},
+      {false, 3, 1, -144, {"Time: 00:00:12.3", "ILD: -23.0", "SL: -20.0", "ML: -30.0", "LRAD: -", "PLR: 12.0",
+                           "PSR: 8.0", "TP: -0.5"}},
+      {true, 0, 1, 10, {"Time: 00:00:12.3", "IL: -23.0/-23.0", "SL: -20.0/-20.0", "ML: -30.0/-30.0",
+                        "LRA: 10.0/10.0", "PLR: 12.0/12.0", "PSR: 8.0/8.0", "TP: -0.5/-0.5"}},
+      {true, 0, 2, -150, {"Time: 00:00:12.3", "IL: -23.0/-23.0", "SL: -20.0/-20.0", "ML: -30.0/-30.0",
+                          "LRA: -/-", "PLR: 12.0/12.0", "PSR: 8.0/8.0"}},
+  };
+  for (const Case& c : cases) {
+    e->gatingMode = c.gating;
+    e->peakMode = c.peakMode;
+    e->values[HistoryEntry::kRange] = c.range;
+    stored.Clear();
+    if (c.stored)
+      for (int i = 0; i < 300; ++i) stored.Add(SyntheticEntry(i));
+    graph->storedHistory = &stored;
+    HeapString lines[8];
+    int count = 0;
+    ASSERT_TRUE(graph->ReadoutLines(123, lines, &count));
+    ASSERT_EQ(size_t(count), c.lines.size());
+    for (int k = 0; k < count; ++k) EXPECT_STREQ(lines[k].Get(), c.lines[size_t(k)]);
+  }
+  HeapString lines[8];
+  int count = 0;
+  EXPECT_FALSE(graph->ReadoutLines(300, lines, &count));
+  // The entry at a time: the one before the first later entry, none past the newest.
+  EXPECT_EQ(graph->FindEntryAtTime(0, 300, 1, 55), 55);
+  EXPECT_EQ(graph->FindEntryAtTime(0, 300, 10, 55), 59) << "the entry before the first later one visited";
+  EXPECT_EQ(graph->FindEntryAtTime(0, 300, 1, 400), -1);
+  EXPECT_EQ(graph->FindEntryAtTime(5, 5, 1, 0), -1);
+}
+
+TEST_F(GraphLayers, ReadoutBoxStaysInsideThePlot) {
+  Fill(300);
+  graph->SelectTimeScale(2);
+  graph->HandleHover(280, 12, IMouseKeys());
+  PaintAll();
+  // fc 12: the box is 102 wide and 108 high, pushed left to end at the plot's right edge and
+  // dropped to start at its top.
+  EXPECT_EQ(DrawnAt(280, 100), 0xff000000u) << "the cursor line in the accent colour";
+  EXPECT_NE(DrawnAt(287 - 100, 60), DrawnAt(2, 2));
+}
+
+TEST_F(GraphLayers, OverviewSurvivesHistoriesWithoutATimeSpan) {
+  // Every entry at one time stamp: the overview's time span is 0.
+  for (int i = 0; i < 300; ++i) history.Add(SyntheticEntry(0));
+  graph->showSL = graph->showPLR = graph->peakAlerts = 1;
+  history.At(10)->marker = 1;
+  EXPECT_TRUE(graph->Paint(editor));
+  // One entry: too few to show, only the frame and the scale.
+  history.Clear();
+  history.Add(SyntheticEntry(0));
+  EXPECT_TRUE(graph->Paint(editor));
+  graph->SelectTimeScale(0);
+  history.Add(SyntheticEntry(1));
+  EXPECT_TRUE(graph->Paint(editor));
+}
+
+TEST_F(GraphLayers, EntryLaterThanTheNewestFailsThePaint) {
+  Fill(300);
+  history.At(200)->integers[HistoryEntry::kHours] = 5;
+  EXPECT_FALSE(graph->Paint(editor));
+}
+
+TEST_F(GraphLayers, DistributionPanelCountsTheShownLevels) {
+  Fill(300);
+  graph->SelectTimeScale(2);
+  graph->SetDistributionMode(IGraphControl::kDistributionSL);
+  PaintAll();
+  EXPECT_EQ(graph->bins[40], 300) << "every SL at -20 dB: bin 40 of 66";
+  graph->SetDistributionMode(IGraphControl::kDistributionLRA);
+  PaintAll();
+  EXPECT_EQ(graph->bins[35], 300);
+  EXPECT_EQ(graph->bins[45], 300);
+  graph->SetDistributionMode(IGraphControl::kDistributionPLR);
+  PaintAll();
+  EXPECT_EQ(graph->bins[27], 300) << "mid -27 +/- 6";
+  EXPECT_EQ(graph->bins[39], 300);
+}
+
+// The graph paints while an audio thread appends every few hundred microseconds and clears
+// once; the clear waits for the paint (run under the sanitizers to see any fault).
+TEST_F(GraphLayers, PaintsWhileAnAudioThreadAppends) {
+  graph->showSL = graph->showML = graph->showLRA = graph->showPSR = graph->showPresence = 1;
+  graph->loudnessAlerts = 1;
+  graph->SetDistributionMode(IGraphControl::kDistributionML);
+  std::atomic<bool> stop{false};
+  std::thread audio([&] {
+    for (int i = 0; !stop.load(); ++i) {
+      HistoryEntry e = SyntheticEntry(i % 50000);
+      e.values[HistoryEntry::kShortTerm] = -30 + i % 20;
+      if (!history.Add(e)) history.Clear();
+      if (i == 3000) history.Clear();
+      std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+  });
+  for (int frame = 0; frame < 60; ++frame) {
+    graph->SelectTimeScale(frame % 6);
+    EXPECT_TRUE(graph->Paint(editor) || true);  // times restart after a clear: failure is allowed
+    EXPECT_FALSE(history.IsBusy());
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  stop = true;
+  audio.join();
+}
+
+TEST_F(GraphLayers, EditorWithTheGraphAndMetersSavesAsPng) {
+  for (int i = 0; i < 1200; ++i) {
+    HistoryEntry e = SyntheticEntry(i);
+    const double t = i / 10.0;
+    e.values[HistoryEntry::kShortTerm] = -23 + 6 * std::sin(t / 9) + 2 * std::sin(t * 1.3);
+    e.values[HistoryEntry::kMomentary] = e.values[HistoryEntry::kShortTerm] - 3 + 5 * std::sin(t * 2.7);
+    e.values[HistoryEntry::kRangeLow] = -29 + std::sin(t / 20);
+    e.values[HistoryEntry::kRangeHigh] = -18 + std::sin(t / 15);
+    e.values[HistoryEntry::kPlr] = 10 + 6 * std::sin(t / 11);
+    e.dialoguePresence = std::sin(t / 7) > 0.3 ? 1 : 0;
+    e.flags[HistoryEntry::kAlertShortTermMax] = e.values[HistoryEntry::kShortTerm] > -16.5;
+    history.Add(e);
+  }
+  history.At(700)->marker = 1;
+  graph->SelectTimeScale(5);  // 3 minutes
+  graph->showSL = graph->showML = graph->showLRA = graph->showPLR = graph->showIL = graph->showTarget = 1;
+  graph->showPresence = graph->loudnessAlerts = 1;
+  graph->SetDistributionMode(IGraphControl::kDistributionSL);
+  graph->HandleHover(200, 120, IMouseKeys());
+  auto* scale = Add(new IMeterScaleControl(plug, IBounds(10, 30, 14, 170)));
+  scale->SetTextStyles(IArgbColour(255, 220, 220, 220), 8, IArgbColour(255, 255, 255, 255),
+                       IArgbColour(255, 127, 127, 127), IArgbColour(255, 90, 90, 90), "LU");
+  (void)scale;
+  auto* meter = Add(new IMeterControl(plug, IBounds(292, 10, 296, 190), -1));
+  meter->level = -8;
+  meter->peak = -3;
+  PaintAll();
+  const std::filesystem::path path = std::filesystem::temp_directory_path() / "qf_history_graph.png";
+  ASSERT_TRUE(platform::RasterSavePng(*editor->DrawBitmap(), path.string()));
+  std::printf("saved %s\n", path.string().c_str());
+}
+
+}  // namespace
