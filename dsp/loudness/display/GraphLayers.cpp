@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "dsp/loudness/display/IGraphControl.h"
 #include "framework/graphics/IGraphics.h"
@@ -63,6 +64,84 @@ void TracePath(cairo_t* cr, const IBounds& origin, const std::vector<Point>& p, 
 
 int64_t TimeAt(const LoudnessHistory& list, int i) { return list.At(i)->TimeInTenths(); }
 
+uint32_t Premultiplied(const IArgbColour& c, int alpha) {
+  const uint32_t a = uint32_t(std::clamp(alpha, 0, 255));
+  return a << 24 | uint32_t(c.R & 255) * a / 255 << 16 | uint32_t(c.G & 255) * a / 255 << 8 | uint32_t(c.B & 255) * a / 255;
+}
+
+// Premultiplied source over destination.
+uint32_t Over(uint32_t src, uint32_t dst) noexcept {
+  const uint32_t keep = 255 - (src >> 24);
+  if (keep == 0 || dst == 0) return src;
+  uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8)
+    out |= std::min<uint32_t>((src >> shift & 255) + (dst >> shift & 255) * keep / 255, 255) << shift;
+  return out;
+}
+
+// A pixel column's rows from top to bottom (editor coordinates).
+struct Run {
+  int x;
+  double top, bottom;
+};
+
+// Columns written straight into a layer's pixels, one run after another from left to right:
+// between two runs the edges go straight, and the pixel columns up to the next run take the
+// colour of the run that starts them, per row from a table or one colour.
+class ColumnLayer {
+ public:
+  ColumnLayer(cairo_surface_t* surface, const IBounds& origin) : mOrigin(origin) {
+    cairo_surface_flush(surface);
+    mSurface = surface;
+    mData = cairo_image_surface_get_data(surface);
+    mStride = cairo_image_surface_get_stride(surface);
+    mWidth = cairo_image_surface_get_width(surface);
+    mHeight = cairo_image_surface_get_height(surface);
+  }
+  ~ColumnLayer() { cairo_surface_mark_dirty(mSurface); }
+  ColumnLayer(const ColumnLayer&) = delete;
+  ColumnLayer& operator=(const ColumnLayer&) = delete;
+
+  // The run, with the stretch from the previous run; the run's own column only when it ends.
+  void Add(const Run& run, const uint32_t* rows, uint32_t colour, bool ends) {
+    if (mHave) {
+      for (int x = mLast.x; x < run.x; ++x) {
+        const double t = double(x - mLast.x) / (run.x - mLast.x);
+        Column(x, mLast.top + (run.top - mLast.top) * t, mLast.bottom + (run.bottom - mLast.bottom) * t, mRows, mColour);
+      }
+    }
+    mLast = run;
+    mRows = rows;
+    mColour = colour;
+    mHave = !ends;
+    if (ends) Column(run.x, run.top, run.bottom, rows, colour);
+  }
+  // The run held flat up to x (not included).
+  void Step(const Run& run, int x, uint32_t colour) {
+    for (int c = run.x; c < x; ++c) Column(c, run.top, run.bottom, nullptr, colour);
+  }
+
+ private:
+  void Column(int x, double top, double bottom, const uint32_t* rows, uint32_t colour) {
+    const int px = x - mOrigin.left;
+    if (!mData || px < 0 || px >= mWidth) return;
+    const int y0 = std::clamp(int(std::lround(top)) - mOrigin.top, 0, mHeight);
+    const int y1 = std::clamp(int(std::lround(bottom)) - mOrigin.top, 0, mHeight);
+    for (int y = y0; y < y1; ++y) {
+      uint32_t* p = reinterpret_cast<uint32_t*>(mData + ptrdiff_t(y) * mStride) + px;
+      *p = Over(rows ? rows[y] : colour, *p);
+    }
+  }
+  IBounds mOrigin;
+  cairo_surface_t* mSurface = nullptr;
+  uint8_t* mData = nullptr;
+  int mStride = 0, mWidth = 0, mHeight = 0;
+  Run mLast{};
+  const uint32_t* mRows = nullptr;
+  uint32_t mColour = 0;
+  bool mHave = false;
+};
+
 // First index in [lo, hi) whose predicate is false, for a predicate true on a prefix.
 template <class Pred>
 int PartitionPoint(int lo, int hi, Pred pred) {
@@ -74,6 +153,27 @@ int PartitionPoint(int lo, int hi, Pred pred) {
       hi = mid;
   }
   return lo;
+}
+
+// The same, searching outwards from a guess first: entries come at a steady rate, so the
+// boundary of the next pixel column lies about as far on as the last one did.
+template <class Pred>
+int PartitionNear(int lo, int hi, int guess, Pred pred) {
+  guess = std::clamp(guess, lo, hi);
+  if (guess < hi && pred(guess)) {
+    int a = guess + 1, b = a;
+    for (int step = 1; b < hi && pred(b); step *= 2) {
+      a = b + 1;
+      b = std::min(hi, b + step);
+    }
+    return PartitionPoint(a, b, pred);
+  }
+  int a = guess, b = guess;
+  for (int step = 1; a > lo && !pred(a - 1); step *= 2) {
+    b = a - 1;
+    a = std::max(lo, a - step);
+  }
+  return PartitionPoint(a, b, pred);
 }
 
 }  // namespace
@@ -110,8 +210,10 @@ bool IGraphControl::BuildColumns(const Window& w, std::vector<Column>* columns) 
   // Column k (x = plot right - k) holds the entries with trunc((tNewest - t) / span * width) == k.
   const auto key = [&](int i) { return int(double(w.tNewest - TimeAt(list, i)) / w.spanTenths * width); };
   int hi = w.end;
+  int last = std::max((w.end - w.first) / width, 1);  // entries in the last column
   for (int k = 0; k <= width && hi > w.first; ++k) {
-    const int lo = PartitionPoint(w.first, hi, [&](int i) { return key(i) > k; });
+    const int lo = PartitionNear(w.first, hi, hi - last, [&](int i) { return key(i) > k; });
+    if (lo < hi) last = hi - lo;
     if (lo < hi) {
       Column c;
       c.x = plotArea.right - k;
@@ -190,6 +292,7 @@ void IGraphControl::PaintAlertStrips(IGraphics* g, const std::vector<Column>& co
 bool IGraphControl::PaintCurvesAndBands(IGraphics* g, const Window& w, const std::vector<Column>& columns) {
   const double s = guiScale;
   const IBounds& plot = plotArea;
+  const int h = plot.Height();
   const bool withPanel = distributionMode > 0 && panel.Width() > 0;
   enum { S1, S2, S3, S4, S5, P1, P2, kLayers };
   cairo_surface_t* surfaces[kLayers] = {};
@@ -198,84 +301,50 @@ bool IGraphControl::PaintCurvesAndBands(IGraphics* g, const Window& w, const std
                                   1.0, std::max(1.5 * s, 1.5), std::max(s, 1.0)};
   for (int k = 0; k < kLayers; ++k) {
     if ((k == P1 || k == P2) && !withPanel) continue;
-    surfaces[k] = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max((k >= P1 ? panel : plot).Width(), 1),
-                                             std::max((k >= P1 ? panel : plot).Height(), 1));
+    const IBounds& area = k >= P1 ? panel : plot;
+    surfaces[k] = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(area.Width(), 1), std::max(area.Height(), 1));
     cr[k] = cairo_create(surfaces[k]);
     cairo_set_line_width(cr[k], widths[k]);
     cairo_set_line_cap(cr[k], CAIRO_LINE_CAP_ROUND);
   }
+  const auto flat = [](const IArgbColour& c, int alpha) { return Premultiplied(c, alpha); };
+  const int n = int(columns.size());
 
-  // A curve's points per column: the column's extremes and its last value when it holds several.
-  const auto points = [&](HistorySpan::Series series, bool stored, std::vector<Point>* out) {
-    out->clear();
-    for (const Column& c : columns) {
-      const HistoryEntry* last = stored ? c.storedLast : c.last;
-      if (!last) continue;
-      const HistorySpan& span = stored ? c.stored : c.live;
-      const double end = PlotY(HistorySpan::Value(*last, series) - levels.offset);
-      if (span.count > 1 && span.low[series] != span.high[series]) {
-        out->push_back({double(c.x), double(PlotY(span.high[series] - levels.offset))});
-        out->push_back({double(c.x), double(PlotY(span.low[series] - levels.offset))});
-      }
-      out->push_back({double(c.x), end});
-    }
-  };
-  std::vector<Point> curve;
-
-  if (columns.size() >= 2) {
-    // Bands on S5: the range band between its edges, dialogue presence from the bottom.
-    const int n = int(columns.size());
+  if (n >= 2) {
+    // Bands on S5: the range band between its edges, dialogue presence up from the bottom.
+    ColumnLayer layer(surfaces[S5], plot);
     if (showLRA) {
-      cairo_t* c5 = cr[S5];
-      for (int i = 0; i < n; ++i)
-        cairo_line_to(c5, columns[i].x - plot.left, PlotY(columns[i].live.high[HistorySpan::kRangeHigh] - levels.offset) - plot.top);
-      for (int i = n - 1; i >= 0; --i)
-        cairo_line_to(c5, columns[i].x - plot.left, PlotY(columns[i].live.low[HistorySpan::kRangeLow] - levels.offset) - plot.top);
-      cairo_close_path(c5);
-      SetColour(c5, colours[kRangeBand], colours[kRangeBand].A - 64);
-      cairo_fill(c5);
+      const uint32_t colour = flat(colours[kRangeBand], colours[kRangeBand].A - 64);
+      for (int i = 0; i < n; ++i) {
+        const HistorySpan& a = columns[i].live;
+        const Run run{columns[i].x, double(PlotY(a.high[HistorySpan::kRangeHigh] - levels.offset)),
+                      double(PlotY(a.low[HistorySpan::kRangeLow] - levels.offset))};
+        layer.Add(run, nullptr, colour, i == n - 1);
+      }
     }
     if (showPresence) {
-      cairo_t* c5 = cr[S5];
-      const double h = plot.Height();
-      cairo_move_to(c5, columns[0].x - plot.left, h);
+      const uint32_t colour = flat(colours[kPresence], colours[kPresence].A - 64);
       for (int i = 0; i + 1 < n; ++i) {
         const double fraction = std::clamp(double(columns[i].live.high[HistorySpan::kPresence]), 0.0, 1.0);
-        const double y = plot.bottom - int(h * fraction) - plot.top;
-        cairo_line_to(c5, columns[i].x - plot.left, y);
-        cairo_line_to(c5, columns[i + 1].x - plot.left, y);
+        const double y = plot.bottom - int(h * fraction);
+        layer.Step({columns[i].x, y, double(plot.bottom)}, columns[i + 1].x, colour);
       }
-      cairo_line_to(c5, columns[n - 1].x - plot.left, h);
-      cairo_close_path(c5);
-      SetColour(c5, colours[kPresence], colours[kPresence].A - 64);
-      cairo_fill(c5);
     }
-    // Ratio bands centred on the display's middle, coloured by the ratio against its width; runs
-    // of one colour are one polygon.
+    // Ratio bands centred on the display's middle, each stretch between two columns coloured by
+    // the larger ratio of the two against the band's width.
     const auto ratioBand = [&](HistorySpan::Series series, double width) {
       for (double edge : {levels.mid - width / 2, levels.mid + width / 2}) {
-        const int y = plot.bottom - int(plot.Height() * levels.Position(edge));
+        const int y = plot.bottom - int(h * levels.Position(edge));
         if (y > plot.top && y < plot.bottom)
           g->FillBounds(colours[kRatioGuide], IBounds(plot.left, y, plot.right, y + 1), &blend);
       }
       const auto ratio = [&](int i) { return std::max(double(columns[i].live.high[series]), 0.0); };
-      const auto colourOf = [&](int i) {
-        return InterpolateColour(colours[kRatioHigh], colours[kRatioLow], 1.5 * width, 0.5 * width,
-                                 std::max(ratio(i), ratio(i + 1)));
-      };
-      cairo_t* c5 = cr[S5];
-      for (int i = 0; i + 1 < n;) {
-        const IArgbColour colour = colourOf(i);
-        int j = i + 1;
-        while (j + 1 < n && colourOf(j) == colour) ++j;
-        for (int k = i; k <= j; ++k)
-          cairo_line_to(c5, columns[k].x - plot.left, PlotY(levels.mid + ratio(k) / 2) - plot.top);
-        for (int k = j; k >= i; --k)
-          cairo_line_to(c5, columns[k].x - plot.left, PlotY(levels.mid - ratio(k) / 2) - plot.top);
-        cairo_close_path(c5);
-        SetColour(c5, colour, colour.A);
-        cairo_fill(c5);
-        i = j;
+      for (int i = 0; i < n; ++i) {
+        const int pair = std::min(i, n - 2);
+        const IArgbColour c = InterpolateColour(colours[kRatioHigh], colours[kRatioLow], 1.5 * width, 0.5 * width,
+                                                std::max(ratio(pair), ratio(pair + 1)));
+        const Run run{columns[i].x, double(PlotY(levels.mid + ratio(i) / 2)), double(PlotY(levels.mid - ratio(i) / 2))};
+        layer.Add(run, nullptr, flat(c, c.A), i == n - 1);
       }
     };
     if (showPLR) ratioBand(HistorySpan::kPlr, plrWidth);
@@ -283,63 +352,81 @@ bool IGraphControl::PaintCurvesAndBands(IGraphics* g, const Window& w, const std
   }
 
   // Curves: SL filled with ML as a thin line over it when both are on, else the one that is on.
-  const bool main = showSL || showML;
-  const HistorySpan::Series mainSeries = showSL ? HistorySpan::kShortTerm : HistorySpan::kMomentary;
-  double fillStart = 0, fillEnd = 0;
-  if (main) {
-    if (showStored && storedHistory) {
-      points(mainSeries, true, &curve);
-      TracePath(cr[S4], plot, curve, true);
+  // Where columns hold several values a line is the run between their extremes, as thick as the
+  // line; where each holds one, a smoothed line through them.
+  const std::vector<uint32_t> areaRows = ZoneRows(h, 0), strokeRows = ZoneRows(h, -96);
+  const std::vector<uint32_t> secondaryRows(size_t(std::max(h, 1)), flat(colours[kSecondaryLine], colours[kSecondaryLine].A));
+  const auto curve = [&](HistorySpan::Series series, bool stored, cairo_t* c, cairo_surface_t* surface,
+                         const std::vector<uint32_t>& rows, cairo_pattern_t* source, cairo_t* area) {
+    std::vector<Point> line;
+    std::vector<Run> runs;
+    bool several = false;
+    const double half = cairo_get_line_width(c) / 2.0;
+    for (const Column& col : columns) {
+      const HistoryEntry* last = stored ? col.storedLast : col.last;
+      if (!last) continue;
+      const HistorySpan& span = stored ? col.stored : col.live;
+      line.push_back({double(col.x), double(PlotY(HistorySpan::Value(*last, series) - levels.offset))});
+      runs.push_back({col.x, PlotY(span.high[series] - levels.offset) - half, PlotY(span.low[series] - levels.offset) + half});
+      several = several || span.count > 1;
     }
-    points(mainSeries, false, &curve);
-    TracePath(cr[S2], plot, curve, true);
-    TracePath(cr[S3], plot, curve, true);
-    if (!curve.empty()) {
-      fillStart = curve.front().x;
-      fillEnd = curve.back().x;
+    if (line.empty()) return;
+    if (several) {
+      ColumnLayer layer(surface, plot);
+      for (size_t i = 0; i < runs.size(); ++i) layer.Add(runs[i], rows.data(), 0, i + 1 == runs.size());
+    } else {
+      TracePath(c, plot, line, true);
+      if (source)
+        cairo_set_source(c, source);
+      else
+        SetColour(c, colours[kSecondaryLine], colours[kSecondaryLine].A);
+      cairo_stroke(c);
     }
-    if (showSL && showML) {
-      points(HistorySpan::kMomentary, false, &curve);
-      TracePath(cr[S1], plot, curve, true);
+    if (!area) return;
+    // The area under the curve, up to each column's highest value.
+    if (several) {
+      ColumnLayer layer(surfaces[S3], plot);
+      for (size_t i = 0; i < runs.size(); ++i)
+        layer.Add({runs[i].x, runs[i].top + half, double(plot.bottom)}, areaRows.data(), 0, i + 1 == runs.size());
+    } else if (line.size() >= 2) {
+      TracePath(area, plot, line, true);
+      cairo_line_to(area, line.back().x - plot.left, h);
+      cairo_line_to(area, line.front().x - plot.left, h);
+      cairo_close_path(area);
+      cairo_pattern_t* zones = ZoneGradient(h, 0);
+      cairo_set_source(area, zones);
+      cairo_fill(area);
+      cairo_pattern_destroy(zones);
     }
+  };
+  if (showSL || showML) {
+    const HistorySpan::Series main = showSL ? HistorySpan::kShortTerm : HistorySpan::kMomentary;
+    if (showStored && storedHistory) curve(main, true, cr[S4], surfaces[S4], secondaryRows, nullptr, nullptr);
+    cairo_pattern_t* stroke = ZoneGradient(h, -96);
+    curve(main, false, cr[S2], surfaces[S2], strokeRows, stroke, cr[S3]);
+    cairo_pattern_destroy(stroke);
+    if (showSL && showML) curve(HistorySpan::kMomentary, false, cr[S1], surfaces[S1], secondaryRows, nullptr, nullptr);
   }
-  if (withPanel) BuildDistribution(w, cr[P1], cr[P2]);
 
-  // Finishing: the area under the main curve in the zone colours, its stroke in them stronger.
-  const int h = plot.Height();
-  if (main && fillEnd > fillStart) {
-    cairo_line_to(cr[S3], fillEnd - plot.left, h);
-    cairo_line_to(cr[S3], fillStart - plot.left, h);
-    cairo_close_path(cr[S3]);
-    cairo_pattern_t* area = ZoneGradient(h, 0);
-    cairo_set_source(cr[S3], area);
-    cairo_fill_preserve(cr[S3]);
-    cairo_pattern_destroy(area);
-  }
-  cairo_pattern_t* stroke = ZoneGradient(h, -96);
-  cairo_set_source(cr[S2], stroke);
-  cairo_stroke(cr[S2]);
-  for (int k : {S1, S4}) {
-    SetColour(cr[k], colours[kSecondaryLine], colours[kSecondaryLine].A);
-    cairo_stroke(cr[k]);
-  }
   if (withPanel) {
+    BuildDistribution(w, cr[P1], cr[P2]);
+    cairo_close_path(cr[P2]);
     if (distributionMode <= kDistributionML) {
-      cairo_close_path(cr[P2]);
       cairo_pattern_t* area = ZoneGradient(h, 0);
       cairo_set_source(cr[P2], area);
       cairo_fill_preserve(cr[P2]);
       cairo_pattern_destroy(area);
+      cairo_pattern_t* stroke = ZoneGradient(h, -96);
       cairo_set_source(cr[P1], stroke);
+      cairo_stroke(cr[P1]);
+      cairo_pattern_destroy(stroke);
     } else {
-      cairo_close_path(cr[P2]);
       SetColour(cr[P2], colours[kRangeBand], colours[kRangeBand].A - 128);
       cairo_fill_preserve(cr[P2]);
       SetColour(cr[P1], colours[kRangeBand], colours[kRangeBand].A - 32);
+      cairo_stroke(cr[P1]);
     }
-    cairo_stroke(cr[P1]);
   }
-  cairo_pattern_destroy(stroke);
 
   for (int k : {S5, S1, S4, S3, S2}) g->BlitCairoSurface(surfaces[k], plot);
   if (withPanel)
@@ -349,6 +436,18 @@ bool IGraphControl::PaintCurvesAndBands(IGraphics* g, const Window& w, const std
     if (surfaces[k]) cairo_surface_destroy(surfaces[k]);
   }
   return true;
+}
+
+std::vector<uint32_t> IGraphControl::ZoneRows(int height, int alphaDrop) const {
+  // Row y's pixel centre against the zones' split positions, as the gradient of ZoneGradient.
+  std::vector<uint32_t> rows(size_t(std::max(height, 1)));
+  for (int y = 0; y < int(rows.size()); ++y) {
+    const double p = (height - (y + 0.5)) / std::max(height, 1);
+    int zone = 4;
+    while (zone > 0 && p >= splitPositions[zone - 1]) --zone;
+    rows[size_t(y)] = Premultiplied(halfZones[zone], halfZones[zone].A - alphaDrop);
+  }
+  return rows;
 }
 
 void IGraphControl::BuildDistribution(const Window& w, cairo_t* outline, cairo_t* area) {
@@ -499,9 +598,11 @@ bool IGraphControl::PaintOverview(IGraphics* g, const Window& w) {
     const HistoryEntry* last;
   };
   std::vector<Cell> cells;
+  int last = std::max(a / std::max(width, 1), 1);
   for (int lo = 0; lo < a;) {
     const int x = xs(TimeAt(list, lo));
-    const int hi = PartitionPoint(lo + 1, a, [&](int i) { return xs(TimeAt(list, i)) <= x; });
+    const int hi = PartitionNear(lo + 1, a, lo + last, [&](int i) { return xs(TimeAt(list, i)) <= x; });
+    last = hi - lo;
     cells.push_back({x, mSummary.Span(list, lo, hi), list.At(hi - 1)});
     lo = hi;
   }

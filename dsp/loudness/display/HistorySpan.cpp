@@ -35,10 +35,14 @@ uint8_t HistorySpan::FlagsOf(const HistoryEntry& e) noexcept {
 }
 
 void HistorySpan::Add(const HistoryEntry& e) noexcept {
+  const double* v = e.values;
+  const float values[kSeriesCount] = {float(v[HistoryEntry::kShortTerm]), float(v[HistoryEntry::kMomentary]),
+                                      float(v[HistoryEntry::kRangeLow]),  float(v[HistoryEntry::kRangeHigh]),
+                                      float(v[HistoryEntry::kPlr]),       float(v[HistoryEntry::kPsr]),
+                                      float(e.dialoguePresence)};
   for (int s = 0; s < kSeriesCount; ++s) {
-    const float v = float(Value(e, Series(s)));
-    low[s] = std::min(low[s], v);
-    high[s] = std::max(high[s], v);
+    low[s] = std::min(low[s], values[s]);
+    high[s] = std::max(high[s], values[s]);
   }
   latest = std::max(latest, e.TimeInTenths());
   flags |= FlagsOf(e);

@@ -1,5 +1,5 @@
 #pragma once
-// The graph's summary of one history list: spans of 16 entries, of 16 such spans and so on, so
+// The graph's summary of one history list: spans of 4 entries, of 4 such spans and so on, so
 // that the span of any run of entries is read from a few dozen records instead of every entry.
 // Each entry is read once, when the summary first sees it; after a clear (the list's generation
 // moved on) or a shrink it starts again. Lives on the thread that paints.
@@ -10,7 +10,7 @@
 
 class HistorySummary {
  public:
-  static constexpr int kFanOut = 16;
+  static constexpr int kFanOut = 4;
 
   // Takes in the list's entries below count (read under the list's read scope).
   void Update(const LoudnessHistory& list, int count);
@@ -23,7 +23,7 @@ class HistorySummary {
   int Count() const noexcept { return mCount; }
 
  private:
-  std::vector<std::vector<HistorySpan>> mLevels;  // level k: spans of 16^(k+1) entries
+  std::vector<std::vector<HistorySpan>> mLevels;  // level k: spans of 4^(k+1) entries
   const LoudnessHistory* mList = nullptr;
   uint32_t mGeneration = 0;
   int mCount = 0;

@@ -144,6 +144,8 @@ class IGraphControl : public IControl {
   // y of a displayed level in the plot, position held to 0..1.
   int PlotY(double displayed) const noexcept;
   cairo_pattern_t* ZoneGradient(int height, int alphaDrop) const;
+  // The same gradient as premultiplied pixels, one per row of a layer of that height.
+  std::vector<uint32_t> ZoneRows(int height, int alphaDrop) const;
 
   HistorySummary mSummary, mStoredSummary;
   int mCount = 0, mStoredCount = 0;  // read once per paint
