@@ -1,0 +1,209 @@
+#include "app/render/PluginSettings.h"
+
+#include <strings.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+#include "framework/core/FileBytes.h"
+#include "framework/core/FxpProgramFile.h"
+#include "framework/core/PresetDocument.h"
+
+namespace render {
+
+namespace {
+
+// Stepped parameters with more steps than this are listed and read by number only.
+constexpr int kMaxValueTexts = 64;
+
+std::string Trim(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+bool SameText(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
+
+// The number a text starts with ("-6.0 dB", "2.5k" as 2500); rest gets what follows it.
+bool LeadingNumber(const std::string& text, double* value, std::string* rest) {
+  const char* begin = text.c_str();
+  char* end = nullptr;
+  double v = std::strtod(begin, &end);
+  if (end == begin || !std::isfinite(v)) return false;
+  if (*end == 'k' || *end == 'K') {
+    v *= 1000.0;
+    ++end;
+  }
+  *value = v;
+  *rest = Trim(end);
+  return true;
+}
+
+std::vector<std::string> ValueTexts(const hosting::HostedPlugin& plugin, int index, int steps) {
+  std::vector<std::string> texts;
+  if (steps <= 0 || steps >= kMaxValueTexts) return texts;
+  for (int k = 0; k <= steps; ++k) texts.push_back(plugin.ParameterText(index, static_cast<double>(k) / steps));
+  return texts;
+}
+
+std::string FormatNumber(double value) {
+  std::ostringstream out;
+  out.precision(10);
+  out << value;
+  return out.str();
+}
+
+bool SetParameterText(hosting::HostedPlugin& plugin, int index, const std::string& text, std::string* error) {
+  const hosting::ParameterInfo info = plugin.Parameters()[static_cast<size_t>(index)];
+  const std::string value = Trim(text);
+  const std::vector<std::string> texts = ValueTexts(plugin, index, info.stepCount);
+  for (size_t k = 0; k < texts.size(); ++k)
+    if (!texts[k].empty() && SameText(texts[k], value))
+      return plugin.SetParameter(index, static_cast<double>(k) / info.stepCount);
+
+  double number = 0.0, low = 0.0, high = 0.0;
+  std::string rest, ignored;
+  if (LeadingNumber(value, &number, &rest) && (rest.empty() || SameText(rest, info.unit))) {
+    if (LeadingNumber(plugin.ParameterText(index, 0.0), &low, &ignored) &&
+        LeadingNumber(plugin.ParameterText(index, 1.0), &high, &ignored)) {
+      if (low > high) std::swap(low, high);
+      const double slack = 1e-9 * std::max(1.0, high - low);
+      if (number < low - slack || number > high + slack) {
+        *error = "\"" + info.name + "\": " + value + " is out of range (" + FormatNumber(low) + " to " +
+                 FormatNumber(high) + (info.unit.empty() ? "" : " " + info.unit) + ")";
+        return false;
+      }
+    }
+    double normalised = 0.0;
+    if (plugin.ParameterFromText(index, value, &normalised) ||
+        plugin.ParameterFromText(index, FormatNumber(number), &normalised))
+      return plugin.SetParameter(index, std::clamp(normalised, 0.0, 1.0));
+  } else {
+    double normalised = 0.0;
+    if (plugin.ParameterFromText(index, value, &normalised))
+      return plugin.SetParameter(index, std::clamp(normalised, 0.0, 1.0));
+  }
+  std::string known;
+  for (const std::string& t : texts) known += (known.empty() ? "" : ", ") + t;
+  *error = "\"" + info.name + "\": unknown value \"" + value + "\"" + (known.empty() ? "" : " (one of: " + known + ")");
+  return false;
+}
+
+bool ApplyFxp(hosting::HostedPlugin& plugin, const std::string& path, const std::string& bytes, std::string* error) {
+  IStateBuffer file;
+  FxpProgramFile fxp;
+  if (bytes.size() > static_cast<size_t>(INT32_MAX) ||
+      file.AppendBytes(bytes.data(), static_cast<int>(bytes.size())) < 0 || !fxp.Parse(file)) {
+    *error = path + ": not a VST2 program file";
+    return false;
+  }
+  if (fxp.kind == FxpProgramFile::Kind::ParameterList) {
+    const int count = std::min<int>(fxp.parameterCount, static_cast<int>(plugin.Parameters().size()));
+    for (int i = 0; i < count; ++i) plugin.SetParameter(i, std::clamp<double>(fxp.ValueAt(file, i), 0.0, 1.0));
+    return true;
+  }
+  // The chunk as the plug-in wrote it: the four bytes of its size come first.
+  constexpr size_t kChunkStart = 60;
+  const std::vector<uint8_t> chunk(bytes.begin() + std::min(kChunkStart, bytes.size()), bytes.end());
+  if (!plugin.LoadState(chunk)) {
+    *error = path + ": the plug-in refuses the program's chunk";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int FindParameter(const hosting::HostedPlugin& plugin, const std::string& name) {
+  const auto parameters = plugin.Parameters();
+  for (size_t i = 0; i < parameters.size(); ++i)
+    if (parameters[i].name == name) return static_cast<int>(i);
+  for (size_t i = 0; i < parameters.size(); ++i)
+    if (SameText(parameters[i].name, name)) return static_cast<int>(i);
+  return -1;
+}
+
+bool ApplyParameterSetting(hosting::HostedPlugin& plugin, const std::string& setting, std::string* error) {
+  const size_t equals = setting.find('=');
+  if (equals == std::string::npos) {
+    *error = "--param " + setting + ": give NAME=VALUE";
+    return false;
+  }
+  const std::string name = Trim(setting.substr(0, equals));
+  const int index = FindParameter(plugin, name);
+  if (index < 0) {
+    *error = "unknown parameter \"" + name + "\" (--list shows them)";
+    return false;
+  }
+  return SetParameterText(plugin, index, setting.substr(equals + 1), error);
+}
+
+bool ApplyProgram(hosting::HostedPlugin& plugin, const std::string& number, std::string* error) {
+  char* end = nullptr;
+  const long index = std::strtol(number.c_str(), &end, 10);
+  if (number.empty() || *end || index < 0 || index >= plugin.NumPrograms() ||
+      !plugin.SelectProgram(static_cast<int>(index))) {
+    *error = "--program " + number + ": the plug-in has programs 0 to " + std::to_string(plugin.NumPrograms() - 1);
+    return false;
+  }
+  return true;
+}
+
+bool ApplyPresetFile(hosting::HostedPlugin& plugin, const std::string& path, std::string* error) {
+  std::string bytes;
+  if (!ReadFileBytes(path.c_str(), bytes)) {
+    *error = path + ": the preset cannot be read";
+    return false;
+  }
+  if (bytes.size() >= 4 && bytes.compare(0, 4, "CcnK") == 0) return ApplyFxp(plugin, path, bytes, error);
+  PresetDocument document(plugin.Vendor().c_str(), plugin.Name().c_str(), "");
+  if (!document.Parse(bytes)) {
+    *error = path + ": not a preset of " + plugin.Name() + " (.tps or .fxp)";
+    return false;
+  }
+  for (const PresetDocument::Entry& entry : document.entries) {
+    const int index = FindParameter(plugin, entry.name);
+    if (index < 0) continue;  // a parameter of another version of the plug-in
+    double normalised = 0.0;
+    if (plugin.ParameterFromText(index, FormatNumber(entry.value), &normalised))
+      plugin.SetParameter(index, std::clamp(normalised, 0.0, 1.0));
+  }
+  return true;
+}
+
+std::string DescribePlugin(const hosting::HostedPlugin& plugin) {
+  std::ostringstream out;
+  out << plugin.Name() << " by " << plugin.Vendor() << "\n";
+  auto buses = [&out](const char* what, const std::vector<hosting::BusInfo>& list) {
+    out << what << ":";
+    if (list.empty()) out << " none";
+    for (const hosting::BusInfo& bus : list)
+      out << " \"" << bus.name << "\" " << bus.channels << (bus.channels == 1 ? " channel" : " channels")
+          << (bus.sideChain ? " (side chain)" : "") << ";";
+    out << "\n";
+  };
+  buses("Inputs", plugin.InputBuses());
+  buses("Outputs", plugin.OutputBuses());
+  out << "Latency: " << plugin.LatencySamples() << " samples\n";
+  out << "Programs: " << plugin.NumPrograms() << "\n";
+  for (int i = 0; i < plugin.NumPrograms(); ++i) out << "  " << i << "  " << plugin.ProgramName(i) << "\n";
+  const auto parameters = plugin.Parameters();
+  out << "Parameters: " << parameters.size() << "\n";
+  for (size_t i = 0; i < parameters.size(); ++i) {
+    const hosting::ParameterInfo& p = parameters[i];
+    const int index = static_cast<int>(i);
+    out << "  \"" << p.name << "\"  " << plugin.ParameterText(index, 0.0) << " to " << plugin.ParameterText(index, 1.0)
+        << ", default " << plugin.ParameterText(index, p.defaultNormalised);
+    if (!p.unit.empty()) out << ", unit " << p.unit;
+    const std::vector<std::string> texts = ValueTexts(plugin, index, p.stepCount);
+    if (!texts.empty()) {
+      out << ", values:";
+      for (size_t k = 0; k < texts.size(); ++k) out << (k ? " |" : "") << " " << texts[k];
+    }
+    out << "\n";
+  }
+  return out.str();
+}
+
+}  // namespace render

@@ -1,0 +1,86 @@
+#pragma once
+// A plug-in of the tests' own behind the hosting interface: it delays its stereo input by the
+// latency it reports, rings on for its tail (each input sample echoed once, tail frames later,
+// at half level), and has a continuous "Gain" in dB and a stepped "Mode" with value texts.
+#include <cmath>
+#include <cstdio>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/hosting/HostedPlugin.h"
+
+class DelayPlugin : public hosting::HostedPlugin {
+ public:
+  DelayPlugin(int latency, int tail) : mLatency(latency), mTail(tail) {}
+
+  std::string Name() const override { return "Delay"; }
+  std::string Vendor() const override { return "Tests"; }
+  std::vector<hosting::BusInfo> InputBuses() const override { return {{"In", 2, false}}; }
+  std::vector<hosting::BusInfo> OutputBuses() const override { return {{"Out", 2, false}}; }
+  bool Setup(double, int maxBlockFrames, bool) override {
+    maxBlock = maxBlockFrames;
+    return true;
+  }
+  bool SetActive(bool active) override {
+    if (active)
+      for (auto& line : mLines) line.assign(static_cast<size_t>(mLatency + mTail), 0.0);
+    return true;
+  }
+  bool Process(const double* const* inputs, double* const* outputs, int frames) override {
+    if (frames > maxBlock) return false;
+    for (int c = 0; c < 2; ++c)
+      for (int i = 0; i < frames; ++i) {
+        std::deque<double>& line = mLines[c];
+        line.push_back(inputs[c][i]);
+        // line holds the last latency + tail + 1 inputs: the front is the delayed one.
+        const double delayed = line[static_cast<size_t>(mTail)];
+        const double echo = mTail > 0 ? 0.5 * line.front() : 0.0;
+        outputs[c][i] = delayed + echo;
+        line.pop_front();
+      }
+    return true;
+  }
+  void SetOffline(bool) override {}
+  std::vector<hosting::ParameterInfo> Parameters() const override {
+    return {{"Gain", "dB", 0, 0.5}, {"Mode", "", 2, 0.0}};
+  }
+  bool SetParameter(int index, double normalised, int = 0) override {
+    values[index] = normalised;
+    return true;
+  }
+  double GetParameter(int index) const override { return values[index]; }
+  std::string ParameterText(int index, double normalised) const override {
+    if (index == 1) return kModes[std::lround(normalised * 2)];
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f dB", -24.0 + 48.0 * normalised);
+    return text;
+  }
+  bool ParameterFromText(int index, const std::string& text, double* normalised) const override {
+    if (index == 1) return false;
+    char* end = nullptr;
+    const double db = std::strtod(text.c_str(), &end);
+    if (end == text.c_str()) return false;
+    *normalised = (db + 24.0) / 48.0;
+    return true;
+  }
+  int NumPrograms() const override { return 0; }
+  std::string ProgramName(int) const override { return ""; }
+  bool SelectProgram(int) override { return false; }
+  bool SetBypass(bool) override { return false; }
+  int LatencySamples() const override { return mLatency; }
+  int TailSamples() const override { return mTail; }
+  bool SaveState(std::vector<uint8_t>*) override { return false; }
+  bool LoadState(const std::vector<uint8_t>&) override { return false; }
+  bool OpenEditor() override { return false; }
+  void CloseEditor() override {}
+  bool SaveEditorPng(const std::string&) override { return false; }
+
+  int maxBlock = 0;
+  double values[2] = {0.5, 0.0};
+
+ private:
+  static constexpr const char* kModes[3] = {"Off", "Soft", "Hard"};
+  int mLatency, mTail;
+  std::deque<double> mLines[2];
+};
