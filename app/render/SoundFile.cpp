@@ -42,19 +42,27 @@ bool ReadSoundFile(const std::string& path, SoundFile* file, std::string* error)
     *error = path + ": not a sound file (no channels or no rate)";
     return false;
   }
+  // Read until the data ends: a header may claim more frames than the file holds.
   const size_t channels = static_cast<size_t>(info.channels);
-  std::vector<double> interleaved(static_cast<size_t>(info.frames) * channels);
-  const sf_count_t got = sf_readf_double(in, interleaved.data(), info.frames);
+  constexpr sf_count_t kChunk = 16384;
+  std::vector<double> interleaved(static_cast<size_t>(kChunk) * channels);
+  SoundFile read;
+  read.channels.assign(channels, {});
+  sf_count_t got = 0;
+  while ((got = sf_readf_double(in, interleaved.data(), kChunk)) > 0)
+    for (size_t c = 0; c < channels; ++c) {
+      std::vector<double>& channel = read.channels[c];
+      for (size_t i = 0; i < static_cast<size_t>(got); ++i) channel.push_back(interleaved[i * channels + c]);
+    }
+  const int status = sf_error(in);
   sf_close(in);
-  if (got < 0) {
+  if (status != SF_ERR_NO_ERROR) {
     *error = path + ": the samples cannot be read";
     return false;
   }
-  file->sampleRate = info.samplerate;
-  file->format = info.format;
-  file->channels.assign(channels, std::vector<double>(static_cast<size_t>(got)));
-  for (size_t i = 0; i < static_cast<size_t>(got); ++i)
-    for (size_t c = 0; c < channels; ++c) file->channels[c][i] = interleaved[i * channels + c];
+  read.sampleRate = info.samplerate;
+  read.format = info.format;
+  *file = std::move(read);
   return true;
 }
 
