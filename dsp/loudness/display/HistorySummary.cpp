@@ -20,7 +20,6 @@ void HistorySummary::Update(const LoudnessHistory& list, int count) {
     if (k == mLevels.size()) mLevels.emplace_back();
     std::vector<HistorySpan>& level = mLevels[k];
     const int blocks = below / kFanOut;
-    level.reserve(size_t(blocks));
     for (int b = int(level.size()); b < blocks; ++b) {
       HistorySpan span;
       for (int i = b * kFanOut; i < (b + 1) * kFanOut; ++i) {

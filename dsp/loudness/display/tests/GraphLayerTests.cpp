@@ -198,16 +198,16 @@ TEST_F(GraphLayers, PaintsWhileAnAudioThreadAppends) {
   std::atomic<bool> stop{false};
   std::thread audio([&] {
     for (int i = 0; !stop.load(); ++i) {
-      HistoryEntry e = SyntheticEntry(i % 50000);
+      HistoryEntry e = SyntheticEntry(i);
       e.values[HistoryEntry::kShortTerm] = -30 + i % 20;
-      if (!history.Add(e)) history.Clear();
-      if (i == 3000) history.Clear();
+      if (i == 1000) history.Clear();
+      history.Add(e);
       std::this_thread::sleep_for(std::chrono::microseconds(50));
     }
   });
   for (int frame = 0; frame < 60; ++frame) {
     graph->SelectTimeScale(frame % 6);
-    EXPECT_TRUE(graph->Paint(editor) || true);  // times restart after a clear: failure is allowed
+    EXPECT_TRUE(graph->Paint(editor));
     EXPECT_FALSE(history.IsBusy());
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
@@ -215,36 +215,85 @@ TEST_F(GraphLayers, PaintsWhileAnAudioThreadAppends) {
   audio.join();
 }
 
-TEST_F(GraphLayers, EditorWithTheGraphAndMetersSavesAsPng) {
-  for (int i = 0; i < 1200; ++i) {
+// A meter view as a product lays it out: the graph with its distribution panel, a scale and
+// three bar meters, and range bars for LRA and PLR, saved as a PNG to be looked at.
+TEST(MeterEditor, GraphAndMetersSaveAsPng) {
+  platform::SetWindowBackend(nullptr);
+  platform::Window* host = platform::CreateWindow({nullptr, false, "HostWindow", {0, 0, 760, 400}, nullptr, nullptr});
+  ASSERT_NE(host, nullptr);
+  auto* plug = new ControlPlug();
+  auto* editor = new IGraphicsWin(plug, 760, 400, 25);
+  editor->AddBackgroundPanel(IArgbColour(255, 34, 36, 44));
+  LoudnessHistory history;
+  ASSERT_TRUE(history.Setup(4000));
+  for (int i = 0; i < 3000; ++i) {
     HistoryEntry e = SyntheticEntry(i);
     const double t = i / 10.0;
-    e.values[HistoryEntry::kShortTerm] = -23 + 6 * std::sin(t / 9) + 2 * std::sin(t * 1.3);
+    e.values[HistoryEntry::kShortTerm] = -23 + 6 * std::sin(t / 19) + 2 * std::sin(t * 0.9);
     e.values[HistoryEntry::kMomentary] = e.values[HistoryEntry::kShortTerm] - 3 + 5 * std::sin(t * 2.7);
-    e.values[HistoryEntry::kRangeLow] = -29 + std::sin(t / 20);
-    e.values[HistoryEntry::kRangeHigh] = -18 + std::sin(t / 15);
-    e.values[HistoryEntry::kPlr] = 10 + 6 * std::sin(t / 11);
-    e.dialoguePresence = std::sin(t / 7) > 0.3 ? 1 : 0;
-    e.flags[HistoryEntry::kAlertShortTermMax] = e.values[HistoryEntry::kShortTerm] > -16.5;
+    e.values[HistoryEntry::kRangeLow] = -29 + std::sin(t / 40);
+    e.values[HistoryEntry::kRangeHigh] = -17 + std::sin(t / 35);
+    e.values[HistoryEntry::kPlr] = 12 + 6 * std::sin(t / 31);
+    e.dialoguePresence = std::sin(t / 13) > 0.5 ? 1 : 0;
+    e.flags[HistoryEntry::kAlertShortTermMax] = e.values[HistoryEntry::kShortTerm] > -17.5;
+    e.flags[HistoryEntry::kAlertMomentaryMin] = e.values[HistoryEntry::kMomentary] < -36;
     history.Add(e);
   }
-  history.At(700)->marker = 1;
-  graph->SelectTimeScale(5);  // 3 minutes
-  graph->showSL = graph->showML = graph->showLRA = graph->showPLR = graph->showIL = graph->showTarget = 1;
-  graph->showPresence = graph->loudnessAlerts = 1;
+  history.At(1700)->marker = 1;
+  const IArgbColour text(255, 220, 220, 225), accent(255, 240, 240, 240), major(255, 110, 110, 120),
+      minor(255, 70, 70, 80);
+  auto* graph = new IGraphControl(plug, IBounds(90, 30, 520, 370), 1.0);
+  graph->history = &history;
+  graph->SetTextStyles(text, 10, accent, major, minor, "LUFS");
+  graph->SelectTimeScale(8);  // 10 minutes
+  graph->showSL = graph->showML = graph->showLRA = graph->showIL = graph->showTarget = graph->showPresence = 1;
+  graph->loudnessAlerts = 1;
   graph->SetDistributionMode(IGraphControl::kDistributionSL);
-  graph->HandleHover(200, 120, IMouseKeys());
-  auto* scale = Add(new IMeterScaleControl(plug, IBounds(10, 30, 14, 170)));
-  scale->SetTextStyles(IArgbColour(255, 220, 220, 220), 8, IArgbColour(255, 255, 255, 255),
-                       IArgbColour(255, 127, 127, 127), IArgbColour(255, 90, 90, 90), "LU");
-  (void)scale;
-  auto* meter = Add(new IMeterControl(plug, IBounds(292, 10, 296, 190), -1));
-  meter->level = -8;
-  meter->peak = -3;
-  PaintAll();
-  const std::filesystem::path path = std::filesystem::temp_directory_path() / "qf_history_graph.png";
+  graph->HandleHover(330, 150, IMouseKeys());
+  editor->AddControl(graph);
+  auto* scale = new IMeterScaleControl(plug, IBounds(590, 30, 596, 370));
+  scale->SetTextStyles(text, 9, accent, major, minor, "dB");
+  editor->AddControl(scale);
+  const char* titles[] = {"ML", "SL", "TP"};
+  const double levels[] = {-14.5, -21.0, -2.4};
+  for (int k = 0; k < 3; ++k) {
+    auto* meter = new IMeterControl(plug, IBounds(600 + 22 * k, 20, 618 + 22 * k, 380), -1);
+    meter->SetLabels(text, 11, titles[k], 9, "---");
+    meter->level = levels[k];
+    meter->peak = levels[k] + 3;
+    meter->over = k == 2 ? 1.0 : 0.0;
+    editor->AddControl(meter);
+  }
+  auto* lra = new IDynaMeterControl(plug, IBounds(672, 20, 692, 380));
+  lra->SetLabels(text, 11, "LRA", 9, "---");
+  lra->SetRange(0, 6, -60, accent, IArgbColour(255, 90, 160, 230), accent, accent);
+  lra->visible = 1;
+  lra->valueA = -29;
+  lra->valueB = -17;
+  editor->AddControl(lra);
+  auto* plr = new IDynaMeterControl(plug, IBounds(700, 20, 720, 380));
+  plr->SetLabels(text, 11, "PLR", 9, "---");
+  plr->SetRange(0, 6, -60, accent, accent, IArgbColour(255, 230, 80, 60), IArgbColour(255, 60, 200, 90));
+  plr->visible = 1;
+  plr->mode = IDynaMeterControl::kPlr;
+  plr->valueA = 14;
+  plr->nominalWidth = 12;
+  plr->reference = -18;
+  editor->AddControl(plr);
+  plug->ConnectGraphics(editor);
+  ASSERT_NE(editor->OpenWindow(host), nullptr);
+  editor->drawArea = IBounds(0, 0, 760, 400);
+  editor->PaintControls(editor->drawArea);
+  const std::filesystem::path path = std::filesystem::temp_directory_path() / "qf_meter_editor.png";
   ASSERT_TRUE(platform::RasterSavePng(*editor->DrawBitmap(), path.string()));
   std::printf("saved %s\n", path.string().c_str());
+  // The ML meter at -14.5 dB: navy below -24 dB, blue up to its level, faint above.
+  EXPECT_EQ(editor->DrawBitmap()->Pixel(610, 300), 0xff000080u);
+  EXPECT_EQ(editor->DrawBitmap()->Pixel(610, 170), 0xff0000ffu);
+  EXPECT_NE(editor->DrawBitmap()->Pixel(610, 140), 0xff0000ffu);
+  delete plug;
+  platform::DestroyWindow(host);
+  platform::SetWindowBackend(nullptr);
 }
 
 }  // namespace
