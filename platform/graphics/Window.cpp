@@ -41,6 +41,7 @@ bool Window::SetSize(int width, int height) noexcept {
   mRect.bottom = mRect.top + height;
   pixman_region32_clear(&mInvalid->region);
   InvalidateAll();
+  CurrentWindowBackend().WindowResized(*this);
   return true;
 }
 

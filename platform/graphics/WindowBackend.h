@@ -25,6 +25,8 @@ public:
   virtual void WindowDestroyed(Window&) {}
   // An area of the window's bitmap changed and may be shown.
   virtual void Presented(Window&, const Rect&) {}
+  // The window's size changed (its bitmap is new and cleared).
+  virtual void WindowResized(Window&) {}
   virtual void OpacityChanged(Window&) {}
   virtual void TooltipChanged(Tooltip&) {}
   virtual void CursorChanged(CursorShape, bool visible) { (void)visible; }

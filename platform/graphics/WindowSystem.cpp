@@ -112,6 +112,8 @@ bool IsWindow(const Window* window) {
   return std::find(all.begin(), all.end(), window) != all.end();
 }
 
+size_t WindowCount() { return WindowState::Get().windows.size(); }
+
 Window* FindTopLevelWindow(const std::string& className) {
   for (Window* w : WindowState::Get().windows)
     if (!w->Parent() && w->ClassName() == className) return w;

@@ -33,6 +33,8 @@ Window* CreateWindow(const WindowSpec& spec);
 // Destroys the window and its children (each gets Destroy, children first).
 void DestroyWindow(Window* window);
 bool IsWindow(const Window* window);
+// How many windows live, the system's whole tree.
+size_t WindowCount();
 // The first top-level window of the process with that class name.
 Window* FindTopLevelWindow(const std::string& className);
 

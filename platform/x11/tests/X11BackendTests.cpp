@@ -1,0 +1,312 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "platform/graphics/RasterCachedFont.h"
+#include "platform/graphics/RasterDraw.h"
+#include "platform/graphics/TextEntry.h"
+#include "platform/graphics/Tooltip.h"
+#include "platform/graphics/WindowSystem.h"
+#include "platform/os/Thread.h"
+#include <xcb/xtest.h>
+
+#include "platform/x11/X11Internal.h"
+#include "platform/x11/testing/X11TestSession.h"
+
+namespace platform {
+namespace {
+
+using testing::X11TestSession;
+
+constexpr int kFrameW = 320, kFrameH = 240;
+constexpr Rect kEditorRect{10, 20, 310, 220};
+
+// A small editor: draws a gradient with a label on a timer, records the input it receives and
+// opens a popup menu on a right click.
+struct Editor {
+  Window* frame = nullptr;
+  Window* view = nullptr;
+  std::unique_ptr<RasterMemBitmap> drawing;
+  std::vector<WindowMessage> input;
+  int frames = 0;
+  bool openMenuOnRightClick = false;
+  std::optional<int> menuChoice;
+  bool menuDone = false;
+
+  static intptr_t Proc(Window& w, const WindowMessage& m) {
+    auto* self = static_cast<Editor*>(w.UserData());
+    if (!self) return 0;
+    switch (m.type) {
+      case WindowMsg::Timer:
+        w.InvalidateAll();
+        break;
+      case WindowMsg::Paint:
+        self->Draw(w, m.update);
+        break;
+      case WindowMsg::ButtonDown:
+      case WindowMsg::ButtonUp:
+      case WindowMsg::MouseMove:
+      case WindowMsg::Wheel:
+      case WindowMsg::KeyDown:
+      case WindowMsg::Char:
+        self->input.push_back(m);
+        if (m.type == WindowMsg::ButtonUp && m.button == MouseButton::Right && self->openMenuOnRightClick) {
+          PopupMenu menu;
+          for (const char* label : {"Low", "", "Mid", "High"}) {
+            PopupMenuItem item;
+            item.label = label;
+            item.separator = !*label;
+            item.id = int(menu.items.size());
+            menu.items.push_back(item);
+          }
+          const Rect r = w.ScreenRect();
+          self->menuChoice = TrackPopupMenu(w, menu, r.left + m.x, r.top + m.y);
+          self->menuDone = true;
+        }
+        break;
+      default:
+        break;
+    }
+    return 0;
+  }
+
+  void Draw(Window& w, const Rect& area) {
+    if (!drawing) drawing = RasterMemBitmap::Create(w.ClientRect().Width(), w.ClientRect().Height());
+    for (int y = 0; y < drawing->Height(); ++y)
+      for (int x = 0; x < drawing->Width(); ++x)
+        drawing->Row(y)[x] = 0xff000000u | uint32_t(x * 255 / drawing->Width()) << 16 |
+                             uint32_t(y * 255 / drawing->Height()) << 8 | uint32_t((frames * 16) & 0xff);
+    drawing->MarkDirty();
+    auto font = RasterCachedFont::Create(FontSpec{-14});
+    Rect text{8, 8, 200, 40};
+    font->SetTextColour(0xffffffffu);
+    font->DrawText(drawing.get(), "Quenfield", -1, text, kTextSingleLine);
+    RasterDisc(drawing.get(), 150, 100, 30.5, 0xc0ff8000u, 1.0f, kRasterCopy | kRasterUseAlpha, true);
+    ++frames;
+    w.Present(*drawing, area);
+  }
+
+  void Open(X11Backend& backend, XWindowId host) {
+    frame = CreateWindow({nullptr, false, "TestFrame", {0, 0, kFrameW, kFrameH}, nullptr, nullptr});
+    frame->Bitmap().Clear(0xff204060u);
+    view = CreateWindow({frame, true, "TestEditor", kEditorRect, &Proc, this});
+    view->SetTimer(1, 20);
+    view->InvalidateAll();
+    ASSERT_TRUE(backend.Show(*frame, host));
+  }
+};
+
+// The server's picture of a window equals the headless snapshot of the same tree.
+void ExpectShownAsSnapshot(X11TestSession& x, const Window& frame) {
+  x.Backend().Sync();
+  const auto shot = SnapshotWindow(frame);
+  const int w = shot->Width(), h = shot->Height();
+  const std::vector<uint32_t> shown = x.ReadImage(x.Backend().XWindowOf(frame), w, h);
+  ASSERT_EQ(shown.size(), size_t(w) * size_t(h));
+  int differing = 0;
+  for (int y = 0; y < h; ++y)
+    for (int px = 0; px < w; ++px)
+      if (shown[size_t(y * w + px)] != (shot->Pixel(px, y) & 0xffffffu)) ++differing;
+  EXPECT_EQ(differing, 0);
+}
+
+class X11Backend_ : public ::testing::Test {
+protected:
+  void SetUp() override { ASSERT_TRUE(session.Ready()) << "no Xvfb: scripts/setup installs it"; }
+  void TearDown() override {
+    if (editor.frame) DestroyWindow(editor.frame);
+  }
+  X11TestSession session;
+  Editor editor;
+};
+
+TEST_F(X11Backend_, EmbeddedEditorShowsWhatTheHeadlessSnapshotShowsAndTakesInput) {
+  const XWindowId host = session.MakeHostWindow(100, 80, 400, 300);
+  editor.Open(session.Backend(), host);
+  ASSERT_TRUE(session.RunUntil([&] { return editor.frames >= 3; }));
+  EXPECT_EQ(session.MappedChildren(host).size(), 1u);
+  editor.view->KillTimer(1);  // a still picture to compare
+  session.Run(30);
+  ExpectShownAsSnapshot(session, *editor.frame);
+
+  int sx = 0, sy = 0;
+  session.ScreenPositionOf(host, sx, sy);
+  session.Click(sx + kEditorRect.left + 40, sy + kEditorRect.top + 30);
+  ASSERT_TRUE(session.RunUntil([&] {
+    for (const WindowMessage& m : editor.input)
+      if (m.type == WindowMsg::ButtonUp) return true;
+    return false;
+  }));
+  bool down = false;
+  for (const WindowMessage& m : editor.input)
+    if (m.type == WindowMsg::ButtonDown) {
+      down = true;
+      EXPECT_EQ(m.button, MouseButton::Left);
+      EXPECT_EQ(m.x, 40);
+      EXPECT_EQ(m.y, 30);
+    }
+  EXPECT_TRUE(down);
+
+  editor.input.clear();
+  xcb_test_fake_input(session.Host(), XCB_BUTTON_PRESS, 4, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+  xcb_test_fake_input(session.Host(), XCB_BUTTON_RELEASE, 4, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+  xcb_flush(session.Host());
+  ASSERT_TRUE(session.RunUntil([&] {
+    for (const WindowMessage& m : editor.input)
+      if (m.type == WindowMsg::Wheel) return m.wheelDelta == 120;
+    return false;
+  }));
+  EXPECT_EQ(session.Backend().ErrorCount(), 0);
+}
+
+TEST_F(X11Backend_, ResizeFollowsTheWindowAndRepaints) {
+  const XWindowId host = session.MakeHostWindow(50, 50, 600, 500);
+  editor.Open(session.Backend(), host);
+  ASSERT_TRUE(session.RunUntil([&] { return editor.frames >= 1; }));
+  ASSERT_TRUE(editor.frame->SetSize(480, 360));
+  editor.frame->Bitmap().Clear(0xff604020u);
+  editor.view->KillTimer(1);
+  editor.view->InvalidateAll();
+  editor.frame->Present(editor.frame->Bitmap(), editor.frame->ClientRect());
+  session.Run(30);
+  auto* geometry = xcb_get_geometry_reply(
+      session.Host(), xcb_get_geometry(session.Host(), session.Backend().XWindowOf(*editor.frame)), nullptr);
+  ASSERT_NE(geometry, nullptr);
+  EXPECT_EQ(geometry->width, 480);
+  EXPECT_EQ(geometry->height, 360);
+  std::free(geometry);
+  ExpectShownAsSnapshot(session, *editor.frame);
+}
+
+TEST_F(X11Backend_, PopupMenuIsChosenWithThePointer) {
+  const XWindowId host = session.MakeHostWindow(100, 100, 400, 300);
+  editor.openMenuOnRightClick = true;
+  editor.Open(session.Backend(), host);
+  session.Run(30);
+  const std::vector<XWindowId> before = session.MappedChildren();
+  int sx = 0, sy = 0;
+  session.ScreenPositionOf(host, sx, sy);
+  session.Click(sx + 60, sy + 60, 3);
+  // The user, meanwhile: waits for the menu to show, then clicks its third row ("Mid").
+  std::atomic<bool> clicked{false};
+  std::thread user([&] {
+    xcb_connection_t* c = xcb_connect(session.Server().Display().c_str(), nullptr);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    for (int attempt = 0; attempt < 300 && !clicked; ++attempt) {
+      SleepMs(10);
+      auto* tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr);
+      const xcb_window_t* children = xcb_query_tree_children(tree);
+      for (int i = 0; i < xcb_query_tree_children_length(tree) && !clicked; ++i) {
+        if (std::find(before.begin(), before.end(), children[i]) != before.end()) continue;
+        auto* a = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr);
+        auto* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, children[i]), nullptr);
+        if (a && g && a->map_state == XCB_MAP_STATE_VIEWABLE && a->override_redirect) {
+          const int x = g->x + 30, y = g->y + 2 + 20 + 7 + 10;  // past "Low" and the separator
+          xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, int16_t(x), int16_t(y), 0);
+          xcb_test_fake_input(c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+          xcb_test_fake_input(c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+          xcb_flush(c);
+          clicked = true;
+        }
+        std::free(a);
+        std::free(g);
+      }
+      std::free(tree);
+    }
+    xcb_disconnect(c);
+  });
+  const bool done = session.RunUntil([&] { return editor.menuDone; }, 5000);
+  clicked = true;
+  user.join();
+  ASSERT_TRUE(done);
+  EXPECT_EQ(editor.menuChoice, std::optional<int>(2));
+  session.Run(20);
+  EXPECT_EQ(session.MappedChildren(), before);  // the menu is gone
+}
+
+TEST_F(X11Backend_, TextEntryTakesTypedKeys) {
+  const XWindowId host = session.MakeHostWindow(100, 100, 400, 300);
+  editor.Open(session.Backend(), host);
+  TextEntrySpec spec;
+  spec.rect = {20, 20, 140, 40};
+  spec.filter = EntryFilter::Number;
+  TextEntry* entry = TextEntry::Create(*editor.view, 7, spec);
+  ASSERT_NE(entry, nullptr);
+  SetFocus(&entry->GetWindow());
+  int sx = 0, sy = 0;
+  session.ScreenPositionOf(host, sx, sy);
+  session.Click(sx + 200, sy + 150);  // takes the keyboard focus into the embedded window
+  session.Run(30);
+  SetFocus(&entry->GetWindow());
+  for (uint32_t keysym : {uint32_t('1'), uint32_t('2'), uint32_t('.'), uint32_t('5'), uint32_t('x')})
+    session.Type(keysym);
+  ASSERT_TRUE(session.RunUntil([&] { return entry->Text() == "12.5"; }));
+  session.Run(30);
+  ExpectShownAsSnapshot(session, *editor.frame);
+}
+
+TEST_F(X11Backend_, FiftyOpenCloseCyclesLeaveNoWindowAndNoError) {
+  const XWindowId host = session.MakeHostWindow(100, 100, 400, 300);
+  for (int i = 0; i < 50; ++i) {
+    Editor cycle;
+    cycle.Open(session.Backend(), host);
+    session.Backend().Tick();
+    DestroyWindow(cycle.frame);
+  }
+  session.Backend().Sync();
+  session.Run(20);
+  EXPECT_TRUE(session.MappedChildren(host).empty());
+  EXPECT_EQ(WindowCount(), 0u);
+  EXPECT_EQ(session.Backend().ErrorCount(), 0);
+}
+
+TEST_F(X11Backend_, TooltipShowsAndGoes) {
+  const XWindowId host = session.MakeHostWindow(100, 100, 400, 300);
+  editor.Open(session.Backend(), host);
+  const size_t before = session.MappedChildren().size();
+  auto tip = Tooltip::Create(*editor.view);
+  tip->SetText("Gain\n-3.0 dB");
+  session.Run(20);
+  EXPECT_EQ(session.MappedChildren().size(), before + 1);
+  tip->SetText("");
+  session.Run(20);
+  EXPECT_EQ(session.MappedChildren().size(), before);
+}
+
+TEST_F(X11Backend_, ClipboardTextReachesAnotherProgram) {
+  session.Backend().SetClipboardText("0.25 dB");
+  std::unique_ptr<X11Backend> other = X11Backend::Connect(session.Server().Display().c_str());
+  ASSERT_NE(other, nullptr);
+  std::string read;
+  bool got = false;
+  std::thread reader([&] { got = other->GetClipboardText(read); });
+  session.Run(300);
+  reader.join();
+  EXPECT_TRUE(got);
+  EXPECT_EQ(read, "0.25 dB");
+}
+
+TEST_F(X11Backend_, MessageBoxAnswersTheKeyPressed) {
+  std::atomic<bool> stop{false};
+  const size_t before = session.MappedChildren().size();
+  std::thread user([&] {
+    while (!stop && session.MappedChildren().size() == before) SleepMs(10);
+    SleepMs(30);
+    session.Type('n');
+  });
+  const int answer = ShowMessageBox(nullptr, "Overwrite the preset?", "Quenfield", kMessageBoxYesNo);
+  stop = true;
+  user.join();
+  EXPECT_EQ(answer, kAnswerNo);
+}
+
+TEST(X11UriList, LocalFilePathsAreDecoded) {
+  EXPECT_EQ(ParseUriList("file:///tmp/a%20b.tps\r\n# comment\r\nhttp://x/y\r\nfile://host/c.fxp\n"),
+            (std::vector<std::string>{"/tmp/a b.tps", "/c.fxp"}));
+  EXPECT_TRUE(ParseUriList("file://").empty());
+  EXPECT_EQ(ParseUriList("file:///x%2"), (std::vector<std::string>{"/x%2"}));
+}
+
+}  // namespace
+}  // namespace platform
