@@ -125,6 +125,7 @@ void IGraphControl::FreezeView() {
 
 void IGraphControl::SetMarker() {
   if (!history) return;
+  LoudnessHistory::ReadScope reading(*history);
   const int newest = history->Count() - 1;
   if (HistoryEntry* e = history->At(newest)) {
     e->marker = 1;

@@ -56,6 +56,33 @@ TEST_F(GraphLayers, LinesStripsAndGridAtTheirPixels) {
   EXPECT_NE(DrawnAt(100, YOf(-23)), kGreen);
 }
 
+// The stored history's alerts and curve in colour 7, at the live entries' places; its alerts
+// only while the stored curves are shown.
+TEST_F(GraphLayers, StoredHistoryInTheSecondaryColour) {
+  Fill(300);
+  for (int i = 0; i < 300; ++i) {
+    HistoryEntry e = SyntheticEntry(i);
+    e.values[HistoryEntry::kShortTerm] = -40.0;
+    e.flags[HistoryEntry::kAlertPlrMin] = i == 203;
+    stored.Add(e);
+  }
+  graph->storedHistory = &stored;
+  graph->SelectTimeScale(2);
+  graph->rangeAlerts = graph->showSL = 1;
+  PaintAll();
+  const uint32_t alertOff = DrawnAt(XOf(203, 300, 300), 11), curveOff = DrawnAt(150, YOf(-40));
+  graph->showStored = 1;
+  PaintAll();
+  EXPECT_EQ(DrawnAt(XOf(203, 300, 300), 11), kGrey) << "the stored range alert";
+  EXPECT_NE(alertOff, kGrey);
+  EXPECT_NE(DrawnAt(150, YOf(-40)), curveOff) << "the stored SL curve";
+  HistoryEntry live = SyntheticEntry(300);
+  live.flags[HistoryEntry::kAlertOwner] = 1;
+  history.Add(live);
+  PaintAll();
+  EXPECT_EQ(DrawnAt(XOf(300, 301, 300), 11), kRed) << "a live range alert over the stored one";
+}
+
 TEST_F(GraphLayers, CurveFillsBelowTheShortTermLevel) {
   Fill(300);
   graph->SelectTimeScale(2);
