@@ -157,15 +157,18 @@ void LoudnessMeter::UpdateSamplePeak(const double x[kChannels], const ChannelAct
 
 void LoudnessMeter::ProcessPeaks(const double x[kChannels], const ChannelActivity& activity, int truePeakMode) noexcept {
   if (truePeakMode) {
+    // The channels in use only: a channel switched off keeps its last value, which is not a peak
+    // of the signal being measured.
+    double truePeak = 0.0;
     for (int k = 0; k < kChannels; ++k)
-      if (activity.active[k]) mTruePeak[k].ProcessSample(x[k]);
-    mPeakWindow.Push(PeakLevel(MaxCurrentTruePeak()));
+      if (activity.active[k]) truePeak = std::max(truePeak, mTruePeak[k].ProcessSample(x[k]));
+    mPeakWindow.Push(truePeak);
     UpdateSamplePeak(x, activity);
     for (int k = 0; k < kChannels; ++k)
       if (activity.active[k]) mChannel[k].Process(mTruePeak[k].Current());
   } else {
     UpdateSamplePeak(x, activity);
-    mPeakWindow.Push(PeakLevel(mSamplePeak));
+    mPeakWindow.Push(mSamplePeak);
     for (int k = 0; k < kChannels; ++k)
       if (activity.active[k]) mChannel[k].Process(std::fabs(x[k]));
   }

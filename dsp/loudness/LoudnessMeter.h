@@ -15,7 +15,7 @@
 #include "dsp/loudness/LevelFollower.h"
 #include "dsp/loudness/LoudnessRangeEstimator.h"
 #include "dsp/loudness/SharedValue.h"
-#include "dsp/loudness/SlidingPeakHistogram.h"
+#include "dsp/loudness/SlidingPeakMaximum.h"
 #include "dsp/loudness/SlidingSumWindow.h"
 #include "dsp/loudness/TruePeakFilter.h"
 
@@ -116,7 +116,7 @@ private:
   SharedValue<int> mSpeech;
   SharedValue<double> mRawPlr{-144.0};
 
-  SlidingPeakHistogram mPeakWindow;
+  SlidingPeakMaximum mPeakWindow;
   LevelFollower mPsrFollower;
   SharedValue<double> mPsr;
   SharedValue<double> mMinPsr;

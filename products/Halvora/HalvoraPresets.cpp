@@ -7,11 +7,11 @@
 using namespace halvora;
 
 void Halvora::MarkPresetParameters() noexcept {
-  // Everything that configures the measurement travels with a preset; the editor's view, the
-  // outputs and the transport switches stay as the user has them.
-  for (int i = kChannelConfig; i < kNumParameters; ++i) ParameterAt(i)->storeFlag = true;
-  for (int i : {kLMChannelCalcMode, kTrigger}) ParameterAt(i)->storeFlag = false;
-  ParameterAt(kPreGain)->storeFlag = true;
+  // The parameters a selective preset recall applies: the measurement set-up, the alerts, the
+  // meter scales and colours and the read-out colours but "RVC11" and "RVC13".
+  static constexpr int kRanges[][2] = {{46, 50}, {53, 61}, {63, 107}, {109, 121}, {123, 135}, {137, 137}, {139, 162}};
+  for (const auto& range : kRanges)
+    for (int i = range[0]; i <= range[1]; ++i) ParameterAt(i)->storeFlag = true;
 }
 
 int Halvora::BuildFactoryPresets() { return 0; }

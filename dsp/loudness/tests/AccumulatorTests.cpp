@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "dsp/loudness/ElapsedClock.h"
 #include "dsp/loudness/GatedIntegrator.h"
 #include "dsp/loudness/LoudnessRangeEstimator.h"
 #include "dsp/loudness/LoudnessScale.h"
-#include "dsp/loudness/SlidingPeakHistogram.h"
+#include "dsp/loudness/SlidingPeakMaximum.h"
 #include "dsp/loudness/SlidingSumWindow.h"
 
 namespace {
@@ -96,22 +99,51 @@ TEST(LoudnessRangeEstimator, OldestValuesLeaveOnceFull) {
   EXPECT_DOUBLE_EQ(r.High(), -21.0);
 }
 
-TEST(SlidingPeakHistogram, WindowMaximumRoundedDown) {
-  SlidingPeakHistogram h;
+TEST(SlidingPeakMaximum, WindowMaximumRoundedDown) {
+  SlidingPeakMaximum h;
   ASSERT_TRUE(h.Init(3.0, 1000.0));  // 3 values
+  auto amp = [](double db) { return std::pow(10.0, db / 20.0); };
+  EXPECT_DOUBLE_EQ(h.GetMax(), 0.0);
   const double in[] = {0.0, -10.0, -20.0, -30.0};
   const double out[] = {0.0, 0.0, 0.0, -10.0};
   for (int i = 0; i < 4; ++i) {
-    h.Push(in[i]);
-    EXPECT_DOUBLE_EQ(h.GetMax(), out[i]);
+    h.Push(amp(in[i]));
+    EXPECT_NEAR(h.GetMax(), out[i], 1e-12);
   }
-  h.Push(-12.34);
-  h.Push(-50.0);
-  h.Push(-50.0);
+  h.Push(amp(-12.34));
+  h.Push(amp(-50.0));
+  h.Push(amp(-50.0));
   EXPECT_DOUBLE_EQ(h.GetMax(), -12.4);
+  h.Push(amp(-60.0));  // -12.34 left the window
+  EXPECT_DOUBLE_EQ(h.GetMax(), -50.0);
   h.Clear();
-  h.Push(150.0);
+  h.Push(amp(150.0));
   EXPECT_DOUBLE_EQ(h.GetMax(), 144.0);
+  h.Push(0.0);
+  h.Push(0.0);
+  h.Push(0.0);
+  EXPECT_DOUBLE_EQ(h.GetMax(), -144.0);
+}
+
+TEST(SlidingPeakMaximum, FollowsTheWindowOfAnyLengthSampleBySample) {
+  for (double ms : {1.0, 63.0, 64.0, 65.0, 130.0, 1000.0}) {
+    SlidingPeakMaximum h;
+    ASSERT_TRUE(h.Init(ms, 1000.0));
+    const int length = static_cast<int>(ms);
+    std::vector<double> pushed;
+    uint32_t s = 7;
+    for (int i = 0; i < 3000; ++i) {
+      s = s * 1664525u + 1013904223u;
+      const double a = (s >> 8) / 16777216.0 * (1.0 + (i / 500) % 3);
+      h.Push(a);
+      pushed.push_back(a);
+      if (i % 7 != 0) continue;
+      double m = 0.0;
+      for (int j = std::max(0, i + 1 - length); j <= i; ++j) m = std::max(m, pushed[j]);
+      const double level = std::clamp(PeakLevel(m), -144.0, 144.0);
+      ASSERT_DOUBLE_EQ(h.GetMax(), (static_cast<int>((level + 145.0) * 10.0) - 1450) / 10.0) << ms << " " << i;
+    }
+  }
 }
 
 TEST(ElapsedClock, SetsAndCarries) {
