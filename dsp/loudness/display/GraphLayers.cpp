@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <utility>
 
 #include "dsp/loudness/display/IGraphControl.h"
 #include "framework/graphics/IGraphics.h"
@@ -42,12 +41,9 @@ void SetColour(cairo_t* cr, const IArgbColour& c, int alpha) {
 
 // A path through the points, smoothed where they lie apart, straight where they are a column or
 // two apart (where a curve could show nothing more).
-void TracePath(cairo_t* cr, const IBounds& origin, const std::vector<Point>& p, bool move) {
+void TracePath(cairo_t* cr, const IBounds& origin, const std::vector<Point>& p) {
   if (p.empty()) return;
-  if (move)
-    cairo_move_to(cr, p[0].x - origin.left, p[0].y - origin.top);
-  else
-    cairo_line_to(cr, p[0].x - origin.left, p[0].y - origin.top);
+  cairo_move_to(cr, p[0].x - origin.left, p[0].y - origin.top);
   const size_t n = p.size();
   for (size_t i = 0; i + 1 < n; ++i) {
     const Point& a = p[i];
@@ -69,14 +65,15 @@ uint32_t Premultiplied(const IArgbColour& c, int alpha) {
   return a << 24 | uint32_t(c.R & 255) * a / 255 << 16 | uint32_t(c.G & 255) * a / 255 << 8 | uint32_t(c.B & 255) * a / 255;
 }
 
-// Premultiplied source over destination.
+// Premultiplied source over destination, two channels at a time (x * keep / 255, rounded).
 uint32_t Over(uint32_t src, uint32_t dst) noexcept {
   const uint32_t keep = 255 - (src >> 24);
   if (keep == 0 || dst == 0) return src;
-  uint32_t out = 0;
-  for (int shift = 0; shift < 32; shift += 8)
-    out |= std::min<uint32_t>((src >> shift & 255) + (dst >> shift & 255) * keep / 255, 255) << shift;
-  return out;
+  const auto scale = [keep](uint32_t pair) {
+    pair *= keep;
+    return ((pair + 0x00800080u + ((pair >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+  };
+  return src + (scale(dst & 0x00ff00ffu) | scale((dst >> 8) & 0x00ff00ffu) << 8);
 }
 
 // A pixel column's rows from top to bottom (editor coordinates).
@@ -221,7 +218,7 @@ bool IGraphControl::BuildColumns(const Window& w, std::vector<Column>* columns) 
       c.end = hi;
       c.live = mSummary.Span(list, lo, hi);
       c.last = list.At(hi - 1);
-      if (storedHistory && lo < mStoredCount) {
+      if (storedHistory && showStored && lo < mStoredCount) {
         const int storedEnd = std::min(hi, mStoredCount);
         c.stored = mStoredSummary.Span(*storedHistory, lo, storedEnd);
         c.storedLast = storedHistory->At(storedEnd - 1);
@@ -375,7 +372,7 @@ bool IGraphControl::PaintCurvesAndBands(IGraphics* g, const Window& w, const std
       ColumnLayer layer(surface, plot);
       for (size_t i = 0; i < runs.size(); ++i) layer.Add(runs[i], rows.data(), 0, i + 1 == runs.size());
     } else {
-      TracePath(c, plot, line, true);
+      TracePath(c, plot, line);
       if (source)
         cairo_set_source(c, source);
       else
@@ -389,7 +386,7 @@ bool IGraphControl::PaintCurvesAndBands(IGraphics* g, const Window& w, const std
       for (size_t i = 0; i < runs.size(); ++i)
         layer.Add({runs[i].x, runs[i].top + half, double(plot.bottom)}, areaRows.data(), 0, i + 1 == runs.size());
     } else if (line.size() >= 2) {
-      TracePath(area, plot, line, true);
+      TracePath(area, plot, line);
       cairo_line_to(area, line.back().x - plot.left, h);
       cairo_line_to(area, line.front().x - plot.left, h);
       cairo_close_path(area);
@@ -670,7 +667,7 @@ bool IGraphControl::PaintGraph(IGraphics* g) {
   Window w;
   if (!history || !FindWindow(&w)) return true;
   mSummary.Update(*history, mCount);
-  if (storedHistory) mStoredSummary.Update(*storedHistory, mStoredCount);
+  if (storedHistory && showStored) mStoredSummary.Update(*storedHistory, mStoredCount);
   std::vector<Column> columns;
   const bool ordered = BuildColumns(w, &columns);
   PaintTimeGrid(g, w);

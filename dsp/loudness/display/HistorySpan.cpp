@@ -48,13 +48,3 @@ void HistorySpan::Add(const HistoryEntry& e) noexcept {
   flags |= FlagsOf(e);
   ++count;
 }
-
-void HistorySpan::Add(const HistorySpan& o) noexcept {
-  for (int s = 0; s < kSeriesCount; ++s) {
-    low[s] = std::min(low[s], o.low[s]);
-    high[s] = std::max(high[s], o.high[s]);
-  }
-  latest = std::max(latest, o.latest);
-  flags |= o.flags;
-  count += o.count;
-}

@@ -24,7 +24,15 @@ struct HistorySpan {
 
   HistorySpan() noexcept;
   void Add(const HistoryEntry& entry) noexcept;
-  void Add(const HistorySpan& other) noexcept;
+  void Add(const HistorySpan& other) noexcept {
+    for (int s = 0; s < kSeriesCount; ++s) {
+      low[s] = low[s] < other.low[s] ? low[s] : other.low[s];
+      high[s] = high[s] > other.high[s] ? high[s] : other.high[s];
+    }
+    latest = latest > other.latest ? latest : other.latest;
+    flags |= other.flags;
+    count += other.count;
+  }
   bool Has(uint8_t flag) const noexcept { return (flags & flag) != 0; }
 
   static double Value(const HistoryEntry& entry, Series series) noexcept;

@@ -20,7 +20,6 @@ class HistorySummary {
   void MarkerSet(int index) noexcept;
   void MarkersCleared() noexcept;
   void Reset() noexcept;
-  int Count() const noexcept { return mCount; }
 
  private:
   std::vector<std::vector<HistorySpan>> mLevels;  // level k: spans of 4^(k+1) entries

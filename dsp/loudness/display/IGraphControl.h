@@ -8,8 +8,9 @@
 //
 // The lists belong to the owner, who appends on its processing thread while the graph paints
 // here. A paint reads each list's count once and holds the lists' read scopes, so a clear
-// requested meanwhile runs when the paint ends. Entries are summarised per pixel column: each
-// entry is read once ever (HistorySummary), whatever the span and however long the history.
+// requested meanwhile runs when the paint ends. Everything that covers many entries is drawn a
+// pixel column at a time (extremes and last value of the column) from a summary that takes each
+// entry in once, so a paint reads a few dozen records per column however long the history.
 #include <cairo.h>
 
 #include <memory>
