@@ -250,6 +250,10 @@ inline constexpr int32_t kCockosAnswer = 0xBEEF;
 inline constexpr int32_t kCockosCanDoAnswer = static_cast<int32_t>(0xBEEF0000u);
 inline constexpr int32_t kVendorPreSonus = 0x50726553;  // "PreS"
 inline constexpr int32_t kPreSonusGainReduction = 0x47526442;  // "GRdB"
+// Ours: before it opens a headless editor, our host side hands the plug-in its window system
+// (ptr, a platform::WindowSystemHandle) under this vendor-specific index; a plug-in that joins it
+// answers 1, and the effEditOpen parent is then a window of that system. Real hosts never send it.
+inline constexpr int32_t kVendorQuenfieldWindowSystem = 0x51665773;  // "QfWs"
 
 // ---- Layout checks for both targets.
 #if UINTPTR_MAX == 0xFFFFFFFFFFFFFFFFu

@@ -107,7 +107,8 @@ bool Vst2Plugin::Process(const double* const* inputs, double* const* outputs, in
     }
     for (size_t i = 0; i < mFloatOut.size(); ++i) mFloatOutPointers[i] = mFloatOut[i].data();
     mEffect->processReplacing(mEffect, mFloatInPointers.data(), mFloatOutPointers.data(), frames);
-    for (size_t i = 0; i < mFloatOut.size(); ++i) std::copy(mFloatOut[i].begin(), mFloatOut[i].begin() + frames, outputs[i]);
+    for (size_t i = 0; i < mFloatOut.size(); ++i)
+      std::copy(mFloatOut[i].begin(), mFloatOut[i].begin() + frames, outputs[i]);
   }
   mHost->time.samplePos += frames;
   return true;
@@ -213,6 +214,8 @@ bool Vst2Plugin::OpenEditor() {
   spec.rect = {0, 0, std::max(1, rect->right - rect->left), std::max(1, rect->bottom - rect->top)};
   mParent = platform::CreateWindow(spec);
   if (!mParent) return false;
+  // A plug-in file draws on a window system of its own unless it joins ours.
+  Dispatch(kEffVendorSpecific, kVendorQuenfieldWindowSystem, 0, platform::ThisWindowSystem());
   mEditorOpen = Dispatch(kEffEditOpen, 0, 0, mParent) == 1;
   if (!mEditorOpen) {
     platform::DestroyWindow(mParent);
@@ -234,8 +237,8 @@ void Vst2Plugin::CloseEditor() {
 }
 
 bool Vst2Plugin::SaveEditorPng(const std::string& path) {
-  // A plug-in file draws on a window system of its own: only an editor that opened in our
-  // parent (one linked into this program) can be seen from here.
+  // Only an editor that opened in our parent (one that joined our window system, or is linked
+  // into this program) can be seen from here.
   if (!mEditorOpen || !mParent || mParent->Children().empty()) return false;
   return platform::SaveWindowPng(*mParent, path);
 }

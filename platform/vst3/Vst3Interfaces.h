@@ -254,6 +254,13 @@ class IGainReductionInfo : public FUnknown {
 // system, so that our host side can open editors before real windows exist, and the editor's
 // pixels written as a PNG file.
 inline constexpr const char* kPlatformTypeHeadless = "QuenfieldHeadless";
+// The parent attached() gets with the headless type: null (the plug-in makes a parent of its own)
+// or this record, the host's window and the window system it belongs to (platform::Window and
+// platform::WindowSystemHandle), which a plug-in file joins so its editor opens in that window.
+struct HeadlessParent {
+  void* windowSystem = nullptr;
+  void* window = nullptr;
+};
 class IHeadlessView : public FUnknown {
  public:
   static constexpr Tuid iid = MakeTuid(0x51464844, 0x4C535653, 0x80A1C0DE, 0x0E417701);

@@ -147,6 +147,28 @@ TEST_F(RenderFolder, ListsWhatThePluginOffers) {
   }
 }
 
+// The editor opens in the host side's window, whatever window system the plug-in file carries,
+// and is saved as the host sees it.
+TEST_F(RenderFolder, SavesTheEditorOfEitherFileAsAPng) {
+  const std::string in = WriteDemo("in.wav", 0.2);
+  for (const char* plugin : {QF_MORVANE_VST3, QF_MORVANE_VST2}) {
+    SCOPED_TRACE(plugin);
+    const std::string png = Path("editor.png");
+    ASSERT_EQ(Run({plugin, in, Path("out.wav"), "--editor-png", png}), 0) << err.str();
+    std::ifstream file(png, std::ios::binary);
+    unsigned char header[24] = {};
+    file.read(reinterpret_cast<char*>(header), sizeof header);
+    ASSERT_TRUE(file) << "no PNG written";
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(header + 1), 3), "PNG");
+    const auto number = [&](int at) {
+      return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3];
+    };
+    EXPECT_EQ(number(16), Morvane::kEditorWidth);
+    EXPECT_EQ(number(20), Morvane::kEditorHeight);
+    fs::remove(png);
+  }
+}
+
 // An impulse comes out where it went in, whatever the latency and the block size, and the tail
 // plays out past the end.
 TEST(Renderer, CompensatesTheLatencyAndFlushesTheTail) {

@@ -286,6 +286,9 @@ intptr_t IFxVST::VendorSpecific(int32_t index, intptr_t value, void* ptr, float 
     // Cockos: whether a parameter takes steps rather than a continuous range.
     return validParameter && ParameterAt(static_cast<int>(value))->type != kParamDouble ? vst2::kCockosAnswer : 0;
   }
+  if (index == vst2::kVendorQuenfieldWindowSystem)
+    // Our host side's headless editor: the parent it opens in lives in the host's window system.
+    return ptr && !ownParent && platform::JoinWindowSystem(ptr) ? 1 : 0;
   if (index == vst2::kVendorPreSonus && value == vst2::kPreSonusGainReduction) {
     if (ptr) *static_cast<float*>(ptr) = bypassed ? 0.0f : static_cast<float>(GainReductionDb());
     return 1;

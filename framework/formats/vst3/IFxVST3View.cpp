@@ -15,7 +15,7 @@ constexpr int kLiveHostId = 9;
 IFxVST3View::IFxVST3View(IFxVST3* plugin) noexcept : mPlugin(plugin) { mPlugin->AddReference(); }
 
 IFxVST3View::~IFxVST3View() {
-  if (mParent) removed();
+  if (mOpen || mParent) removed();
   IFxVST3* plugin = mPlugin;
   plugin->ViewDestroyed(this);
   plugin->ReleaseReference();
@@ -38,12 +38,18 @@ vst3::Result IFxVST3View::isPlatformTypeSupported(const char* type) {
 vst3::Result IFxVST3View::attached(void* parent, const char* type) {
   IGraphics* editor = mPlugin->editor;
   if (!editor) return vst3::kResultFalse;
-  if (vst3::SameName(type, vst3::kPlatformTypeHeadless) && !mParent) {
-    // The host's window belongs to its own copy of the window system; the editor sits in a
-    // parent of ours instead.
-    mParent = platform::CreateWindow(
-        {nullptr, false, "QuenfieldVst3Host", {0, 0, editor->width, editor->height}, nullptr, nullptr});
-    if (mParent) editor->OpenWindow(mParent);
+  if (vst3::SameName(type, vst3::kPlatformTypeHeadless) && !mOpen) {
+    // The host's window belongs to the host's window system: the editor opens in it once this
+    // file joined that system, and in a parent of ours when the host gave none or joining failed.
+    auto* host = static_cast<const vst3::HeadlessParent*>(parent);
+    auto* window =
+        host && platform::JoinWindowSystem(host->windowSystem) ? static_cast<platform::Window*>(host->window) : nullptr;
+    if (!platform::IsWindow(window)) {
+      mParent = platform::CreateWindow(
+          {nullptr, false, "QuenfieldVst3Host", {0, 0, editor->width, editor->height}, nullptr, nullptr});
+      window = mParent;
+    }
+    mOpen = window && editor->OpenWindow(window);
   }
   CPluginView::attached(parent, type);
   mPlugin->AttachRunLoop(plugFrame, true);
@@ -54,10 +60,12 @@ vst3::Result IFxVST3View::attached(void* parent, const char* type) {
 }
 
 vst3::Result IFxVST3View::removed() {
-  if (IGraphics* editor = mPlugin->editor) {
+  IGraphics* editor = mPlugin->editor;
+  if (editor && mOpen) {
     mPlugin->GuiClosing();
     editor->CloseWindow();
   }
+  mOpen = false;
   if (mParent) platform::DestroyWindow(mParent);
   mParent = nullptr;
   mPlugin->DetachRunLoop(true);
@@ -82,7 +90,7 @@ vst3::Result IFxVST3View::onSize(vst3::ViewRect* newSize) {
 
 vst3::Result IFxVST3View::saveEditorPng(const char* path) {
   IGraphics* editor = mPlugin->editor;
-  if (!editor || !mParent || !path || !editor->DrawBitmap()) return vst3::kResultFalse;
+  if (!editor || !mOpen || !path || !editor->DrawBitmap()) return vst3::kResultFalse;
   return platform::RasterSavePng(*editor->DrawBitmap(), path) ? vst3::kResultOk : vst3::kResultFalse;
 }
 

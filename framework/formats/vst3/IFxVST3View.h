@@ -1,8 +1,8 @@
 #pragma once
 // The editor view a VST3 host attaches to its window. It holds a reference on its plug-in, so the
 // plug-in outlives its views. Until real windows exist on this platform, it accepts only our
-// host side's headless platform type: a host asking for an X11 window is told no and shows its
-// generic editor.
+// host side's headless platform type (the editor joins the host's window system and opens in its
+// window): a host asking for an X11 window is told no and shows its generic editor.
 #include "platform/vst3/CPluginView.h"
 
 class IFxVST3;
@@ -32,5 +32,6 @@ class IFxVST3View : public vst3::CPluginView, public vst3::IHeadlessView {
  private:
   IFxVST3* mPlugin;
   bool mResizeRequested = false;
-  platform::Window* mParent = nullptr;  // the headless parent this view made
+  platform::Window* mParent = nullptr;  // the headless parent this view made, when the host gave none
+  bool mOpen = false;                    // the editor is open in the host's window or in mParent
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/graphics/WindowSystem.h"
 #include "platform/vst3/ComponentBase.h"
 #include "platform/vst3/MemoryStream.h"
 #include "platform/vst3/Vst3Constants.h"
@@ -213,7 +214,8 @@ bool Vst3Plugin::Process(const double* const* inputs, double* const* outputs, in
       for (int i = 0; i < frames; ++i) to[i] = static_cast<float>(inputs[c][i]);
       mFloatInPointers[static_cast<size_t>(c)] = to;
     }
-    for (int c = 0; c < numOut; ++c) mFloatOutPointers[static_cast<size_t>(c)] = mFloatOut[static_cast<size_t>(c)].data();
+    for (int c = 0; c < numOut; ++c)
+      mFloatOutPointers[static_cast<size_t>(c)] = mFloatOut[static_cast<size_t>(c)].data();
   } else {
     for (int c = 0; c < numIn; ++c) mDoubleInPointers[static_cast<size_t>(c)] = const_cast<double*>(inputs[c]);
     for (int c = 0; c < numOut; ++c) mDoubleOutPointers[static_cast<size_t>(c)] = outputs[c];
@@ -223,8 +225,10 @@ bool Vst3Plugin::Process(const double* const* inputs, double* const* outputs, in
     vst3::AudioBusBuffers& bus = mInBuffers[b];
     bus.numChannels = mInputBuses[b].channels;
     bus.silenceFlags = 0;
-    if (mDouble) bus.channelBuffers64 = mDoubleInPointers.data() + channel;
-    else bus.channelBuffers32 = mFloatInPointers.data() + channel;
+    if (mDouble)
+      bus.channelBuffers64 = mDoubleInPointers.data() + channel;
+    else
+      bus.channelBuffers32 = mFloatInPointers.data() + channel;
     channel += bus.numChannels;
   }
   channel = 0;
@@ -232,8 +236,10 @@ bool Vst3Plugin::Process(const double* const* inputs, double* const* outputs, in
     vst3::AudioBusBuffers& bus = mOutBuffers[b];
     bus.numChannels = mOutputBuses[b].channels;
     bus.silenceFlags = 0;
-    if (mDouble) bus.channelBuffers64 = mDoubleOutPointers.data() + channel;
-    else bus.channelBuffers32 = mFloatOutPointers.data() + channel;
+    if (mDouble)
+      bus.channelBuffers64 = mDoubleOutPointers.data() + channel;
+    else
+      bus.channelBuffers32 = mFloatOutPointers.data() + channel;
     channel += bus.numChannels;
   }
   vst3::ProcessData data{};
@@ -264,7 +270,7 @@ bool Vst3Plugin::Process(const double* const* inputs, double* const* outputs, in
 
 vst3::ParamId Vst3Plugin::ParameterId(int index) const noexcept {
   return index >= 0 && index < static_cast<int>(mParameterIds.size()) ? mParameterIds[static_cast<size_t>(index)]
-                                                                        : 0xFFFFFFFFu;
+                                                                      : 0xFFFFFFFFu;
 }
 
 void Vst3Plugin::QueueChange(vst3::ParamId id, double normalised, int sampleOffset) {
@@ -365,12 +371,20 @@ bool Vst3Plugin::OpenEditor() {
     return false;
   }
   mView->setFrame(mHandler);
-  if (mView->attached(nullptr, vst3::kPlatformTypeHeadless) != vst3::kResultOk) {
+  vst3::ViewRect rect{};
+  const bool sized = mView->getSize(&rect) == vst3::kResultOk;
+  platform::WindowSpec spec;
+  spec.className = "Vst3HostFrame";
+  spec.rect = {0, 0, std::max(1, sized ? rect.right - rect.left : 1), std::max(1, sized ? rect.bottom - rect.top : 1)};
+  mEditorParent = platform::CreateWindow(spec);
+  vst3::HeadlessParent parent{platform::ThisWindowSystem(), mEditorParent};
+  if (mView->attached(mEditorParent ? &parent : nullptr, vst3::kPlatformTypeHeadless) != vst3::kResultOk) {
     mView->setFrame(nullptr);
     Release(mView);
+    if (mEditorParent) platform::DestroyWindow(mEditorParent);
+    mEditorParent = nullptr;
     return false;
   }
-  vst3::ViewRect rect{};
   if (mView->getSize(&rect) == vst3::kResultOk) mView->onSize(&rect);
   return true;
 }
@@ -380,9 +394,15 @@ void Vst3Plugin::CloseEditor() {
   mView->removed();
   mView->setFrame(nullptr);
   Release(mView);
+  if (mEditorParent) platform::DestroyWindow(mEditorParent);
+  mEditorParent = nullptr;
 }
 
 bool Vst3Plugin::SaveEditorPng(const std::string& path) {
+  // An editor that opened in our window is saved as the host sees it; one in a parent of its
+  // own draws it itself.
+  if (mView && mEditorParent && !mEditorParent->Children().empty())
+    return platform::SaveWindowPng(*mEditorParent, path);
   auto* headless = vst3::QueryInterface<vst3::IHeadlessView>(mView);
   if (!headless) return false;
   const bool ok = headless->saveEditorPng(path.c_str()) == vst3::kResultOk;

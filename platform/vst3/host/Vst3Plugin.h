@@ -13,6 +13,10 @@
 #include "platform/vst3/host/ComponentHandler.h"
 #include "platform/vst3/host/ProcessQueues.h"
 
+namespace platform {
+class Window;
+}
+
 namespace vst3host {
 
 class Vst3Module;
@@ -74,6 +78,7 @@ class Vst3Plugin : public hosting::HostedPlugin {
   bool mControllerSeparate = false;
   vst3::IUnitInfo* mUnits = nullptr;
   vst3::IPlugView* mView = nullptr;
+  platform::Window* mEditorParent = nullptr;  // the headless window the editor opens in
   ComponentHandler* mHandler = nullptr;
   vst3::IHostApplication* mHost = nullptr;
   std::vector<hosting::BusInfo> mInputBuses, mOutputBuses;
