@@ -48,6 +48,11 @@ bool ReadSoundFile(const std::string& path, SoundFile* file, std::string* error)
   std::vector<double> interleaved(static_cast<size_t>(kChunk) * channels);
   SoundFile read;
   read.channels.assign(channels, {});
+  // Room for what the header claims, within reason: a false claim reserves at most this many
+  // samples in all.
+  constexpr sf_count_t kMaxReservedSamples = sf_count_t{1} << 24;
+  for (std::vector<double>& channel : read.channels)
+    channel.reserve(static_cast<size_t>(std::min(info.frames, kMaxReservedSamples / info.channels)));
   sf_count_t got = 0;
   while ((got = sf_readf_double(in, interleaved.data(), kChunk)) > 0)
     for (size_t c = 0; c < channels; ++c) {
