@@ -23,6 +23,26 @@ constexpr double k2xHalf[TruePeakFilter::kTaps / 2] = {
     -0.10695736031990728,  -0.12683668373336432,  0.1539508183818843,   0.19181534789583438,
     -0.25100243289004,     -0.35544951153620047,  0.5975877215058337,   1.7995978372665244,
 };
+// All phases at once, two lanes each: a tap's input times its four phase coefficients; then the
+// largest magnitude of the factor's phases. The tap count is fixed per factor, so the loop
+// unrolls.
+template <int kFactor>
+double LargestPhase(const double* in, const double (*coef)[4]) noexcept {
+  typedef double Pair __attribute__((vector_size(16)));
+  constexpr int kPhaseTaps = TruePeakFilter::kTaps / kFactor;
+  Pair low = {0.0, 0.0}, high = {0.0, 0.0};
+  for (int k = 0; k < kPhaseTaps; ++k) {
+    const Pair x = {in[k], in[k]};
+    Pair c01, c23;
+    std::memcpy(&c01, &coef[k][0], sizeof c01);
+    std::memcpy(&c23, &coef[k][2], sizeof c23);
+    low += x * c01;
+    if constexpr (kFactor == 4) high += x * c23;
+  }
+  const double largest = std::max(std::fabs(low[0]), std::fabs(low[1]));
+  if constexpr (kFactor == 4) return std::max(largest, std::max(std::fabs(high[0]), std::fabs(high[1])));
+  return largest;
+}
 }  // namespace
 
 double TruePeakFilter::Prototype(int factor, int i) noexcept {
@@ -75,20 +95,7 @@ double TruePeakFilter::ProcessSample(double x) noexcept {
     mPos = (mPos == 0 ? mPhaseTaps : mPos) - 1;
     mHistory[mPos] = x;
     mHistory[mPos + mPhaseTaps] = x;
-    // All phases at once, two lanes each: a tap's input times its four phase coefficients.
-    typedef double Pair __attribute__((vector_size(16)));
-    const double* in = mHistory + mPos;
-    Pair low = {0.0, 0.0}, high = {0.0, 0.0};
-    for (int k = 0; k < mPhaseTaps; ++k) {
-      const Pair x = {in[k], in[k]};
-      Pair c01, c23;
-      std::memcpy(&c01, &mCoef[k][0], sizeof c01);
-      std::memcpy(&c23, &mCoef[k][2], sizeof c23);
-      low += x * c01;
-      high += x * c23;
-    }
-    const double acc[4] = {low[0], low[1], high[0], high[1]};
-    for (int i = 0; i < mFactor; ++i) current = std::max(current, std::fabs(acc[i]));
+    current = mFactor == 4 ? LargestPhase<4>(mHistory + mPos, mCoef) : LargestPhase<2>(mHistory + mPos, mCoef);
   }
   // The sample itself counts at its own value.
   const double c = std::max(std::fabs(x), current * mNorm);
