@@ -17,7 +17,6 @@ class FObject {
 
   uint32_t AddReference() noexcept { return mRefCount.fetch_add(1, std::memory_order_relaxed) + 1; }
   uint32_t ReleaseReference() noexcept;
-  uint32_t ReferenceCount() const noexcept { return mRefCount.load(); }
 
   virtual const char* ClassName() const noexcept { return "FObject"; }
   // The class or one of its bases has this name.

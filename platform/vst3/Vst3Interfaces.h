@@ -238,11 +238,6 @@ class IRunLoop : public FUnknown {
   virtual Result QF_VST3_CALL unregisterTimer(ITimerHandler* handler) = 0;
 };
 
-// Identifiers hosts ask for that this tree answers with "no interface"; named so that the
-// answer is a choice, not an accident.
-inline constexpr Tuid kIidEditController2 = MakeTuid(0x7F4EFE59, 0xF3204967, 0xAC27A3AE, 0xAFB63038);
-inline constexpr Tuid kIidUnitHandler = MakeTuid(0x4B5147F8, 0x4654486B, 0x8DAB30BA, 0x163A3C56);
-
 // The gain-reduction read-out our plug-ins offer hosts that show one: a single query in dB.
 class IGainReductionInfo : public FUnknown {
  public:

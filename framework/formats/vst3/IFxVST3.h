@@ -116,12 +116,8 @@ class IFxVST3 : public IFxBase,
   // ---- Views.
   void ViewDestroyed(IFxVST3View* view);
   IFxVST3View* FirstView() const noexcept { return mViews.empty() ? nullptr : mViews.front(); }
-  int OpenViewCount() const noexcept { return static_cast<int>(mViews.size()); }
   bool sizeQueryAnswered = false;  // the size-query flag of the host whose first query is refused
 
-  int SideChainChannels() const noexcept { return mSideChain; }
-  int HostParameterCount() const noexcept { return mHostParameters; }
-  const vst3::ProcessContext& StoredContext() const noexcept { return mContext; }
   static uint64_t SpeakerArrangementForChannelCount(int channels) noexcept;
 
  protected:

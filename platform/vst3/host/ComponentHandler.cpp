@@ -71,9 +71,4 @@ std::vector<HandlerCall> ComponentHandler::CallsOf(HandlerCall::Kind kind) const
   return found;
 }
 
-void ComponentHandler::Clear() {
-  std::lock_guard<std::mutex> lock(mLock);
-  mCalls.clear();
-}
-
 }  // namespace vst3host

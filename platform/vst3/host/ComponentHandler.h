@@ -41,7 +41,6 @@ class ComponentHandler : public vst3::IComponentHandler,
 
   std::vector<HandlerCall> Calls() const;
   std::vector<HandlerCall> CallsOf(HandlerCall::Kind kind) const;
-  void Clear();
 
  private:
   void Record(const HandlerCall& call);

@@ -78,6 +78,11 @@ bool Vst3Plugin::Start(Vst3Module& module, const vst3::ClassInfo2& info) {
 
   mProcessor = vst3::QueryInterface<vst3::IAudioProcessor>(mComponent);
   if (!mProcessor) return false;
+  // Hosts read which transport fields the plug-in wants; every field is filled here anyway.
+  if (auto* requirements = vst3::QueryInterface<vst3::IProcessContextRequirements>(mProcessor)) {
+    requirements->getProcessContextRequirements();
+    requirements->release();
+  }
   mUnits = vst3::QueryInterface<vst3::IUnitInfo>(mController);
   ReadBuses();
 
