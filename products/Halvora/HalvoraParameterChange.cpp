@@ -303,6 +303,18 @@ void Halvora::HandleCommand(int code) {
       SetDefaultPeakMeterColours();
       PushColourGroup(6, 6);
       break;
+    case kSetMarker:
+    case kClearMarker: {
+      LoudnessHistory& shown = LiveHistory();
+      LoudnessHistory::ReadScope reading(shown);
+      const int count = shown.Count();
+      if (code == kSetMarker) {
+        if (count > 0) shown.At(count - 1)->marker = 1;
+      } else {
+        for (int i = 0; i < count; ++i) shown.At(i)->marker = 0;
+      }
+      break;
+    }
     case kStoreMemory: storedHistory.CopyFrom(LiveHistory()); break;
     case kClearMemory: storedHistory.Clear(); break;
     case kPresetSaved: RebuildPresetList(false); break;
