@@ -12,6 +12,7 @@
 #include "platform/os/Folders.h"
 #include "platform/os/Path.h"
 #include "platform/os/Thread.h"
+#include "platform/x11/X11Backend.h"
 
 namespace {
 
@@ -115,6 +116,7 @@ void StandaloneApp::Poll(unsigned elapsedMs) {
     platform::SetFocus(mMain->Window());
     DebugPrint("another start: brought to the front\n");
   }
+  if (platform::X11Backend* display = platform::X11()) display->DispatchEvents();
   platform::AdvanceClock(elapsedMs);
   platform::RunPendingMessages();
 }
@@ -150,6 +152,8 @@ int RunStandalone(const StandaloneBuild& build) {
   std::signal(SIGINT, OnQuitSignal);
   std::signal(SIGHUP, OnQuitSignal);
   try {
+    // Real windows when a display answers; headless otherwise (the program still plays).
+    platform::X11Backend* display = platform::UseX11Backend();
     StandaloneApp app(build);
     switch (app.Start()) {
       case StandaloneApp::StartResult::OtherInstance:
@@ -160,6 +164,7 @@ int RunStandalone(const StandaloneBuild& build) {
       case StandaloneApp::StartResult::Running:
         break;
     }
+    if (display && app.Main() && app.Main()->Window()) display->Show(*app.Main()->Window(), 0, build.productName);
     app.RunMessageLoop();
     app.Shutdown();
     return 0;

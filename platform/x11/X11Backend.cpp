@@ -685,4 +685,18 @@ X11Backend* UseX11Backend() {
   return X11();
 }
 
+Window* OpenEmbeddedWindow(XWindowId parent, int width, int height, const std::string& className) {
+  X11Backend* backend = parent ? UseX11Backend() : nullptr;
+  if (!backend) return nullptr;
+  WindowSpec spec;
+  spec.className = className;
+  spec.rect = {0, 0, width, height};
+  Window* window = CreateWindow(spec);
+  if (window && !backend->Show(*window, parent)) {
+    DestroyWindow(window);
+    return nullptr;
+  }
+  return window;
+}
+
 }  // namespace platform

@@ -122,5 +122,9 @@ X11Backend* X11();
 // Installs an X11 back end when $DISPLAY names a server that answers and the window system has no
 // window yet (or keeps the one installed); null when headless it stays.
 X11Backend* UseX11Backend();
+// A top-level window of ours (class name, size) shown inside a host's X window, on the X11 back end
+// UseX11Backend gives; null without a server or when the host's window is no window. Destroy it
+// with DestroyWindow.
+Window* OpenEmbeddedWindow(XWindowId parent, int width, int height, const std::string& className);
 
 }  // namespace platform

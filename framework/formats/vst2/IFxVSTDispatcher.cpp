@@ -12,6 +12,7 @@
 #include "framework/formats/vst2/IFxVST.h"
 #include "framework/graphics/IGraphics.h"
 #include "platform/graphics/WindowSystem.h"
+#include "platform/x11/X11Backend.h"
 
 namespace {
 
@@ -44,6 +45,9 @@ intptr_t IFxVST::Dispatcher(vst2::EffectRecord* record, int32_t opcode, int32_t 
     DestroyPlugin(fx);
     return 0;
   }
+  // An editor on the display runs on the host's idle calls: the server's events, then its timers.
+  if (opcode == vst2::kEffEditIdle && fx->ownParent)
+    if (platform::X11Backend* display = platform::X11()) display->Tick();
   IScopedLock lock(&fx->instanceLock);
   if (opcode == vst2::kEffEditIdle || opcode == vst2::kEffIdle) {
     fx->EditorIdle();
@@ -341,8 +345,14 @@ intptr_t IFxVST::OpenEditor(void* parent) {
   if (!editor) return 0;
   auto* window = static_cast<platform::Window*>(parent);
   if (!platform::IsWindow(window)) {
-    // The host's window belongs to a window system this build does not draw on (an X11 id, or a
-    // host side's own headless window): the editor opens in a frame of ours instead.
+    // The host's window belongs to a window system this build does not draw on: an X11 window id
+    // (29 bits at most) gets a frame of ours inside it on the display, anything else (a host
+    // side's own headless window) a headless frame of ours.
+    constexpr uintptr_t kLargestXid = 0x1fffffff;
+    const auto id = reinterpret_cast<uintptr_t>(parent);
+    if (!ownParent && id && id <= kLargestXid)
+      ownParent = platform::OpenEmbeddedWindow(static_cast<platform::XWindowId>(id), editor->width, editor->height,
+                                               "IFxVSTFrame");
     if (!ownParent) {
       platform::WindowSpec spec;
       spec.className = "IFxVSTFrame";

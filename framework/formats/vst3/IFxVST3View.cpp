@@ -3,10 +3,12 @@
 #include <cstring>
 
 #include "framework/formats/vst3/IFxVST3.h"
+#include "framework/formats/vst3/IFxVST3X11.h"
 #include "framework/graphics/IGraphics.h"
 #include "platform/graphics/RasterPng.h"
 #include "platform/graphics/WindowSystem.h"
 #include "platform/vst3/Vst3Constants.h"
+#include "platform/x11/X11Backend.h"
 
 namespace {
 constexpr int kLiveHostId = 9;
@@ -32,12 +34,25 @@ vst3::Result IFxVST3View::queryInterface(const uint8_t* iid, void** obj) {
 
 vst3::Result IFxVST3View::isPlatformTypeSupported(const char* type) {
   if (!mPlugin->editor) return vst3::kResultFalse;
-  return vst3::SameName(type, vst3::kPlatformTypeHeadless) ? vst3::kResultOk : vst3::kResultFalse;
+  const bool x11 = vst3::SameName(type, vst3::kPlatformTypeX11EmbedWindowID) && platform::UseX11Backend();
+  return x11 || vst3::SameName(type, vst3::kPlatformTypeHeadless) ? vst3::kResultOk : vst3::kResultFalse;
 }
 
 vst3::Result IFxVST3View::attached(void* parent, const char* type) {
   IGraphics* editor = mPlugin->editor;
   if (!editor) return vst3::kResultFalse;
+  if (vst3::SameName(type, vst3::kPlatformTypeX11EmbedWindowID) && !mOpen) {
+    // The parent is the host's X window id; the editor runs on the host's run loop.
+    mParent = platform::OpenEmbeddedWindow(static_cast<platform::XWindowId>(reinterpret_cast<uintptr_t>(parent)),
+                                           editor->width, editor->height, "QuenfieldVst3Host");
+    mOpen = mParent && editor->OpenWindow(mParent);
+    if (!mOpen) {
+      if (mParent) platform::DestroyWindow(mParent);
+      mParent = nullptr;
+      return vst3::kResultFalse;
+    }
+    mX11Loop = IFxVST3X11Loop::Register(plugFrame);
+  }
   if (vst3::SameName(type, vst3::kPlatformTypeHeadless) && !mOpen) {
     // The host's window belongs to the host's window system: the editor opens in it once this
     // file joined that system, and in a parent of ours when the host gave none or joining failed.
@@ -66,6 +81,8 @@ vst3::Result IFxVST3View::removed() {
     editor->CloseWindow();
   }
   mOpen = false;
+  if (mX11Loop) mX11Loop->Unregister();
+  mX11Loop = nullptr;
   if (mParent) platform::DestroyWindow(mParent);
   mParent = nullptr;
   mPlugin->DetachRunLoop(true);

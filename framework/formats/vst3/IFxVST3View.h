@@ -1,11 +1,13 @@
 #pragma once
 // The editor view a VST3 host attaches to its window. It holds a reference on its plug-in, so the
-// plug-in outlives its views. Until real windows exist on this platform, it accepts only our
-// host side's headless platform type (the editor joins the host's window system and opens in its
-// window): a host asking for an X11 window is told no and shows its generic editor.
+// plug-in outlives its views. It accepts a host's X11 window ("X11EmbedWindowID") when an X server
+// answers, and our host side's headless platform type (the editor joins the host's window system
+// and opens in its window); a host asking for an X11 window without a server is told no and shows
+// its generic editor.
 #include "platform/vst3/CPluginView.h"
 
 class IFxVST3;
+class IFxVST3X11Loop;
 namespace platform {
 class Window;
 }
@@ -32,6 +34,7 @@ class IFxVST3View : public vst3::CPluginView, public vst3::IHeadlessView {
  private:
   IFxVST3* mPlugin;
   bool mResizeRequested = false;
-  platform::Window* mParent = nullptr;  // the headless parent this view made, when the host gave none
+  platform::Window* mParent = nullptr;  // a parent of ours: headless when the host gave none, or in its X window
   bool mOpen = false;                    // the editor is open in the host's window or in mParent
+  IFxVST3X11Loop* mX11Loop = nullptr;    // on the host's run loop while in an X window
 };

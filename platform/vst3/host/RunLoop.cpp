@@ -1,11 +1,30 @@
 #include "platform/vst3/host/RunLoop.h"
 
+#include <poll.h>
+
 #include <algorithm>
 
 namespace vst3host {
 
 RunLoop::~RunLoop() {
   for (vst3::ITimerHandler* timer : mTimers) timer->release();
+  for (const Handler& h : mHandlers) h.handler->release();
+}
+
+vst3::Result RunLoop::registerEventHandler(vst3::IEventHandler* handler, int fd) {
+  if (!handler || fd < 0) return vst3::kInvalidArgument;
+  handler->addRef();
+  mHandlers.push_back({handler, fd});
+  return vst3::kResultOk;
+}
+
+vst3::Result RunLoop::unregisterEventHandler(vst3::IEventHandler* handler) {
+  const auto found =
+      std::find_if(mHandlers.begin(), mHandlers.end(), [&](const Handler& h) { return h.handler == handler; });
+  if (found == mHandlers.end()) return vst3::kInvalidArgument;
+  mHandlers.erase(found);
+  handler->release();
+  return vst3::kResultOk;
 }
 
 vst3::Result RunLoop::queryInterface(const uint8_t* iid, void** obj) {
@@ -35,7 +54,14 @@ vst3::Result RunLoop::unregisterTimer(vst3::ITimerHandler* handler) {
 }
 
 void RunLoop::Tick() {
-  // A timer may unregister itself (or another) while it runs.
+  // A handler or timer may unregister itself (or another) while it runs.
+  const std::vector<Handler> handlers = mHandlers;
+  for (const Handler& h : handlers) {
+    pollfd p{h.fd, POLLIN, 0};
+    const bool registered = std::any_of(mHandlers.begin(), mHandlers.end(),
+                                        [&](const Handler& r) { return r.handler == h.handler; });
+    if (registered && poll(&p, 1, 0) > 0) h.handler->onFDIsSet(h.fd);
+  }
   const std::vector<vst3::ITimerHandler*> timers = mTimers;
   for (vst3::ITimerHandler* timer : timers)
     if (std::find(mTimers.begin(), mTimers.end(), timer) != mTimers.end()) timer->onTimer();
