@@ -194,6 +194,18 @@ TEST_F(GraphLayers, OverviewSurvivesHistoriesWithoutATimeSpan) {
   EXPECT_TRUE(graph->Paint(editor));
 }
 
+TEST_F(GraphLayers, TinyBoundsPaintWithoutFault) {
+  Fill(400);
+  for (const IBounds& b : {IBounds(5, 5, 6, 6), IBounds(5, 5, 5, 40), IBounds(5, 5, 60, 7)}) {
+    auto* tiny = Add(new IGraphControl(plug, b, 1.0));
+    tiny->history = &history;
+    tiny->showSL = tiny->showML = tiny->showLRA = tiny->showPLR = tiny->showPresence = tiny->showIL = 1;
+    tiny->SetDistributionMode(IGraphControl::kDistributionLRA);
+    tiny->HandleHover(b.left + 1, b.top + 1, IMouseKeys());
+    EXPECT_TRUE(tiny->Paint(editor));
+  }
+}
+
 TEST_F(GraphLayers, EntryLaterThanTheNewestFailsThePaint) {
   Fill(300);
   history.At(200)->integers[HistoryEntry::kHours] = 5;
