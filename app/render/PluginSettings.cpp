@@ -40,11 +40,40 @@ bool LeadingNumber(const std::string& text, double* value, std::string* rest) {
   return true;
 }
 
-std::vector<std::string> ValueTexts(const hosting::HostedPlugin& plugin, int index, int steps) {
-  std::vector<std::string> texts;
-  if (steps <= 0 || steps >= kMaxValueTexts) return texts;
-  for (int k = 0; k <= steps; ++k) texts.push_back(plugin.ParameterText(index, static_cast<double>(k) / steps));
-  return texts;
+struct ValueText {
+  std::string text;
+  double normalised;
+};
+
+// The texts of a stepped parameter with the value of each. A format that does not say how many
+// steps a parameter has (VST2) is asked for the texts across the range: a run of equal texts is
+// one step, and more runs than a list would have make the parameter continuous.
+std::vector<ValueText> ValueTexts(const hosting::HostedPlugin& plugin, int index, int steps) {
+  std::vector<ValueText> texts;
+  if (steps >= kMaxValueTexts) return texts;
+  if (steps > 0) {
+    for (int k = 0; k <= steps; ++k) {
+      const double value = static_cast<double>(k) / steps;
+      texts.push_back({Trim(plugin.ParameterText(index, value)), value});
+    }
+    return texts;
+  }
+  constexpr int kProbes = 512;
+  std::vector<int> runStart;
+  for (int k = 0; k <= kProbes; ++k) {
+    const double value = static_cast<double>(k) / kProbes;
+    std::string text = Trim(plugin.ParameterText(index, value));
+    if (text.empty()) return {};
+    if (!texts.empty() && texts.back().text == text) {
+      // The middle of the run stands for the step.
+      texts.back().normalised = (static_cast<double>(runStart.back()) + k) / 2.0 / kProbes;
+      continue;
+    }
+    if (static_cast<int>(texts.size()) == kMaxValueTexts) return {};
+    texts.push_back({std::move(text), value});
+    runStart.push_back(k);
+  }
+  return texts.size() > 1 ? texts : std::vector<ValueText>{};
 }
 
 std::string FormatNumber(double value) {
@@ -57,10 +86,9 @@ std::string FormatNumber(double value) {
 bool SetParameterText(hosting::HostedPlugin& plugin, int index, const std::string& text, std::string* error) {
   const hosting::ParameterInfo info = plugin.Parameters()[static_cast<size_t>(index)];
   const std::string value = Trim(text);
-  const std::vector<std::string> texts = ValueTexts(plugin, index, info.stepCount);
-  for (size_t k = 0; k < texts.size(); ++k)
-    if (!texts[k].empty() && SameText(texts[k], value))
-      return plugin.SetParameter(index, static_cast<double>(k) / info.stepCount);
+  const std::vector<ValueText> texts = ValueTexts(plugin, index, info.stepCount);
+  for (const ValueText& t : texts)
+    if (!t.text.empty() && SameText(t.text, value)) return plugin.SetParameter(index, t.normalised);
 
   double number = 0.0, low = 0.0, high = 0.0;
   std::string rest, ignored;
@@ -85,7 +113,7 @@ bool SetParameterText(hosting::HostedPlugin& plugin, int index, const std::strin
       return plugin.SetParameter(index, std::clamp(normalised, 0.0, 1.0));
   }
   std::string known;
-  for (const std::string& t : texts) known += (known.empty() ? "" : ", ") + t;
+  for (const ValueText& t : texts) known += (known.empty() ? "" : ", ") + t.text;
   *error = "\"" + info.name + "\": unknown value \"" + value + "\"" + (known.empty() ? "" : " (one of: " + known + ")");
   return false;
 }
@@ -100,13 +128,19 @@ bool ApplyFxp(hosting::HostedPlugin& plugin, const std::string& path, const std:
   }
   if (fxp.kind == FxpProgramFile::Kind::ParameterList) {
     const int count = std::min<int>(fxp.parameterCount, static_cast<int>(plugin.Parameters().size()));
-    for (int i = 0; i < count; ++i) plugin.SetParameter(i, std::clamp<double>(fxp.ValueAt(file, i), 0.0, 1.0));
+    for (int i = 0; i < count; ++i) {
+      const double value = fxp.ValueAt(file, i);
+      plugin.SetParameter(i, std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 1.0));
+    }
     return true;
   }
-  // The chunk as the plug-in wrote it: the four bytes of its size come first.
+  // The chunk as a VST2 build wrote it (past the four bytes of its size), else the product's own
+  // state past the VST2 wrapper's header, as our other formats keep it.
   constexpr size_t kChunkStart = 60;
   const std::vector<uint8_t> chunk(bytes.begin() + std::min(kChunkStart, bytes.size()), bytes.end());
-  if (!plugin.LoadState(chunk)) {
+  const std::vector<uint8_t> state(bytes.begin() + std::min<size_t>(static_cast<size_t>(fxp.chunkStart), bytes.size()),
+                                   bytes.end());
+  if (!plugin.LoadState(chunk) && (state == chunk || !plugin.LoadState(state))) {
     *error = path + ": the plug-in refuses the program's chunk";
     return false;
   }
@@ -124,7 +158,8 @@ int FindParameter(const hosting::HostedPlugin& plugin, const std::string& name) 
   return -1;
 }
 
-bool ApplyParameterSetting(hosting::HostedPlugin& plugin, const std::string& setting, std::string* error) {
+bool ApplyParameterSetting(hosting::HostedPlugin& plugin, const std::string& setting, std::string* error,
+                           int* parameter) {
   const size_t equals = setting.find('=');
   if (equals == std::string::npos) {
     *error = "--param " + setting + ": give NAME=VALUE";
@@ -136,6 +171,7 @@ bool ApplyParameterSetting(hosting::HostedPlugin& plugin, const std::string& set
     *error = "unknown parameter \"" + name + "\" (--list shows them)";
     return false;
   }
+  if (parameter) *parameter = index;
   return SetParameterText(plugin, index, setting.substr(equals + 1), error);
 }
 
@@ -165,8 +201,15 @@ bool ApplyPresetFile(hosting::HostedPlugin& plugin, const std::string& path, std
   for (const PresetDocument::Entry& entry : document.entries) {
     const int index = FindParameter(plugin, entry.name);
     if (index < 0) continue;  // a parameter of another version of the plug-in
+    // A stepped parameter stores the number of its value; any other its value in its units.
+    const std::vector<ValueText> texts =
+        ValueTexts(plugin, index, plugin.Parameters()[static_cast<size_t>(index)].stepCount);
     double normalised = 0.0;
-    if (plugin.ParameterFromText(index, FormatNumber(entry.value), &normalised))
+    if (!texts.empty())
+      plugin.SetParameter(index, texts[static_cast<size_t>(std::clamp<double>(std::round(entry.value), 0.0,
+                                                                              static_cast<double>(texts.size() - 1)))]
+                                     .normalised);
+    else if (plugin.ParameterFromText(index, FormatNumber(entry.value), &normalised))
       plugin.SetParameter(index, std::clamp(normalised, 0.0, 1.0));
   }
   return true;
@@ -196,10 +239,10 @@ std::string DescribePlugin(const hosting::HostedPlugin& plugin) {
     out << "  \"" << p.name << "\"  " << plugin.ParameterText(index, 0.0) << " to " << plugin.ParameterText(index, 1.0)
         << ", default " << plugin.ParameterText(index, p.defaultNormalised);
     if (!p.unit.empty()) out << ", unit " << p.unit;
-    const std::vector<std::string> texts = ValueTexts(plugin, index, p.stepCount);
+    const std::vector<ValueText> texts = ValueTexts(plugin, index, p.stepCount);
     if (!texts.empty()) {
       out << ", values:";
-      for (size_t k = 0; k < texts.size(); ++k) out << (k ? " |" : "") << " " << texts[k];
+      for (size_t k = 0; k < texts.size(); ++k) out << (k ? " |" : "") << " " << texts[k].text;
     }
     out << "\n";
   }

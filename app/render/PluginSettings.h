@@ -11,9 +11,10 @@ namespace render {
 // The index of the parameter called name (exactly, else ignoring case); -1 when there is none.
 int FindParameter(const hosting::HostedPlugin& plugin, const std::string& name);
 
-// "NAME=VALUE" set on the instance; false with *error for an unknown name, a value text the
-// parameter does not have, or a number outside its range.
-bool ApplyParameterSetting(hosting::HostedPlugin& plugin, const std::string& setting, std::string* error);
+// "NAME=VALUE" set on the instance (*index the parameter's); false with *error for an unknown
+// name, a value text the parameter does not have, or a number outside its range.
+bool ApplyParameterSetting(hosting::HostedPlugin& plugin, const std::string& setting, std::string* error,
+                           int* index = nullptr);
 
 bool ApplyProgram(hosting::HostedPlugin& plugin, const std::string& number, std::string* error);
 

@@ -185,10 +185,19 @@ int Run(const Command& command, std::ostream& out, std::string* error, bool prog
   }
   if (!command.program.empty() && !ApplyProgram(*plugin, command.program, error)) return 1;
   if (!command.preset.empty() && !ApplyPresetFile(*plugin, command.preset, error)) return 1;
+  std::vector<int> changed;
   for (const std::string& setting : command.parameters)
-    if (!ApplyParameterSetting(*plugin, setting, error)) return 1;
+    if (!ApplyParameterSetting(*plugin, setting, error, &changed.emplace_back())) return 1;
 
   out << plugin->Name() << " by " << plugin->Vendor() << "\n";
+  if (!command.program.empty())
+    out << "  program " << command.program << " \"" << plugin->ProgramName(std::atoi(command.program.c_str()))
+        << "\"\n";
+  if (!command.preset.empty()) out << "  preset  " << command.preset << "\n";
+  const auto parameters = plugin->Parameters();
+  for (const int index : changed)
+    out << "  " << parameters[static_cast<size_t>(index)].name << " = "
+        << plugin->ParameterText(index, plugin->GetParameter(index)) << "\n";
   out << "  in   " << command.in << ": " << Describe(input) << "\n";
   out << "       " << FormatLoudness(MeasureLoudness(input)) << "\n";
 

@@ -1,16 +1,21 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "app/render/DemoSignal.h"
+#include "app/render/PluginFile.h"
 #include "app/render/PluginSettings.h"
 #include "app/render/RenderCommand.h"
 #include "app/render/Renderer.h"
 #include "app/render/SoundFile.h"
 #include "app/render/tests/DelayPlugin.h"
+#include "framework/core/PresetDocument.h"
+#include "platform/vst2/Vst2Plugin.h"
 #include "products/Morvane/Morvane.h"
 
 namespace fs = std::filesystem;
@@ -20,8 +25,9 @@ namespace {
 class RenderFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder = fs::path(::testing::TempDir()) /
-             ("qf_render_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    folder =
+        fs::path(::testing::TempDir()) / ("qf_render_" + std::to_string(getpid()) + "_" +
+                                          std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(folder);
     fs::create_directories(folder);
   }
@@ -50,51 +56,97 @@ class RenderFolder : public ::testing::Test {
   std::ostringstream out, err;
 };
 
-// Morvane itself on the recording wrapper, fed as the renderer feeds a plug-in: 32-bit blocks,
-// the side chain silent.
-std::vector<std::vector<float>> RenderDirectly(const render::SoundFile& input, int block) {
+// Morvane itself on the recording wrapper, fed as the renderer feeds a plug-in: blocks of the
+// sample size asked for, the side chain silent without a file.
+struct Direct {
+  int block = 512;
+  bool doublePrecision = false;
+  bool settings = false;  // program 1, "Gain 1" at -6 dB, "Type 1" at its fourth value
+};
+
+template <class Sample>
+std::vector<std::vector<float>> RenderDirectly(const render::SoundFile& input, const render::SoundFile* side,
+                                               const Direct& how) {
   Morvane product(nullptr);
   product.hostOffline = true;
-  product.RecordingWrapper::Setup(input.sampleRate, block);
+  product.RecordingWrapper::Setup(input.sampleRate, how.block);
   product.SetActive(true);
+  if (how.settings) {
+    product.SelectPreset(1, false);
+    const int gain = product.FindParameterByName("Gain 1"), type = product.FindParameterByName("Type 1");
+    product.SetParameterFromHost(gain, product.ParameterAt(gain)->PlainToNormalized(-6.0));
+    product.SetParameterFromHost(type, product.ParameterAt(type)->PlainToNormalized(3.0));
+  }
   const long frames = input.Frames();
-  std::vector<std::vector<float>> in(4, std::vector<float>(static_cast<size_t>(block)));
-  std::vector<std::vector<float>> out(2, std::vector<float>(static_cast<size_t>(block)));
+  std::vector<std::vector<Sample>> in(4, std::vector<Sample>(static_cast<size_t>(how.block)));
+  std::vector<std::vector<Sample>> out(2, std::vector<Sample>(static_cast<size_t>(how.block)));
   std::vector<std::vector<float>> result(2);
-  float* ins[4] = {in[0].data(), in[1].data(), in[2].data(), in[3].data()};
-  float* outs[2] = {out[0].data(), out[1].data()};
-  for (long done = 0; done < frames; done += block) {
-    const int n = static_cast<int>(std::min<long>(block, frames - done));
+  Sample* ins[4] = {in[0].data(), in[1].data(), in[2].data(), in[3].data()};
+  Sample* outs[2] = {out[0].data(), out[1].data()};
+  for (long done = 0; done < frames; done += how.block) {
+    const int n = static_cast<int>(std::min<long>(how.block, frames - done));
+    for (int c = 0; c < 4; ++c)
+      for (int i = 0; i < n; ++i) {
+        const render::SoundFile* from = c < 2 ? &input : side;
+        in[c][i] = from ? static_cast<Sample>(from->channels[c % 2][done + i]) : Sample(0);
+      }
+    if constexpr (sizeof(Sample) == sizeof(float))
+      EXPECT_TRUE(product.ProcessFloatBlock(ins, 4, outs, 2, n));
+    else
+      EXPECT_TRUE(product.ProcessDoubleBlock(ins, 4, outs, 2, n));
     for (int c = 0; c < 2; ++c)
-      for (int i = 0; i < n; ++i) in[c][i] = static_cast<float>(input.channels[c][done + i]);
-    EXPECT_TRUE(product.ProcessFloatBlock(ins, 4, outs, 2, n));
-    for (int c = 0; c < 2; ++c) result[c].insert(result[c].end(), out[c].begin(), out[c].begin() + n);
+      for (int i = 0; i < n; ++i) result[c].push_back(static_cast<float>(out[c][i]));
   }
   product.SetActive(false);
   return result;
 }
 
 TEST_F(RenderFolder, RendersThroughBothMorvaneFilesExactlyAsTheProductItself) {
-  const std::string in = WriteDemo("in.wav", 2.0);
-  render::SoundFile input;
+  const std::string in = WriteDemo("in.wav", 1.5);
+  render::SoundFile input, side;
   std::string error;
   ASSERT_TRUE(render::ReadSoundFile(in, &input, &error)) << error;
-  for (const int block : {512, 300}) {
-    const auto expected = RenderDirectly(input, block);
+  // The side chain: the demo backwards.
+  side = input;
+  for (auto& channel : side.channels) std::reverse(channel.begin(), channel.end());
+  ASSERT_TRUE(render::WriteSoundFile(Path("side.wav"), side, &error)) << error;
+  struct Case {
+    Direct how;
+    bool sideChain;
+  } const cases[] = {{{512, false, false}, false},
+                     {{300, false, false}, false},
+                     {{512, true, false}, false},
+                     {{256, false, false}, true},
+                     {{512, false, true}, false}};
+  for (const Case& c : cases) {
+    const auto expected = c.how.doublePrecision ? RenderDirectly<double>(input, c.sideChain ? &side : nullptr, c.how)
+                                                : RenderDirectly<float>(input, c.sideChain ? &side : nullptr, c.how);
     for (const char* plugin : {QF_MORVANE_VST3, QF_MORVANE_VST2}) {
-      SCOPED_TRACE(std::string(plugin) + ", blocks of " + std::to_string(block));
+      SCOPED_TRACE(std::string(plugin) + ", blocks of " + std::to_string(c.how.block) +
+                   (c.how.doublePrecision ? ", 64-bit" : "") + (c.sideChain ? ", side chain" : "") +
+                   (c.how.settings ? ", settings" : ""));
       const std::string outPath = Path("out.wav");
-      ASSERT_EQ(Run({plugin, in, outPath, "--program", "0", "--block", std::to_string(block)}), 0) << err.str();
+      std::vector<std::string> args = {plugin, in, outPath, "--block", std::to_string(c.how.block)};
+      if (c.how.doublePrecision) args.push_back("--double");
+      if (c.sideChain) args.insert(args.end(), {"--side-chain", Path("side.wav")});
+      if (c.how.settings)
+        args.insert(args.end(), {"--program", "1", "--param", "Gain 1=-6", "--param", "type 1=a-low shelf"});
+      ASSERT_EQ(Run(args), 0) << err.str();
       render::SoundFile output;
       ASSERT_TRUE(render::ReadSoundFile(outPath, &output, &error)) << error;
       ASSERT_EQ(output.NumChannels(), 2);
       ASSERT_EQ(output.Frames(), input.Frames());
       EXPECT_EQ(output.sampleRate, 48000.0);
-      for (int c = 0; c < 2; ++c)
+      for (int ch = 0; ch < 2; ++ch)
         for (long i = 0; i < output.Frames(); ++i)
-          ASSERT_EQ(static_cast<float>(output.channels[c][i]), expected[c][i]) << "channel " << c << " frame " << i;
+          ASSERT_EQ(static_cast<float>(output.channels[ch][i]), expected[ch][i]) << "channel " << ch << " frame " << i;
       EXPECT_NE(out.str().find("LUFS"), std::string::npos);
       EXPECT_NE(out.str().find("true peak"), std::string::npos);
+      if (c.how.settings) {
+        EXPECT_NE(out.str().find("program 1 \"Drums - all\""), std::string::npos) << out.str();
+        EXPECT_NE(out.str().find("Gain 1 = -6.00"), std::string::npos) << out.str();
+        EXPECT_NE(out.str().find("Type 1 = A-Low Shelf"), std::string::npos) << out.str();
+      }
     }
   }
 }
@@ -113,6 +165,8 @@ TEST_F(RenderFolder, EachBadInputGetsOneLineAndNoFileUnderOutsName) {
       {"not a sound file", {QF_MORVANE_VST3, text, "OUT"}, "not a sound file"},
       {"a channel count no layout takes", {QF_MORVANE_VST2, mono, "OUT"}, "1 channel, but"},
       {"an unknown parameter", {QF_MORVANE_VST3, stereo, "OUT", "--param", "No Such Knob=1"}, "unknown parameter"},
+      {"an unknown value text", {QF_MORVANE_VST2, stereo, "OUT", "--param", "Type 1=Z-Peak"}, "unknown value"},
+      {"a value out of range", {QF_MORVANE_VST3, stereo, "OUT", "--param", "Gain 1=40"}, "out of range (-48 to 30"},
       {"a plug-in file that does not load", {text, stereo, "OUT"}, "does not load"},
       {"a plug-in file that is not there", {Path("none.vst3"), stereo, "OUT"}, "no such plug-in file"},
       {"a program the plug-in does not have", {QF_MORVANE_VST2, stereo, "OUT", "--program", "99"}, "programs"},
@@ -145,6 +199,68 @@ TEST_F(RenderFolder, ListsWhatThePluginOffers) {
     EXPECT_NE(out.str().find("(side chain)"), std::string::npos);
     EXPECT_NE(out.str().find("Latency: 0 samples"), std::string::npos);
   }
+}
+
+std::string BigEndian(uint32_t v) { return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
+
+// A VST2 program file around a list of values or a chunk.
+std::string Fxp(bool chunk, const std::vector<float>& values, const std::vector<uint8_t>& data) {
+  std::string body;
+  if (chunk) {
+    body = BigEndian(static_cast<uint32_t>(data.size())) + std::string(data.begin(), data.end());
+  } else {
+    for (float v : values) {
+      uint32_t bits;
+      std::memcpy(&bits, &v, 4);
+      body += BigEndian(bits);
+    }
+  }
+  std::string name(28, '\0');
+  name.replace(0, 4, "Mine");
+  const std::string rest = std::string(chunk ? "FPCh" : "FxCk") + BigEndian(1) + "QV34" + BigEndian(10301) +
+                           BigEndian(static_cast<uint32_t>(Morvane::kNumParameters)) + name + body;
+  return "CcnK" + BigEndian(static_cast<uint32_t>(rest.size())) + rest;
+}
+
+// A preset of each kind sets "Gain 1" to -6 dB and "Type 1" to "A-Low Shelf", on either file.
+TEST_F(RenderFolder, PresetsOfEachKindSetTheParameters) {
+  PresetDocument document("Quenfield", "Morvane", "1.3.1");
+  document.presetName = "Mine";
+  document.entries = {{"Gain 1", -6.0}, {"Type 1", 3.0}};
+  std::string xml;
+  ASSERT_TRUE(document.Print(xml));
+  std::ofstream(Path("mine.tps")) << xml;
+
+  std::string error;
+  auto reference = render::LoadPluginFile(QF_MORVANE_VST2, &error);
+  ASSERT_TRUE(reference) << error;
+  auto source = reference->CreateInstance();
+  ASSERT_TRUE(render::ApplyParameterSetting(*source, "Gain 1=-6", &error)) << error;
+  ASSERT_TRUE(render::ApplyParameterSetting(*source, "Type 1=A-Low Shelf", &error)) << error;
+  std::vector<float> values;
+  for (int i = 0; i < Morvane::kNumParameters; ++i) values.push_back(static_cast<float>(source->GetParameter(i)));
+  std::vector<uint8_t> state;
+  // A program file holds one program's chunk.
+  ASSERT_TRUE(static_cast<vst2::Vst2Plugin*>(source.get())->SaveChunk(true, &state));
+  std::ofstream(Path("list.fxp"), std::ios::binary) << Fxp(false, values, {});
+  std::ofstream(Path("chunk.fxp"), std::ios::binary) << Fxp(true, {}, state);
+  std::ofstream(Path("other.tps")) << "<NotAPreset/>";
+
+  for (const char* file : {QF_MORVANE_VST3, QF_MORVANE_VST2}) {
+    for (const char* preset : {"mine.tps", "list.fxp", "chunk.fxp"}) {
+      SCOPED_TRACE(std::string(file) + " " + preset);
+      auto module = render::LoadPluginFile(file, &error);
+      ASSERT_TRUE(module) << error;
+      auto plugin = module->CreateInstance();
+      ASSERT_TRUE(render::ApplyPresetFile(*plugin, Path(preset), &error)) << error;
+      const int gain = render::FindParameter(*plugin, "Gain 1"), type = render::FindParameter(*plugin, "Type 1");
+      EXPECT_EQ(plugin->ParameterText(gain, plugin->GetParameter(gain)), "-6.00");
+      EXPECT_EQ(plugin->ParameterText(type, plugin->GetParameter(type)), "A-Low Shelf");
+    }
+  }
+  EXPECT_EQ(Run({QF_MORVANE_VST3, WriteDemo("in.wav", 0.2), Path("out.wav"), "--preset", Path("other.tps")}), 1);
+  EXPECT_NE(err.str().find("not a preset of Morvane"), std::string::npos) << err.str();
+  EXPECT_FALSE(fs::exists(Path("out.wav")));
 }
 
 // The editor opens in the host side's window, whatever window system the plug-in file carries,
