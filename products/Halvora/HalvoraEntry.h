@@ -3,6 +3,8 @@
 // exports lay them out: sixteen doubles from offset 16, eleven integers from offset 144, the
 // marker at 188, the dialogue percentage at 192, the dialogue state at 200 and fifteen alert
 // bytes from 204.
+#include <cstddef>
+
 #include "dsp/loudness/HistoryEntry.h"
 
 namespace halvora {
@@ -41,7 +43,10 @@ enum EntryFlag : int {
   kAlertPLRMin, kAlertPSRMin, kAlertDialogMin,
 };
 
-static_assert(sizeof(HistoryEntry) == 224);
+// The stored size of an entry: the x86_64 layout, whose trailing padding 32-bit builds (where
+// doubles align to 4 and the record ends at 220) write as zeros, so states cross between them.
+inline constexpr int kStoredEntryBytes = 224;
+static_assert(sizeof(HistoryEntry) <= kStoredEntryBytes && offsetof(HistoryEntry, flags) == 204);
 
 // Whether an entry from outside (a host's chunk) is one we could have written: times and dates
 // in their ranges, values finite. The graph and the exports do arithmetic on these fields.

@@ -16,7 +16,10 @@ bool AppendHistory(IStateBuffer& chunk, const LoudnessHistory& history) {
   if (!chunk.AppendInt32(count)) return false;
   for (int i = 0; i < count; ++i) {
     const HistoryEntry clean = CleanEntry(*history.At(i));
+    static constexpr uint8_t kPadding[kStoredEntryBytes] = {};
+    constexpr int kPaddingBytes = kStoredEntryBytes - int(sizeof clean);
     if (chunk.AppendBytes(&clean, sizeof clean) < 0) return false;
+    if (kPaddingBytes > 0 && chunk.AppendBytes(kPadding, kPaddingBytes) < 0) return false;
   }
   return true;
 }
@@ -27,8 +30,8 @@ int CheckHistory(const IStateBuffer& chunk, int pos, int end, int capacity) {
   int32_t count = -1;
   if (pos < 0 || pos + 4 > end || chunk.ReadInt32(pos, &count) < 0) return -1;
   pos += 4;
-  if (count < 0 || count > capacity || int64_t{count} * 224 > end - pos) return -1;
-  for (int i = 0; i < count; ++i, pos += 224) {
+  if (count < 0 || count > capacity || int64_t{count} * kStoredEntryBytes > end - pos) return -1;
+  for (int i = 0; i < count; ++i, pos += kStoredEntryBytes) {
     HistoryEntry entry;
     if (chunk.ReadBytes(pos, &entry, sizeof entry) < 0 || !EntryIsPlausible(entry)) return -1;
   }
@@ -40,7 +43,7 @@ int LoadHistory(const IStateBuffer& chunk, int pos, LoudnessHistory& history) {
   chunk.ReadInt32(pos, &count);
   pos += 4;
   history.Clear();
-  for (int i = 0; i < count; ++i, pos += 224) {
+  for (int i = 0; i < count; ++i, pos += kStoredEntryBytes) {
     HistoryEntry entry;
     chunk.ReadBytes(pos, &entry, sizeof entry);
     history.AddCopy(CleanEntry(entry));
