@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,6 @@ TEST(MorvaneVst3, StateCrossesBetweenThe64And32BitBuilds) {
       seed = seed * 1664525u + 1013904223u;
       ASSERT_TRUE(plugin->SetParameter(p, (seed >> 8) / 16777216.0, 0));
     }
-    for (int p = 0; p < count; ++p) values += std::to_string(plugin->GetParameter(p)) + "\n";
     std::vector<uint8_t> state, again;
     ASSERT_TRUE(plugin->SaveState(&state));
     // Until every parameter has its name the XML state cannot hold them all: nothing to cross yet.
@@ -58,6 +58,9 @@ TEST(MorvaneVst3, StateCrossesBetweenThe64And32BitBuilds) {
     ASSERT_TRUE(fresh && fresh->Setup(48000, 512, false));
     if (!fresh->LoadState(state) || !fresh->SaveState(&again) || again != state)
       GTEST_SKIP() << "this build's own state does not round trip yet";
+    // The values as this build reads its own state back: the state keeps six decimals of each
+    // plain value, so they differ from the values set by that rounding, the same in both builds.
+    for (int p = 0; p < count; ++p) values += std::to_string(fresh->GetParameter(p)) + "\n";
     WriteFile(base + kOwn + ".state", state);
     WriteFile(base + kOwn + ".values", std::vector<uint8_t>(values.begin(), values.end()));
   }
@@ -68,10 +71,14 @@ TEST(MorvaneVst3, StateCrossesBetweenThe64And32BitBuilds) {
   auto plugin = module->CreateInstance();
   ASSERT_TRUE(plugin && plugin->Setup(48000, 512, false));
   ASSERT_TRUE(plugin->LoadState(state));
-  std::string seen;
-  for (int p = 0, n = static_cast<int>(plugin->Parameters().size()); p < n; ++p)
-    seen += std::to_string(plugin->GetParameter(p)) + "\n";
-  EXPECT_EQ(seen, std::string(values.begin(), values.end()));
+  // The two builds' maths libraries may differ in the last bits of a curve's value.
+  std::istringstream expected(std::string(values.begin(), values.end()));
+  const int count = static_cast<int>(plugin->Parameters().size());
+  for (int p = 0; p < count; ++p) {
+    double value = -1;
+    ASSERT_TRUE(expected >> value) << "the other build saved fewer values";
+    EXPECT_NEAR(plugin->GetParameter(p), value, 2e-6) << "parameter " << p;
+  }
   std::vector<uint8_t> again;
   ASSERT_TRUE(plugin->SaveState(&again));
   EXPECT_EQ(again, state);
