@@ -117,3 +117,12 @@ void HeapString::ShortenWithEllipsis(int minLen, int maxLen) noexcept {
   std::memcpy(chars + cut, "...", 4);
   mBuffer.Resize(cut + 4, false);
 }
+
+bool HeapString::RemoveExtension() noexcept {
+  const char* text = Get();
+  for (int i = GetLength() - 1; i >= 0; --i) {
+    if (text[i] == '/' || text[i] == '\\') return false;
+    if (text[i] == '.') return i > 0 ? Set(text, i) : Set("");
+  }
+  return false;
+}

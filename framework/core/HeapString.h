@@ -26,6 +26,10 @@ class HeapString {
   // blank between minLen and maxLen - 4 when there is one.
   void ShortenWithEllipsis(int minLen, int maxLen) noexcept;
 
+  // Cuts a file name's extension, from its last dot on; false, the text unchanged, when the
+  // last path component (a slash or a backslash separates them) has no dot.
+  bool RemoveExtension() noexcept;
+
   const char* Get() const noexcept;
   int GetLength() const noexcept { return mBuffer.Size() > 0 ? mBuffer.Size() - 1 : 0; }
   int Size() const noexcept { return mBuffer.Size(); }

@@ -1,15 +1,14 @@
 // Host and format identity of the plug-in object.
-#include <cstdio>
 
 #include "framework/core/HostIdentification.h"
 #include "framework/core/IFxBase.h"
+#include "framework/core/PackedVersion.h"
 
 void IFxBase::SetHost(const char* hostName, int hostVersionPacked) {
   hostId = HostIdFromName(hostName);
   hostVersion = hostVersionPacked;
   char versionString[40];
-  std::snprintf(versionString, sizeof versionString, "v%d.%d.%d", hostVersionPacked >> 16,
-                (hostVersionPacked >> 8) & 0xFF, hostVersionPacked & 0xFF);
+  FormatVersionText(hostVersionPacked, versionString, sizeof versionString);
   Trace("IFxBase::SetHost", 276, "host_%sknown:%s:%s", hostId == 0 ? "un" : "", hostName ? hostName : "",
         versionString);
 }

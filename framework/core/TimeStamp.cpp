@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+
+#include "framework/core/HeapString.h"
 
 bool FormatTimeStampText(std::time_t when, char* out) noexcept {
   std::tm local{}, utc{};
@@ -29,4 +32,26 @@ const char* MakeTimeStampText() noexcept {
   thread_local char text[kTimeStampSize] = "";
   FormatTimeStampText(std::time(nullptr), text);
   return text;
+}
+
+void FormatTimestamp(const char* date, const char* time, HeapString* out) noexcept {
+  if (!out) return;
+  char day[8];  // "[" and the first six characters of the date: "[Dec 19"
+  std::snprintf(day, sizeof day, "[%s", date ? date : "");
+  const size_t length = std::strlen(day);
+  if (length > 4) std::memmove(day + 4, day + 5, length - 4);  // the blank after the month
+  char stamp[13];  // cut before the seconds
+  std::snprintf(stamp, sizeof stamp, "%s %s", day, time ? time : "");
+  out->Set(stamp);
+  out->Append("]");
+}
+
+const char* AppendTimestamp(const char* date, const char* time, const char* message) noexcept {
+  thread_local HeapString text;
+  HeapString stamp;
+  FormatTimestamp(date, time, &stamp);
+  text.Set(message);
+  text.Append(" ");
+  text.Append(stamp.Get());
+  return text.Get();
 }

@@ -18,8 +18,13 @@ IMenuItem* IMenuList::AddItem(const char* text, int position, int flags) noexcep
   return AddItem(new (std::nothrow) IMenuItem(text, nullptr, flags), position);
 }
 
-IMenuItem* IMenuList::AddSubmenuItem(const char* text, IMenuList* submenu) noexcept {
-  return AddItem(new (std::nothrow) IMenuItem(text, submenu, 0), -1);
+IMenuItem* IMenuList::AddTextItem(const char* text, int position, IMenuList* submenu) noexcept {
+  return AddItem(new (std::nothrow) IMenuItem(text, submenu, 0), position);
+}
+
+const char* IMenuList::ItemText(int index) const noexcept {
+  const IMenuItem* item = ItemAt(index);
+  return item ? item->GetText() : "";
 }
 
 IMenuItem* IMenuList::AddSeparator(int position) noexcept {

@@ -19,11 +19,15 @@ public:
   // The list takes the item in every case: one it could not add is deleted.
   IMenuItem* AddItem(IMenuItem* item, int position = -1) noexcept;
   IMenuItem* AddItem(const char* text, int position = -1, int flags = 0) noexcept;
-  IMenuItem* AddSubmenuItem(const char* text, IMenuList* submenu) noexcept;
+  // An item of the text with flags 0 and the submenu (or none).
+  IMenuItem* AddTextItem(const char* text, int position = -1, IMenuList* submenu = nullptr) noexcept;
+  IMenuItem* AddSubmenuItem(const char* text, IMenuList* submenu) noexcept { return AddTextItem(text, -1, submenu); }
   IMenuItem* AddSeparator(int position = -1) noexcept;
 
   IMenuItem* ItemAt(int index) const noexcept { return mItems.At<IMenuItem>(index); }
   int ItemCount() const noexcept { return mItems.Count(); }
+  // The item's text; "" for an item without one and for an index that names no item.
+  const char* ItemText(int index) const noexcept;
   bool SetItemChecked(int index, bool checked) noexcept;
   // Checks the item at index and unchecks every other one; an index outside unchecks all.
   void CheckOnly(int index) noexcept;
@@ -31,7 +35,10 @@ public:
   void DeleteItems() noexcept { mItems.DeleteAll<IMenuItem>(); }
 
   int GetNumbering() const noexcept { return mNumbering; }
-  void SetNumbering(int numbering) noexcept { mNumbering = numbering; }
+  // Modes other than the four leave the mode as it is.
+  void SetNumberingMode(int numbering) noexcept {
+    if (numbering >= kPlain && numbering <= kNumbered3) mNumbering = numbering;
+  }
   int GetChosenIndex() const noexcept { return mChosen; }
   void SetChosenIndex(int index) noexcept { mChosen = index; }
 

@@ -1,7 +1,14 @@
-// Outside input the core reads itself: host names, typed numbers, stored paths and state bytes
-// read by position. Nothing may read past its input, whatever the bytes.
+// Outside input the core reads itself: host names, typed numbers, stored paths, base64 texts,
+// MIDI messages and state bytes read by position. Nothing may read past its input, whatever the
+// bytes.
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <string>
+
+#include "framework/core/Base64.h"
+#include "framework/core/HeapString.h"
+#include "framework/core/IMidiEvent.h"
 
 #include "framework/core/HostIdentification.h"
 #include "framework/core/IStateBuffer.h"
@@ -14,6 +21,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ParseKiloNumber(text.c_str());
   char folder[kSplitPathOutputSize], name[kSplitPathOutputSize], ext[kSplitPathOutputSize];
   SplitPath(text.c_str(), folder, name, ext);
+  HeapString path(text.c_str());
+  path.RemoveExtension();
+
+  // What decodes within the capacity encodes and decodes back to the same bytes.
+  uint8_t decoded[48];
+  const int n = Base64Decode(text.c_str(), decoded, sizeof decoded);
+  char encoded[Base64EncodedLength(sizeof decoded) + 1];
+  uint8_t again[sizeof decoded];
+  if (n < 0 || n > int(sizeof decoded) || !Base64Encode(decoded, n, encoded, sizeof encoded) ||
+      Base64Decode(encoded, again, sizeof again) != n || std::memcmp(decoded, again, size_t(n)) != 0)
+    std::abort();
+
+  if (size >= 3) {
+    const IMidiEvent message{0, data[0], data[1], data[2]};
+    message.NoteNumber();
+    message.PitchWheel();
+    MidiKindName(message.Kind());
+  }
+  char hex[32];
+  FormatSysExHex(hex, sizeof hex, data, static_cast<int>(size));
 
   IStateBuffer state;
   state.AppendBytes(data, static_cast<int>(size));

@@ -47,6 +47,29 @@ TEST(IMenuList, AddsInsertsAndChecks) {
   EXPECT_EQ(list.ItemCount(), 0);
 }
 
+TEST(IMenuList, TextItemsTheirTextsAndTheNumberingModes) {
+  IMenuList sub, list;
+  list.AddTextItem("b");
+  IMenuItem* a = list.AddTextItem("a", 0, &sub);
+  list.AddSeparator();
+  EXPECT_EQ(a->GetSubmenu(), &sub);
+  EXPECT_EQ(a->GetFlags(), 0);
+  const struct {
+    int index;
+    const char* text;
+  } texts[] = {{0, "a"}, {1, "b"}, {2, ""}, {3, ""}, {-1, ""}};
+  for (const auto& t : texts) EXPECT_STREQ(list.ItemText(t.index), t.text) << t.index;
+
+  for (int mode : {1, 3, 0, 2}) {
+    list.SetNumberingMode(mode);
+    EXPECT_EQ(list.GetNumbering(), mode);
+  }
+  for (int mode : {4, -1, 100}) {
+    list.SetNumberingMode(mode);
+    EXPECT_EQ(list.GetNumbering(), 2) << mode;
+  }
+}
+
 TEST(IMenuList, SubmenusOutliveTheListThatShowsThem) {
   IMenuList sub;
   sub.AddItem("inner");
@@ -76,8 +99,8 @@ struct Menus {
 
 TEST(BuildPopupMenu, NumbersListByListDepthFirst) {
   Menus m;
-  m.main.SetNumbering(IMenuList::kNumbered2);
-  m.sub1.SetNumbering(IMenuList::kNumbered3);
+  m.main.SetNumberingMode(IMenuList::kNumbered2);
+  m.sub1.SetNumberingMode(IMenuList::kNumbered3);
   platform::PopupMenu menu;
   int counter = 0;
   ASSERT_TRUE(BuildPopupMenu(m.main, counter, menu));

@@ -9,7 +9,7 @@ class WindowServicesTest : public EditorFixture {};
 
 TEST_F(WindowServicesTest, PopupMenuNumbersItemsAndReportsTheListChosenIn) {
   IMenuList menu, submenu;
-  menu.SetNumbering(IMenuList::kNumbered2);
+  menu.SetNumberingMode(IMenuList::kNumbered2);
   menu.AddItem("one");
   menu.AddSeparator();
   menu.AddItem("three", -1, IMenuItem::kChecked);

@@ -1,0 +1,10 @@
+#pragma once
+// Small character and byte helpers of the text and file code.
+#include <cstdint>
+
+// Tab, line feed, carriage return and blank; no other character.
+constexpr bool IsSpaceChar(char c) noexcept { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
+
+constexpr uint32_t SwapBytes32(uint32_t value) noexcept {
+  return value >> 24 | (value >> 8 & 0xFF00u) | (value << 8 & 0xFF0000u) | value << 24;
+}
