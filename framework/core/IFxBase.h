@@ -168,9 +168,10 @@ public:
   bool SerializeParams(IStateBuffer* buffer);
   int UnserializeParams(const IStateBuffer* buffer, int pos, bool selective);
   // A VST2 program file into the current slot (or, for a parameter list with applyOnly, just the
-  // live parameters); false with nothing changed when it is damaged or another plug-in's.
+  // live parameters); false with nothing changed when it is damaged or another plug-in's. The
+  // slot takes the program's name, or slotName when given (the RTAS build names it after the file).
   bool LoadFxpFile(const char* path, bool applyOnly);
-  bool LoadFxpData(const IStateBuffer& file, bool applyOnly);
+  bool LoadFxpData(const IStateBuffer& file, bool applyOnly, const char* slotName = nullptr);
 
   // ---- Program slots. Slot operations take no lock of their own; the state code they call does.
   int NumPresets() const noexcept { return presets.Count(); }
@@ -182,7 +183,14 @@ public:
   const char* PresetName(int index) const noexcept;  // "" outside the list
   void SetPresetName(int index, const char* name) noexcept;  // cut to 255 characters
   void MakeUserPresetName(HeapString* out) const noexcept;
-  bool ModifyCurrentPreset(const char* name = nullptr);  // the current state into the current slot
+  // The first slot named exactly name (case counts) selected as a whole; false for a null or
+  // empty name, when no slot has it or when its selection fails.
+  bool SelectPresetByName(const char* name);
+  // The current state into slot index (and, given, a non-empty name); the slot then holds a
+  // state. False, the slot unchanged, for an index outside the list or when the state cannot
+  // be written.
+  bool ModifyPreset(int index, const char* name = nullptr);
+  bool ModifyCurrentPreset(const char* name = nullptr) { return ModifyPreset(currentPreset, name); }
   // The source's chunk (and, withName, its non-empty name) into slot to; an empty source copies
   // nothing.
   bool CopyPreset(int from, int to, bool withName);
@@ -196,6 +204,14 @@ public:
   // The parameter body of a slot for values (one per parameter): the plain form, or the
   // sectioned one when sectionedPresetVersion is set and plainForm is not.
   bool AppendPresetBody(const double* values, IStateBuffer* chunk, const char* name, bool plainForm);
+
+  // ---- Preset source lines for pasting factory presets into a product (developer tools). Each
+  // replaces the file with CR LF line ends; false, nothing written, when it cannot be opened.
+  // The named form needs one enumerator name per parameter; the current-preset form writes
+  // nothing while the current index names no slot.
+  bool DumpNamedParamsPreset(const char* path, const char* const* enumNames);
+  bool DumpCurrentPresetBlob(const char* path);
+  bool DumpAllPresetBlobs(const char* path);
 
   // ---- Preset files and banks.
   void SetProductStrings(const char* vendor, const char* product, const char* version) noexcept;

@@ -6,16 +6,20 @@
 #include "framework/core/FxpProgramFile.h"
 #include "framework/core/IFxBase.h"
 #include "framework/core/IScopedLock.h"
+#include "framework/core/SplitPath.h"
 
 bool IFxBase::LoadFxpFile(const char* path, bool applyOnly) {
   std::string bytes;
   if (!ReadFileBytes(path, bytes) || bytes.size() > static_cast<size_t>(INT32_MAX)) return false;
   IStateBuffer file;
   if (file.AppendBytes(bytes.data(), static_cast<int>(bytes.size())) != static_cast<int>(bytes.size())) return false;
-  return LoadFxpData(file, applyOnly);
+  // RTAS hosts show programs by slot name: the slot takes the file's name there.
+  char name[kSplitPathOutputSize] = "";
+  if (FormatId() == kFormatRTAS) SplitPath(path, nullptr, name, nullptr);
+  return LoadFxpData(file, applyOnly, name[0] ? name : nullptr);
 }
 
-bool IFxBase::LoadFxpData(const IStateBuffer& file, bool applyOnly) {
+bool IFxBase::LoadFxpData(const IStateBuffer& file, bool applyOnly, const char* slotName) {
   FxpProgramFile fxp;
   if (!fxp.Parse(file) || fxp.pluginId != uniqueId || fxp.parameterCount != NumParameters()) return false;
   IScopedLock lock(&instanceLock);
@@ -32,7 +36,7 @@ bool IFxBase::LoadFxpData(const IStateBuffer& file, bool applyOnly) {
       return true;
     }
   }
-  ModifyCurrentPreset(fxp.name);
+  ModifyCurrentPreset(slotName ? slotName : fxp.name);
   SelectPreset(currentPreset, false);
   RequestHostRefresh();
   return true;

@@ -166,9 +166,17 @@ void IFxBase::MakeUserPresetName(HeapString* out) const noexcept {
   out->SetFormatted(kPresetNameSize - 1, "%s %d", "user preset", count + 1);
 }
 
-bool IFxBase::ModifyCurrentPreset(const char* name) {
-  PresetRecord* record = presets.At<PresetRecord>(currentPreset);
+bool IFxBase::SelectPresetByName(const char* name) {
+  if (!name || !*name) return false;
+  for (int i = 0, n = presets.Count(); i < n; ++i)
+    if (std::strcmp(presets.At<PresetRecord>(i)->name, name) == 0) return SelectPreset(i, false);
+  return false;
+}
+
+bool IFxBase::ModifyPreset(int index, const char* name) {
+  PresetRecord* record = presets.At<PresetRecord>(index);
   if (!record) return false;
+  Trace("IFxBase::ModifyPreset", __LINE__, "%d %s", index, name ? name : "");
   IStateBuffer state;
   if (!WriteState(&state)) return false;
   record->chunk.CopyFrom(state);

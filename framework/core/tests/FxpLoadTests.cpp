@@ -23,6 +23,17 @@ TEST(FxpLoad, ParameterListSetsNormalisedValuesIntoTheCurrentSlot) {
   EXPECT_EQ(plugin.CallsOf(HostCallKind::RequestRefresh).size(), 1u);
 }
 
+TEST(FxpLoad, RtasBuildNamesTheSlotAfterTheFile) {
+  TempFolder folder;
+  folder.Write("Warm Vocal.fxp", Fxp("FxCk", kId, 4, BigEndianFloats({0.75f, 0.5f, 1.0f, 0.0f})));
+  StateTestPlugin plugin(false, 2, kFormatRTAS);
+  plugin.currentPreset = 1;
+  ASSERT_TRUE(plugin.LoadFxpFile((folder.Path() + "Warm Vocal.fxp").c_str(), false));
+  EXPECT_STREQ(plugin.PresetName(1), "Warm Vocal");
+  EXPECT_TRUE(plugin.PresetAt(1)->initialised);
+  EXPECT_EQ(plugin.Values(), (Values{12.0, 1.0, 1.0, 0.5}));
+}
+
 TEST(FxpLoad, ChunkGoesThroughTheStateReader) {
   std::string state;
   for (double v : {3.0, 2.0, 1.0, 1.5}) state += Double(v);
