@@ -135,6 +135,16 @@ class IGraphics {
   // Copies the bitmap to the target's top left, within the target and the drawing area.
   bool BlitBitmapClipped(const platform::RasterBitmap* bitmap, const IBounds& target,
                          const IBlendSpec* blend = nullptr);
+  // The whole image turned clockwise by angle radians, its centre on (cx, cy) before turning,
+  // about a point yOffset below that centre; bilinear. Always true.
+  bool PaintRotatedImage(const ISkinImage& image, int cx, int cy, double angle, int yOffset,
+                         const IBlendSpec* blend = nullptr);
+  // A knob of three images at (x, y), the base's size: the base's colours show where the mask,
+  // turned clockwise by angle degrees about the centre, has alpha (the mask's own colour adding
+  // to them), and the top image, turned alike, lies over that. Composed in a scratch bitmap of
+  // the editor, then drawn within the drawing area with the blend. Always true.
+  bool PaintRotatedMask(const ISkinImage& base, const ISkinImage& mask, const ISkinImage& top, int x, int y,
+                        double angle, const IBlendSpec* blend = nullptr);
   // With measure set nothing is drawn and the bounds are fitted to the text.
   bool PaintText(IFontStyle* style, const char* text, IBounds* bounds, bool measure = false);
 
@@ -233,6 +243,7 @@ class IGraphics {
 
   PointerList mControls;
   std::unique_ptr<platform::RasterBitmap> mDrawBitmap;
+  std::unique_ptr<platform::RasterBitmap> mRotationScratch;  // PaintRotatedMask's, remade for a new size
   bool mRescaling = false;
   int mQuietTicks = 0;
   int mCaptured = -1;
