@@ -5,32 +5,16 @@
 #include <cstring>
 #include <new>
 
+#include "framework/dsp/R80BandFrequency.h"
 #include "framework/dsp/RadixTwoFft.h"
 #include "framework/dsp/SpectrumRangeLevel.h"
 #include "framework/dsp/Windows.h"
 
 namespace {
 
-constexpr double kR80[80] = {
-    1.00, 1.03, 1.06, 1.09, 1.12, 1.15, 1.18, 1.22, 1.25, 1.28, 1.32, 1.36, 1.40, 1.45, 1.50, 1.55,
-    1.60, 1.65, 1.70, 1.75, 1.80, 1.85, 1.90, 1.95, 2.00, 2.06, 2.12, 2.18, 2.24, 2.30, 2.36, 2.43,
-    2.50, 2.58, 2.65, 2.72, 2.80, 2.90, 3.00, 3.07, 3.15, 3.25, 3.35, 3.45, 3.55, 3.65, 3.75, 3.87,
-    4.00, 4.12, 4.25, 4.37, 4.50, 4.62, 4.75, 4.87, 5.00, 5.15, 5.30, 5.45, 5.60, 5.80, 6.00, 6.15,
-    6.30, 6.50, 6.70, 6.90, 7.10, 7.30, 7.50, 7.75, 8.00, 8.25, 8.50, 8.75, 9.00, 9.25, 9.50, 9.75,
-};
-
 constexpr double kLowest = 10.0;
 constexpr double kHighest = 22050.0;
 constexpr int32_t kBlackmanHarris7 = 13;
-
-int32_t StepForResolution(int32_t resolution) {
-  switch (resolution) {
-    case 0: return 8;
-    case 1: return 4;
-    case 2: return 2;
-    default: return 1;
-  }
-}
 
 double* NewZeroed(int64_t count) { return count > 0 ? new (std::nothrow) double[size_t(count)]() : nullptr; }
 
@@ -95,34 +79,9 @@ bool CSpectrumAnalyser::MakeWindow() noexcept {
   return true;
 }
 
-void CSpectrumAnalyser::FillFrequencyTable() noexcept {
-  double decade = 1;
-  for (int k = 0; k < 5; ++k, decade *= 10)
-    for (int j = 0; j < 80; ++j) frequencyTable[80 * k + j] = kR80[j] * decade;
-}
-
-double CSpectrumAnalyser::TableFrequency(int32_t i, int32_t offset, int32_t res, double lo, double hi) const noexcept {
-  const int32_t step = StepForResolution(res);
-  if (i == -1) {
-    int32_t n = 0;
-    for (int32_t k = 0; k < kTableSize; k += step)
-      if (frequencyTable[k] >= lo && frequencyTable[k] <= hi) ++n;
-    return n;
-  }
-  if (i == -2) {
-    int32_t n = 0;
-    for (int32_t k = 0; k < kTableSize; ++k)
-      if (frequencyTable[k] < lo) ++n;
-    return n;
-  }
-  const int32_t k = step * i + offset;
-  return k >= 0 && k < kTableSize ? frequencyTable[k] : 0.0;
-}
-
 bool CSpectrumAnalyser::BuildDisplayPoints(int32_t res) noexcept {
-  FillFrequencyTable();
-  const int32_t count = int32_t(TableFrequency(-1, 0, res, kLowest, kHighest));
-  const int32_t offset = int32_t(TableFrequency(-2, 0, res, kLowest, kHighest));
+  const int32_t count = int32_t(R80BandFrequency(-1, 0, res, kLowest, kHighest));
+  const int32_t offset = int32_t(R80BandFrequency(-2, 0, res, kLowest, kHighest));
   delete[] displayFrequencies;
   delete[] averageCurve;
   delete[] liveCurve;
@@ -136,7 +95,7 @@ bool CSpectrumAnalyser::BuildDisplayPoints(int32_t res) noexcept {
     return false;
   }
   displayCount = count;
-  for (int32_t i = 0; i < count; ++i) displayFrequencies[i] = TableFrequency(i, offset, res, kLowest, kHighest);
+  for (int32_t i = 0; i < count; ++i) displayFrequencies[i] = R80BandFrequency(i, offset, res, kLowest, kHighest);
   displayFrequencies[count - 1] = kHighest;
   return true;
 }

@@ -12,8 +12,6 @@
 #include "framework/dsp/CSampleRing.h"
 
 struct CSpectrumAnalyser {
-  static constexpr int32_t kTableSize = 400;
-
   int32_t maxChannels = 0;
   double sampleRate = 0;
   int32_t bins = 0;  // M; the transform length is 2M
@@ -43,7 +41,6 @@ struct CSpectrumAnalyser {
   double* holdCurve = nullptr;
   CSampleRing delay;  // input delay: active length up to delayCapacity
   bool newData = false;
-  double frequencyTable[kTableSize] = {};
 
   CSpectrumAnalyser() = default;
   ~CSpectrumAnalyser() { Free(); }
@@ -68,15 +65,10 @@ struct CSpectrumAnalyser {
   void ProcessPending() noexcept;
   void ComputeCurves() noexcept;
 
-  // With step s by resolution: i = -1 gives how many entries 0, s, 2s, ... lie in [lo, hi];
-  // i = -2 how many of the 400 lie below lo; otherwise entry s i + offset.
-  double TableFrequency(int32_t i, int32_t offset, int32_t resolution, double lo, double hi) const noexcept;
-
 private:
   void Free() noexcept;
   bool MakeWindow() noexcept;
   bool BuildDisplayPoints(int32_t resolution) noexcept;
-  void FillFrequencyTable() noexcept;
   void TransformFrame() noexcept;
   void MapCurve(const double* spectrum, double* curve) const noexcept;
 };
