@@ -1,0 +1,34 @@
+#pragma once
+// A block processor that passes audio on and offers its settings and results by number: the
+// common face of the analysers a plug-in can run beside its own processing.
+
+class CPluginProcessor {
+public:
+  CPluginProcessor() = default;
+  CPluginProcessor(const CPluginProcessor&) = delete;
+  CPluginProcessor& operator=(const CPluginProcessor&) = delete;
+  virtual ~CPluginProcessor() = default;
+
+  // in[c] and out[c], n samples each, for the channel counts set.
+  virtual void ProcessBlock(const double* const* in, double* const* out, int n) noexcept = 0;
+  virtual void SetInputChannels(int channels) noexcept { inputChannels = channels; }
+  virtual void SetOutputChannels(int channels) noexcept { outputChannels = channels; }
+  virtual void SetSampleRate(double rate) noexcept { sampleRate = rate; }
+  virtual int GetParamCount() const noexcept { return 0; }
+  virtual void SetParam(int, double) noexcept {}
+  virtual double GetParam(int) const noexcept { return 0; }
+  virtual double GetInfo(int) const noexcept { return 0; }
+  // Null for an id the processor does not have. A pointer stays valid until the next setting
+  // that reallocates.
+  virtual const double* GetDataPointer(int) const noexcept { return nullptr; }
+  // Copies the name and its terminator into buffer; false when capacity is too small for them.
+  virtual bool GetName(char* buffer, int capacity) const noexcept = 0;
+
+  int InputChannels() const noexcept { return inputChannels; }
+  double SampleRate() const noexcept { return sampleRate; }
+
+protected:
+  int inputChannels = 2;
+  int outputChannels = 2;
+  double sampleRate = 44100.0;
+};
