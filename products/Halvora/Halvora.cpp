@@ -66,6 +66,16 @@ Halvora::Halvora(void* hostContext, int historyCapacity)
 
   loudnessMeter = new LoudnessMeter();
   ReinitialiseDsp();
+
+  // The editor's content, once for the life of the instance.
+  shapeItems.Preallocate();
+  BuildShapeItems();
+  BuildEditorLayout(*graphics, 0);
+  UpdateReadoutLabels();
+  PushParametersToGui();
+  UpdateControlGroups();
+  DisplayRefresh();
+  ApplyGraphSettings();
   fileThread = std::thread([this] { FileThreadMain(); });
 }
 
@@ -144,6 +154,7 @@ void Halvora::ResetProcessing() {
 void Halvora::ReinitialiseDsp() {
   IScopedLock lock(&instanceLock);
   LiveHistory().Clear();
+  editorUpdates.fetch_or(kUpdateRestart);
   loudnessMeter->Setup(dspSampleRate, slIntegrationTime, mlIntegrationTime, gatingMode);
   measureClock.sampleRate = dspSampleRate;
   measureClock.seconds = measureClock.minutes = measureClock.hours = 0.0;
@@ -184,6 +195,7 @@ void Halvora::ActivationChanged(bool active) {
   measureClock.seconds = measureClock.minutes = measureClock.hours = 0.0;
   graphSwitch[0] = 1;
   graphScrollPending.store(true);
+  editorUpdates.fetch_or(kUpdateRestart);
   for (auto& filter : weightingFilters) filter.ClearState();
 }
 
@@ -195,14 +207,16 @@ void Halvora::GuiOpened() {
 }
 
 void Halvora::GuiRefreshTick(IBounds*) {
-  if (editorSized && resizePending.exchange(false) && editor) editor->Resize(EditorWidth(), EditorHeight(), 1);
+  if (editorSized && resizePending.exchange(false) && editor) {
+    // A new scale re-lays out the controls (rebuild mode 1), a new layout only the window (2).
+    const int request = resizeRequest.exchange(0);
+    if (request == 0 || request == 4) editor->Resize(EditorWidth(), EditorHeight(), request == 0 ? 1 : 2);
+  }
   ServiceHost();
-  readoutsDirty.store(false);
+  ApplyEditorUpdates();
 }
 
 void Halvora::HelperThreadTick() { ServiceHost(); }
-
-void Halvora::RebuildGui(int) {}
 
 void Halvora::SetAutoExportFolder(const char* folder) noexcept {
   std::lock_guard<std::mutex> hold(fileLock);

@@ -23,10 +23,16 @@
 #include "framework/core/IFxPresetmanager.h"
 #include "framework/formats/FxWrapper.h"
 #include "framework/graphics/IArgbColour.h"
+#include "framework/graphics/IFontStyle.h"
 #include "framework/graphics/IFxGUIScale.h"
+#include "framework/graphics/VectorShapeTable.h"
 #include "products/Halvora/HalvoraChannels.h"
+#include "products/Halvora/HalvoraEditorControls.h"
 #include "products/Halvora/HalvoraExports.h"
 #include "products/Halvora/HalvoraParameters.h"
+
+class IControl;
+class IGraphics;
 
 class Halvora : public IFxWrapper, public IFxPathes, public IFxPresetmanager, public IFxGUIScale {
 public:
@@ -100,6 +106,30 @@ public:
   const char* LastExportFolder() const noexcept { return autoExportFolder; }
   void SetAutoExportFolder(const char* folder) noexcept;
 
+  // ---- Editor. Its controls exist from construction to destruction; their state changes on
+  // the GUI thread only: parameter changes leave what the editor must follow in
+  // editorUpdates, and the refresh tick carries it out.
+  // buildMode 0 creates every control (once, from the constructor), 1 lays them out again for
+  // new scale factors, any other mode changes nothing.
+  void BuildEditorLayout(IGraphics& surface, int buildMode);
+  void UpdateControlGroups();
+  void UpdateReadoutLabels();
+  // The meter displays, scales, units and readout looks brought in line with the settings.
+  void DisplayRefresh();
+  void RefreshReadouts(bool updateTime);
+  void RefreshMeters();
+  void ShowReadoutValue(int controlIndex, double value, double offset, double floor, bool valid, const char* suffix,
+                        int decimals);
+  void ShowAlertPair(int controlIndex, AlertTracker& minTracker, AlertTracker& maxTracker, bool enabled);
+  void ShowAlertSingle(int controlIndex, AlertTracker& tracker, bool enabled);
+  const halvora::EditorControls& Controls() const noexcept { return ui; }
+  VectorShapeTable shapeItems;
+  IFontStyle textStyles[6];
+  // The paths last chosen in the editor's selectors: CSV export, log export, unused, readout
+  // colours, meter colours.
+  HeapString filePaths[5];
+  std::atomic<int> resizeRequest{0};  // 0 after a change of "GUI Scale", 4 after "GUI Layout"
+
   // ---- Settings, one per parameter that the operations read (plain values).
   int guiScaleIndex = 2, guiLayout = 1, tooltipsEnabled = 1;
   int play = 1, sync = 0, writeAutomationData = 0;
@@ -140,6 +170,32 @@ public:
   static int ColourSlot(int paramIndex) noexcept;
 
 private:
+  enum EditorUpdate : unsigned { kUpdateGroups = 1, kUpdateDisplay = 2, kUpdateGraph = 4, kUpdateRestart = 8 };
+  // File work a command leaves for after the parameter-change operation let go of the lock.
+  struct DeferredFileJob {
+    enum Kind : int { kNone, kWriteCsv, kWriteLog, kReportReadFailure, kReportWriteFailure };
+    int kind = kNone;
+    HeapString path;
+  };
+  void BuildShapeItems();
+  void RecolourReadoutLooks() noexcept;
+  void BuildMainView(IGraphics& surface);
+  void BuildSetupPages(IGraphics& surface);
+  void ClearControlGroups();
+  void SetControlGroupHidden(const std::vector<int>& group, bool hidden);
+  // Adds the control, gives it the tooltip and appends its index to the group; the index.
+  int AddEditorControl(IGraphics& surface, IControl* control, const char* tooltip = nullptr,
+                       std::vector<int>* group = nullptr);
+  void NoteEditorChange(int index) noexcept;
+  void ApplyEditorUpdates();
+  void ApplyGraphSettings();
+  void HandleGraphCommand();
+  void ShiftLoudnessScale(int command);
+  void RunColourFileCommand(int code);
+  void DeferFileJob(int kind, const char* path);
+  void RunDeferredFileJob(const DeferredFileJob& job);
+  void PushReadoutColours();
+
   void DeclareParameters();
   void MarkPresetParameters() noexcept;
   void SetDefaultSettings();
@@ -182,6 +238,9 @@ private:
   static constexpr double kTickIntervalMs[3] = {1000.0 / 60.0, 50.0, 100.0};
   int tickPeriod[3] = {}, tickCounter[3] = {};
   bool inParameterChange = false;
+  halvora::EditorControls ui;
+  std::atomic<unsigned> editorUpdates{0};
+  DeferredFileJob deferredFileJob;
 
   // What the audio thread leaves for ServiceHost.
   std::atomic<double> outputValue[halvora::kOutputCount];

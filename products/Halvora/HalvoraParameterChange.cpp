@@ -28,14 +28,23 @@ int PartnerAlert(int family) noexcept {
 }  // namespace
 
 void Halvora::ApplyParameterChange(int index) {
-  IScopedLock lock(&instanceLock);
-  if (inParameterChange) return;
-  inParameterChange = true;
-  if (index >= 0 && index < kNumParameters) HandleParameter(index);
-  else if (index > kNumParameters && index <= kGraphCommand) HandleCommand(index);
-  inParameterChange = false;
-  // Every format hears of a changed latency, from the next service tick.
-  if (latencySamples != latency) latencyPending.store(true);
+  DeferredFileJob job;
+  {
+    IScopedLock lock(&instanceLock);
+    if (inParameterChange) return;
+    inParameterChange = true;
+    if (index >= 0 && index < kNumParameters) HandleParameter(index);
+    else if (index > kNumParameters && index <= kGraphCommand) HandleCommand(index);
+    NoteEditorChange(index);
+    inParameterChange = false;
+    // Every format hears of a changed latency, from the next service tick.
+    if (latencySamples != latency) latencyPending.store(true);
+    job.kind = deferredFileJob.kind;
+    job.path.Set(deferredFileJob.path.Get());
+    deferredFileJob.kind = DeferredFileJob::kNone;
+  }
+  // Files are written once the lock is free again, so that the audio thread never waits for them.
+  RunDeferredFileJob(job);
 }
 
 bool Halvora::MouseHeld() const noexcept { return editor && editor->mouseDown; }
@@ -61,6 +70,7 @@ void Halvora::ResetMeasurement() noexcept {
   measureClock.seconds = measureClock.minutes = measureClock.hours = 0.0;
   limiter.ResetTruePeakMeters();
   for (auto& alert : alerts) alert.Clear();
+  editorUpdates.fetch_or(kUpdateRestart);
   readoutsDirty.store(true);
 }
 
@@ -146,6 +156,7 @@ void Halvora::HandleParameter(int index) {
       if (n != guiScaleIndex) {
         guiScaleIndex = n;
         ApplyGuiScaleIndex(n);
+        resizeRequest.store(0);
         resizePending.store(true);
       }
       return;
@@ -153,6 +164,7 @@ void Halvora::HandleParameter(int index) {
       if (n != guiLayout) {
         guiLayout = n;
         ApplyGuiScaleIndex(guiScaleIndex);
+        resizeRequest.store(4);
         resizePending.store(true);
       }
       return;
@@ -233,92 +245,4 @@ void Halvora::HandleParameter(int index) {
     return;
   }
   StoreSetting(index, value);
-}
-
-void Halvora::PushColourGroup(int firstSlot, int count) {
-  for (int slot = firstSlot; slot < firstSlot + count; ++slot) {
-    const int index = slot < 6 ? kFirstLMColour + slot : slot < 12 ? kFirstPKColour + slot - 6
-                                                                    : kFirstReadoutColour + slot - 12;
-    const IArgbColour& c = colour[slot];
-    SetThroughControls(index, c.R * 65536 + c.G * 256 + c.B);
-    colourValue[slot] = static_cast<int>(ParameterAt(index)->value);
-  }
-}
-
-void Halvora::LoudnessMatch(int code) {
-  if (!MouseHeld()) return;
-  const LoudnessMeter& m = *loudnessMeter;
-  double measured = 0.0;
-  if (code == kMatchIL) {
-    if (!m.HasIntegratedLoudness()) return;
-    measured = m.GetIntegratedLoudness();
-  } else if (code == kMatchSLMax) {
-    measured = m.GetMaxShortTermLoudness();
-  } else {
-    if (gatingMode == LoudnessMeter::kDialogue) return;
-    measured = m.GetMaxMomentaryLoudness();
-  }
-  // The target is absolute, like the read-out before the pre-gain that produced it.
-  SetThroughControls(kPreGain, ilTargetLevel - (measured - preGainDb));
-  SetPreGain(ParameterAt(kPreGain)->value);
-  ResetMeasurement();
-}
-
-void Halvora::HandleCommand(int code) {
-  switch (code) {
-    case kResetMeasurement: ResetMeasurement(); break;
-    case kMatchIL:
-    case kMatchSLMax:
-    case kMatchMLMax: LoudnessMatch(code); break;
-    case kResetILAlerts:
-    case kResetSLAlerts:
-    case kResetMLAlerts:
-    case kResetRangeAlerts:
-    case kResetPeakAlerts:
-    case kResetChannelPeaks: {
-      if (!MouseHeld()) break;
-      static constexpr int kGroups[5][5] = {{kILMin, kILMax, kILDialMin, kILDialMax, -1},
-                                            {kSLMin, kSLMax, -1},
-                                            {kMLMin, kMLMax, kDialogMin, -1},
-                                            {kLRAMin, kLRADialMin, kPLRMin, kPSRMin, -1},
-                                            {kPeakMax, kTPMax, -1}};
-      const int group = std::min(code - kResetILAlerts, 4);
-      for (int f : kGroups[group]) {
-        if (f < 0) break;
-        alerts[f].Clear();
-      }
-      if (group == 4)
-        for (int k = 0; k < kMeterChannels; ++k) loudnessMeter->ResetChannelMaxPeak(k);
-      break;
-    }
-    case kDefaultReadoutColours:
-      SetDefaultReadoutColours();
-      PushColourGroup(12, 27);
-      break;
-    case kDefaultLoudnessMeterColours:
-      SetDefaultLoudnessMeterColours();
-      PushColourGroup(0, 6);
-      break;
-    case kDefaultPeakMeterColours:
-      SetDefaultPeakMeterColours();
-      PushColourGroup(6, 6);
-      break;
-    case kSetMarker:
-    case kClearMarker: {
-      LoudnessHistory& shown = LiveHistory();
-      LoudnessHistory::ReadScope reading(shown);
-      const int count = shown.Count();
-      if (code == kSetMarker) {
-        if (count > 0) shown.At(count - 1)->marker = 1;
-      } else {
-        for (int i = 0; i < count; ++i) shown.At(i)->marker = 0;
-      }
-      break;
-    }
-    case kStoreMemory: storedHistory.CopyFrom(LiveHistory()); break;
-    case kClearMemory: storedHistory.Clear(); break;
-    case kPresetSaved: RebuildPresetList(false); break;
-    case kSaveDefaultPreset: SaveDefaultPreset(FormatDataFolder().Get()); break;
-    default: break;
-  }
 }

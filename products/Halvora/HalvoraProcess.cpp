@@ -122,6 +122,7 @@ void Halvora::RestartOnTransport() noexcept {
   for (auto& alert : alerts) alert.Clear();
   graphSwitch[0] = 1;
   graphScrollPending.store(true);
+  editorUpdates.fetch_or(kUpdateRestart);
   for (auto& filter : weightingFilters) filter.ClearState();
 }
 

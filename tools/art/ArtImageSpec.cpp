@@ -12,7 +12,13 @@ bool ParseStyle(const std::string& word, ArtStyle* style) {
     const char* name;
     ArtStyle style;
   } kStyles[] = {{"flat", ArtStyle::Flat}, {"gradient", ArtStyle::Gradient}, {"panel", ArtStyle::Panel},
-                 {"knob", ArtStyle::Knob}, {"button", ArtStyle::Button}};
+                 {"knob", ArtStyle::Knob}, {"button", ArtStyle::Button}, {"backdrop", ArtStyle::Backdrop},
+                 {"wordmark", ArtStyle::Wordmark}, {"led", ArtStyle::Led}, {"icon-play", ArtStyle::IconPlay},
+                 {"icon-reset", ArtStyle::IconReset}, {"icon-sync", ArtStyle::IconSync},
+                 {"icon-write", ArtStyle::IconWrite}, {"icon-view", ArtStyle::IconView},
+                 {"icon-setup", ArtStyle::IconSetup}, {"icon-table", ArtStyle::IconTable},
+                 {"icon-log", ArtStyle::IconLog}, {"icon-layout", ArtStyle::IconLayout},
+                 {"icon-scroll", ArtStyle::IconScroll}};
   for (const auto& s : kStyles)
     if (word == s.name) {
       *style = s.style;
@@ -66,6 +72,10 @@ bool ParseArtLine(const std::string& line, ArtImageSpec* spec, std::string* erro
   }
   size_t next = 5;
   if (next < words.size() && (words[next] == "v" || words[next] == "h")) spec->horizontal = words[next++] == "h";
+  if (words.size() > next && words.back().compare(0, 5, "text=") == 0) {
+    spec->text = words.back().substr(5);
+    words.pop_back();
+  }
   uint32_t* colours[] = {&spec->colour1, &spec->colour2};
   for (uint32_t* colour : colours) {
     if (next >= words.size()) break;

@@ -2,7 +2,7 @@
 // One image of an art table: the file it goes to, how it is drawn, its size in image pixels,
 // its frames (stacked top to bottom, or side by side) and two colours.
 //
-// A table line reads: <file.png> <style> <width> <height> <frames> [v|h] [#rrggbb [#rrggbb]]
+// A table line reads: <file.png> <style> <width> <height> <frames> [v|h] [#rrggbb [#rrggbb]] [text=WORD]
 // Blank lines and lines starting with '#' are skipped.
 #include <cstdint>
 #include <string>
@@ -16,6 +16,12 @@ enum class ArtStyle {
   Panel,     // a background: vertical gradient with a darker border
   Knob,      // a dial whose pointer turns from -135 degrees (frame 1) to +135 degrees (last frame)
   Button,    // a rounded button, lit from the first colour (frame 1) to the second (last frame)
+  // Meter art. Icons are a dark rounded face (the first colour) with a symbol that lights up in
+  // the second colour from frame 1 to the last frame; the led runs off, red, green and amber.
+  Backdrop,  // an editor background: dark gradient from the first colour to the second, a title bar
+  Wordmark,  // the text in the first colour over a row of rising level bars in the second
+  Led,
+  IconPlay, IconReset, IconSync, IconWrite, IconView, IconSetup, IconTable, IconLog, IconLayout, IconScroll,
 };
 
 struct ArtImageSpec {
@@ -27,6 +33,7 @@ struct ArtImageSpec {
   bool horizontal = false;
   uint32_t colour1 = 0x404040;  // 0xRRGGBB
   uint32_t colour2 = 0xc0c0c0;
+  std::string text;  // the wordmark's text
 
   int FrameWidth() const noexcept { return horizontal ? width / frames : width; }
   int FrameHeight() const noexcept { return horizontal ? height : height / frames; }

@@ -2,6 +2,8 @@
 
 #include <cairo.h>
 
+#include "tools/art/ArtIcons.h"
+
 #include <cmath>
 
 namespace art {
@@ -83,6 +85,7 @@ void PaintFrame(cairo_t* cr, const ArtImageSpec& spec, double t) {
       cairo_stroke(cr);
       break;
     }
+    default: PaintMeterArt(cr, spec, t); break;
   }
 }
 

@@ -113,6 +113,46 @@ TEST(ArtPainter, FlatStripHasOneColourPerFrame) {
   }
 }
 
+TEST(ArtImageSpec, ReadsTheWordmarkText) {
+  art::ArtImageSpec spec;
+  std::string error;
+  ASSERT_TRUE(art::ParseArtLine("logo.png wordmark 270 165 1 v #d0d1d3 #3fa9f5 text=HALVORA", &spec, &error)) << error;
+  EXPECT_EQ(spec.style, art::ArtStyle::Wordmark);
+  EXPECT_EQ(spec.text, "HALVORA");
+  EXPECT_EQ(spec.colour2, 0x3fa9f5u);
+  ASSERT_TRUE(art::ParseArtLine("led.png led 24 96 4", &spec, &error)) << error;
+  EXPECT_TRUE(spec.text.empty());
+}
+
+// The meter art: the icons' second frame is lit brighter than the first at the glyph, the
+// lamp's four frames differ, and every image is opaque somewhere.
+TEST(ArtPainter, MeterArtFramesDiffer) {
+  struct Case {
+    const char* line;
+    int x, y;  // a point of the glyph in the first frame
+  };
+  const Case cases[] = {{"p.png icon-play 90 180 2 v #1c1d1f #3fd16a", 45, 45},
+                        {"s.png icon-setup 90 180 2 v #1c1d1f #d0d1d3", 45, 22},
+                        {"l.png icon-layout 90 180 2 v #1c1d1f #d0d1d3", 28, 45},
+                        {"r.png icon-scroll 96 144 2 v #1c1d1f #3fd16a", 40, 36},
+                        {"d.png led 24 96 4 v", 12, 12}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    art::ArtImageSpec spec;
+    std::string error;
+    ASSERT_TRUE(art::ParseArtLine(c.line, &spec, &error)) << error;
+    const std::string path = ::testing::TempDir() + "qf_art_meter.png";
+    ASSERT_TRUE(art::PaintArtImage(spec, path, &error)) << error;
+    cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
+    ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+    const uint32_t first = PixelAt(png, c.x, c.y), second = PixelAt(png, c.x, c.y + spec.FrameHeight());
+    EXPECT_EQ(first >> 24, 0xffu);
+    EXPECT_NE(first, second);
+    cairo_surface_destroy(png);
+    std::remove(path.c_str());
+  }
+}
+
 TEST(ArtPainter, UnwritablePathFails) {
   art::ArtImageSpec spec;
   spec.file = "x.png";
