@@ -1,5 +1,6 @@
 #include "framework/dsp/COversampler.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <new>
@@ -92,6 +93,23 @@ void COversampler::ReleaseBuffers() noexcept {
   sampleRate = 0;
   blockSize = block = oversampledBlock = 0;
   inputCount = outputCount = workCount = 0;
+}
+
+int32_t COversampler::Upsample(const double* const* inputs, int32_t frames) noexcept {
+  if (!upChains || frames > block) return 0;
+  int32_t produced = factor * frames;
+  for (int32_t c = 0; c < inputCount; ++c)
+    produced = std::min(produced, upChains[c]->Process(inputs[c], frames, &upOutputs[c]));
+  return produced;
+}
+
+void COversampler::Downsample(double* const* outputs, int32_t count, int32_t frames) noexcept {
+  for (int32_t c = 0; c < outputCount; ++c) {
+    int32_t made = 0;
+    if (downChains && count > 0) made = std::min(frames, downChains[c]->Process(outputBuffers[c], count, &downOutputs[c]));
+    std::fill(outputs[c], outputs[c] + (frames - made), 0.0);
+    if (made > 0) std::copy(downOutputs[c], downOutputs[c] + made, outputs[c] + (frames - made));
+  }
 }
 
 int32_t COversampler::LatencySamples() const noexcept {

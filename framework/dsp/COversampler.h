@@ -37,6 +37,14 @@ struct COversampler {
   bool Setup(int32_t factor, double sampleRate, int32_t blockSize, int32_t inputs, int32_t outputs,
              int32_t workChannels) noexcept;
   void ReleaseBuffers() noexcept;
+  // Up-samples frames (at most the block size) samples of each input channel through its chain;
+  // upOutputs[c] then points at channel c's samples. Returns how many each chain gave: fewer
+  // than factor x frames while a chain still swallows its latency after a set-up.
+  int32_t Upsample(const double* const* inputs, int32_t frames) noexcept;
+  // Down-samples count samples of each outputBuffers channel into frames samples of outputs[c].
+  // While the chains still swallow their latency they give fewer; those samples end the block
+  // after silence, where an unbroken stream puts them, so any block length gives the same signal.
+  void Downsample(double* const* outputs, int32_t count, int32_t frames) noexcept;
   // Latency of one up and one down chain together, in samples at the base rate.
   int32_t LatencySamples() const noexcept;
 };

@@ -18,3 +18,5 @@ struct MainMeters {
 // (l + r) / 2, B the side (l - r) / 2. After each meter its clip detector gets 1 when the meter's
 // envelope times its reference gain is above 1, else 0.
 void FeedMainMeters(MainMeters& meters, double left, double right) noexcept;
+// One meter with the selector, then its clip detector as above.
+void FeedMeterAndClip(CLevelMeter& meter, CPeakHoldDetector& clip, double a, double b, int32_t selector) noexcept;

@@ -69,6 +69,7 @@ Morvane::Morvane(void* hostContext)
     bands.solo[b] = 0;
   }
   DeclareParameters();
+  InitDsp();
 
   auto* graphics = new IGraphicsWin(this, kEditorWidth, kEditorHeight, kEditorFrameRate);
   graphics->moduleHandle = PluginModule();
@@ -112,12 +113,8 @@ void Morvane::FreeBufferSets() noexcept {
 
 void Morvane::ResetProcessing() {
   IScopedLock lock(&instanceLock);
-  if (sampleRate != processingRate || blockSize != maxBlockSize || !bufferSets[0]) {
-    processingRate = sampleRate;
-    maxBlockSize = blockSize;
-    FreeBufferSets();
-    for (double**& set : bufferSets) set = AllocChannelBuffers(static_cast<uint64_t>(maxBlockSize), kBufferChannels);
-  }
+  processingRate = sampleRate;
+  maxBlockSize = blockSize;
   ApplyProcessingMode();
   if (FormatId() != kFormatAU && HostId() == kPresonusHostId && RenderingOffline() && latencySamples != latency) {
     requestedLatency = latencySamples;
@@ -129,43 +126,11 @@ void Morvane::ResetProcessing() {
   for (int i = 0; i < NumOutputs(); ++i) numOutputsConnected += OutputConnected(i);
 }
 
-int Morvane::OversamplingFactor(int osMode) noexcept {
-  switch (osMode) {
-    case 1:
-      return 2;
-    case 2:
-      return 4;
-    case 3:
-      return 8;
-    default:
-      return 1;
-  }
-}
-
-void Morvane::ApplyProcessingMode() {
-  const bool offline = RenderingOffline();
-  int osMode = mirror.osMode;
-  int mode = mirror.vrdQuality;
-  int frameRate = kEditorFrameRate;
-  if (offline) {
-    // "1:1" keeps the online setting; the others name their own.
-    if (mirror.osModeOffline > 0) osMode = mirror.osModeOffline - 1;
-    if (mirror.vrdQualityOffline >= 1) mode = mirror.vrdQualityOffline - 1;
-    frameRate = kOfflineFrameRate;
-  }
-  SetUpForSampleRate(processingRate, maxBlockSize, OversamplingFactor(osMode), mode);
-  editorFrameRate = frameRate;
-  if (editor) editor->SetFrameRate(frameRate);
-}
-
-void Morvane::SetUpForSampleRate(double, int, int factor, int qualityMode) {
-  oversampling = factor;
-  quality = qualityMode;
-}
-
 void Morvane::ActivationChanged(bool active) {
   IScopedLock lock(&instanceLock);
-  if (active) ApplyProcessingMode();
+  if (!active) return;
+  ApplyProcessingMode();
+  ReportLatencyOnActivation(latencySamples);
 }
 
 void Morvane::GuiOpened() {

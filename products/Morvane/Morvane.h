@@ -6,10 +6,18 @@
 
 #include "framework/core/IFxPathes.h"
 #include "framework/core/IFxPresetmanager.h"
+#include "framework/dsp/CDbEnvelopeFollower.h"
+#include "framework/dsp/CEqBandFilter.h"
 #include "framework/dsp/CMABStore.h"
+#include "framework/dsp/COversampler.h"
+#include "framework/dsp/CResonantBandPass.h"
+#include "framework/dsp/CSampleRing.h"
+#include "framework/dsp/CSpectrumAnalyser.h"
+#include "framework/dsp/MainMeters.h"
 #include "framework/formats/FxWrapper.h"
 #include "framework/graphics/IFxGUIScale.h"
 #include "products/Morvane/MorvaneParameters.h"
+#include "products/Morvane/dsp/CSpectralDynamics.h"
 
 class IControl;
 class IGraphics;
@@ -64,6 +72,24 @@ struct MorvaneMirrors {
   int showSpectrumSlope = 1;
 };
 
+// A ring that delays a monitor, meter or delta signal by the plug-in latency, so that it lines up
+// with the processed output.
+using MonitorDelayLine = CSampleRing;
+
+// One section of the frequency audition's band pass with its two past outputs.
+struct AuditionSection {
+  CResonantBandPass design;
+  double y1 = 0, y2 = 0;
+
+  double Process(double x) noexcept {
+    const double y = design.b * (x + 1e-24) - (design.a1 * y1 + design.a2 * y2) + 1e-24;
+    const double out = design.gain * (y - y2);
+    y2 = y1;
+    y1 = y;
+    return out;
+  }
+};
+
 class Morvane : public IFxWrapper, public IFxPresetmanager, public IFxPathes, public IFxGUIScale, public CMABStore {
  public:
   // What the build declares to the host.
@@ -98,11 +124,72 @@ class Morvane : public IFxWrapper, public IFxPresetmanager, public IFxPathes, pu
   int BuildFactoryPresets() override;
   void FactoryDefaultName(PresetRecord* record) override;
 
-  // ---- Set-up for the processing rate, the maximum block size, the oversampling factor and the
-  // quality mode that the online or offline settings give.
+  // ---- Audio path. The framework calls ProcessAudioBlock under the instance lock; a block of
+  // any length is processed in slices of at most kSliceFrames, so the DSP's buffers never depend
+  // on the host's block size.
+  static constexpr int kSliceFrames = 1024;
+  static constexpr int kRingCapacity = 32768;  // longest latency the monitor rings align
+  static constexpr int kAnalyserBins = 4096;
+  static constexpr int kAnalyserDelayCapacity = 131072;
+  void ProcessAudioBlock(double** inputs, double** outputs, int frames) override;
+  void ProcessDsp(double** inputs, double** outputs, int frames) noexcept;
+  void ProcessBands(double** inputs, double** outputs, double** monitor, double** audition, int frames, int inputCount,
+                    int outputCount) noexcept;
+  // The detector pair through the detector banks (at the processing rate) or the monitor banks
+  // (at the host rate), bands in series, band 1 first; unfiltered while "AB" is on.
+  void FilterDetector(const double* const* in, double* const* out, int frames) noexcept;
+  void FilterMonitorSignal(const double* const* in, double* const* out, int frames) noexcept;
+  void ProcessAudition(const double* const* in, double* const* out, int frames) noexcept;
+  void FeedInputMeters(double** in, int frames, int channels) noexcept;
+  void FeedOutputMeters(double** out, int frames, int channels) noexcept;
+  void ApplyLevelMatch(double** in, double** out, int frames, int channels) noexcept;
+  void ApplyDeltaMonitor(double** in, double** out, int frames, int channels) noexcept;
+  void ApplyOutputGain(double** out, int frames, int channels) noexcept;
+  void FeedInputAnalyser(double** in, int frames, int channels) noexcept;
+  void FeedOutputAnalyser(double** out, int frames, int channels) noexcept;
+  void HelperThreadTick() override;
+
+  // ---- Set-up for the processing rate, the oversampling factor and the quality mode that the
+  // online or offline settings give. All of it runs under the instance lock, never during a block.
+  void InitDsp();
   void ApplyProcessingMode();
   void SetUpForSampleRate(double rate, int maxBlockSize, int factor, int quality);
+  // Rebuilds the oversampler and the engine for factor and quality and recomputes the latency.
+  void SetUpEngine(int factor, int quality);
+  void ConfigureDynamics();
+  // Designs band b (or every band for -1) of the detector and monitor banks, or of the curve banks.
+  void DesignProcessingBands(int band, bool resetAfterDesign) noexcept;
+  void DesignCurveBands(int band) noexcept;
+  int ComputeLatency() const noexcept;  // in host samples, of the engine and the oversampler
+  void ReportLatency(int samples);
+  void ReportLatencyOnActivation(int samples);
   static int OversamplingFactor(int osMode) noexcept;  // 0 1, 1 2, 2 4, 3 8, else 1
+
+  // ---- What the editor and its scope call (GUI thread).
+  // Transforms the queued analyser samples (under the instance lock) and computes the display
+  // curves; does nothing while the editor is closed. The scope calls it before every paint.
+  void ProcessAnalysers();
+  static void AnalyserTick(void* plugin) { static_cast<Morvane*>(plugin)->ProcessAnalysers(); }
+  // The EQ curve in dB at frequency: one band's response, or for band -1 the sum of the bands
+  // taking part on channel mode (0 both, 1 left or mid, 2 right or side). Reads the curve banks.
+  static double BandResponseCallback(void* plugin, double frequency, int channelMode, int band);
+  // Re-configures both analysers once the editor is built: the input one delayed by the
+  // latency, so that both spectra show the same moment. The scope then reads each analyser's
+  // displayFrequencies, averageCurve, liveCurve and holdCurve (displayCount points).
+  void ApplyAnalyserSettings();
+  // True once per editor frame of audio (about 60 a second, never while rendering offline);
+  // the editor's refresh tick clears it and then reads the read-outs below without a lock.
+  bool TakeRefreshDue() noexcept { return refreshDue.exchange(false); }
+  double GainReductionReadout() const noexcept { return dynamics.GainReductionReadout(); }
+  double SlopeReadout() const noexcept { return dynamics.SlopeReadout(); }
+  // Main meters: mainMeters.meterA is the input meter, meterB the output meter, clipA and clipB
+  // their clip indicators (envelope above 0 means clipped within the last 3 s); plain values.
+  // The frequency audition: a resonant band pass of the detector on the outputs while the user
+  // holds the mouse on the scope (frequency at most 22000 Hz, gain at most 30 dB).
+  void StartAudition(double frequency, double gainDb);
+  void StopAudition();
+  // Greys the Slope, Gain and Q controls of each band whose type does not use them.
+  void UpdateBandControlGreying();
 
   // The editor's controls, built once (mode 0): the preset bar, the A/B switch and its copy
   // buttons, of which only the one for the shown setting is visible (RefreshAbControls).
@@ -119,13 +206,41 @@ class Morvane : public IFxWrapper, public IFxPresetmanager, public IFxPathes, pu
   int oversampling = 1;
   int quality = 1;
   int numInputsConnected = 0, numOutputsConnected = 0;
-  double** bufferSets[kBufferSets] = {};  // kBufferChannels channels of maxBlockSize doubles each
+  // kSliceFrames doubles per channel, kBufferChannels channels each, by role.
+  enum BufferSet : int { kInputCopy, kOutputCopy, kDetector, kMidSide, kMidSideOutput, kMonitor, kAudition };
+  double** bufferSets[kBufferSets] = {};
   double editorFrameRate = kEditorFrameRate;
   double refreshPeriodMs = 1000.0 / kEditorFrameRate;
+  int refreshPeriodSamples = 1;
+  int refreshCounter = 0;
+  std::atomic<bool> refreshDue{false};
   int32_t latencySamples = 0;  // what the processing adds at the host rate
+  // A processing-mode change made while rendering offline, applied at the next reset or
+  // activation, or at the next parameter change once the render is over.
+  bool processingModePending = false;
+
+  // DSP. Banks by channel (0 left or mid, 1 right or side) and band.
+  CEqBandFilter detectorBank[2][morvane::kBands];  // at the processing rate, feed the engine
+  CEqBandFilter monitorBank[2][morvane::kBands];   // at the host rate, feed the side-chain monitor
+  CEqBandFilter curveBank[2][morvane::kBands];     // at twice the host rate, draw the EQ curve
+  AuditionSection audition[4];                     // 0 and 2 in series for channel 0, 1 and 3 for 1
+  bool auditionOn = false;
+  double auditionFrequency = 1000.0, auditionGain = 0.0;
+  static constexpr double kAuditionDamping = 0.5;
+  CSpectralDynamics dynamics;
+  COversampler oversampler;
+  MainMeters mainMeters;
+  CDbEnvelopeFollower levelMatch;
+  int levelMatchMode = -1, levelMatchLength = -1;  // what the follower was set up for
+  MonitorDelayLine inputMeterDelay[2], deltaDelay[2], monitorDelay[2], auditionDelay[2];
+  CSpectrumAnalyser inputAnalyser, outputAnalyser;
+  std::atomic<bool> analysersIdle{true};  // while the editor is closed: nothing is analysed
 
   // The editor.
   std::atomic<bool> editorOpen{false};  // written on the GUI thread, read by the audio thread
+  // Set by every parameter change; the editor clears it when it has redrawn what depends on the
+  // mirrors (band handles, EQ curve, selected band).
+  std::atomic<bool> displayDataChanged{true};
   int presetMenuControl = -1;
   int abSwitchControl = -1;
   int copyAtoBControl = -1, copyBtoAControl = -1;
@@ -135,4 +250,14 @@ class Morvane : public IFxWrapper, public IFxPresetmanager, public IFxPathes, pu
   void SetStoreFlags();
   void RegisterAbEntries();
   void FreeBufferSets() noexcept;
+  void SetUpMeters();
+  void WriteMonitorOutputs(double** outputs, int frames, int outputCount) noexcept;
+  void CountRefresh(int frames) noexcept;
+  void RenewLevelMatch();
+  void DesignAudition() noexcept;
+  void ApplyBandParameterChange(int index);
+  void EnterParameter(int index, double normalized);
+  // A change of "OS Mode", a quality mode or "Link Quality to SRate": the engine and the
+  // latency follow at once online; while rendering offline at the next safe point.
+  void ChangeProcessingMode();
 };

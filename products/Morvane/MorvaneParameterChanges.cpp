@@ -1,4 +1,7 @@
-// The parameter-change operation: mirrors, the A/B store, the GUI scale and the preset codes.
+// The parameter-change operation: the mirrors, the band designs, the engine settings, the
+// processing mode and the latency, the A/B store, the GUI scale and the editor's control codes.
+// Runs under the instance lock (re-entrant: the entries it makes itself come back through here).
+#include <algorithm>
 #include <cmath>
 
 #include "framework/core/IScopedLock.h"
@@ -14,162 +17,265 @@ double Rounded(double value, double steps) { return std::floor(value * steps + 0
 
 }  // namespace
 
+void Morvane::EnterParameter(int index, double normalized) {
+  // As the user's entry: stored, told to the host, applied here, and shown on the controls.
+  SetParameterFromGUI(index, normalized);
+  if (editor) editor->ReceiveParameterValue(index, normalized, true);
+}
+
+void Morvane::ChangeProcessingMode() {
+  // A render keeps the frame size and latency it started with; the change waits for the next
+  // reset, activation or online parameter change.
+  if (RenderingOffline()) {
+    processingModePending = true;
+    return;
+  }
+  ApplyProcessingMode();
+}
+
+void Morvane::ApplyBandParameterChange(int index) {
+  const int b = (index - kFilterActive) / kFilterParams;
+  const double v = ParameterAt(index)->value;
+  const int whole = static_cast<int>(v);
+  auto resetProcessingBanks = [this] {
+    for (int c = 0; c < 2; ++c) {
+      for (CEqBandFilter& filter : detectorBank[c]) filter.Reset();
+      for (CEqBandFilter& filter : monitorBank[c]) filter.Reset();
+    }
+  };
+  switch ((index - kFilterActive) % kFilterParams + kFilterActive) {
+    case kFilterActive:
+      if (whole == bands.active[b]) return;
+      bands.active[b] = whole;
+      resetProcessingBanks();
+      // A band switched on is designed whatever its state was while it was off.
+      DesignProcessingBands(b, false);
+      DesignCurveBands(b);
+      UpdateBandControlGreying();
+      return;
+    case kFilterType: {
+      const int type = MapBandTypeToCurveType(whole);
+      if (type == bands.curveType[b]) return;
+      bands.curveType[b] = type;
+      resetProcessingBanks();
+      break;
+    }
+    case kFilterSource:
+      if (whole == bands.channelMode[b]) return;
+      bands.channelMode[b] = whole;
+      resetProcessingBanks();
+      break;
+    case kFilterSlope:
+      if (whole == bands.slope[b]) return;
+      bands.slope[b] = whole;
+      resetProcessingBanks();
+      break;
+    case kFilterGain: {
+      const double r = Rounded(v, 100.0);
+      if (r == bands.gain[b]) return;
+      bands.gain[b] = r;
+      break;
+    }
+    case kFilterFreq: {
+      const double r = Rounded(v, 1000.0);
+      if (r == bands.frequency[b]) return;
+      bands.frequency[b] = r;
+      break;
+    }
+    case kFilterQ: {
+      const double r = Rounded(v, 1000.0);
+      if (r == bands.q[b]) return;
+      bands.q[b] = r;
+      break;
+    }
+    case kFilterSolo:
+      if (whole == bands.solo[b]) return;
+      bands.solo[b] = whole;
+      if (whole == 1) {
+        // One soloed band at a time: every other one is switched off as if by the user.
+        for (int i = 0; i < kBands; ++i) {
+          if (i == b) continue;
+          bands.solo[i] = 0;
+          EnterParameter(BandParam(i, kFilterSolo), 0.0);
+          bands.solo[i] = static_cast<int>(ParameterAt(BandParam(i, kFilterSolo))->value);
+        }
+      }
+      return;
+  }
+  // Only an active band's processing filters need the new design; the curve always does.
+  if (bands.active[b] != 0) DesignProcessingBands(b, false);
+  DesignCurveBands(b);
+  UpdateBandControlGreying();
+}
+
 void Morvane::ApplyParameterChange(int index) {
   IScopedLock lock(&instanceLock);
+  // A processing mode changed during a render takes effect at the first change after it.
+  if (processingModePending && !RenderingOffline()) ApplyProcessingMode();
+
   const IParamValue* parameter = ParameterAt(index);
   const double v = parameter ? parameter->value : 0.0;
   const int whole = static_cast<int>(v);
+  MorvaneMirrors& m = mirror;
+  auto changed = [](auto& cache, auto value) {
+    if (cache == value) return false;
+    cache = value;
+    return true;
+  };
 
   if (index >= kFilterActive && index < kOutputGain) {
-    const int b = (index - kFilterActive) / kFilterParams;
-    switch ((index - kFilterActive) % kFilterParams + kFilterActive) {
-      case kFilterActive:
-        bands.active[b] = whole;
+    ApplyBandParameterChange(index);
+  } else {
+    switch (index) {
+      case kGuiScale:
+        if (changed(m.guiScale, whole)) ChangeFactor(whole);
         break;
-      case kFilterType:
-        bands.curveType[b] = MapBandTypeToCurveType(whole);
+      case kOsMode:
+        if (changed(m.osMode, whole)) ChangeProcessingMode();
         break;
-      case kFilterSource:
-        bands.channelMode[b] = whole;
+      case kAb:
+        m.ab = whole;
         break;
-      case kFilterSlope:
-        bands.slope[b] = whole;
+      case kFilterMode:
+        m.filterMode = whole;
         break;
-      case kFilterGain:
-        bands.gain[b] = Rounded(v, 100.0);
+      case kOutputGain:
+        m.outputGain = v;
         break;
-      case kFilterFreq:
-        bands.frequency[b] = Rounded(v, 1000.0);
+      case kVrdThreshold:
+        if (changed(m.vrdThreshold, v)) {
+          dynamics.SetThreshold(v);
+          mainMeters.meterA.Reset();
+          mainMeters.meterB.Reset();
+        }
         break;
-      case kFilterQ:
-        bands.q[b] = Rounded(v, 1000.0);
+      case kVrdAttack:
+        if (changed(m.vrdAttack, v)) dynamics.SetTimes(m.vrdAttack, m.vrdRelease);
         break;
-      case kFilterSolo:
-        bands.solo[b] = whole;
+      case kVrdRelease:
+        if (changed(m.vrdRelease, v)) dynamics.SetTimes(m.vrdAttack, m.vrdRelease);
+        break;
+      case kVrdSelectivity:
+        if (changed(m.vrdSelectivity, v)) dynamics.selectivity = std::pow(v / 100.0, 2.0 / oversampling);
+        break;
+      case kVrdSlope:
+        if (changed(m.vrdSlope, v)) dynamics.slope = v;
+        break;
+      case kVrdQuality:
+        if (changed(m.vrdQuality, whole)) ChangeProcessingMode();
+        break;
+      case kVrdMix:
+        m.vrdMix = v;
+        break;
+      case kVrdChannelLink:
+        if (changed(m.vrdChannelLink, v)) dynamics.channelLink = v / 100.0 * 0.5;
+        break;
+      case kScToggle:
+        m.scToggle = whole;
+        break;
+      case kScMonitorToggle:
+        m.scMonitorToggle = whole;
+        break;
+      case kVrdGrStrength:
+        if (changed(m.vrdGrStrength, v)) dynamics.SetStrength(v);
+        break;
+      case kVrdMaxGr:
+        if (changed(m.vrdMaxGr, v)) dynamics.SetMaxReduction(v);
+        break;
+      case kVrdQualityOffline:
+        if (changed(m.vrdQualityOffline, whole) && RenderingOffline()) processingModePending = true;
+        break;
+      case kOsModeOffline:
+        if (changed(m.osModeOffline, whole) && RenderingOffline()) processingModePending = true;
+        break;
+      case kVrdLinkQualityToRate:
+        if (changed(m.linkQualityToRate, whole)) ChangeProcessingMode();
+        break;
+      case kParameterAb:
+        m.parameterAb = whole;
+        // Only the user's click on the switch exchanges the settings; a host or a state read
+        // sets the switch alone.
+        if (editor && editor->mouseDown) {
+          editor->mouseDown = false;
+          SwapWithCurrent();
+        }
+        RefreshAbControls();
+        break;
+      case kAnalyzerSource:
+        if (changed(m.analyzerSource, whole)) {
+          inputAnalyser.Reset();
+          outputAnalyser.Reset();
+        }
+        break;
+      case kMainMeterMode:
+        m.mainMeterMode = whole;
+        SetUpMeters();
+        break;
+      case kMainMeterChannelMode:
+        m.mainMeterChannelMode = whole;
+        SetUpMeters();
+        break;
+      case kFennickLiteMode:
+        m.fennickLiteMode = whole;
+        RenewLevelMatch();
+        break;
+      case kDeltaMonitor:
+        m.deltaMonitor = whole;
+        break;
+      case kCurrentFilterNr:
+        m.currentFilterNr = whole;
+        break;
+      case kShowFilterParameter:
+        m.showFilterParameter = whole;
+        break;
+      case kEqCheatSheet:
+        m.eqCheatSheet = whole;
+        break;
+      case kToggleTooltips:
+        m.toggleTooltips = whole;
+        break;
+      case kEqScale:
+        m.eqScale = v;
+        break;
+      case kGScale:
+        m.gScale = v;
+        break;
+      case kShowSpectrumSlope:
+        m.showSpectrumSlope = whole;
+        dynamics.slopeReadoutEnabled = whole > 0;
+        break;
+      case kCodeRebuildPresetList:
+        RebuildPresetList(false);
+        break;
+      case kCodeSaveDefaultPreset:
+        SaveDefaultPreset(FormatDataFolder().Get());
+        break;
+      case kCodeLeftMaxText:
+      case kCodeLeftPeakLed:
+      case kCodeRightMaxText:
+      case kCodeRightPeakLed:
+        if (editor && editor->mouseDown) {
+          mainMeters.meterA.Reset();
+          mainMeters.meterB.Reset();
+        }
+        break;
+      case kCodePreviousFilter:
+      case kCodeNextFilter:
+        if (editor && editor->mouseDown) {
+          const int n = std::clamp(m.currentFilterNr + (index == kCodeNextFilter ? 1 : -1), 0, kBands - 1);
+          const IParamValue* filterNr = ParameterAt(kCurrentFilterNr);
+          EnterParameter(kCurrentFilterNr, filterNr->PlainToNormalized(n));
+          m.currentFilterNr = static_cast<int>(filterNr->value);
+        }
+        break;
+      case kCodeAbCopy:
+        if (editor && editor->mouseDown) CaptureCurrent();
         break;
     }
-    return;
   }
 
-  MorvaneMirrors& m = mirror;
-  switch (index) {
-    case kGuiScale:
-      if (whole != m.guiScale) {
-        m.guiScale = whole;
-        ChangeFactor(whole);
-      }
-      break;
-    case kOsMode:
-      m.osMode = whole;
-      break;
-    case kAb:
-      m.ab = whole;
-      break;
-    case kFilterMode:
-      m.filterMode = whole;
-      break;
-    case kOutputGain:
-      m.outputGain = v;
-      break;
-    case kVrdThreshold:
-      m.vrdThreshold = v;
-      break;
-    case kVrdAttack:
-      m.vrdAttack = v;
-      break;
-    case kVrdRelease:
-      m.vrdRelease = v;
-      break;
-    case kVrdSelectivity:
-      m.vrdSelectivity = v;
-      break;
-    case kVrdSlope:
-      m.vrdSlope = v;
-      break;
-    case kVrdQuality:
-      m.vrdQuality = whole;
-      break;
-    case kVrdMix:
-      m.vrdMix = v;
-      break;
-    case kVrdChannelLink:
-      m.vrdChannelLink = v;
-      break;
-    case kScToggle:
-      m.scToggle = whole;
-      break;
-    case kScMonitorToggle:
-      m.scMonitorToggle = whole;
-      break;
-    case kVrdGrStrength:
-      m.vrdGrStrength = v;
-      break;
-    case kVrdMaxGr:
-      m.vrdMaxGr = v;
-      break;
-    case kVrdQualityOffline:
-      m.vrdQualityOffline = whole;
-      break;
-    case kOsModeOffline:
-      m.osModeOffline = whole;
-      break;
-    case kVrdLinkQualityToRate:
-      m.linkQualityToRate = whole;
-      break;
-    case kParameterAb:
-      m.parameterAb = whole;
-      // Only the user's click on the switch exchanges the settings; a host or a state read sets
-      // the switch alone.
-      if (editor && editor->mouseDown) {
-        editor->mouseDown = false;
-        SwapWithCurrent();
-      }
-      RefreshAbControls();
-      break;
-    case kAnalyzerSource:
-      m.analyzerSource = whole;
-      break;
-    case kMainMeterMode:
-      m.mainMeterMode = whole;
-      break;
-    case kMainMeterChannelMode:
-      m.mainMeterChannelMode = whole;
-      break;
-    case kFennickLiteMode:
-      m.fennickLiteMode = whole;
-      break;
-    case kDeltaMonitor:
-      m.deltaMonitor = whole;
-      break;
-    case kCurrentFilterNr:
-      m.currentFilterNr = whole;
-      break;
-    case kShowFilterParameter:
-      m.showFilterParameter = whole;
-      break;
-    case kEqCheatSheet:
-      m.eqCheatSheet = whole;
-      break;
-    case kToggleTooltips:
-      m.toggleTooltips = whole;
-      break;
-    case kEqScale:
-      m.eqScale = v;
-      break;
-    case kGScale:
-      m.gScale = v;
-      break;
-    case kShowSpectrumSlope:
-      m.showSpectrumSlope = whole;
-      break;
-    case kCodeRebuildPresetList:
-      RebuildPresetList(false);
-      break;
-    case kCodeSaveDefaultPreset:
-      SaveDefaultPreset(FormatDataFolder().Get());
-      break;
-    case kCodeAbCopy:
-      if (editor && editor->mouseDown) CaptureCurrent();
-      break;
-  }
+  // Every change ends with the latency of what now runs; hosts that want it at once hear of it.
+  latencySamples = ComputeLatency();
+  ReportLatency(latencySamples);
+  displayDataChanged.store(true, std::memory_order_relaxed);
 }

@@ -77,25 +77,28 @@ std::vector<std::vector<float>> RenderDirectly(const render::SoundFile& input, c
     product.SetParameterFromHost(gain, product.ParameterAt(gain)->PlainToNormalized(-6.0));
     product.SetParameterFromHost(type, product.ParameterAt(type)->PlainToNormalized(3.0));
   }
-  const long frames = input.Frames();
+  // The product's latency is made up as the renderer does: silence follows the input for as long,
+  // and the output starts that much later.
+  const long frames = input.Frames(), latency = product.latencySamples, total = frames + latency;
   std::vector<std::vector<Sample>> in(4, std::vector<Sample>(static_cast<size_t>(how.block)));
   std::vector<std::vector<Sample>> out(2, std::vector<Sample>(static_cast<size_t>(how.block)));
   std::vector<std::vector<float>> result(2);
   Sample* ins[4] = {in[0].data(), in[1].data(), in[2].data(), in[3].data()};
   Sample* outs[2] = {out[0].data(), out[1].data()};
-  for (long done = 0; done < frames; done += how.block) {
-    const int n = static_cast<int>(std::min<long>(how.block, frames - done));
+  for (long done = 0; done < total; done += how.block) {
+    const int n = static_cast<int>(std::min<long>(how.block, total - done));
     for (int c = 0; c < 4; ++c)
       for (int i = 0; i < n; ++i) {
         const render::SoundFile* from = c < 2 ? &input : side;
-        in[c][i] = from ? static_cast<Sample>(from->channels[c % 2][done + i]) : Sample(0);
+        in[c][i] = from && done + i < frames ? static_cast<Sample>(from->channels[c % 2][done + i]) : Sample(0);
       }
     if constexpr (sizeof(Sample) == sizeof(float))
       EXPECT_TRUE(product.ProcessFloatBlock(ins, 4, outs, 2, n));
     else
       EXPECT_TRUE(product.ProcessDoubleBlock(ins, 4, outs, 2, n));
     for (int c = 0; c < 2; ++c)
-      for (int i = 0; i < n; ++i) result[c].push_back(static_cast<float>(out[c][i]));
+      for (int i = 0; i < n; ++i)
+        if (done + i >= latency) result[c].push_back(static_cast<float>(out[c][i]));
   }
   product.SetActive(false);
   return result;

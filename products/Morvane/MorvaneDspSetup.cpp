@@ -1,0 +1,210 @@
+// Set-up of the audio path: the one-time set-up, the re-configuration for a rate, an
+// oversampling factor and a quality mode, the engine settings, the band designs and the latency.
+// Everything here allocates or redesigns, so it runs under the instance lock and never inside a
+// block.
+#include <algorithm>
+#include <cmath>
+
+#include "framework/core/HostIdentification.h"
+#include "framework/core/IScopedLock.h"
+#include "framework/dsp/ChannelBuffers.h"
+#include "framework/dsp/ProcessingLatency.h"
+#include "framework/graphics/IGraphics.h"
+#include "products/Morvane/Morvane.h"
+
+using namespace morvane;
+
+namespace {
+
+constexpr double kClipHoldS = 3.0, kClipReleaseS = 0.1;
+// The resampler chains' inputs: main pair, side-chain pair; outputs and work channels: a pair.
+constexpr int kOversampledInputs = 4, kOversampledPair = 2;
+
+}  // namespace
+
+int Morvane::OversamplingFactor(int osMode) noexcept { return OversamplingFactorFromIndex(osMode); }
+
+void Morvane::InitDsp() {
+  FreeBufferSets();
+  for (double**& set : bufferSets) {
+    set = AllocChannelBuffers(kSliceFrames, kBufferChannels);
+    if (set) ClearChannelBuffers(set, kSliceFrames, kBufferChannels);
+  }
+  for (auto* bank : {detectorBank, monitorBank, curveBank}) {
+    for (int c = 0; c < 2; ++c) {
+      for (CEqBandFilter& filter : bank[c]) {
+        filter.correctionOn = false;
+        filter.Reset();
+      }
+    }
+  }
+  oversampling = OversamplingFactor(mirror.osMode);
+  quality = mirror.vrdQuality;
+  auditionOn = false;
+  auditionFrequency = 1000.0;
+  auditionGain = 0.0;
+  for (AuditionSection& section : audition) section = AuditionSection{};
+  DesignAudition();
+  for (CSpectrumAnalyser* analyser : {&inputAnalyser, &outputAnalyser}) {
+    analyser->Setup(kAnalyserBins, 4, 2, 2, kAnalyserDelayCapacity, processingRate);
+    analyser->SetDecay(1.0, kEditorFrameRate);
+  }
+  analysersIdle = true;
+  for (MonitorDelayLine* ring : {inputMeterDelay, deltaDelay, monitorDelay, auditionDelay})
+    for (int c = 0; c < 2; ++c) ring[c].Allocate(kRingCapacity, 0);
+  SetUpForSampleRate(processingRate, maxBlockSize, oversampling, quality);
+}
+
+void Morvane::ApplyProcessingMode() {
+  const bool offline = RenderingOffline();
+  int osMode = mirror.osMode;
+  int mode = mirror.vrdQuality;
+  int frameRate = kEditorFrameRate;
+  if (offline) {
+    // "1:1" keeps the online setting; the others name their own.
+    if (mirror.osModeOffline > 0) osMode = mirror.osModeOffline - 1;
+    if (mirror.vrdQualityOffline >= 1) mode = mirror.vrdQualityOffline - 1;
+    frameRate = kOfflineFrameRate;
+  }
+  processingModePending = false;
+  SetUpForSampleRate(processingRate, maxBlockSize, OversamplingFactor(osMode), mode);
+  editorFrameRate = frameRate;
+  if (editor) editor->SetFrameRate(frameRate);
+}
+
+void Morvane::SetUpForSampleRate(double rate, int, int factor, int qualityMode) {
+  IScopedLock lock(&instanceLock);
+  // The detector filters' history means nothing at another processing rate.
+  const bool newProcessingRate = factor * rate != oversampling * processingRate;
+  processingRate = rate;
+  for (CSpectrumAnalyser* analyser : {&inputAnalyser, &outputAnalyser}) {
+    if (std::trunc(analyser->sampleRate) != std::trunc(rate))
+      analyser->Setup(kAnalyserBins, 4, 2, 2, kAnalyserDelayCapacity, rate);
+  }
+  SetUpMeters();
+  DesignAudition();
+  SetUpEngine(factor, qualityMode);
+  DesignProcessingBands(-1, newProcessingRate);
+  DesignCurveBands(-1);
+  ConfigureDynamics();
+}
+
+void Morvane::SetUpMeters() {
+  // At least one sample per refresh: below 60 Hz the period would be 0.
+  refreshPeriodSamples = std::max(1, static_cast<int>(refreshPeriodMs * 0.001 * processingRate));
+  refreshCounter = 0;
+  mainMeters.channelMode = mirror.mainMeterChannelMode;
+  for (CLevelMeter* meter : {&mainMeters.meterA, &mainMeters.meterB})
+    meter->SetupForDisplayMode(mirror.mainMeterMode, processingRate);
+  for (CPeakHoldDetector* clip : {&mainMeters.clipA, &mainMeters.clipB})
+    clip->Setup(0.0, kClipHoldS, kClipReleaseS, processingRate, 10.0);
+}
+
+void Morvane::SetUpEngine(int factor, int qualityMode) {
+  oversampling = factor;
+  quality = qualityMode;
+  oversampler.Setup(factor, processingRate, kSliceFrames, kOversampledInputs, kOversampledPair, kOversampledPair);
+  dynamics.Setup(factor * processingRate, qualityMode, factor, mirror.linkQualityToRate == 1);
+  latencySamples = ComputeLatency();
+}
+
+int Morvane::ComputeLatency() const noexcept {
+  return ComputeProcessingLatency(oversampler, dynamics.Convolver(), dynamics.IsReady(), dynamics.FrameSize());
+}
+
+void Morvane::ConfigureDynamics() {
+  const MorvaneMirrors& m = mirror;
+  dynamics.SetTimes(m.vrdAttack, m.vrdRelease);
+  dynamics.SetThreshold(m.vrdThreshold);
+  dynamics.selectivity = std::pow(m.vrdSelectivity / 100.0, 2.0 / oversampling);
+  dynamics.slope = m.vrdSlope;
+  dynamics.channelLink = m.vrdChannelLink / 100.0 * 0.5;
+  dynamics.SetStrength(m.vrdGrStrength);
+  dynamics.SetMaxReduction(m.vrdMaxGr);
+  dynamics.slopeReadoutEnabled = m.showSpectrumSlope != 0;
+  RenewLevelMatch();
+  const int length = std::min(kRingCapacity, latencySamples);
+  for (MonitorDelayLine* ring : {inputMeterDelay, deltaDelay, monitorDelay, auditionDelay}) {
+    for (int c = 0; c < 2; ++c) {
+      if (ring[c].length == length) continue;
+      ring[c].length = length;
+      ring[c].position = 0;
+    }
+  }
+  inputAnalyser.SetInputDelay(std::min(kAnalyserDelayCapacity, latencySamples));
+  outputAnalyser.SetInputDelay(0);
+  mainMeters.meterA.Reset();
+  mainMeters.meterB.Reset();
+  inputAnalyser.Reset();
+  outputAnalyser.Reset();
+}
+
+void Morvane::RenewLevelMatch() {
+  // A new follower starts from silence; the same settings keep its envelopes running.
+  if (levelMatchMode == mirror.fennickLiteMode && levelMatchLength == latencySamples) return;
+  if (levelMatch.Setup(mirror.fennickLiteMode, latencySamples, processingRate)) {
+    levelMatchMode = mirror.fennickLiteMode;
+    levelMatchLength = latencySamples;
+  }
+}
+
+void Morvane::DesignProcessingBands(int band, bool resetAfterDesign) noexcept {
+  const double rate = oversampling * processingRate;
+  const bool oversampled = oversampling > 1;
+  const int first = band < 0 ? 0 : band, last = band < 0 ? kBands - 1 : band;
+  for (int b = first; b <= last; ++b) {
+    for (int c = 0; c < 2; ++c) {
+      detectorBank[c][b].Setup(bands.curveType[b], bands.frequency[b], bands.gain[b], bands.q[b], bands.slope[b], rate,
+                               oversampled, false);
+      monitorBank[c][b].Setup(bands.curveType[b], bands.frequency[b], bands.gain[b], bands.q[b], bands.slope[b],
+                              processingRate, false, false);
+      if (resetAfterDesign && band < 0) {
+        detectorBank[c][b].Reset();
+        monitorBank[c][b].Reset();
+      }
+    }
+  }
+  inputAnalyser.SetInputDelay(std::min(kAnalyserDelayCapacity, ComputeLatency()));
+}
+
+void Morvane::DesignCurveBands(int band) noexcept {
+  const int first = band < 0 ? 0 : band, last = band < 0 ? kBands - 1 : band;
+  for (int b = first; b <= last; ++b) {
+    for (int c = 0; c < 2; ++c)
+      curveBank[c][b].Setup(bands.curveType[b], bands.frequency[b], bands.gain[b], bands.q[b], bands.slope[b],
+                            2.0 * processingRate, true, false);
+  }
+}
+
+void Morvane::ReportLatency(int samples) {
+  // These hosts want to hear of a new latency at once; the others learn it at the next block.
+  static const int kImmediateHosts[] = {HostIdFromName("presonus"), HostIdFromName("fruity"),
+                                        HostIdFromName("waveform"), HostIdFromName("sadie"),
+                                        HostIdFromName("logic")};
+  if (std::find(std::begin(kImmediateHosts), std::end(kImmediateHosts), HostId()) == std::end(kImmediateHosts))
+    return;
+  if (samples == latency) return;
+  requestedLatency = samples;
+  ChangeLatency(samples);
+}
+
+void Morvane::ReportLatencyOnActivation(int samples) {
+  if (FormatId() == kFormatAU) return;
+  if (HostId() == HostIdFromName("live") && !RenderingOffline()) return;
+  if (HostId() == HostIdFromName("presonus")) return;
+  if (samples == latency) return;
+  requestedLatency = samples;
+  ChangeLatency(samples);
+}
+
+void Morvane::HelperThreadTick() {
+  // The audio thread only records a new latency as pending. The framework's tick reports it in
+  // the VST builds and the RTAS wrapper on the host's idle call; an AAX host is told from here,
+  // off the audio thread.
+  if (FormatId() != kFormatAAX) {
+    IFxBase::HelperThreadTick();
+    return;
+  }
+  IScopedLock lock(&instanceLock);
+  if (requestedLatency != latency) ChangeLatency(requestedLatency);
+}

@@ -1,0 +1,432 @@
+// Morvane's audio path measured with signals through the recording wrapper: latency against the
+// delay of an impulse in every mode, the bands' effect on the detection, the side chain, the
+// channel routing, the monitors, meters, level match and delta, block-length independence and
+// the processing mode while rendering offline.
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "framework/core/testing/HostCall.h"
+#include "products/Morvane/MorvaneRouting.h"
+#include "products/Morvane/tests/MorvaneSignals.h"
+
+namespace {
+
+using namespace morvane;
+using namespace morvane_signals;
+
+class MorvaneProcess : public MorvaneTest {
+ public:
+  static MorvanePtr MakeAt(double rate, int block) {
+    MorvanePtr plugin = Make();
+    plugin->IFxWrapper::Setup(rate, block);
+    return plugin;
+  }
+  // The latency the host hears of: the processing records it, the editor's tick reports it.
+  static void ReportPending(Morvane& plugin) { plugin.HelperThreadTick(); }
+  static void ActivateBand(Morvane& plugin, int band, int type, double frequency, double gain, double q) {
+    Set(plugin, BandParam(band, kFilterType), type);
+    Set(plugin, BandParam(band, kFilterFreq), frequency);
+    Set(plugin, BandParam(band, kFilterGain), gain);
+    Set(plugin, BandParam(band, kFilterQ), q);
+    Set(plugin, BandParam(band, kFilterActive), 1);
+  }
+};
+
+struct Mode {
+  int osMode;
+  int quality;
+};
+
+std::vector<Mode> EveryMode() {
+  std::vector<Mode> modes;
+  for (int os = 0; os <= 2; ++os)
+    for (int q = 0; q <= 4; ++q) modes.push_back({os, q});
+  return modes;
+}
+
+std::string Name(const Mode& m) { return "OS Mode " + std::to_string(m.osMode) + " quality " + std::to_string(m.quality); }
+
+TEST_F(MorvaneProcess, ReportedLatencyIsTheDelayOfAnImpulseAndBypassMonitorAndDeltaStayAligned) {
+  for (const Mode& mode : EveryMode()) {
+    SCOPED_TRACE(Name(mode));
+    MorvanePtr plugin = MakeAt(48000, 512);
+    Set(*plugin, kOsMode, mode.osMode);
+    Set(*plugin, kVrdQuality, mode.quality);
+    const int latency = plugin->latencySamples;
+    ASSERT_GT(latency, 0);
+    if (mode.osMode == 0) {
+      EXPECT_EQ(latency, 768 << mode.quality);
+    }
+    const size_t at = 100, n = at + size_t(latency) + 2048;
+
+    // The processed path: a quiet impulse stays below the threshold, so the gains are unity.
+    const Channels impulse{Impulse(n, at, 0.01), Impulse(n, at, 0.01)};
+    Channels out = RunBlocks(*plugin, impulse, 2, 512);
+    EXPECT_EQ(PeakIndex(out[0]), at + size_t(latency));
+    EXPECT_EQ(PeakIndex(out[1]), at + size_t(latency));
+    EXPECT_EQ(plugin->requestedLatency, latency);
+    ReportPending(*plugin);
+    EXPECT_EQ(plugin->latency, latency);
+    const std::vector<HostCall> reports = plugin->CallsOf(HostCallKind::ChangeLatency);
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.back().index, latency);
+
+    // Bypass through the framework's delay line of the reported latency.
+    plugin->bypassed = true;
+    out = RunBlocks(*plugin, impulse, 2, 512);
+    EXPECT_EQ(PeakIndex(out[0]), at + size_t(latency));
+    EXPECT_DOUBLE_EQ(out[0][at + size_t(latency)], 0.01);
+    plugin->bypassed = false;
+
+    // The side-chain monitor: the (unfiltered) detector exactly one latency late.
+    Set(*plugin, kScMonitorToggle, 1);
+    out = RunBlocks(*plugin, impulse, 2, 512);
+    EXPECT_EQ(PeakIndex(out[1]), at + size_t(latency));
+    EXPECT_DOUBLE_EQ(out[1][at + size_t(latency)], 0.01);
+    Set(*plugin, kScMonitorToggle, 0);
+
+    // Delta: the aligned input less the output; with the engine's unit gains a tone cancels.
+    Set(*plugin, kAb, 1);
+    Set(*plugin, kDeltaMonitor, 1);
+    const size_t tail = size_t(latency) + 4096;
+    const Channels tone{Tone(tail + 4800, 1000, 0.1), Tone(tail + 4800, 1000, 0.1)};
+    out = RunBlocks(*plugin, tone, 2, 512);
+    EXPECT_LT(Amplitude(out[0], tail, 1000), 0.1 * 0.01);
+  }
+}
+
+TEST_F(MorvaneProcess, ABandThatRaisesTheDetectorCutsAToneInItsRegionAndLeavesTheRest) {
+  for (int osMode : {0, 1}) {
+    SCOPED_TRACE(osMode);
+    // Both tones well below the threshold until the band raises the detector at 1 kHz.
+    const size_t n = 48000;
+    const Channels input{Sum(Tone(n, 1000, 0.01), Tone(n, 8000, 0.01)), Sum(Tone(n, 1000, 0.01), Tone(n, 8000, 0.01))};
+    MorvanePtr flat = MakeAt(48000, 512);
+    Set(*flat, kOsMode, osMode);
+    const Channels reference = RunBlocks(*flat, input, 2, 512);
+
+    MorvanePtr cut = MakeAt(48000, 512);
+    Set(*cut, kOsMode, osMode);
+    ActivateBand(*cut, 6, 0, 1000, 30, 4);  // "A-Peak" at 1 kHz: 30 dB more sensitive there
+    const Channels out = RunBlocks(*cut, input, 2, 512);
+    const size_t from = n / 2;
+    for (int c = 0; c < 2; ++c) {
+      const double near = Amplitude(out[c], from, 1000) / Amplitude(reference[c], from, 1000);
+      const double far = Amplitude(out[c], from, 8000) / Amplitude(reference[c], from, 8000);
+      EXPECT_LT(20 * std::log10(near), -3.0);
+      EXPECT_NEAR(20 * std::log10(far), 0.0, 0.5);
+      EXPECT_NEAR(20 * std::log10(Amplitude(reference[c], from, 8000) / 0.01), 0.0, 0.1);
+    }
+  }
+}
+
+TEST_F(MorvaneProcess, TheSideChainToggleMovesDetectionToTheSideChainInputs) {
+  const size_t n = 48000, from = n / 2;
+  const std::vector<double> quiet = Tone(n, 1000, 0.001), loud = Tone(n, 1000, 0.9), silence(n, 0.0);
+  struct Case {
+    int scToggle;
+    const std::vector<double>* main;
+    const std::vector<double>* sideChain;
+    bool reduced;
+  };
+  const Case cases[] = {
+      {0, &loud, &silence, true},  // the main input detects itself
+      {1, &loud, &silence, false},  // a silent side chain reduces nothing
+      {1, &quiet, &loud, true},     // a loud side chain reduces a quiet main input
+      {0, &quiet, &loud, false},    // unless detection stays on the main input
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scToggle);
+    MorvanePtr plugin = MakeAt(48000, 512);
+    Set(*plugin, kVrdThreshold, -20);
+    Set(*plugin, kScToggle, c.scToggle);
+    const Channels out = RunBlocks(*plugin, {*c.main, *c.main, *c.sideChain, *c.sideChain}, 2, 512);
+    const double change = 20 * std::log10(Amplitude(out[0], from, 1000) / Amplitude(*c.main, from, 1000));
+    if (c.reduced) {
+      EXPECT_LT(change, -3.0);
+    } else {
+      EXPECT_NEAR(change, 0.0, 0.5);
+    }
+  }
+}
+
+TEST_F(MorvaneProcess, EveryRowOfTheRoutingTable) {
+  struct Row {
+    bool sc;
+    int inputs, outputs;
+    ChannelRoute route;
+  };
+  const Row rows[] = {
+      {false, 2, 2, {{0, 1}, {0, 1}}}, {false, 3, 2, {{0, 1}, {0, 1}}}, {false, 4, 2, {{0, 1}, {0, 1}}},
+      {false, 1, 2, {{0, 0}, {0, 0}}}, {false, 2, 1, {{0, 0}, {0, 0}}}, {false, 1, 1, {{0, 0}, {0, 0}}},
+      {false, 4, 1, {{0, 0}, {0, 0}}}, {true, 2, 1, {{0, 0}, {1, 1}}},  {true, 2, 2, {{0, 1}, {0, 1}}},
+      {true, 3, 2, {{0, 1}, {2, 2}}},  {true, 4, 2, {{0, 1}, {2, 3}}},  {true, 3, 1, {{0, 1}, {0, 1}}},
+      {true, 4, 1, {{0, 1}, {0, 1}}},  {true, 1, 2, {{0, 0}, {0, 0}}},  {true, 1, 1, {{0, 0}, {0, 0}}},
+  };
+  const size_t n = 8192;
+  const Channels inputs{Noise(n, 1), Noise(n, 2), Noise(n, 3), Noise(n, 4)};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.sc) + " " + std::to_string(row.inputs) + "-" + std::to_string(row.outputs));
+    const ChannelRoute route = SelectChannels(row.sc, row.inputs, row.outputs);
+    EXPECT_EQ(route.main[0], row.route.main[0]);
+    EXPECT_EQ(route.main[1], row.route.main[1]);
+    EXPECT_EQ(route.sideChain[0], row.route.sideChain[0]);
+    EXPECT_EQ(route.sideChain[1], row.route.sideChain[1]);
+
+    // Heard through the plug-in: the engine bypassed by "AB" gives the main pair one latency
+    // late, the side-chain monitor the detector pair (mean of both on one output).
+    const Channels connected(inputs.begin(), inputs.begin() + row.inputs);
+    for (bool monitor : {false, true}) {
+      MorvanePtr plugin = MakeAt(48000, 512);
+      Set(*plugin, kScToggle, row.sc);
+      Set(*plugin, kAb, 1);
+      Set(*plugin, kScMonitorToggle, monitor);
+      const size_t latency = size_t(plugin->latencySamples);
+      const Channels out = RunBlocks(*plugin, connected, row.outputs, 512);
+      const int* heard = monitor && row.sc ? row.route.sideChain : row.route.main;
+      for (size_t i = latency; i < n; i += 97) {
+        const double left = inputs[size_t(heard[0])][i - latency], right = inputs[size_t(heard[1])][i - latency];
+        if (row.outputs == 1) {
+          EXPECT_NEAR(out[0][i], monitor ? 0.5 * (left + right) : right, 1e-9) << i;
+        } else {
+          EXPECT_NEAR(out[0][i], left, 1e-9) << i;
+          EXPECT_NEAR(out[1][i], right, 1e-9) << i;
+        }
+      }
+    }
+  }
+}
+
+TEST_F(MorvaneProcess, AMonoOutputCarriesTheMonitorOfBothChannels) {
+  // A band on the left detector only: the two monitor channels differ, one output hears both.
+  const size_t n = 8192;
+  const std::vector<double> x = Noise(n, 9);
+  MorvanePtr plugin = MakeAt(48000, 512);
+  ActivateBand(*plugin, 0, 1, 2000, 0, 0.7);  // "A-Low Cut"
+  Set(*plugin, BandParam(0, kFilterSource), 1);
+  Set(*plugin, kScMonitorToggle, 1);
+  const Channels mono = RunBlocks(*plugin, {x}, 1, 512);
+  MorvanePtr stereo = MakeAt(48000, 512);
+  ActivateBand(*stereo, 0, 1, 2000, 0, 0.7);
+  Set(*stereo, BandParam(0, kFilterSource), 1);
+  Set(*stereo, kScMonitorToggle, 1);
+  const Channels pair = RunBlocks(*stereo, {x, x}, 2, 512);
+  double difference = 0;
+  for (size_t i = 0; i < n; ++i) {
+    EXPECT_NEAR(mono[0][i], 0.5 * (pair[0][i] + pair[1][i]), 1e-12);
+    difference = std::max(difference, std::fabs(pair[0][i] - pair[1][i]));
+  }
+  EXPECT_GT(difference, 0.01);
+}
+
+TEST_F(MorvaneProcess, BlocksOfAnyLengthGiveTheOutputOfOneLongBlock) {
+  const size_t n = 30000;
+  const Channels input{Noise(n, 5, 0.5), Noise(n, 6, 0.5), Noise(n, 7, 0.5), Noise(n, 8, 0.5)};
+  for (int osMode : {0, 1, 2}) {
+    SCOPED_TRACE(osMode);
+    auto configured = [&](int block) {
+      MorvanePtr plugin = MakeAt(48000, block);
+      Set(*plugin, kOsMode, osMode);
+      Set(*plugin, kVrdThreshold, -25);
+      Set(*plugin, kScToggle, 1);
+      Set(*plugin, kFilterMode, 1);
+      ActivateBand(*plugin, 3, 0, 500, 12, 1);
+      return plugin;
+    };
+    MorvanePtr whole = configured(int(n));
+    const Channels reference = RunBlocks(*whole, input, 2, int(n));
+    // The last one is longer than the 512 frames declared: the host grows its block.
+    for (int block : {1, 7, 64, 512, 4096, 1500}) {
+      SCOPED_TRACE(block);
+      MorvanePtr plugin = configured(block == 1500 ? 512 : block);
+      const Channels out = RunBlocks(*plugin, input, 2, block);
+      for (int c = 0; c < 2; ++c) {
+        double error = 0;
+        for (size_t i = 0; i < n; ++i) error = std::max(error, std::fabs(out[c][i] - reference[c][i]));
+        EXPECT_LT(error, 1e-12) << c;
+      }
+    }
+  }
+}
+
+TEST_F(MorvaneProcess, ABlockLongerThanTheProcessingSlicesIsProcessedWhole) {
+  const size_t n = size_t(3 * Morvane::kSliceFrames + 17);
+  MorvanePtr plugin = MakeAt(48000, 512);
+  Set(*plugin, kAb, 1);
+  const Channels input{Noise(n, 3), Noise(n, 4)};
+  RunBlocks(*plugin, {std::vector<double>(1, 0.0), std::vector<double>(1, 0.0)}, 2, 1);  // connects both pairs
+  plugin->IFxWrapper::Setup(48000, 512);  // and starts again
+  std::vector<double> left(n, 7.0), right(n, 7.0);  // stale values must not survive
+  double* in[2] = {const_cast<double*>(input[0].data()), const_cast<double*>(input[1].data())};
+  double* out[2] = {left.data(), right.data()};
+  plugin->ProcessAudioBlock(in, out, int(n));
+  const size_t latency = size_t(plugin->latencySamples);
+  for (size_t i = 0; i < n; ++i) EXPECT_NEAR(left[i], i < latency ? 0.0 : input[0][i - latency], 1e-12) << i;
+}
+
+TEST_F(MorvaneProcess, LevelMatchOnSilenceStaysFiniteAndStaysWithinTwelveDecibels) {
+  const size_t n = 96000, from = 72000;
+  const Channels silence{std::vector<double>(n, 0.0), std::vector<double>(n, 0.0)};
+  struct Case {
+    double amplitude;
+    double plain;     // the engine's change without the level match, dB
+    double matched;   // with it
+  };
+  for (int mode : {1, 2}) {
+    SCOPED_TRACE(mode);
+    MorvanePtr plugin = MakeAt(48000, 512);
+    Set(*plugin, kFennickLiteMode, mode);
+    Set(*plugin, kDeltaMonitor, 1);
+    const Channels out = RunBlocks(*plugin, silence, 2, 512);
+    for (double v : out[0]) ASSERT_TRUE(std::isfinite(v));
+    EXPECT_TRUE(std::isfinite(plugin->mainMeters.meterB.envelopeReadout));
+    // A deep reduction is made up by at most 12 dB; a slight one entirely.
+    for (double amplitude : {0.9, 0.01}) {
+      SCOPED_TRACE(amplitude);
+      const Channels tone{Tone(n, 1000, amplitude), Tone(n, 1000, amplitude)};
+      MorvanePtr plain = MakeAt(48000, 512);
+      Set(*plain, kVrdThreshold, -20);
+      const double reduced = 20 * std::log10(Amplitude(RunBlocks(*plain, tone, 2, 512)[0], from, 1000) / amplitude);
+      MorvanePtr matched = MakeAt(48000, 512);
+      Set(*matched, kVrdThreshold, -20);
+      Set(*matched, kFennickLiteMode, mode);
+      const double level = 20 * std::log10(Amplitude(RunBlocks(*matched, tone, 2, 512)[0], from, 1000) / amplitude);
+      if (reduced < -12) {
+        EXPECT_NEAR(level, reduced + 12, 0.5);
+      } else {
+        EXPECT_LT(reduced, -0.5);
+        EXPECT_NEAR(level, 0.0, 0.2);
+      }
+    }
+  }
+}
+
+TEST_F(MorvaneProcess, OutputGainAndMetersFollowTheirSettings) {
+  const size_t n = 24000;
+  const Channels tone{Tone(n, 1000, 0.0025), Tone(n, 1000, 0.005)};  // below the threshold
+  {
+    MorvanePtr plugin = MakeAt(48000, 512);
+    Set(*plugin, kOutputGain, -6);
+    Channels out = RunBlocks(*plugin, tone, 2, 512);
+    EXPECT_NEAR(20 * std::log10(Amplitude(out[1], n / 2, 1000) / 0.005), -6.0, 0.05);
+    Set(*plugin, kAb, 1);  // no gain while the equalisation is bypassed
+    out = RunBlocks(*plugin, tone, 2, 512);
+    EXPECT_NEAR(Amplitude(out[1], n / 2, 1000), 0.005, 1e-8);
+  }
+  // "Out L/R" shows the left output on the first meter and the right one on the second; "Off"
+  // leaves both untouched.
+  MorvanePtr plugin = MakeAt(48000, 512);
+  Set(*plugin, kMainMeterChannelMode, 2);
+  RunBlocks(*plugin, tone, 2, 512);
+  EXPECT_NEAR(plugin->mainMeters.meterA.envelopeReadout, 0.0025, 0.0002);
+  EXPECT_NEAR(plugin->mainMeters.meterB.envelopeReadout, 0.005, 0.0004);
+  Set(*plugin, kMainMeterChannelMode, 5);
+  RunBlocks(*plugin, tone, 2, 512);
+  EXPECT_EQ(plugin->mainMeters.meterA.envelopeReadout, 0.0);
+  EXPECT_EQ(plugin->mainMeters.meterB.envelopeReadout, 0.0);
+}
+
+TEST_F(MorvaneProcess, TheRefreshFlagRisesAboutSixtyTimesASecondAndSurvivesVeryLowRates) {
+  for (double rate : {48000.0, 30.0}) {
+    SCOPED_TRACE(rate);
+    MorvanePtr plugin = MakeAt(rate, 64);
+    const Channels input{Noise(4096, 1), Noise(4096, 2)};
+    int rises = 0;
+    for (int block = 0; block < 64; ++block) {
+      RunBlocks(*plugin, {std::vector<double>(input[0].begin(), input[0].begin() + 64),
+                    std::vector<double>(input[1].begin(), input[1].begin() + 64)},
+          2, 64);
+      rises += plugin->TakeRefreshDue();
+    }
+    if (rate > 1000) {
+      EXPECT_NEAR(rises, 64 * 64 * 60 / 48000.0, 1.0);
+    } else {
+      EXPECT_EQ(rises, 64);  // at least one sample per period
+    }
+    plugin->hostOffline = true;
+    RunBlocks(*plugin, input, 2, 64);
+    EXPECT_FALSE(plugin->TakeRefreshDue());
+  }
+}
+
+TEST_F(MorvaneProcess, ProcessingModeChangesDuringAnOfflineRenderWaitForTheNextReset) {
+  MorvanePtr plugin = MakeAt(48000, 512);
+  const int before = plugin->latencySamples;
+  plugin->hostOffline = true;
+  plugin->IFxWrapper::Setup(48000, 512);
+  EXPECT_EQ(plugin->latencySamples, before);
+  // Neither the factor nor the quality changes the frame size or the latency in mid-render;
+  // the settings are kept, not dropped.
+  Set(*plugin, kOsMode, 2);
+  Set(*plugin, kVrdQuality, 3);
+  EXPECT_EQ(plugin->latencySamples, before);
+  EXPECT_EQ(plugin->oversampling, 1);
+  EXPECT_EQ(plugin->mirror.osMode, 2);
+  EXPECT_EQ(plugin->mirror.vrdQuality, 3);
+  const Channels impulse{Impulse(8192, 10, 0.01), Impulse(8192, 10, 0.01)};
+  const Channels out = RunBlocks(*plugin, impulse, 2, 512);
+  EXPECT_EQ(PeakIndex(out[0]), 10 + size_t(before));
+  // The render is over: the next reset applies them.
+  plugin->hostOffline = false;
+  plugin->IFxWrapper::Setup(48000, 512);
+  EXPECT_EQ(plugin->oversampling, 4);
+  EXPECT_NE(plugin->latencySamples, before);
+  // The offline settings of their own choose factor 1 and "Eco" while rendering.
+  Set(*plugin, kOsModeOffline, 1);
+  Set(*plugin, kVrdQualityOffline, 1);
+  plugin->hostOffline = true;
+  plugin->IFxWrapper::Setup(48000, 512);
+  EXPECT_EQ(plugin->oversampling, 1);
+  EXPECT_EQ(plugin->latencySamples, 768);
+}
+
+TEST_F(MorvaneProcess, TheAuditionPlaysTheDetectorThroughItsBandPassWithoutTheOutputGain) {
+  const size_t n = 48000;
+  const Channels input{Sum(Tone(n, 1000, 0.001), Tone(n, 6000, 0.001)), Sum(Tone(n, 1000, 0.001), Tone(n, 6000, 0.001))};
+  MorvanePtr plugin = MakeAt(48000, 512);
+  Set(*plugin, kOutputGain, -20);
+  plugin->StartAudition(6000, 0);
+  EXPECT_TRUE(plugin->auditionOn);
+  Channels out = RunBlocks(*plugin, input, 2, 512);
+  EXPECT_GT(Amplitude(out[0], n / 2, 6000), 0.0005);
+  EXPECT_LT(Amplitude(out[0], n / 2, 1000), 0.0002);
+  plugin->StopAudition();
+  plugin->StartAudition(30000, 60);  // capped
+  EXPECT_EQ(plugin->auditionFrequency, 22000.0);
+  EXPECT_EQ(plugin->auditionGain, 30.0);
+  plugin->StopAudition();
+  out = RunBlocks(*plugin, input, 2, 512);
+  EXPECT_NEAR(20 * std::log10(Amplitude(out[0], n / 2, 1000) / 0.001), -20, 0.1);
+}
+
+TEST_F(MorvaneProcess, SoloingABandSwitchesEveryOtherSoloOff) {
+  MorvanePtr plugin = MakeAt(48000, 512);
+  Set(*plugin, BandParam(0, kFilterSolo), 1);
+  Set(*plugin, BandParam(4, kFilterSolo), 1);
+  Set(*plugin, BandParam(2, kFilterSolo), 1);
+  for (int b = 0; b < kBands; ++b) {
+    EXPECT_EQ(plugin->bands.solo[b], b == 2 ? 1 : 0) << b;
+    EXPECT_EQ(plugin->ParameterAt(BandParam(b, kFilterSolo))->value, b == 2 ? 1.0 : 0.0) << b;
+  }
+  Set(*plugin, BandParam(2, kFilterSolo), 0);
+  for (int b = 0; b < kBands; ++b) EXPECT_EQ(plugin->bands.solo[b], 0);
+}
+
+TEST_F(MorvaneProcess, TheEqCurveSumsTheActiveBands) {
+  MorvanePtr plugin = MakeAt(48000, 512);
+  EXPECT_NEAR(Morvane::BandResponseCallback(plugin.get(), 1000, 0, -1), 0.0, 1e-9);
+  ActivateBand(*plugin, 6, 0, 1000, 6, 1);
+  ActivateBand(*plugin, 9, 0, 8000, -4, 1);
+  EXPECT_NEAR(Morvane::BandResponseCallback(plugin.get(), 1000, 0, 6), 6.0, 0.05);
+  EXPECT_NEAR(Morvane::BandResponseCallback(plugin.get(), 8000, 0, 9), -4.0, 0.05);
+  const double sum = Morvane::BandResponseCallback(plugin.get(), 3000, 0, -1);
+  EXPECT_NEAR(sum,
+              Morvane::BandResponseCallback(plugin.get(), 3000, 0, 6) + Morvane::BandResponseCallback(plugin.get(), 3000, 0, 9),
+              1e-9);
+  Set(*plugin, BandParam(9, kFilterSolo), 1);
+  EXPECT_NEAR(Morvane::BandResponseCallback(plugin.get(), 1000, 0, -1),
+              Morvane::BandResponseCallback(plugin.get(), 1000, 0, 9), 1e-9);
+}
+
+}  // namespace
