@@ -1,0 +1,234 @@
+// The editor's command codes driven through its buttons in a headless window, their dialogs
+// answered by script (or cancelled), and the files they write.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "dsp/loudness/display/IGraphControl.h"
+#include "framework/graphics/IColorPicker1.h"
+#include "products/Halvora/tests/HalvoraEditorRig.h"
+
+using namespace halvora;
+
+namespace {
+
+std::string Slurp(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class HalvoraCommandTest : public HalvoraEditorTest {
+protected:
+  void SetUp() override {
+    HalvoraEditorTest::SetUp();
+    Open();
+    rig->Ebu();
+  }
+  void ShowPage(int page) {
+    Set(kSetup, 1);
+    Set(kSetupPage, page);
+    Tick();
+  }
+  double Plain(int index) { return fx().ParameterAt(index)->value; }
+};
+
+TEST_F(HalvoraCommandTest, CsvAndLogExportsOfferAStampedNameAndWriteTheChosenFile) {
+  rig->Play({{3.0, {-20.0}}});
+  const struct {
+    int x, y;
+    const char* prefix;
+    const char* filter;
+    const char* file;
+    const char* content;
+  } buttons[] = {{499, 25, "Halvora-LMData-", "*.csv", "table.csv", "IL"},
+                 {533, 25, "Halvora-Log-", "*.log", "summary.log", "Halvora"}};
+  for (const auto& b : buttons) {
+    SCOPED_TRACE(b.file);
+    const std::filesystem::path path = root / b.file;
+    Backend().AnswerFileDialog(path.string());
+    Click(b.x, b.y);
+    const platform::FileDialogRequest& request = Backend().FileDialogsShown().back();
+    EXPECT_TRUE(request.save);
+    EXPECT_EQ(request.filter, b.filter);
+    EXPECT_EQ(request.fileName.rfind(b.prefix, 0), 0u) << request.fileName;
+    EXPECT_EQ(request.fileName.size(), std::string(b.prefix).size() + 15) << "YYYYmmdd-HHMMSS";
+    ASSERT_TRUE(std::filesystem::exists(path));
+    EXPECT_NE(Slurp(path).find(b.content), std::string::npos);
+    // Cancelled: nothing written, the path forgotten.
+    std::filesystem::remove(path);
+    Backend().AnswerFileDialog(std::nullopt);
+    Click(b.x, b.y);
+    EXPECT_FALSE(std::filesystem::exists(path));
+  }
+  EXPECT_EQ(fx().filePaths[0].GetLength(), 0);
+  EXPECT_EQ(fx().filePaths[1].GetLength(), 0);
+  EXPECT_TRUE(Backend().MessageBoxesShown().empty());
+}
+
+TEST_F(HalvoraCommandTest, AnExportThatCannotBeWrittenIsReported) {
+  rig->Play({{1.0, {-20.0}}});
+  Backend().AnswerFileDialog((root / "missing-folder" / "table.csv").string());
+  Click(499, 25);
+  ASSERT_EQ(Backend().MessageBoxesShown().size(), 1u);
+  EXPECT_NE(Backend().MessageBoxesShown()[0].text.find("table.csv"), std::string::npos);
+}
+
+TEST_F(HalvoraCommandTest, ResetButtonRestartsTheMeasurement) {
+  rig->Play({{2.0, {-20.0}}});
+  ASSERT_GT(fx().LiveHistory().Count(), 0);
+  Click(241, 25);
+  EXPECT_EQ(fx().LiveHistory().Count(), 0);
+  EXPECT_FALSE(fx().Meter().HasIntegratedLoudness());
+  Tick();
+  EXPECT_EQ(Text(fx().Controls().timeValueControlIndex), " 00:00:00.0");
+}
+
+TEST_F(HalvoraCommandTest, LoudnessMatchSetsThePreGainFromAClickOnly) {
+  rig->Play({{4.0, {-20.0}}});
+  const double il = fx().Meter().GetIntegratedLoudness();
+  fx().ApplyParameterChange(kMatchIL);  // not a click: nothing
+  EXPECT_EQ(Plain(kPreGain), 0.0);
+  Click(21, 409);  // "IL"
+  EXPECT_NEAR(Plain(kPreGain), -18.0 - il, 0.051);
+  EXPECT_EQ(fx().LiveHistory().Count(), 0) << "the match restarts the measurement";
+  // Nothing measured: the maximum short-term loudness reads -144, the gain goes to its top.
+  Click(54, 409);  // "SL"
+  EXPECT_EQ(Plain(kPreGain), 60.0);
+  Set(kGateMode, 3);
+  Set(kPreGain, 0.0);
+  Click(87, 409);  // "ML" does nothing in dialogue gating
+  EXPECT_EQ(Plain(kPreGain), 0.0);
+}
+
+TEST_F(HalvoraCommandTest, ClicksOnTheReadoutsResetTheirAlerts) {
+  Set(kFirstAlert + 3 * kILMax, 1);
+  Set(kFirstAlert + 3 * kILMax + 1, -30.0);
+  Set(kFirstAlert + 3 * kPeakMax + 1, -30.0);
+  rig->Play({{2.0, {-20.0}}});
+  ASSERT_GT(fx().Alert(kILMax).count, 0);
+  ASSERT_GT(fx().Alert(kPeakMax).count, 0);
+  Click(80, 108);  // IL value
+  EXPECT_EQ(fx().Alert(kILMax).count, 0);
+  EXPECT_GT(fx().Alert(kPeakMax).count, 0);
+  EXPECT_GT(fx().Meter().GetChannelMaxPeak(0), -144.0);
+  Click(552, 300);  // a channel meter: the peak alerts and every channel's maximum peak
+  EXPECT_EQ(fx().Alert(kPeakMax).count, 0);
+  EXPECT_LT(fx().Meter().GetChannelMaxPeak(0), -140.0);
+}
+
+TEST_F(HalvoraCommandTest, MeterColourSchemesSaveLoadAndDefault) {
+  ShowPage(4);
+  const std::filesystem::path scheme = root / "meter.mcls";
+  const double lmc1 = Plain(kFirstLMColour);
+  Backend().AnswerFileDialog(scheme.string());
+  Click(477, 105);  // "Save" of the loudness meter
+  ASSERT_TRUE(std::filesystem::exists(scheme));
+  EXPECT_FALSE(Backend().FileDialogsShown().back().fileMustExist);
+  EXPECT_EQ(Backend().FileDialogsShown().back().filter, "*.mcls");
+  Set(kFirstLMColour, 0x102030);
+  Tick();
+  EXPECT_EQ(Plain(kFirstLMColour), 0x102030);
+  Backend().AnswerFileDialog(std::nullopt);
+  Click(435, 105);  // "Load", cancelled
+  EXPECT_EQ(Plain(kFirstLMColour), 0x102030);
+  Backend().AnswerFileDialog(scheme.string());
+  Click(435, 105);
+  EXPECT_EQ(Plain(kFirstLMColour), lmc1);
+  EXPECT_EQ(fx().filePaths[4].Get(), scheme.string());
+  // The peak meter's half loads the same file into its own colours.
+  Backend().AnswerFileDialog(scheme.string());
+  Click(635, 105);
+  EXPECT_EQ(Plain(kFirstPKColour + 2), Plain(kFirstLMColour + 2));
+  // A damaged file changes nothing and is reported.
+  const std::filesystem::path bad = root / "bad.mcls";
+  std::ofstream(bad) << "not a colour file\n";
+  Set(kFirstLMColour, 0x102030);
+  Backend().AnswerFileDialog(bad.string());
+  Click(435, 105);
+  EXPECT_EQ(Plain(kFirstLMColour), 0x102030);
+  ASSERT_EQ(Backend().MessageBoxesShown().size(), 1u);
+  Click(519, 105);  // "Default"
+  EXPECT_EQ(Plain(kFirstLMColour), 0xFF382D);
+  Tick();
+  EXPECT_EQ(fx().colour[0].R, 0xFF);
+}
+
+TEST_F(HalvoraCommandTest, ReadoutColourSchemesSaveLoadAndDefault) {
+  ShowPage(5);
+  const std::filesystem::path scheme = root / "readout.gcls";
+  const double rvc24 = Plain(kFirstReadoutColour + 6);
+  Backend().AnswerFileDialog(scheme.string());
+  Click(712, 158);  // "Save"
+  ASSERT_TRUE(std::filesystem::exists(scheme));
+  EXPECT_EQ(Slurp(scheme).rfind("gcls", 0), 0u) << Slurp(scheme).substr(0, 20);
+  Set(kFirstReadoutColour + 6, 0x010203);
+  Set(kFirstReadoutColour, 0x040506);  // "RVC11", which has no picker
+  Backend().AnswerFileDialog(scheme.string());
+  Click(712, 126);  // "Load"
+  EXPECT_EQ(Plain(kFirstReadoutColour + 6), rvc24);
+  Set(kFirstReadoutColour + 6, 0x010203);
+  Click(712, 190);  // "Default"
+  EXPECT_EQ(Plain(kFirstReadoutColour + 6), rvc24);
+  EXPECT_EQ(Plain(kFirstReadoutColour), 0x141516);
+  Tick();
+  const IArgbColour& value = fx().shapeItems.GetItem(9)->Layer(0)->At(0)->textStyle.colour;
+  EXPECT_EQ(ColourToRgbInt(value), static_cast<uint32_t>(rvc24)) << "the IL value look follows RVC24";
+}
+
+TEST_F(HalvoraCommandTest, MarkersMemoryAndGraphGestures) {
+  Set(kDisplayMode, 1);
+  Tick();
+  rig->Play({{2.0, {-20.0}}});
+  const int count = fx().LiveHistory().Count();
+  ASSERT_GT(count, 10);
+  Click(472, 66);  // "Set" marker
+  EXPECT_EQ(fx().LiveHistory().At(count - 1)->marker, 1);
+  Click(516, 66);  // "Clear"
+  EXPECT_EQ(fx().LiveHistory().At(count - 1)->marker, 0);
+  Click(628, 66);  // "Store"
+  EXPECT_EQ(fx().StoredHistory().Count(), count);
+  Click(672, 66);  // "Clear" memory
+  EXPECT_EQ(fx().StoredHistory().Count(), 0);
+
+  // The wheel over the graph steps the time scale; with Shift it widens the level scale.
+  const int scale = static_cast<int>(Plain(kGraphTimescale));
+  Wheel(576, 250, 120);
+  EXPECT_NE(static_cast<int>(Plain(kGraphTimescale)), scale);
+  const double top = Plain(kMaxValLM), bottom = Plain(kMinValLM);
+  auto* graph = dynamic_cast<IGraphControl*>(editor()->GetControl(fx().Controls().graphControlIndex));
+  graph->eventCode = IGraphControl::kEventWidenRange;
+  fx().ApplyParameterChange(kGraphCommand);
+  EXPECT_EQ(Plain(kMaxValLM), top + 1.0);
+  EXPECT_EQ(Plain(kMinValLM), bottom - 1.0);
+  graph->eventCode = IGraphControl::kEventNarrowRange;
+  fx().ApplyParameterChange(kGraphCommand);
+  EXPECT_EQ(Plain(kMaxValLM), top);
+  // A span of 12 dB is not narrowed further.
+  Set(kMaxValLM, 0.0);
+  Set(kMinValLM, -12.0);
+  fx().ApplyParameterChange(kGraphCommand);
+  EXPECT_EQ(Plain(kMaxValLM), 0.0);
+  EXPECT_EQ(Plain(kMinValLM), -12.0);
+  graph->eventCode = IGraphControl::kEventLeaveFollow;
+  fx().ApplyParameterChange(kGraphCommand);
+  EXPECT_EQ(Plain(kGraphScroll), 0.0);
+  Tick();
+  EXPECT_EQ(graph->follow, 0);
+}
+
+TEST_F(HalvoraCommandTest, PresetMenuSavesTheDefaultAndListsSavedPresets) {
+  Backend().AnswerMenu("Save as Default");
+  Click(620, 25);
+  const std::filesystem::path folder = fx().FormatDataFolder().Get();
+  EXPECT_TRUE(std::filesystem::exists(folder / "default.tps")) << folder;
+  const int before = fx().NumPresets();
+  Backend().AnswerMenu("Save Preset...");
+  Backend().AnswerFileDialog((std::filesystem::path(fx().ProductDataFolder().Get()) / "Mine.tps").string());
+  Click(620, 25);
+  EXPECT_EQ(fx().NumPresets(), before + 1) << "the list is rebuilt with the saved preset";
+}
+
+}  // namespace
