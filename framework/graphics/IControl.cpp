@@ -161,29 +161,15 @@ void IControl::SetAuxValue(int position, double newValue) {
 
 void IControl::SetText(const char*) {}
 
-int IControl::AddAuxParameter(int paramIndex) noexcept {
-  const int count = AuxParameterCount();
-  const int wanted = (count + 1) * static_cast<int>(sizeof(IAuxParam));
-  auxParams.Resize(wanted, false);
-  if (auxParams.Size() != wanted) return -1;
-  IAuxParam* aux = AuxParameterAt(count);
-  aux->value = 0.0;
-  aux->paramIndex = paramIndex;
-  return count;
+void IControl::SendAuxParametersFromGui() {
+  if (!plug) return;
+  for (int i = 0, n = auxParams.Count(); i < n; ++i)
+    plug->SetParameterFromGUI(auxParams.At(i)->paramIndex, auxParams.At(i)->value);
 }
 
-int IControl::AuxParameterCount() const noexcept { return auxParams.Size() / static_cast<int>(sizeof(IAuxParam)); }
-
-IAuxParam* IControl::AuxParameterAt(int position) const noexcept {
-  if (position < 0 || position >= AuxParameterCount()) return nullptr;
-  return static_cast<IAuxParam*>(auxParams.Data()) + position;
-}
-
-int IControl::FindAuxParameter(int paramIndex) const noexcept {
-  const int count = AuxParameterCount();
-  for (int i = 0; i < count; ++i)
-    if (AuxParameterAt(i)->paramIndex == paramIndex) return i;
-  return -1;
+void IControl::PromptAndRefresh(int, int, const IMouseKeys&) {
+  PromptParameterEntry();
+  RefreshValue(true);
 }
 
 void IControl::PromptParameterEntry() {

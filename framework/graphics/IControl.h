@@ -5,6 +5,7 @@
 // RefreshValue(true); values from the plug-in side come in through ReceiveValue, never echoed.
 #include "framework/core/HeapBuffer.h"
 #include "framework/core/HeapString.h"
+#include "framework/graphics/AuxParameterList.h"
 #include "framework/graphics/IBlendSpec.h"
 #include "framework/graphics/IBounds.h"
 #include "framework/graphics/IFontStyle.h"
@@ -15,12 +16,6 @@
 
 class IFxBase;
 class IGraphics;
-
-// A further parameter whose value a control shows besides its own.
-struct IAuxParam {
-  double value;
-  int paramIndex;
-};
 
 class IControl : public IResize {
  public:
@@ -69,15 +64,20 @@ class IControl : public IResize {
   void ApplyLayout(const IResizeLayout& layout) noexcept;
 
   // Aux parameters: AddAuxParameter returns the new position, -1 when the list cannot grow.
-  int AddAuxParameter(int paramIndex) noexcept;
-  int FindAuxParameter(int paramIndex) const noexcept;
-  int AuxParameterCount() const noexcept;
-  IAuxParam* AuxParameterAt(int position) const noexcept;
+  int AddAuxParameter(int paramIndex) noexcept { return auxParams.Append(paramIndex); }
+  int FindAuxParameter(int paramIndex) const noexcept { return auxParams.Find(paramIndex); }
+  int AuxParameterCount() const noexcept { return auxParams.Count(); }
+  IAuxParam* AuxParameterAt(int position) const noexcept { return auxParams.At(position); }
+  // Every entry's value to the plug-in as an edit of its parameter, in list order.
+  void SendAuxParametersFromGui();
 
   // Value entry of the bound parameter, in the drawing bounds for value texts, else in a
   // 40 x 16 box on the centre.
   void PromptParameterEntry();
   void PromptParameterEntryAt(const IBounds& bounds);
+  // A press that opens the value entry, then refreshes with sending; a control class can make
+  // it its press.
+  void PromptAndRefresh(int x, int y, const IMouseKeys& keys);
   // Takes the parameter's current value without refreshing or sending.
   void SyncFromParameter();
 
@@ -95,7 +95,7 @@ class IControl : public IResize {
   IBounds drawBounds;
   IBounds hitBounds;
   int paramIndex;
-  HeapBuffer auxParams{4096};
+  AuxParameterList auxParams;
   double value = 0.0;
   double defaultValue = -1.0;
   double minimum = 0.0;

@@ -16,16 +16,18 @@ void RadioButtonLayout(IRadioButtonsControl_3* group) {
   const int spare = row ? b.Width() - n * w : b.Height() - n * fh;
   // Reversed, the gaps lie only between the buttons; a single button has none.
   const int gap = !group->reverse ? spare / n : n > 1 ? spare / (n - 1) : 0;
-  const int pitch = (row ? w : fh) + gap;
+  LayOutButtons(b, n, w, fh, row, group->reverse, gap, group->ButtonBounds());
+}
+
+void LayOutButtons(const IBounds& b, int n, int w, int h, bool row, bool reverse, int gap, IBounds* out) noexcept {
+  const int pitch = (row ? w : h) + gap;
   for (int i = 0; i < n; ++i) {
-    IBounds button;
     if (row) {
-      const int left = group->reverse ? b.right - w - i * pitch : b.left + i * pitch;
-      button = IBounds(left, b.top, left + w, b.top + fh);
+      const int left = reverse ? b.right - w - i * pitch : b.left + i * pitch;
+      out[i] = IBounds(left, b.top, left + w, b.top + h);
     } else {
-      const int top = group->reverse ? b.bottom - fh - i * pitch : b.top + i * pitch;
-      button = IBounds(b.left, top, b.left + w, top + fh);
+      const int top = reverse ? b.bottom - h - i * pitch : b.top + i * pitch;
+      out[i] = IBounds(b.left, top, b.left + w, top + h);
     }
-    group->ButtonBounds()[i] = button;
   }
 }
