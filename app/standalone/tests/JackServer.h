@@ -87,13 +87,16 @@ class JackServer {
 };
 
 // Two output ports play channel c's count n as (c ? -1 : 1) * (n mod 2^20) / 2^20, exact in
-// floats; two input ports record what arrives. A MIDI port pair sends and records messages.
+// floats, or the signal a test gives; two input ports record what arrives. A MIDI port pair
+// sends and records messages.
 class JackProbe {
  public:
   static constexpr int kChannels = 2;
   static constexpr uint32_t kWrap = 1u << 20;
+  // Sample n of channel c.
+  using Signal = float (*)(int channel, uint64_t n);
 
-  explicit JackProbe(size_t capacity) {
+  explicit JackProbe(size_t capacity, Signal signal = &JackProbe::Value) : mSignal(signal) {
     for (auto& r : mRecorded) r.assign(capacity, 0.0f);
     jack_status_t status;
     mClient = jack_client_open("qf-probe", JackNoStartServer, &status);
@@ -154,7 +157,7 @@ class JackProbe {
       auto* out = static_cast<float*>(jack_port_get_buffer(probe->mOut[c], frames));
       auto* in = static_cast<const float*>(jack_port_get_buffer(probe->mIn[c], frames));
       for (jack_nframes_t i = 0; i < frames; ++i) {
-        out[i] = Value(c, probe->mPlayed + i);
+        out[i] = probe->mSignal(c, probe->mPlayed + i);
         if (at + i < probe->mRecorded[c].size()) probe->mRecorded[c][at + i] = in[i];
       }
     }
@@ -176,6 +179,7 @@ class JackProbe {
     return 0;
   }
 
+  Signal mSignal;
   jack_client_t* mClient = nullptr;
   jack_port_t* mOut[kChannels] = {};
   jack_port_t* mIn[kChannels] = {};

@@ -1,0 +1,85 @@
+// Halvora's standalone program in this process, its editor headless, on a JACK server of its own
+// (dummy back end): two seconds of the first EBU Tech 3341 signal, a 1 kHz stereo sine at
+// -23 dBFS, give an integrated loudness of -23.0 LUFS (within 0.1 LU) on the editor's read-out.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <string>
+
+#include "app/standalone/StandaloneApp.h"
+#include "app/standalone/tests/AppEnvironment.h"
+#include "app/standalone/tests/JackServer.h"
+#include "framework/graphics/IGraphics.h"
+#include "framework/graphics/ITextControl_SVG1.h"
+#include "platform/os/Thread.h"
+#include "products/Halvora/Halvora.h"
+
+namespace {
+
+using namespace halvora;
+
+float Tech3341Case1(int, uint64_t n) {
+  return float(std::pow(10.0, -23.0 / 20.0) * std::sin(2.0 * std::numbers::pi * 1000.0 * double(n) / 48000.0));
+}
+
+void SetPlain(IFxBase* fx, int index, double plain) {
+  fx->SetParameterFromGUI(index, fx->ParameterAt(index)->PlainToNormalized(plain));
+}
+
+TEST(HalvoraProgram, TechSignalGivesItsIntegratedLoudnessOnTheReadout) {
+  JackServer server(48000, 256);
+  ASSERT_TRUE(server.Ready()) << "jackd did not start";
+  AppEnvironment env;
+  const std::string folder = env.Path() + "data/Halvora/";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder + "settings.ini") << "[audio]\ndriver=1\nindev=system\noutdev=system\nin1=1\nin2=2\nout1=1\n"
+                                            "out2=2\nmonoinput=0\niovs=256\nsigvs=64\nsr=48000\n[midi]\nindev=off\n"
+                                            "outdev=off\ninchan=0\noutchan=0\n";
+  StandaloneApp app(StandaloneBuildConstants());
+  ASSERT_EQ(app.Start(), StandaloneApp::StartResult::Running) << app.Error();
+  ASSERT_TRUE(app.Audio().StreamOpen());
+  EXPECT_EQ(app.Audio().SampleRate(), 48000u);
+  auto* halvora = dynamic_cast<Halvora*>(app.Plugin());
+  ASSERT_NE(halvora, nullptr);
+  ASSERT_NE(halvora->editor, nullptr);
+  EXPECT_TRUE(halvora->editor->IsWindowOpen());
+  // The program shows neither host synchronisation nor automation writing.
+  for (int index = 0; index < halvora->editor->ControlCount(); ++index) {
+    const IControl* control = halvora->editor->GetControl(index);
+    if (control->paramIndex == kSync || control->paramIndex == kWriteAutomationData) {
+      EXPECT_TRUE(control->hidden);
+    }
+  }
+
+  SetPlain(halvora, kWFilterMode, 1);  // K weighting
+  SetPlain(halvora, kGateMode, 2);
+  SetPlain(halvora, kMLIntWindow, 400);
+  JackProbe probe(48000 * 4, &Tech3341Case1);
+  ASSERT_TRUE(probe.Active());
+  ASSERT_TRUE(probe.ConnectTo("RtApiJack", "inport", "outport"));
+  platform::SleepMs(300);  // past the stream's muted start and fade
+  halvora->ApplyParameterChange(kResetMeasurement);
+  for (int waited = 0; waited < 2000; waited += 20) {
+    app.Poll(20);
+    platform::SleepMs(20);
+  }
+  app.Audio().StopAndClose();
+  halvora->readoutsDirty.store(true);
+  app.Poll(20);
+
+  auto* readout = dynamic_cast<ITextControl_SVG1*>(halvora->editor->GetControl(halvora->Controls().ilValueControlIndex));
+  ASSERT_NE(readout, nullptr);
+  const std::string text = readout->text.Get();
+  char* end = nullptr;
+  const double il = std::strtod(text.c_str(), &end);
+  ASSERT_NE(end, text.c_str()) << text;
+  EXPECT_NEAR(il, -23.0, 0.1) << text;
+  EXPECT_GE(halvora->LiveHistory().Count(), 15) << "about two seconds measured";
+  app.Shutdown();
+}
+
+}  // namespace
