@@ -1,0 +1,81 @@
+// The audio path's guarantees under automation: every parameter takes a random value every 32
+// samples while noise is processed, in every oversampling mode; the output stays finite and the
+// processing itself allocates nothing (the parameter changes may: they are set-up). Counts every
+// operator new of this program.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <new>
+#include <random>
+#include <vector>
+
+#include "products/Morvane/tests/MorvaneTesting.h"
+
+namespace {
+std::atomic<long> gNewCount{0};
+}  // namespace
+
+// The replacements pair malloc with free; the compiler cannot see that through the operators.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+  gNewCount.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  gNewCount.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+using namespace morvane;
+
+class MorvaneRealtime : public MorvaneTest {};
+
+TEST_F(MorvaneRealtime, RandomParametersEvery32SamplesKeepTheOutputFiniteAndTheBlocksAllocationFree) {
+  for (int osMode : {0, 1, 2}) {
+    SCOPED_TRACE(osMode);
+    MorvanePtr plugin = Make();
+    plugin->IFxWrapper::Setup(48000, 512);
+    plugin->SetParameterFromHost(kOsMode, plugin->ParameterAt(kOsMode)->PlainToNormalized(osMode));
+    std::mt19937 random(11 + unsigned(osMode));
+    std::uniform_real_distribution<double> unit(0.0, 1.0), noise(-1.0, 1.0);
+    constexpr int kBlock = 32, kBlocks = 1500;
+    std::vector<double> in[4], out[2];
+    for (auto& channel : in) channel.resize(kBlock);
+    for (auto& channel : out) channel.resize(kBlock);
+    double* ip[4] = {in[0].data(), in[1].data(), in[2].data(), in[3].data()};
+    double* op[2] = {out[0].data(), out[1].data()};
+    long processingNews = 0;
+    for (int b = 0; b < kBlocks; ++b) {
+      for (int index = 0; index < plugin->NumParameters(); ++index) {
+        // The GUI scale would only resize a window; the processing modes are changed now and
+        // then, as a user would, not on every block.
+        if (index == kGuiScale) continue;
+        if ((index == kOsMode || index == kVrdQuality || index == kVrdLinkQualityToRate) && b % 400 != 399) continue;
+        plugin->SetParameterFromHost(index, unit(random));
+      }
+      for (auto& channel : in)
+        for (double& v : channel) v = noise(random);
+      const long before = gNewCount.load();
+      plugin->ProcessDoubleBlock(ip, 4, op, 2, kBlock);
+      processingNews += gNewCount.load() - before;
+      for (auto& channel : out)
+        for (double v : channel) ASSERT_TRUE(std::isfinite(v)) << "block " << b;
+    }
+    EXPECT_EQ(processingNews, 0);
+  }
+}
+
+}  // namespace
