@@ -30,25 +30,30 @@ void Morvane::FeedInputMeters(double** in, int frames, int channels) noexcept {
 
 void Morvane::FeedOutputMeters(double** out, int frames, int channels) noexcept {
   MainMeters& m = mainMeters;
-  for (int i = 0; i < frames; ++i) {
-    const double left = out[0][i], right = channels > 1 ? out[1][i] : 0.0;
-    switch (mirror.mainMeterChannelMode) {
-      case 0:  // "In/Out"
-        FeedMeterAndClip(m.meterB, m.clipB, left, right, CLevelMeter::kBoth);
-        break;
-      case 2:  // "Out L/R"
-        FeedMeterAndClip(m.meterA, m.clipA, left, right, CLevelMeter::kLeft);
-        FeedMeterAndClip(m.meterB, m.clipB, left, right, CLevelMeter::kRight);
-        break;
-      case 4: {  // "Out M/S"
-        const double mid = (left + right) * 0.5, side = (left - right) * 0.5;
+  const double* left = out[0];
+  const double* right = channels > 1 ? out[1] : nullptr;
+  switch (mirror.mainMeterChannelMode) {
+    case 0:  // "In/Out"
+      for (int i = 0; i < frames; ++i)
+        FeedMeterAndClip(m.meterB, m.clipB, left[i], right ? right[i] : 0.0, CLevelMeter::kBoth);
+      break;
+    case 2:  // "Out L/R"
+      for (int i = 0; i < frames; ++i) {
+        const double r = right ? right[i] : 0.0;
+        FeedMeterAndClip(m.meterA, m.clipA, left[i], r, CLevelMeter::kLeft);
+        FeedMeterAndClip(m.meterB, m.clipB, left[i], r, CLevelMeter::kRight);
+      }
+      break;
+    case 4:  // "Out M/S"
+      for (int i = 0; i < frames; ++i) {
+        const double r = right ? right[i] : 0.0;
+        const double mid = (left[i] + r) * 0.5, side = (left[i] - r) * 0.5;
         FeedMeterAndClip(m.meterA, m.clipA, mid, side, CLevelMeter::kMid);
         FeedMeterAndClip(m.meterB, m.clipB, mid, side, CLevelMeter::kSide);
-        break;
       }
-      default:
-        return;
-    }
+      break;
+    default:  // the other modes meter the input only
+      break;
   }
 }
 

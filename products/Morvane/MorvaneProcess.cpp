@@ -40,7 +40,8 @@ void Morvane::ProcessDsp(double** inputs, double** outputs, int frames) noexcept
 
   if (editorOpen.load(std::memory_order_relaxed)) {
     analysersIdle = false;
-  } else {
+  } else if (!analysersIdle) {
+    // Idle analysers are fed nothing, so one reset when the editor closes keeps them empty.
     inputAnalyser.Reset();
     outputAnalyser.Reset();
     analysersIdle = true;

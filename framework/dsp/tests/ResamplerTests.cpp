@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/dsp/COversampler.h"
+#include "framework/dsp/ProcessingLatency.h"
 #include "framework/dsp/CResamplerChain.h"
 #include "framework/dsp/FractionalDelayTable.h"
 #include "framework/dsp/PackedRealDft.h"
@@ -372,6 +373,40 @@ TEST(COversampler, RoundTripKeepsTheSignalAfterItsLatency) {
     double error = 0;
     for (size_t n = 2048; n < y.size(); ++n) error = std::max(error, std::abs(y[n] - x[n]));
     EXPECT_LT(error, 1e-4) << "factor " << factor << " latency " << latency;
+  }
+}
+
+// Up, then down in the product's blocks: whatever the block length, the same signal comes out,
+// the input one latency late, silence before it.
+TEST(COversampler, BlocksOfAnyLengthGiveOneSignalOneLatencyLate) {
+  for (int factor : {2, 4}) {
+    const int total = 16000;
+    const std::vector<double> x = Sine(1000.0, 48000.0, total);
+    std::vector<double> reference;
+    for (int block : {512, 1, 7, 300}) {
+      COversampler os;
+      ASSERT_TRUE(os.Setup(factor, 48000.0, 512, 1, 1, 0));
+      std::vector<double> y(size_t(total), 9.0);
+      for (int t = 0; t < total; t += block) {
+        const int n = std::min(block, total - t);
+        const double* in[1] = {x.data() + t};
+        const int count = os.Upsample(in, n);
+        std::copy(os.upOutputs[0], os.upOutputs[0] + count, os.outputBuffers[0]);
+        double* out[1] = {y.data() + t};
+        os.Downsample(out, count, n);
+      }
+      if (block == 512) {
+        reference = y;
+        const int latency = ComputeProcessingLatency(factor, os.downChains[0]->LatencySamples(), 0, false, 0);
+        double error = 0;
+        for (int i = 0; i < latency; ++i) error = std::max(error, std::abs(y[size_t(i)]));
+        EXPECT_EQ(error, 0.0);
+        // After the onset's ringing has passed.
+        for (int i = latency + 2048; i < total; ++i) error = std::max(error, std::abs(y[size_t(i)] - x[size_t(i - latency)]));
+        EXPECT_LT(error, 1e-4) << "factor " << factor << " latency " << latency;
+      }
+      for (int i = 0; i < total; ++i) ASSERT_EQ(y[size_t(i)], reference[size_t(i)]) << factor << " " << block << " " << i;
+    }
   }
 }
 
