@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/dsp/CMFFT1.h"
+#include "framework/dsp/SpectrumBandFits.h"
 #include "framework/dsp/SpectrumBandMeans.h"
 
 namespace {
@@ -83,6 +84,46 @@ TEST(CMFFT1, BandMeansOfKnownSpectra) {
       EXPECT_GT(out[j], 0.0) << f[j];
   }
   EXPECT_EQ(SpectrumRangeMean(ramp.data(), 10, 20), 15.0);
+}
+
+TEST(CMFFT1, LineFitsAndSamplesOfKnownSpectra) {
+  // An exponential spectrum is a straight line in logarithms: the fit gives it back exactly.
+  const int bins = 1024;
+  const double width = 24000.0 / (bins - 1);
+  std::vector<double> m(bins);
+  for (int k = 0; k < bins; ++k) m[k] = 0.5 * std::exp(-2e-4 * k * width);
+  double start, end;
+  FitLogSpectrumLine(m.data(), 100, 200, width, &start, &end);
+  EXPECT_NEAR(start / m[100], 1.0, 1e-12);
+  EXPECT_NEAR(end / m[200], 1.0, 1e-12);
+  FitLogSpectrumLine(m.data(), 7, 7, width, &start, &end);
+  EXPECT_EQ(start, m[7]);
+  m[150] = 0;
+  FitLogSpectrumLine(m.data(), 100, 200, width, &start, &end);
+  EXPECT_EQ(start, 0.0);
+  m[150] = 0.5 * std::exp(-2e-4 * 150 * width);
+
+  const double f[] = {100, 1000, 10000, 24000};
+  double out[4] = {-1, -1, -1, -1};
+  EXPECT_EQ(FitSpectrumBands(m.data(), bins, f, 4, out, 48000), 3);
+  for (int i = 0; i < 4; ++i) {
+    const int k = int(f[i] * (bins - 1) / 24000);
+    EXPECT_NEAR(out[i] / m[k], 1.0, 1e-9) << i;
+  }
+  std::fill(out, out + 4, -1.0);
+  FitSpectrumBands(m.data(), bins, f, 4, out, 32000);  // 24000 Hz lies above half the rate
+  EXPECT_EQ(out[2], -1.0);
+  EXPECT_EQ(out[3], -1.0);
+
+  // Value j stands for j / count of 24000 Hz: the first at or above each frequency.
+  std::vector<double> ramp(bins);
+  for (int j = 0; j < bins; ++j) ramp[j] = j;
+  const double at[] = {0, 1000, 1001, 30000};
+  double sampled[4] = {};
+  EXPECT_EQ(SampleSpectrumAtFrequencies(ramp.data(), bins, at, 4, sampled, 48000), 3);
+  EXPECT_EQ(sampled[0], 0);
+  EXPECT_EQ(sampled[1], std::ceil(1000.0 * bins / 24000));
+  EXPECT_EQ(sampled[2], sampled[1] + 1);  // one frequency per value
 }
 
 TEST(CMFFT1, ToneReadsItsAmplitudeAtItsBinAndNothingFarAway) {
