@@ -109,13 +109,18 @@ void AudioFileReader::Swap32(uint32_t& value) noexcept {
 }
 
 bool AudioFileReader::SeekChunk(std::FILE* file, uint32_t id, bool bigEndian) noexcept {
+  // Positions are checked against the file's size, not left to a relative seek, so that no
+  // chunk size can move the position backwards where file offsets are 32 bits wide.
+  const int64_t fileSize = RegularFileSize(file);
+  if (fileSize < 0) return false;
   for (;;) {
     unsigned char b[4];
     if (!ReadBytes(file, b, 4)) return false;
     if (Be32(b) == id) return true;
     if (!ReadBytes(file, b, 4)) return false;
-    const uint64_t size = bigEndian ? Be32(b) : Le32(b);
-    if (fseeko(file, off_t((size + 1) & ~uint64_t(1)), SEEK_CUR) != 0) return false;
+    const int64_t here = int64_t(ftello(file));
+    const int64_t next = here + int64_t((uint64_t(bigEndian ? Be32(b) : Le32(b)) + 1) & ~uint64_t(1));
+    if (here < 0 || next > fileSize || fseeko(file, off_t(next), SEEK_SET) != 0) return false;
   }
 }
 
