@@ -15,11 +15,13 @@ void CRmsCompressorCore::Setup(double thresholdDb, double r, double attackMs, do
   threshold = std::exp(thr / kSixDbDivisor);
   previousRatio = ratio;
   ratio = std::max(r, 0.0001);
+  inverseRatio = 1 / ratio;
   if (thr == -0.1 || previousRatio < 0.1) gain = targetGain = 1;
   // thr is negative, so both factors exceed 1: |thr| dB over the attack or release time.
   auto perSample = [&](double ms) { return std::exp(-(thr / std::max(ms * fs / 1000, 0.0)) / kSixDbDivisor); };
   attackFactor = perSample(attackMs);
   releaseFactor = perSample(releaseMs);
+  attackStep = 1 / attackFactor;
   if (!ring) {
     capacity = std::max(int32_t(fs), 1);
     ring.reset(new (std::nothrow) double[capacity]());
@@ -40,17 +42,18 @@ void CRmsCompressorCore::Setup(double thresholdDb, double r, double attackMs, do
 
 void CRmsCompressorCore::Process(double a, double b, double detA, double detB, double mix) noexcept {
   const double v = std::max(std::abs(detA), std::abs(detB));
+  // A window of one sample holds v^2 alone, whose root is v.
   double rms = v;
-  if (ring && window <= capacity) {
+  if (window > 1 && ring && window <= capacity) {
     const double oldest = ring[index];
     ring[index] = v * v;
     sum = v * v + std::max(sum - oldest, 0.0);
     if (++index >= window) index = 0;
     rms = std::sqrt(sum / window);
   }
-  targetGain = rms > threshold ? ((rms - threshold) / ratio + threshold) / rms : 1;
+  targetGain = rms > threshold ? ((rms - threshold) * inverseRatio + threshold) / rms : 1;
   if (gain > targetGain)
-    gain = std::max(gain / attackFactor, targetGain);
+    gain = std::max(gain * attackStep, targetGain);
   else
     gain = std::min(gain * releaseFactor, targetGain);
   if (autoRelease) {

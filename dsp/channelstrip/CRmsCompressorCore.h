@@ -10,6 +10,7 @@ struct CRmsCompressorCore {
   double ratio = 1, previousRatio = 1;
   double threshold = 1;  // linear
   double attackFactor = 1, releaseFactor = 1;
+  double attackStep = 1, inverseRatio = 1;  // 1 / attackFactor and 1 / ratio: the sample step multiplies
   double makeUp = 1;
   std::unique_ptr<double[]> ring;  // squared detector values, one second; allocated at the first set-up
   int32_t capacity = 0;
