@@ -53,8 +53,10 @@ struct CBiquad {
 
 inline double CBiquad::ProcessSample(double x) noexcept {
   x += kAntiDenormal;
-  // Summed so that the latest output enters last: the recursion then waits on one multiply-add.
-  const double ya = (norm.b0 * x + norm.b1 * x1 + norm.b2 * x2 - norm.a2 * y2 + kAntiDenormal) - norm.a1 * y1;
+  // The history's share first, the latest output last in it; the new input enters at the end with
+  // one multiply and one add, which is all that the next section of a cascade waits on.
+  const double past = (norm.b1 * x1 + norm.b2 * x2 - norm.a2 * y2 + kAntiDenormal) - norm.a1 * y1;
+  const double ya = norm.b0 * x + past;
   if (type == kLowPassDoubleRate) {
     // Second step at twice the rate with a stuffed zero; the zero doubles the gain back.
     const double yb = (norm.b0 * kAntiDenormal + norm.b1 * x + norm.b2 * x1 - norm.a2 * y1 + kAntiDenormal) -
