@@ -82,8 +82,7 @@ struct Eq {
     }
   }
   void Process(double& l, double& r) {
-    for (CStripBandFilter& b : bands[0]) l = b.ProcessSample(l);
-    for (CStripBandFilter& b : bands[1]) r = b.ProcessSample(r);
+    for (int i = 0; i < 4; ++i) CStripBandFilter::ProcessPair(bands[0][i], bands[1][i], l, r);
   }
 };
 

@@ -17,13 +17,12 @@ struct CSideChainFilter {
   void Setup(double fs) noexcept;
   // Filters a, and b when both is true, in place.
   void Process(double& a, double& b, bool both) noexcept {
-    if (lowCutOn) {
-      a = lowCutA.ProcessSample(a);
-      if (both) b = lowCutB.ProcessSample(b);
+    if (!both) {
+      if (lowCutOn) a = lowCutA.ProcessSample(a);
+      if (highCutOn) a = highCutA.ProcessSample(a);
+      return;
     }
-    if (highCutOn) {
-      a = highCutA.ProcessSample(a);
-      if (both) b = highCutB.ProcessSample(b);
-    }
+    if (lowCutOn) CStripCutFilter::ProcessPair(lowCutA, lowCutB, a, b);
+    if (highCutOn) CStripCutFilter::ProcessPair(highCutA, highCutB, a, b);
   }
 };

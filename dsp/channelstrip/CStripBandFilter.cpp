@@ -110,3 +110,26 @@ double CStripBandFilter::ProcessSample(double x) noexcept {
   }
   return y;
 }
+
+void CStripBandFilter::ProcessPair(CStripBandFilter& left, CStripBandFilter& right, double& a, double& b) noexcept {
+  const bool sameChain = !left.smoothing && !right.smoothing && left.kit == kSections && right.kit == kSections &&
+                         left.type == right.type && left.correctionOn == right.correctionOn &&
+                         left.additionalSections == right.additionalSections;
+  if (!sameChain) {
+    a = left.ProcessSample(a);
+    b = right.ProcessSample(b);
+    return;
+  }
+  cvec::V x{a, b};
+  auto pair = [&](CBiquad& l, CBiquad& r) { x = CBiquad::ProcessPair(l, r, x); };
+  pair(left.sections[0], right.sections[0]);
+  if (left.correctionOn) pair(left.correction, right.correction);
+  for (int i = 1; i <= left.additionalSections; ++i) pair(left.sections[i], right.sections[i]);
+  if (left.type == 8) pair(left.sections[kNinthSection], right.sections[kNinthSection]);
+  if (left.type == 17) {
+    for (int i = 1; i < 4; ++i) pair(left.sections[i], right.sections[i]);
+    x *= cvec::V{left.outputGain, right.outputGain};
+  }
+  a = x[0];
+  b = x[1];
+}

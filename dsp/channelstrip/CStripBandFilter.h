@@ -29,4 +29,7 @@ struct CStripBandFilter : CEqBandFilter {
              bool smoothing) noexcept;
   void Design(int32_t type, double f, double gainDb, double q, int32_t slope, double fs) noexcept;
   double ProcessSample(double x) noexcept;
+  // a = left.ProcessSample(a), b = right.ProcessSample(b): a band's two channels, stepped as
+  // section pairs where both run the same chain of sections.
+  static void ProcessPair(CStripBandFilter& left, CStripBandFilter& right, double& a, double& b) noexcept;
 };

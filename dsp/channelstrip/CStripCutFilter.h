@@ -21,4 +21,14 @@ struct CStripCutFilter {
     if (secondOn) x = second.ProcessSample(x);
     return x;
   }
+  // a = left.ProcessSample(a), b = right.ProcessSample(b), in section pairs where both are alike.
+  static void ProcessPair(CStripCutFilter& left, CStripCutFilter& right, double& a, double& b) noexcept {
+    if (left.firstOn != right.firstOn || left.secondOn != right.secondOn) {
+      a = left.ProcessSample(a);
+      b = right.ProcessSample(b);
+      return;
+    }
+    if (left.firstOn) CStripBandFilter::ProcessPair(left.first, right.first, a, b);
+    if (left.secondOn) CStripBandFilter::ProcessPair(left.second, right.second, a, b);
+  }
 };

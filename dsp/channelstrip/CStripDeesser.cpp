@@ -51,14 +51,16 @@ double CStripDeesser::Listen(double k, double dry, double processed, CBiquad (&l
 void CStripDeesser::Process(double a, double b, double detA, double detB, int32_t listenMode,
                             bool filterDetector) noexcept {
   if (filterDetector) {
-    detA = RunPair(detectorA, detA);
-    detB = RunPair(detectorB, detB);
+    cvec::V d{detA, detB};
+    for (int i = 0; i < 2; ++i) d = CBiquad::ProcessPair(detectorA[i], detectorB[i], d);
+    detA = d[0];
+    detB = d[1];
   }
   const double g = core.ComputeGain(std::max(std::abs(detA), std::abs(detB)), false);
-  const double pa = bandA.ComputeCoefficients(a, gainFactor * g, true);
-  const double pb = bandB.ProcessWith(b, bandA, true);
-  outA = Listen(outputGain, a, pa, listenA, listenMode);
-  outB = Listen(outputGain, b, pb, listenB, listenMode);
+  bandA.ComputeCoefficients(0, gainFactor * g, false);
+  const cvec::V processed = CStripEqBand::ProcessPair(bandA, bandB, cvec::V{a, b});
+  outA = Listen(outputGain, a, processed[0], listenA, listenMode);
+  outB = Listen(outputGain, b, processed[1], listenB, listenMode);
 }
 
 double CStripDeesser::ProcessMono(double a, double detA, int32_t listenMode, bool filterDetector) noexcept {

@@ -80,3 +80,21 @@ double CStripEqBand::ComputeCoefficientsDb(double x, double gain, bool process) 
 double CStripEqBand::ProcessWith(double x, const CStripEqBand& band, bool process) noexcept {
   return process ? Step(x, band.active) : 0.0;
 }
+
+cvec::V CStripEqBand::ProcessPair(CStripEqBand& first, CStripEqBand& second, cvec::V in) noexcept {
+  using Lanes = cvec::V;
+  const Coefficients& c = first.active;
+  const Lanes x = in + 1e-24;
+  const Lanes y = (c.b0 * x + c.b1 * Lanes{first.x1, second.x1} + c.b2 * Lanes{first.x2, second.x2} -
+                   c.a1 * Lanes{first.y1, second.y1} - c.a2 * Lanes{first.y2, second.y2}) /
+                  c.a0;
+  first.x2 = first.x1;
+  second.x2 = second.x1;
+  first.x1 = x[0];
+  second.x1 = x[1];
+  first.y2 = first.y1;
+  second.y2 = second.y1;
+  first.y1 = first.lastOutput = y[0];
+  second.y1 = second.lastOutput = y[1];
+  return y;
+}

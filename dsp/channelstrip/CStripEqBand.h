@@ -4,6 +4,8 @@
 // active coefficients for a gain and run one direct-form-I step.
 #include <cstdint>
 
+#include "framework/dsp/ComplexVector.h"
+
 struct CStripEqBand {
   enum Shape : int32_t { kLowShelf = 0, kPeak = 1, kHighShelf = 2 };
 
@@ -28,6 +30,9 @@ struct CStripEqBand {
   double ComputeCoefficientsDb(double x, double gainDb, bool process) noexcept;
   // One step on this band's history with the active coefficients of another band.
   double ProcessWith(double x, const CStripEqBand& coefficientBand, bool process) noexcept;
+  // (first.ProcessWith(x[0], first), second.ProcessWith(x[1], first)) in one pass: the two
+  // channels of a linked band on first's active coefficients, lane by lane the same operations.
+  static cvec::V ProcessPair(CStripEqBand& first, CStripEqBand& second, cvec::V x) noexcept;
 
 private:
   // Cookbook coefficients of the stored shape for amplitude A = 10^(dB/40); false for an unknown shape.

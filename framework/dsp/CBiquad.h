@@ -3,6 +3,8 @@
 // closed-form magnitude response. A plain record: Design sets coefficients only, the history stays.
 #include <cstdint>
 
+#include "framework/dsp/ComplexVector.h"
+
 struct CBiquad {
   enum Type : int32_t {
     kPeak = 0,
@@ -45,6 +47,9 @@ struct CBiquad {
   // f in Hz, gain in dB. An unknown type or a zero a0 leaves the section outputting kAntiDenormal.
   void Design(int32_t designType, double f, double gainDb, double q, double fs) noexcept;
   double ProcessSample(double x) noexcept;
+  // (first.ProcessSample(x[0]), second.ProcessSample(x[1])) for the left and right channel's
+  // sections in one pass: the same operations lane by lane, so the same results.
+  static cvec::V ProcessPair(CBiquad& first, CBiquad& second, cvec::V x) noexcept;
   // Power response in dB at f, from the raw coefficients.
   double MagnitudeDb(double f, double fs) const noexcept;
   // Coefficients and type only; this section keeps its own history.
@@ -87,4 +92,29 @@ inline double CBiquad::ProcessSample(double x) noexcept {
   lastInput = x;
   lastOutput = ya;
   return ya;
+}
+
+inline cvec::V CBiquad::ProcessPair(CBiquad& first, CBiquad& second, cvec::V in) noexcept {
+  using Lanes = cvec::V;
+  auto twoSteps = [](int32_t t) { return t == kLowPassDoubleRate || t == kFirstOrderLowPassDoubleRate; };
+  if (twoSteps(first.type) || twoSteps(second.type)) [[unlikely]] {
+    const double a = first.ProcessSample(in[0]);
+    return Lanes{a, second.ProcessSample(in[1])};
+  }
+  const Coefficients& f = first.norm;
+  const Coefficients& s = second.norm;
+  const Lanes x = in + kAntiDenormal;
+  const Lanes past = (Lanes{f.b1, s.b1} * Lanes{first.x1, second.x1} + Lanes{f.b2, s.b2} * Lanes{first.x2, second.x2} -
+                      Lanes{f.a2, s.a2} * Lanes{first.y2, second.y2} + kAntiDenormal) -
+                     Lanes{f.a1, s.a1} * Lanes{first.y1, second.y1};
+  const Lanes y = Lanes{f.b0, s.b0} * x + past;
+  first.x2 = first.x1;
+  second.x2 = second.x1;
+  first.x1 = first.lastInput = x[0];
+  second.x1 = second.lastInput = x[1];
+  first.y2 = first.y1;
+  second.y2 = second.y1;
+  first.y1 = first.lastOutput = y[0];
+  second.y1 = second.lastOutput = y[1];
+  return y;
 }

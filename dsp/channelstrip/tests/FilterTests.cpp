@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstdint>
 
 #include <gtest/gtest.h>
 
@@ -131,6 +132,48 @@ TEST(CStripBandFilter, SmoothingGlidesToTheTargetAndStopsWithinItsThreshold) {
   EXPECT_LT(db, 12.0);
 }
 
+// A stereo step over both channels' filters gives what each channel's own step gives.
+template <class Pair, class Left, class Right>
+void ExpectPairEqualsSingles(Pair&& pair, Left&& left, Right&& right, const char* what) {
+  uint32_t seed = 3;
+  for (int n = 0; n < 512; ++n) {
+    seed = seed * 1664525u + 1013904223u;
+    double a = (int(seed >> 8) - (1 << 23)) / double(1 << 23), b = 0.5 * std::sin(0.05 * n);
+    const double wantA = left(a), wantB = right(b);
+    pair(a, b);
+    ASSERT_EQ(a, wantA) << what << " sample " << n;
+    ASSERT_EQ(b, wantB) << what << " sample " << n;
+  }
+}
+
+TEST(CStripBandFilter, PairStepEqualsEachChannelAlone) {
+  struct Case {
+    int32_t left, right, slope;
+    bool correctionOff, smoothing;
+  } cases[] = {{0, 0, 1, false, false},  {0, 0, 1, true, false}, {1, 1, 3, true, false}, {8, 8, 0, true, false},
+               {17, 17, 0, true, false}, {9, 9, 1, true, false}, {0, 3, 0, false, false}, {7, 7, 2, true, true},
+               {21, 21, 1, true, false}};
+  for (const Case& c : cases) {
+    CStripBandFilter l, r, lAlone, rAlone;
+    for (CStripBandFilter* f : {&l, &lAlone}) f->Setup(c.left, 1000, 6, 1.2, c.slope, kFs, c.correctionOff, c.smoothing);
+    for (CStripBandFilter* f : {&r, &rAlone}) f->Setup(c.right, 1010, 5.9, 1.1, c.slope, kFs, c.correctionOff, c.smoothing);
+    ExpectPairEqualsSingles([&](double& a, double& b) { CStripBandFilter::ProcessPair(l, r, a, b); },
+                            [&](double a) { return lAlone.ProcessSample(a); },
+                            [&](double b) { return rAlone.ProcessSample(b); }, "band pair");
+  }
+}
+
+TEST(CStripCutFilter, PairStepEqualsEachChannelAlone) {
+  for (int32_t slope : {0, 2, 5}) {
+    CStripCutFilter l, r, lAlone, rAlone;
+    for (CStripCutFilter* f : {&l, &lAlone}) f->Setup(CStripCutFilter::kHighPass, 90, 0, 0.7, slope, kFs, false, false);
+    for (CStripCutFilter* f : {&r, &rAlone}) f->Setup(CStripCutFilter::kHighPass, 95, 0, 0.7, slope, kFs, false, false);
+    ExpectPairEqualsSingles([&](double& a, double& b) { CStripCutFilter::ProcessPair(l, r, a, b); },
+                            [&](double a) { return lAlone.ProcessSample(a); },
+                            [&](double b) { return rAlone.ProcessSample(b); }, "cut pair");
+  }
+}
+
 TEST(CStripCutFilter, SlopeIndexGivesSixToFortyEightDbPerOctave) {
   const double slopes[] = {6, 12, 18, 24, 36, 48};
   for (int kind : {CStripCutFilter::kHighPass, CStripCutFilter::kLowPass}) {
@@ -215,6 +258,21 @@ TEST(CStripEqBand, SmallGainsAreRaisedToATenthOfADbAndZeroIsFlat) {
   // The follower runs the leader's coefficients on its own history.
   EXPECT_NEAR(SineGainDb([&](double x) { return follower.ProcessWith(x, band, true); }, 5000), 0.1, 1e-3);
   EXPECT_EQ(band.ComputeCoefficientsDb(1.0, 3.0, false), 0.0);
+}
+
+TEST(CStripEqBand, PairStepEqualsTheBandAndItsFollower) {
+  CStripEqBand first, second, firstAlone, follower;
+  for (CStripEqBand* b : {&first, &second, &firstAlone, &follower}) b->Design(CStripEqBand::kHighShelf, 6000, 0.7, -3, -9);
+  int n = 0;
+  ExpectPairEqualsSingles(
+      [&](double& a, double& b) {
+        first.ComputeCoefficients(0, 0.5 + 0.001 * n++, false);
+        const cvec::V y = CStripEqBand::ProcessPair(first, second, cvec::V{a, b});
+        a = y[0];
+        b = y[1];
+      },
+      [&](double a) { return firstAlone.ComputeCoefficients(a, 0.5 + 0.001 * n, true); },
+      [&](double b) { return follower.ProcessWith(b, firstAlone, true); }, "dynamic band pair");
 }
 
 TEST(CStripEqBand, DesignHoldsFrequencyAndQ) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <complex>
 #include <numbers>
 #include <vector>
@@ -239,6 +240,28 @@ TEST(CBiquad, DesignAndCopyKeepTheHistoryAndAZeroLeadingTermGivesOnlyTheOffset) 
   CBiquad broken;
   broken.Design(99, 1000, 0, 1, kFs);
   EXPECT_EQ(broken.ProcessSample(1.0), CBiquad::kAntiDenormal);
+}
+
+TEST(CBiquad, PairStepEqualsTwoSingleSteps) {
+  // Each design beside another one in the second lane, the double-rate designs included.
+  const int n = int(std::size(kCases));
+  for (int i = 0; i < n; ++i) {
+    const DesignCase& c = kCases[i];
+    const DesignCase& d = kCases[(i + 7) % n];
+    CBiquad first, second, firstAlone, secondAlone;
+    for (CBiquad* s : {&first, &firstAlone}) s->Design(c.type, c.f, c.gainDb, c.q, kFs);
+    for (CBiquad* s : {&second, &secondAlone}) s->Design(d.type, d.f, d.gainDb, d.q, kFs);
+    uint32_t seed = 7;
+    for (int k = 0; k < 256; ++k) {
+      seed = seed * 1664525u + 1013904223u;
+      const double a = (int(seed >> 8) - (1 << 23)) / double(1 << 23), b = std::sin(0.3 * k);
+      const cvec::V y = CBiquad::ProcessPair(first, second, cvec::V{a, b});
+      ASSERT_EQ(y[0], firstAlone.ProcessSample(a)) << "type " << c.type << " sample " << k;
+      ASSERT_EQ(y[1], secondAlone.ProcessSample(b)) << "type " << d.type << " sample " << k;
+    }
+    EXPECT_EQ(first.lastInput, firstAlone.lastInput);
+    EXPECT_EQ(second.y2, secondAlone.y2);
+  }
 }
 
 TEST(BiquadQCorrection, PassesThroughItsMeasuredRowsAndRisesSmoothly) {
