@@ -67,30 +67,8 @@ double SmoothDelayLine::ReadCrossfaded(int d) noexcept {
   return y;
 }
 
-double SmoothDelayLine::ProcessSample(double x) noexcept {
-  if (mMax == 0) return x;
-  mFresh = false;
-  int d = mTarget;
-  if (mSmoothed != mTarget) {
-    mSmoothed = mTarget * (1.0 - mCoefficient) + mSmoothed * mCoefficient;
-    d = static_cast<int>(mSmoothed);
-    if (std::abs(d - mTarget) < 2) d = mTarget;
-  }
-  double y;
-  if (d == 0) {
-    // A delay of 0 passes the sample through (a read-before-write ring cannot return it).
-    y = x;
-  } else if (d == mHeadA.delay && d == mHeadB.delay) {
-    // Both heads read the same sample, so any cross-fade between them is that sample; the fade
-    // waits where it is until the delay moves.
-    int i = mWrite - d;
-    if (i < 0) i += mMax;
-    y = mLastRead = mRing[i];
-  } else {
-    y = ReadCrossfaded(d);
-  }
-  mRing[mWrite] = x;
-  if (mWrite == 0) mRing[mMax] = x;
-  if (++mWrite == mMax) mWrite = 0;
-  return y;
+int SmoothDelayLine::Glide() noexcept {
+  mSmoothed = mTarget * (1.0 - mCoefficient) + mSmoothed * mCoefficient;
+  const int d = static_cast<int>(mSmoothed);
+  return std::abs(d - mTarget) < 2 ? mTarget : d;
 }

@@ -18,6 +18,8 @@ public:
   int MaxDelay() const noexcept { return mMax; }
 
 private:
+  // One step of the delay's glide; the whole delay to read.
+  int Glide() noexcept;
   double ReadCrossfaded(int d) noexcept;
 
   struct Head {
@@ -40,3 +42,26 @@ private:
   double mLastRead = 0.0;
   bool mFresh = true;
 };
+
+inline double SmoothDelayLine::ProcessSample(double x) noexcept {
+  if (mMax == 0) return x;
+  mFresh = false;
+  const int d = mSmoothed != mTarget ? Glide() : mTarget;
+  double y;
+  if (d == 0) {
+    // A delay of 0 passes the sample through (a read-before-write ring cannot return it).
+    y = x;
+  } else if (d == mHeadA.delay && d == mHeadB.delay) {
+    // Both heads read the same sample, so any cross-fade between them is that sample; the fade
+    // waits where it is until the delay moves.
+    int i = mWrite - d;
+    if (i < 0) i += mMax;
+    y = mLastRead = mRing[i];
+  } else {
+    y = ReadCrossfaded(d);
+  }
+  mRing[mWrite] = x;
+  if (mWrite == 0) mRing[mMax] = x;
+  if (++mWrite == mMax) mWrite = 0;
+  return y;
+}
