@@ -25,6 +25,8 @@ void CCompressorCore::Setup(double thresholdDb, double r, double attackMs, doubl
   attackCoefficient = strip::OnePole(attackMs, sampleRate);
   releaseCoefficient = strip::OnePole(releaseMs, sampleRate);
   rangeGain = strip::DbToGain(rangeDb);
+  rangeLow = std::min(rangeGain, 1 / rangeGain);
+  rangeHigh = std::max(rangeGain, 1 / rangeGain);
   Reset();
 }
 
@@ -41,8 +43,7 @@ double CCompressorCore::ComputeGain(double x, bool bypass) noexcept {
     gain = 1;
   } else {
     // The range bounds the gain in both directions: down for compression, up for expansion.
-    const double lo = std::min(rangeGain, 1 / rangeGain), hi = std::max(rangeGain, 1 / rangeGain);
-    gain = std::clamp(gain, lo, hi);
+    gain = std::clamp(gain, rangeLow, rangeHigh);
   }
   const double ax = std::abs(x);
   detectorPeak = std::max(detectorPeak, ax);

@@ -14,6 +14,7 @@ struct CCompressorCore {
   double threshold = 1, ratio = 1;
   double attackCoefficient = 0, releaseCoefficient = 0;
   double rangeGain = 0;
+  double rangeLow = 0, rangeHigh = 0;  // the smaller and the larger of rangeGain and its inverse
   GainReductionHold gainHold;  // mode 1: the deepest gain
   double detectorEnvelope = 0, detectorPeak = 0;
   double riseCoefficient = 0, fallCoefficient = 0;
