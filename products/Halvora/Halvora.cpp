@@ -76,6 +76,7 @@ Halvora::Halvora(void* hostContext, int historyCapacity)
   UpdateControlGroups();
   DisplayRefresh();
   ApplyGraphSettings();
+  editorUpdates.store(kUpdateTooltips);
   fileThread = std::thread([this] { FileThreadMain(); });
 }
 

@@ -170,7 +170,9 @@ public:
   static int ColourSlot(int paramIndex) noexcept;
 
 private:
-  enum EditorUpdate : unsigned { kUpdateGroups = 1, kUpdateDisplay = 2, kUpdateGraph = 4, kUpdateRestart = 8 };
+  enum EditorUpdate : unsigned {
+    kUpdateGroups = 1, kUpdateDisplay = 2, kUpdateGraph = 4, kUpdateRestart = 8, kUpdateTooltips = 16
+  };
   // File work a command leaves for after the parameter-change operation let go of the lock.
   struct DeferredFileJob {
     enum Kind : int { kNone, kWriteCsv, kWriteLog, kReportReadFailure, kReportWriteFailure };

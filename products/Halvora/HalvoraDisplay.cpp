@@ -31,6 +31,7 @@ bool Within(int index, int first, int last) noexcept { return index >= first && 
 
 void Halvora::NoteEditorChange(int index) noexcept {
   unsigned updates = 0;
+  if (index == kToggleTooltips) updates |= kUpdateTooltips;
   if (Within(index, kDisplayMode, kSetupPage)) updates |= kUpdateGroups;
   if (Within(index, kGraphTimescale, kGraphPSR)) updates |= kUpdateGraph;
   const bool display =
@@ -125,6 +126,11 @@ void Halvora::ApplyEditorUpdates() {
   // The instance lock, when it is free: settings, trackers and clocks hold still meanwhile.
   if (!instanceLock.TryEnter()) return;
   const unsigned updates = editorUpdates.exchange(0);
+  if (updates & kUpdateTooltips) {
+    // Tooltips need the hover events; switching them off leaves the hover handling as it is.
+    editor->tooltips = tooltipsEnabled != 0;
+    if (tooltipsEnabled != 0) editor->hoverHandling = true;
+  }
   if (updates & kUpdateGroups) UpdateControlGroups();
   if (updates & kUpdateDisplay) DisplayRefresh();
   if (updates & kUpdateGraph) ApplyGraphSettings();

@@ -357,6 +357,17 @@ TEST_F(HalvoraEditorTest, ReadoutColoursRecolourOnlyTheirLooks) {
   EXPECT_EQ(sl.B, before12.B);
 }
 
+TEST_F(HalvoraEditorTest, TooltipsFollowTheirSetting) {
+  Open();
+  Set(kToggleTooltips, 0);
+  Tick();
+  EXPECT_FALSE(editor()->tooltips);
+  EXPECT_TRUE(editor()->hoverHandling);
+  Set(kToggleTooltips, 1);
+  Tick();
+  EXPECT_TRUE(editor()->tooltips);
+}
+
 TEST_F(HalvoraEditorTest, ScaleAndLayoutChangesResizeOnTheNextTick) {
   Open();
   EXPECT_EQ(editor()->width, 832);

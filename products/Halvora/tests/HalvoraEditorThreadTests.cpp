@@ -73,7 +73,7 @@ TEST_F(HalvoraEditorThreadTest, RefreshTicksReadTheMeterWhileItMeasures) {
     Tick();
     if (i % 50 == 0) Set(kLRangeMode, (i / 50) % 3);
   }
-  WaitForBlocks(10);
+  WaitForBlocks(60);  // past the first gating block of 400 ms
   StopAudio();
   fx().readoutsDirty.store(true);
   Tick();
