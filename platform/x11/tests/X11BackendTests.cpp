@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
+#include <functional>
 #include <thread>
 
 #include "platform/graphics/RasterCachedFont.h"
@@ -8,6 +10,7 @@
 #include "platform/graphics/TextEntry.h"
 #include "platform/graphics/Tooltip.h"
 #include "platform/graphics/WindowSystem.h"
+#include "platform/os/Clock.h"
 #include "platform/os/Thread.h"
 #include <xcb/xtest.h>
 
@@ -170,6 +173,7 @@ TEST_F(X11Backend_, ResizeFollowsTheWindowAndRepaints) {
   editor.view->InvalidateAll();
   editor.frame->Present(editor.frame->Bitmap(), editor.frame->ClientRect());
   session.Run(30);
+  session.Backend().Sync();
   auto* geometry = xcb_get_geometry_reply(
       session.Host(), xcb_get_geometry(session.Host(), session.Backend().XWindowOf(*editor.frame)), nullptr);
   ASSERT_NE(geometry, nullptr);
@@ -179,50 +183,113 @@ TEST_F(X11Backend_, ResizeFollowsTheWindowAndRepaints) {
   ExpectShownAsSnapshot(session, *editor.frame);
 }
 
+// The user's side of an open popup menu, on a connection of its own: it waits for conditions the
+// server can be asked about, never for a time, so that a slow machine only makes it slower.
+class MenuUser {
+public:
+  explicit MenuUser(const std::string& display)
+      : c(xcb_connect(display.c_str(), nullptr)), root(xcb_setup_roots_iterator(xcb_get_setup(c)).data->root) {}
+  ~MenuUser() { xcb_disconnect(c); }
+
+  // A viewable override-redirect window on the root that was not there before.
+  xcb_window_t FindNewPopup(const std::vector<XWindowId>& before) {
+    xcb_window_t found = 0;
+    auto* tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr);
+    if (!tree) return 0;
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    for (int i = 0; i < xcb_query_tree_children_length(tree) && !found; ++i) {
+      if (std::find(before.begin(), before.end(), children[i]) != before.end()) continue;
+      auto* a = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr);
+      if (a && a->map_state == XCB_MAP_STATE_VIEWABLE && a->override_redirect) found = children[i];
+      std::free(a);
+    }
+    std::free(tree);
+    return found;
+  }
+  uint32_t PixelOf(xcb_window_t w, int x, int y) {
+    uint32_t pixel = 0;
+    if (auto* r = xcb_get_image_reply(c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, w, int16_t(x), int16_t(y), 1, 1, ~0u),
+                                      nullptr)) {
+      if (xcb_get_image_data_length(r) >= 4) std::memcpy(&pixel, xcb_get_image_data(r), 4);
+      std::free(r);
+    }
+    return pixel & 0xffffffu;
+  }
+  bool Geometry(xcb_window_t w, int& x, int& y, int& width) {
+    auto* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr);
+    if (!g) return false;
+    x = g->x;
+    y = g->y;
+    width = g->width;
+    std::free(g);
+    return true;
+  }
+  void Move(int x, int y) {
+    xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, int16_t(x), int16_t(y), 0);
+    xcb_flush(c);
+  }
+  void Click(int button) {
+    xcb_test_fake_input(c, XCB_BUTTON_PRESS, uint8_t(button), XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(c, XCB_BUTTON_RELEASE, uint8_t(button), XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_flush(c);
+  }
+
+private:
+  xcb_connection_t* c;
+  xcb_window_t root;
+};
+
 TEST_F(X11Backend_, PopupMenuIsChosenWithThePointer) {
   const XWindowId host = session.MakeHostWindow(100, 100, 400, 300);
   editor.openMenuOnRightClick = true;
   editor.Open(session.Backend(), host);
-  session.Run(30);
+  session.Backend().Sync();
   const std::vector<XWindowId> before = session.MappedChildren();
   int sx = 0, sy = 0;
   session.ScreenPositionOf(host, sx, sy);
   session.Click(sx + 60, sy + 60, 3);
-  // The user, meanwhile: waits for the menu to show, then clicks its third row ("Mid").
-  std::atomic<bool> clicked{false};
+  // The user, meanwhile: waits for the menu to show, points at its third row ("Mid", past "Low" and
+  // the separator) until the row lights up, then clicks it. Should the menu never come, it gives
+  // up so that the test fails instead of hanging.
+  std::atomic<bool> stop{false};
+  std::atomic<bool> lit{false};
   std::thread user([&] {
-    xcb_connection_t* c = xcb_connect(session.Server().Display().c_str(), nullptr);
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    for (int attempt = 0; attempt < 300 && !clicked; ++attempt) {
-      SleepMs(10);
-      auto* tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr);
-      const xcb_window_t* children = xcb_query_tree_children(tree);
-      for (int i = 0; i < xcb_query_tree_children_length(tree) && !clicked; ++i) {
-        if (std::find(before.begin(), before.end(), children[i]) != before.end()) continue;
-        auto* a = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr);
-        auto* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, children[i]), nullptr);
-        if (a && g && a->map_state == XCB_MAP_STATE_VIEWABLE && a->override_redirect) {
-          const int x = g->x + 30, y = g->y + 2 + 20 + 7 + 10;  // past "Low" and the separator
-          xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, int16_t(x), int16_t(y), 0);
-          xcb_test_fake_input(c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-          xcb_test_fake_input(c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-          xcb_flush(c);
-          clicked = true;
-        }
-        std::free(a);
-        std::free(g);
-      }
-      std::free(tree);
+    MenuUser u(session.Server().Display());
+    constexpr uint32_t kHighlight = 0x3470c8u;
+    const uint64_t end = MillisecondClock() + 60000;
+    auto waitFor = [&](const std::function<bool()>& condition) {
+      while (!stop && MillisecondClock() < end)
+        if (condition()) return true;
+        else SleepMs(5);
+      return false;
+    };
+    xcb_window_t menu = 0;
+    int x = 0, y = 0, width = 0;
+    const bool open =
+        waitFor([&] { return (menu = u.FindNewPopup(before)) != 0; }) && u.Geometry(menu, x, y, width);
+    const int rowX = width - 8, rowY = 2 + 20 + 7 + 10;
+    int nudge = 0;
+    lit = open && waitFor([&] {
+            u.Move(x + rowX - (nudge ^= 1), y + rowY);  // a motion each time, within the row
+            return u.PixelOf(menu, rowX, rowY) == kHighlight;
+          });
+    // Chosen when lit; otherwise a click beside the menu closes it.
+    if (lit) u.Click(1);
+    else if (open) {
+      u.Move(x + width + 20, y);
+      u.Click(1);
     }
-    xcb_disconnect(c);
+    // The server drops input a client injected but had not yet delivered when the client goes:
+    // the connection stays until the menu has answered.
+    while (!stop) SleepMs(5);
   });
-  const bool done = session.RunUntil([&] { return editor.menuDone; }, 5000);
-  clicked = true;
+  const bool done = session.RunUntil([&] { return editor.menuDone; }, 60000);
+  stop = true;
   user.join();
   ASSERT_TRUE(done);
+  EXPECT_TRUE(lit);
   EXPECT_EQ(editor.menuChoice, std::optional<int>(2));
-  session.Run(20);
-  EXPECT_EQ(session.MappedChildren(), before);  // the menu is gone
+  EXPECT_TRUE(session.RunUntil([&] { return session.MappedChildren() == before; }));  // the menu is gone
 }
 
 TEST_F(X11Backend_, TextEntryTakesTypedKeys) {
@@ -267,11 +334,9 @@ TEST_F(X11Backend_, TooltipShowsAndGoes) {
   const size_t before = session.MappedChildren().size();
   auto tip = Tooltip::Create(*editor.view);
   tip->SetText("Gain\n-3.0 dB");
-  session.Run(20);
-  EXPECT_EQ(session.MappedChildren().size(), before + 1);
+  EXPECT_TRUE(session.RunUntil([&] { return session.MappedChildren().size() == before + 1; }));
   tip->SetText("");
-  session.Run(20);
-  EXPECT_EQ(session.MappedChildren().size(), before);
+  EXPECT_TRUE(session.RunUntil([&] { return session.MappedChildren().size() == before; }));
 }
 
 TEST_F(X11Backend_, ClipboardTextReachesAnotherProgram) {
@@ -280,8 +345,12 @@ TEST_F(X11Backend_, ClipboardTextReachesAnotherProgram) {
   ASSERT_NE(other, nullptr);
   std::string read;
   bool got = false;
-  std::thread reader([&] { got = other->GetClipboardText(read); });
-  session.Run(300);
+  std::atomic<bool> answered{false};
+  std::thread reader([&] {
+    got = other->GetClipboardText(read);
+    answered = true;
+  });
+  session.RunUntil([&] { return answered.load(); }, 30000);  // the owner answers from its loop
   reader.join();
   EXPECT_TRUE(got);
   EXPECT_EQ(read, "0.25 dB");
@@ -290,9 +359,15 @@ TEST_F(X11Backend_, ClipboardTextReachesAnotherProgram) {
 TEST_F(X11Backend_, MessageBoxAnswersTheKeyPressed) {
   std::atomic<bool> stop{false};
   const size_t before = session.MappedChildren().size();
+  // Without a window manager keys go to the window under the pointer: the user points at the box
+  // once it shows, then answers.
   std::thread user([&] {
-    while (!stop && session.MappedChildren().size() == before) SleepMs(10);
-    SleepMs(30);
+    std::vector<XWindowId> shown;
+    while (!stop && (shown = session.MappedChildren()).size() == before) SleepMs(5);
+    if (stop) return;
+    int x = 0, y = 0;
+    session.ScreenPositionOf(shown.back(), x, y);
+    session.MovePointer(x + 4, y + 4);
     session.Type('n');
   });
   const int answer = ShowMessageBox(nullptr, "Overwrite the preset?", "Quenfield", kMessageBoxYesNo);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <fstream>
 #include <iterator>
 
@@ -37,19 +38,35 @@ protected:
     const auto children = session.MappedChildren(host);
     return children.size() == 1 ? children[0] : 0;
   }
+  // What the server shows of a window, whole.
+  std::vector<uint32_t> ShownImage(platform::XWindowId window) {
+    auto* g = xcb_get_geometry_reply(session.Host(), xcb_get_geometry(session.Host(), window), nullptr);
+    if (!g) return {};
+    const int w = g->width, h = g->height;
+    std::free(g);
+    return session.ReadImage(window, w, h);
+  }
+  // Turns the host's loop until the condition holds, as long as a slow machine needs.
+  static bool TurnUntil(const std::function<void()>& turn, const std::function<bool()>& condition) {
+    for (const uint64_t end = platform::MillisecondClock() + 30000; platform::MillisecondClock() < end;) {
+      turn();
+      if (condition()) return true;
+      platform::SleepMs(10);
+    }
+    return false;
+  }
 
   X11TestSession session;
   platform::XWindowId host = 0;
 };
 
-// What the server shows of the window equals the editor's drawing, saved as a PNG.
-void ExpectShows(X11TestSession& x, platform::XWindowId window, const std::string& png) {
+// What the server showed of the window equals the editor's drawing, saved as a PNG.
+void ExpectShown(const std::vector<uint32_t>& shown, const std::string& png) {
   std::ifstream in(png, std::ios::binary);
   const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const auto drawing = platform::RasterDecodePng(bytes.data(), bytes.size());
   ASSERT_NE(drawing, nullptr);
   const int w = drawing->Width(), h = drawing->Height();
-  const std::vector<uint32_t> shown = x.ReadImage(window, w, h);
   ASSERT_EQ(shown.size(), size_t(w) * size_t(h));
   int differing = 0;
   for (int y = 0; y < h; ++y)
@@ -73,12 +90,8 @@ TEST_F(MorvaneX11, Vst3EditorOpensInTheHostsWindowOnItsRunLoop) {
             vst3::kResultOk);
   vst3host::RunLoop& loop = module->Host()->Loop();
   EXPECT_EQ(loop.EventHandlerCount(), 1);
-  for (uint64_t end = platform::MillisecondClock() + 400; platform::MillisecondClock() < end;) {
-    loop.Tick();
-    platform::SleepMs(10);
-  }
-  const platform::XWindowId shown = EmbeddedWindow();
-  ASSERT_NE(shown, 0u);
+  platform::XWindowId shown = 0;
+  ASSERT_TRUE(TurnUntil([&] { loop.Tick(); }, [&] { return (shown = EmbeddedWindow()) != 0; }));
   session.Click(300, 200);
   loop.Tick();
   loop.Tick();
@@ -87,7 +100,7 @@ TEST_F(MorvaneX11, Vst3EditorOpensInTheHostsWindowOnItsRunLoop) {
   const std::string png = ::testing::TempDir() + "morvane_vst3_x11.png";
   ASSERT_EQ(headless->saveEditorPng(png.c_str()), vst3::kResultOk);
   headless->release();
-  ExpectShows(session, shown, png);
+  ExpectShown(ShownImage(shown), png);
 
   EXPECT_EQ(view->removed(), vst3::kResultOk);
   view->setFrame(nullptr);
@@ -104,14 +117,9 @@ TEST_F(MorvaneX11, Vst2EditorOpensInTheHostsWindowOnIdleCalls) {
   auto effect = module->CreateEffect();
   ASSERT_NE(effect, nullptr);
   ASSERT_EQ(effect->Dispatch(vst2::kEffEditOpen, 0, 0, reinterpret_cast<void*>(uintptr_t(host))), 1);
-  for (uint64_t end = platform::MillisecondClock() + 400; platform::MillisecondClock() < end;) {
-    effect->Dispatch(vst2::kEffEditIdle);
-    platform::SleepMs(10);
-  }
-  EXPECT_NE(EmbeddedWindow(), 0u);
+  ASSERT_TRUE(TurnUntil([&] { effect->Dispatch(vst2::kEffEditIdle); }, [&] { return EmbeddedWindow() != 0; }));
   effect->Dispatch(vst2::kEffEditClose);
-  session.Run(20);
-  EXPECT_EQ(EmbeddedWindow(), 0u);
+  EXPECT_TRUE(session.RunUntil([&] { return EmbeddedWindow() == 0; }));
 }
 
 }  // namespace
