@@ -120,25 +120,30 @@ bool SaveEditor(hosting::HostedPlugin& plugin, const std::string& path, std::str
   return ok;
 }
 
+// On the command's error stream, so that standard output keeps only the report.
 class ProgressBar {
  public:
+  explicit ProgressBar(std::ostream& to) : mTo(to) {}
   void Show(long done, long total) {
     const int percent = total > 0 ? static_cast<int>(done * 100 / total) : 100;
     if (percent == mShown) return;
     mShown = percent;
     constexpr int kWidth = 40;
     const int filled = percent * kWidth / 100;
-    std::fprintf(stderr, "\r[%s%s] %3d%%", std::string(static_cast<size_t>(filled), '#').c_str(),
-                 std::string(static_cast<size_t>(kWidth - filled), ' ').c_str(), percent);
-    if (done >= total) std::fputc('\n', stderr);
-    std::fflush(stderr);
+    char number[8];
+    std::snprintf(number, sizeof number, "%3d%%", percent);
+    mTo << "\r[" << std::string(static_cast<size_t>(filled), '#') << std::string(static_cast<size_t>(kWidth - filled), ' ')
+        << "] " << number;
+    if (done >= total) mTo << "\n";
+    mTo.flush();
   }
 
  private:
+  std::ostream& mTo;
   int mShown = -1;
 };
 
-int Run(const Command& command, std::ostream& out, std::string* error, bool progressBar) {
+int Run(const Command& command, std::ostream& out, std::ostream& err, std::string* error, bool progressBar) {
   auto module = LoadPluginFile(command.plugin, error);
   if (!module) return 1;
   std::unique_ptr<hosting::HostedPlugin> plugin = module->CreateInstance();
@@ -201,7 +206,7 @@ int Run(const Command& command, std::ostream& out, std::string* error, bool prog
   out << "  in   " << command.in << ": " << Describe(input) << "\n";
   out << "       " << FormatLoudness(MeasureLoudness(input)) << "\n";
 
-  ProgressBar bar;
+  ProgressBar bar(err);
   RenderProgress progress;
   if (progressBar && input.Frames() > kProgressSeconds * input.sampleRate)
     progress = [&bar](long done, long total) { bar.Show(done, total); };
@@ -231,7 +236,7 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
     err << "qf-render: " << error << "\n" << kUsage;
     return 2;
   }
-  const int status = Run(command, out, &error, progressBar);
+  const int status = Run(command, out, err, &error, progressBar);
   if (status != 0) err << "qf-render: " << error << "\n";
   return status;
 }

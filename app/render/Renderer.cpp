@@ -45,12 +45,19 @@ bool Render(hosting::HostedPlugin& plugin, const SoundFile& input, const SoundFi
   for (auto& channel : in) inPointers.push_back(channel.data());
   for (auto& channel : out) outPointers.push_back(channel.data());
 
-  if (!plugin.SetActive(true)) {
+  // A block of no frames hands the settings to the processor. A plug-in whose settings changed
+  // its latency may tell of it later, from a thread of its own; restarted, as hosts restart a
+  // plug-in whose latency changed, it reports the latency of what it now runs before any audio.
+  bool started = plugin.SetActive(true);
+  if (started) {
+    plugin.Process(inPointers.data(), outPointers.data(), 0);
+    started = plugin.SetActive(false) && plugin.SetActive(true);
+  }
+  if (!started) {
+    plugin.SetActive(false);
     *error = "the plug-in does not start processing";
     return false;
   }
-  // A block of no frames hands the settings to the processor before its latency is read.
-  plugin.Process(inPointers.data(), outPointers.data(), 0);
   const long latency = std::max(plugin.LatencySamples(), 0);
   const long maxTail = std::lround(options.maxTailSeconds * input.sampleRate);
   const int tailAnswer = plugin.TailSamples();

@@ -2,6 +2,9 @@
 // A plug-in of the tests' own behind the hosting interface: it delays its stereo input by the
 // latency it reports, rings on for its tail (each input sample echoed once, tail frames later,
 // at half level), and has a continuous "Gain" in dB and a stepped "Mode" with value texts.
+// With modeLatency, each step of "Mode" delays by that much more; like a plug-in whose settings
+// reach its processor in the next block, the mode is taken up there, and the latency it adds is
+// delayed and reported from the next activation on.
 #include <cmath>
 #include <cstdio>
 #include <deque>
@@ -23,12 +26,15 @@ class DelayPlugin : public hosting::HostedPlugin {
     return true;
   }
   bool SetActive(bool active) override {
-    if (active)
-      for (auto& line : mLines) line.assign(static_cast<size_t>(mLatency + mTail), 0.0);
+    if (active) {
+      mActiveLatency = mLatency + modeLatency * mProcessorMode;
+      for (auto& line : mLines) line.assign(static_cast<size_t>(mActiveLatency + mTail), 0.0);
+    }
     return true;
   }
   bool Process(const double* const* inputs, double* const* outputs, int frames) override {
     if (frames > maxBlock) return false;
+    mProcessorMode = static_cast<int>(std::lround(values[1] * 2));
     for (int c = 0; c < 2; ++c)
       for (int i = 0; i < frames; ++i) {
         std::deque<double>& line = mLines[c];
@@ -68,7 +74,7 @@ class DelayPlugin : public hosting::HostedPlugin {
   std::string ProgramName(int) const override { return ""; }
   bool SelectProgram(int) override { return false; }
   bool SetBypass(bool) override { return false; }
-  int LatencySamples() const override { return mLatency; }
+  int LatencySamples() const override { return mActiveLatency; }
   int TailSamples() const override { return mTail; }
   bool SaveState(std::vector<uint8_t>*) override { return false; }
   bool LoadState(const std::vector<uint8_t>&) override { return false; }
@@ -77,10 +83,12 @@ class DelayPlugin : public hosting::HostedPlugin {
   bool SaveEditorPng(const std::string&) override { return false; }
 
   int maxBlock = 0;
+  int modeLatency = 0;
   double values[2] = {0.5, 0.0};
 
  private:
   static constexpr const char* kModes[3] = {"Off", "Soft", "Hard"};
   int mLatency, mTail;
+  int mProcessorMode = 0, mActiveLatency = mLatency;
   std::deque<double> mLines[2];
 };

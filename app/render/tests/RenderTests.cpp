@@ -2,6 +2,7 @@
 #include <sndfile.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -30,8 +31,17 @@ class RenderFolder : public ::testing::Test {
                                           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(folder);
     fs::create_directories(folder);
+    // The product and its plug-in files read their default preset and user presets from an
+    // application-data folder of the test's own, which no other test writes meanwhile.
+    data = folder.string() + "_data";
+    fs::remove_all(data);
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
   }
-  void TearDown() override { fs::remove_all(folder); }
+  void TearDown() override {
+    unsetenv("XDG_DATA_HOME");
+    fs::remove_all(folder);
+    fs::remove_all(data);
+  }
   std::string Path(const std::string& name) const { return (folder / name).string(); }
   std::string WriteDemo(const std::string& name, double seconds, int channels = 2) const {
     render::SoundFile demo = render::MakeDemoSignal(48000.0, seconds);
@@ -53,6 +63,7 @@ class RenderFolder : public ::testing::Test {
   }
 
   fs::path folder;
+  std::string data;
   std::ostringstream out, err;
 };
 
@@ -62,6 +73,7 @@ struct Direct {
   int block = 512;
   bool doublePrecision = false;
   bool settings = false;  // program 1, "Gain 1" at -6 dB, "Type 1" at its fourth value
+  bool oversampled = false;  // "OS Mode" at 2x, which brings a latency of its own
 };
 
 template <class Sample>
@@ -77,6 +89,13 @@ std::vector<std::vector<float>> RenderDirectly(const render::SoundFile& input, c
     product.SetParameterFromHost(gain, product.ParameterAt(gain)->PlainToNormalized(-6.0));
     product.SetParameterFromHost(type, product.ParameterAt(type)->PlainToNormalized(3.0));
   }
+  if (how.oversampled) {
+    const int os = product.FindParameterByName("OS Mode");
+    product.SetParameterFromHost(os, product.ParameterAt(os)->PlainToNormalized(1.0));
+  }
+  // Restarted with its settings, as the renderer starts a plug-in.
+  product.SetActive(false);
+  product.SetActive(true);
   // The product's latency is made up as the renderer does: silence follows the input for as long,
   // and the output starts that much later.
   const long frames = input.Frames(), latency = product.latencySamples, total = frames + latency;
@@ -120,20 +139,22 @@ TEST_F(RenderFolder, RendersThroughBothMorvaneFilesExactlyAsTheProductItself) {
                      {{300, false, false}, false},
                      {{512, true, false}, false},
                      {{256, false, false}, true},
-                     {{512, false, true}, false}};
+                     {{512, false, true}, false},
+                     {{512, false, false, true}, false}};
   for (const Case& c : cases) {
     const auto expected = c.how.doublePrecision ? RenderDirectly<double>(input, c.sideChain ? &side : nullptr, c.how)
                                                 : RenderDirectly<float>(input, c.sideChain ? &side : nullptr, c.how);
     for (const char* plugin : {QF_MORVANE_VST3, QF_MORVANE_VST2}) {
       SCOPED_TRACE(std::string(plugin) + ", blocks of " + std::to_string(c.how.block) +
                    (c.how.doublePrecision ? ", 64-bit" : "") + (c.sideChain ? ", side chain" : "") +
-                   (c.how.settings ? ", settings" : ""));
+                   (c.how.settings ? ", settings" : "") + (c.how.oversampled ? ", oversampled" : ""));
       const std::string outPath = Path("out.wav");
       std::vector<std::string> args = {plugin, in, outPath, "--block", std::to_string(c.how.block)};
       if (c.how.doublePrecision) args.push_back("--double");
       if (c.sideChain) args.insert(args.end(), {"--side-chain", Path("side.wav")});
       if (c.how.settings)
         args.insert(args.end(), {"--program", "1", "--param", "Gain 1=-6", "--param", "type 1=a-low shelf"});
+      if (c.how.oversampled) args.insert(args.end(), {"--param", "OS Mode=2x"});
       ASSERT_EQ(Run(args), 0) << err.str();
       render::SoundFile output;
       ASSERT_TRUE(render::ReadSoundFile(outPath, &output, &error)) << error;
@@ -192,6 +213,33 @@ TEST_F(RenderFolder, EachBadInputGetsOneLineAndNoFileUnderOutsName) {
   EXPECT_EQ(Run({QF_MORVANE_VST3, stereo}), 2);
   EXPECT_EQ(Run({QF_MORVANE_VST3, stereo, Path("out.wav"), "--block", "0"}), 2);
   EXPECT_EQ(Files(), before);
+}
+
+// The bar goes to the error stream, only where asked for and only for a file long enough to wait
+// for; the report on the output stream stays the same.
+TEST_F(RenderFolder, ShowsAProgressBarWhileALongFileRenders) {
+  const std::string longer = WriteDemo("long.wav", 6.0), shorter = WriteDemo("short.wav", 2.0);
+  struct Case {
+    const std::string* in;
+    bool asked, shown;
+  } const cases[] = {{&longer, true, true}, {&longer, false, false}, {&shorter, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(*c.in + (c.asked ? ", asked for" : ""));
+    out.str("");
+    err.str("");
+    ASSERT_EQ(render::RunRenderCommand({QF_MORVANE_VST2, *c.in, Path("out.wav")}, out, err, c.asked), 0) << err.str();
+    const std::string bar = err.str();
+    EXPECT_EQ(out.str().find('\r'), std::string::npos);
+    if (!c.shown) {
+      EXPECT_EQ(bar, "");
+      continue;
+    }
+    EXPECT_EQ(bar.rfind("\r[", 0), 0u) << bar;
+    EXPECT_NE(bar.find("]   0%"), std::string::npos) << bar;
+    EXPECT_NE(bar.find("] 100%\n"), std::string::npos) << bar;
+    EXPECT_EQ(bar.back(), '\n');
+    EXPECT_EQ(std::count(bar.begin(), bar.end(), '\n'), 1);
+  }
 }
 
 TEST_F(RenderFolder, ListsWhatThePluginOffers) {
@@ -321,6 +369,27 @@ TEST(Renderer, CompensatesTheLatencyAndFlushesTheTail) {
     EXPECT_EQ(output.channels[0], left);
     EXPECT_EQ(output.channels[1], right);
   }
+}
+
+// Settings that change the latency reach the processor in a block; the latency compensated is the
+// one the plug-in reports for them, also where it tells of it only when restarted.
+TEST(Renderer, CompensatesTheLatencyTheSettingsBring) {
+  render::SoundFile input;
+  input.sampleRate = 48000.0;
+  input.channels.assign(2, std::vector<double>(4000, 0.0));
+  input.channels[0][1500] = 1.0;
+  DelayPlugin plugin(100, 0);
+  plugin.modeLatency = 300;
+  render::RenderOptions options;
+  ASSERT_TRUE(render::PrepareForRender(plugin, input.sampleRate, options));
+  std::string error;
+  ASSERT_TRUE(render::ApplyParameterSetting(plugin, "Mode=Hard", &error)) << error;
+  render::SoundFile output;
+  ASSERT_TRUE(render::Render(plugin, input, nullptr, options, &output, &error)) << error;
+  EXPECT_EQ(plugin.LatencySamples(), 700);
+  std::vector<double> left(4000, 0.0);
+  left[1500] = 1.0;
+  EXPECT_EQ(output.channels[0], left);
 }
 
 TEST(PluginSettings, ParametersByNameInTheirOwnUnitsOrValueTexts) {
