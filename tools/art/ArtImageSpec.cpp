@@ -1,6 +1,7 @@
 #include "tools/art/ArtImageSpec.h"
 
 #include <cstdlib>
+#include <initializer_list>
 #include <sstream>
 
 namespace art {
@@ -18,7 +19,9 @@ bool ParseStyle(const std::string& word, ArtStyle* style) {
                  {"icon-write", ArtStyle::IconWrite}, {"icon-view", ArtStyle::IconView},
                  {"icon-setup", ArtStyle::IconSetup}, {"icon-table", ArtStyle::IconTable},
                  {"icon-log", ArtStyle::IconLog}, {"icon-layout", ArtStyle::IconLayout},
-                 {"icon-scroll", ArtStyle::IconScroll}};
+                 {"icon-scroll", ArtStyle::IconScroll},
+                 {"dial", ArtStyle::Dial}, {"selector", ArtStyle::Selector}, {"switch", ArtStyle::Switch},
+                 {"lamp", ArtStyle::Lamp}, {"meter", ArtStyle::Meter}, {"compose", ArtStyle::Compose}};
   for (const auto& s : kStyles)
     if (word == s.name) {
       *style = s.style;
@@ -44,7 +47,117 @@ bool ParseColour(const std::string& word, uint32_t* out) {
   return true;
 }
 
+bool ParseNumber(const std::string& word, double* out) {
+  char* end = nullptr;
+  const double v = std::strtod(word.c_str(), &end);
+  if (word.empty() || *end != '\0' || !(v > -100000 && v < 100000)) return false;
+  *out = v;
+  return true;
+}
+
+bool ParseNumbers(const std::vector<std::string>& words, size_t from, std::initializer_list<double*> outs) {
+  if (words.size() < from + outs.size()) return false;
+  size_t i = from;
+  for (double* out : outs)
+    if (!ParseNumber(words[i++], out)) return false;
+  return true;
+}
+
+std::vector<std::string> Words(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+// The rest of the line after the first `count` words, as written.
+std::string TextAfterWords(const std::string& line, size_t count) {
+  size_t pos = 0;
+  for (size_t i = 0; i < count; ++i) {
+    pos = line.find_first_not_of(" \t", pos);
+    pos = line.find_first_of(" \t", pos);
+    if (pos == std::string::npos) return "";
+  }
+  pos = line.find_first_not_of(" \t", pos);
+  return pos == std::string::npos ? "" : line.substr(pos);
+}
+
 }  // namespace
+
+const std::string& ArtImageSpec::Label(int frame) const noexcept {
+  static const std::string kNone;
+  if (labels.empty()) return kNone;
+  return labels[frame >= 0 && frame < static_cast<int>(labels.size()) ? frame : labels.size() - 1];
+}
+
+bool ParseArtDetail(const std::string& line, ArtImageSpec* spec, std::string* error) {
+  const std::vector<std::string> words = Words(line);
+  if (words.size() < 2 || words[0] != "+") {
+    *error = "expected: + scale|labels|rect|line|text ...";
+    return false;
+  }
+  const std::string& kind = words[1];
+  if (kind == "scale") {
+    if (words.size() != 3 || !ParseNumber(words[2], &spec->scale) || spec->scale <= 0) {
+      *error = "expected: + scale <factor above 0>";
+      return false;
+    }
+    return true;
+  }
+  if (kind == "labels") {
+    const std::string text = TextAfterWords(line, 2);
+    spec->labels.clear();
+    for (size_t start = 0;;) {
+      const size_t bar = text.find('|', start);
+      spec->labels.push_back(text.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+      if (bar == std::string::npos) break;
+      start = bar + 1;
+    }
+    return true;
+  }
+  ArtElement e;
+  if (kind == "rect") {
+    e.kind = ArtElement::Rect;
+    if (!ParseNumbers(words, 2, {&e.x, &e.y, &e.w, &e.h, &e.size}) || words.size() < 8 || words.size() > 10 ||
+        !ParseColour(words[7], &e.colour1) || (words.size() > 8 && !ParseColour(words[8], &e.colour2)) ||
+        (words.size() > 9 && !ParseColour(words[9], &e.border))) {
+      *error = "expected: + rect x y w h radius #top [#bottom [#border]]";
+      return false;
+    }
+    e.hasColour2 = words.size() > 8;
+    e.hasBorder = words.size() > 9;
+  } else if (kind == "line") {
+    e.kind = ArtElement::Line;
+    if (words.size() != 8 || !ParseNumbers(words, 2, {&e.x, &e.y, &e.w, &e.h, &e.size}) ||
+        !ParseColour(words[7], &e.colour1)) {
+      *error = "expected: + line x1 y1 x2 y2 width #colour";
+      return false;
+    }
+  } else if (kind == "text") {
+    e.kind = ArtElement::Text;
+    if (words.size() < 10 || !ParseNumbers(words, 2, {&e.x, &e.y, &e.w, &e.h, &e.size}) ||
+        !ParseColour(words[7], &e.colour1) || words[8].size() != 1 || std::string("lcr").find(words[8]) == std::string::npos) {
+      *error = "expected: + text x y w h size #colour l|c|r [bold] words";
+      return false;
+    }
+    e.align = words[8][0];
+    size_t first = 9;
+    if (words[9] == "bold") {
+      e.bold = true;
+      ++first;
+    }
+    e.text = TextAfterWords(line, first);
+    if (e.text.empty()) {
+      *error = "a text element needs its words";
+      return false;
+    }
+  } else {
+    *error = "unknown detail " + kind;
+    return false;
+  }
+  spec->elements.push_back(e);
+  return true;
+}
 
 bool ParseArtLine(const std::string& line, ArtImageSpec* spec, std::string* error) {
   *spec = ArtImageSpec();
@@ -103,6 +216,18 @@ bool ParseArtTable(const std::string& text, std::vector<ArtImageSpec>* specs, st
     ++number;
     ArtImageSpec spec;
     std::string message;
+    const size_t first = line.find_first_not_of(" \t");
+    if (first != std::string::npos && line[first] == '+') {
+      if (specs->empty()) {
+        *error = "line " + std::to_string(number) + ": a detail line needs an image line above it";
+        return false;
+      }
+      if (!ParseArtDetail(line, &specs->back(), &message)) {
+        *error = "line " + std::to_string(number) + ": " + message;
+        return false;
+      }
+      continue;
+    }
     if (!ParseArtLine(line, &spec, &message)) {
       *error = "line " + std::to_string(number) + ": " + message;
       return false;

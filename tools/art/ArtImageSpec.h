@@ -3,7 +3,16 @@
 // its frames (stacked top to bottom, or side by side) and two colours.
 //
 // A table line reads: <file.png> <style> <width> <height> <frames> [v|h] [#rrggbb [#rrggbb]] [text=WORD]
-// Blank lines and lines starting with '#' are skipped.
+// Blank lines and lines starting with '#' are skipped. Lines starting with '+' add to the image
+// above them (coordinates in drawn pixels, multiplied by the image's scale):
+//   + scale <factor>                         image pixels per drawn pixel (default 1)
+//   + labels <text>|<text>|...               one label per frame (the last one repeats); a label
+//                                            starting with '@' is a glyph: left right up down plus
+//                                            minus menu power gear
+//   + rect <x> <y> <w> <h> <radius> #top [#bottom [#border]]   a filled (gradient) rounded box
+//   + line <x1> <y1> <x2> <y2> <width> #colour
+//   + text <x> <y> <w> <h> <size> #colour <l|c|r> [bold] <words...>   vertically centred in the box
+// The elements are drawn in order over every frame.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,6 +31,23 @@ enum class ArtStyle {
   Wordmark,  // the text in the first colour over a row of rising level bars in the second
   Led,
   IconPlay, IconReset, IconSync, IconWrite, IconView, IconSetup, IconTable, IconLog, IconLayout, IconScroll,
+  Dial,      // a knob cap inside a ring whose arc in the second colour grows from -135 degrees (frame 1)
+             // to +135 degrees (last frame)
+  Selector,  // a menu field per frame: the frame's label in the second colour and an open-menu mark
+  Switch,    // a push switch: frame 1 dark, the last one lit in the second colour, with the label
+  Lamp,      // a lamp from dark (frame 1) to fully lit in the second colour (last frame)
+  Meter,     // a segmented level bar from the first colour (bottom) over amber to the second (top)
+  Compose,   // a vertical gradient from the first colour to the second under the elements alone
+};
+
+struct ArtElement {
+  enum Kind { Rect, Line, Text } kind = Rect;
+  double x = 0, y = 0, w = 0, h = 0;  // a line's end point is (w, h)
+  double size = 0;                    // radius, line width or font size
+  uint32_t colour1 = 0, colour2 = 0, border = 0;
+  bool hasColour2 = false, hasBorder = false, bold = false;
+  char align = 'c';
+  std::string text;
 };
 
 struct ArtImageSpec {
@@ -34,6 +60,12 @@ struct ArtImageSpec {
   uint32_t colour1 = 0x404040;  // 0xRRGGBB
   uint32_t colour2 = 0xc0c0c0;
   std::string text;  // the wordmark's text
+  double scale = 1.0;
+  std::vector<std::string> labels;
+  std::vector<ArtElement> elements;
+
+  // The label of a frame: its own, else the last one, else empty.
+  const std::string& Label(int frame) const noexcept;
 
   int FrameWidth() const noexcept { return horizontal ? width / frames : width; }
   int FrameHeight() const noexcept { return horizontal ? height : height / frames; }
@@ -42,6 +74,9 @@ struct ArtImageSpec {
 // Parses one table line. Returns false with a message for a malformed line; a blank or comment
 // line gives true and an empty file name.
 bool ParseArtLine(const std::string& line, ArtImageSpec* spec, std::string* error);
+
+// Adds one '+' line to the image it follows; false with a message for a malformed one.
+bool ParseArtDetail(const std::string& line, ArtImageSpec* spec, std::string* error);
 
 // Every image of a table text; false with "line N: ..." at the first malformed line.
 bool ParseArtTable(const std::string& text, std::vector<ArtImageSpec>* specs, std::string* error);

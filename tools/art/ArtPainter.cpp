@@ -5,6 +5,8 @@
 #include "tools/art/ArtIcons.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace art {
 
@@ -31,8 +33,151 @@ void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) 
   cairo_close_path(cr);
 }
 
+Rgb Lighter(const Rgb& c, double t) { return Mix(c, {1, 1, 1}, t); }
+Rgb Darker(const Rgb& c, double t) { return Mix(c, {0, 0, 0}, t); }
+
+void FillVertical(cairo_t* cr, double y0, double y1, const Rgb& top, const Rgb& bottom) {
+  cairo_pattern_t* gradient = cairo_pattern_create_linear(0, y0, 0, y1);
+  cairo_pattern_add_color_stop_rgb(gradient, 0, top.r, top.g, top.b);
+  cairo_pattern_add_color_stop_rgb(gradient, 1, bottom.r, bottom.g, bottom.b);
+  cairo_set_source(cr, gradient);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(gradient);
+}
+
+// A text vertically centred on its capitals in the box; '~' breaks it into lines.
+void PaintText(cairo_t* cr, const std::string& text, double x, double y, double w, double h, double size,
+               const Rgb& colour, char align, bool bold) {
+  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
+                         bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, size);
+  std::vector<std::string> lines;
+  for (size_t start = 0;;) {
+    const size_t cut = text.find('~', start);
+    lines.push_back(text.substr(start, cut == std::string::npos ? std::string::npos : cut - start));
+    if (cut == std::string::npos) break;
+    start = cut + 1;
+  }
+  // A text wider than its box is set smaller until it fits.
+  double widest = 0;
+  for (const std::string& line : lines) {
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, line.c_str(), &extents);
+    widest = std::fmax(widest, extents.x_advance);
+  }
+  if (widest > w && widest > 0) {
+    size *= w / widest;
+    cairo_set_font_size(cr, size);
+  }
+  const double lineHeight = size * 1.2;
+  const double firstCentre = y + h / 2 - lineHeight * (lines.size() - 1) / 2;
+  SetRgb(cr, colour);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, lines[i].c_str(), &extents);
+    const double tx = align == 'l' ? x : align == 'r' ? x + w - extents.x_advance : x + (w - extents.x_advance) / 2;
+    cairo_move_to(cr, tx, firstCentre + i * lineHeight + size * 0.36);
+    cairo_show_text(cr, lines[i].c_str());
+  }
+}
+
+void Triangle(cairo_t* cr, double x1, double y1, double x2, double y2, double x3, double y3) {
+  cairo_move_to(cr, x1, y1);
+  cairo_line_to(cr, x2, y2);
+  cairo_line_to(cr, x3, y3);
+  cairo_close_path(cr);
+  cairo_fill(cr);
+}
+
+// A glyph label (see ArtImageSpec.h) centred in the box; false for a name it does not know.
+bool PaintGlyph(cairo_t* cr, const std::string& name, double x, double y, double w, double h, const Rgb& colour) {
+  const double d = std::fmin(w, h) * 0.5, cx = x + w / 2, cy = y + h / 2, r = d / 2;
+  const double stroke = std::fmax(1.0, d / 6);
+  SetRgb(cr, colour);
+  cairo_set_line_width(cr, stroke);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  if (name == "left") {
+    Triangle(cr, cx - r * 0.8, cy, cx + r * 0.6, cy - r, cx + r * 0.6, cy + r);
+  } else if (name == "right") {
+    Triangle(cr, cx + r * 0.8, cy, cx - r * 0.6, cy - r, cx - r * 0.6, cy + r);
+  } else if (name == "up") {
+    Triangle(cr, cx, cy - r * 0.7, cx - r, cy + r * 0.5, cx + r, cy + r * 0.5);
+  } else if (name == "down") {
+    Triangle(cr, cx, cy + r * 0.7, cx - r, cy - r * 0.5, cx + r, cy - r * 0.5);
+  } else if (name == "plus" || name == "minus") {
+    cairo_move_to(cr, cx - r, cy);
+    cairo_line_to(cr, cx + r, cy);
+    if (name == "plus") {
+      cairo_move_to(cr, cx, cy - r);
+      cairo_line_to(cr, cx, cy + r);
+    }
+    cairo_stroke(cr);
+  } else if (name == "menu") {
+    for (int i = -1; i <= 1; ++i) {
+      cairo_move_to(cr, cx - r, cy + i * r * 0.7);
+      cairo_line_to(cr, cx + r, cy + i * r * 0.7);
+    }
+    cairo_stroke(cr);
+  } else if (name == "power") {
+    cairo_arc(cr, cx, cy + r * 0.1, r * 0.85, -M_PI / 2 + 0.7, 3 * M_PI / 2 - 0.7);
+    cairo_stroke(cr);
+    cairo_move_to(cr, cx, cy - r * 1.0);
+    cairo_line_to(cr, cx, cy - r * 0.1);
+    cairo_stroke(cr);
+  } else if (name == "gear") {
+    for (int i = 0; i < 8; ++i) {
+      const double a = i * M_PI / 4;
+      cairo_move_to(cr, cx + std::cos(a) * r * 0.6, cy + std::sin(a) * r * 0.6);
+      cairo_line_to(cr, cx + std::cos(a) * r * 1.1, cy + std::sin(a) * r * 1.1);
+    }
+    cairo_stroke(cr);
+    cairo_arc(cr, cx, cy, r * 0.7, 0, 2 * M_PI);
+    cairo_stroke(cr);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// A label, a glyph when it starts with '@'.
+void PaintLabel(cairo_t* cr, const std::string& label, double x, double y, double w, double h, double size,
+                const Rgb& colour, char align) {
+  if (label.empty()) return;
+  if (label[0] == '@' && PaintGlyph(cr, label.substr(1), x, y, w, h, colour)) return;
+  PaintText(cr, label, x, y, w, h, size, colour, align, true);
+}
+
+void PaintElements(cairo_t* cr, const ArtImageSpec& spec) {
+  const double s = spec.scale;
+  for (const ArtElement& e : spec.elements) {
+    switch (e.kind) {
+      case ArtElement::Rect:
+        RoundedRect(cr, e.x * s, e.y * s, e.w * s, e.h * s, std::fmin(e.size * s, std::fmin(e.w, e.h) * s / 2));
+        FillVertical(cr, e.y * s, (e.y + e.h) * s, ToRgb(e.colour1), ToRgb(e.hasColour2 ? e.colour2 : e.colour1));
+        if (e.hasBorder) {
+          SetRgb(cr, ToRgb(e.border));
+          cairo_set_line_width(cr, s);
+          cairo_stroke(cr);
+        }
+        cairo_new_path(cr);
+        break;
+      case ArtElement::Line:
+        SetRgb(cr, ToRgb(e.colour1));
+        cairo_set_line_width(cr, e.size * s);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+        cairo_move_to(cr, e.x * s, e.y * s);
+        cairo_line_to(cr, e.w * s, e.h * s);
+        cairo_stroke(cr);
+        break;
+      case ArtElement::Text:
+        PaintText(cr, e.text, e.x * s, e.y * s, e.w * s, e.h * s, e.size * s, ToRgb(e.colour1), e.align, e.bold);
+        break;
+    }
+  }
+}
+
 // One frame, drawn in a frame-sized area at the origin; t runs from 0 (frame 1) to 1 (last).
-void PaintFrame(cairo_t* cr, const ArtImageSpec& spec, double t) {
+void PaintFrame(cairo_t* cr, const ArtImageSpec& spec, int frame, double t) {
   const double w = spec.FrameWidth();
   const double h = spec.FrameHeight();
   const Rgb c1 = ToRgb(spec.colour1);
@@ -85,8 +230,99 @@ void PaintFrame(cairo_t* cr, const ArtImageSpec& spec, double t) {
       cairo_stroke(cr);
       break;
     }
+    case ArtStyle::Dial: {
+      const double u = spec.scale, cx = w / 2, cy = h / 2, radius = std::fmin(w, h) / 2 - 2 * u;
+      const double start = (90.0 + 45.0) * M_PI / 180.0, end = start + 270.0 * M_PI / 180.0;
+      const double at = start + 270.0 * t * M_PI / 180.0;
+      const double ring = radius * 0.14;
+      cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+      cairo_set_line_width(cr, ring);
+      SetRgb(cr, Darker(c1, 0.55));
+      cairo_arc(cr, cx, cy, radius - ring / 2, start, end);
+      cairo_stroke(cr);
+      SetRgb(cr, c2);
+      cairo_arc(cr, cx, cy, radius - ring / 2, start, std::fmax(at, start + 0.001));
+      cairo_stroke(cr);
+      const double cap = radius - ring * 1.9;
+      cairo_arc(cr, cx, cy, cap, 0, 2 * M_PI);
+      FillVertical(cr, cy - cap, cy + cap, Lighter(c1, 0.18), Darker(c1, 0.35));
+      SetRgb(cr, Darker(c1, 0.7));
+      cairo_set_line_width(cr, u);
+      cairo_stroke(cr);
+      cairo_arc(cr, cx, cy, cap * 0.72, 0, 2 * M_PI);
+      SetRgb(cr, Darker(c1, 0.45));
+      cairo_fill(cr);
+      SetRgb(cr, Lighter(c2, 0.2));
+      cairo_arc(cr, cx + std::cos(at) * cap * 0.86, cy + std::sin(at) * cap * 0.86, std::fmax(u, cap * 0.08), 0,
+                2 * M_PI);
+      cairo_fill(cr);
+      break;
+    }
+    case ArtStyle::Selector: {
+      const double u = spec.scale, inset = u;
+      RoundedRect(cr, inset, inset, w - 2 * inset, h - 2 * inset, 3 * u);
+      FillVertical(cr, 0, h, Lighter(c1, 0.1), Darker(c1, 0.15));
+      SetRgb(cr, Darker(c1, 0.6));
+      cairo_set_line_width(cr, u);
+      cairo_stroke(cr);
+      // Narrow fields and labels of several lines are centred without the menu mark.
+      const bool compact = w < 1.6 * h || spec.Label(frame).find('~') != std::string::npos;
+      const double size = std::fmin(h * 0.42, 10 * u);
+      if (compact) {
+        PaintLabel(cr, spec.Label(frame), 0, 0, w, h, size, c2, 'c');
+      } else {
+        const double mark = h * 0.16;
+        SetRgb(cr, Darker(c2, 0.3));
+        Triangle(cr, w - 4 * u - 2 * mark, h / 2 - mark / 2, w - 4 * u, h / 2 - mark / 2, w - 4 * u - mark,
+                 h / 2 + mark / 2);
+        PaintLabel(cr, spec.Label(frame), 5 * u, 0, w - 9 * u - 2 * mark, h, size, c2, 'c');
+      }
+      break;
+    }
+    case ArtStyle::Switch: {
+      const double u = spec.scale, inset = u;
+      const Rgb face = Mix(c1, c2, t);
+      RoundedRect(cr, inset, inset, w - 2 * inset, h - 2 * inset, std::fmin(4 * u, std::fmin(w, h) / 4));
+      FillVertical(cr, 0, h, Lighter(face, 0.12), Darker(face, 0.18));
+      SetRgb(cr, t > 0.5 ? Lighter(c2, 0.25) : Darker(c1, 0.6));
+      cairo_set_line_width(cr, u);
+      cairo_stroke(cr);
+      const Rgb ink = t > 0.5 ? Darker(c2, 0.8) : Lighter(c1, 0.55);
+      PaintLabel(cr, spec.Label(frame), 0, 0, w, h, std::fmin(h * 0.36, 9 * u), ink, 'c');
+      break;
+    }
+    case ArtStyle::Lamp: {
+      const double u = spec.scale;
+      RoundedRect(cr, 0.5 * u, 0.5 * u, w - u, h - u, std::fmin(w, h) / 3);
+      const Rgb lit = Mix(Darker(c2, 0.8), c2, t);
+      FillVertical(cr, 0, h, Lighter(lit, 0.25 * t), lit);
+      SetRgb(cr, Darker(c1, 0.3));
+      cairo_set_line_width(cr, 0.5 * u);
+      cairo_stroke(cr);
+      break;
+    }
+    case ArtStyle::Meter: {
+      // Amber from two thirds of the height up, the second colour from five sixths: 0 dB and
+      // -12 dB of a -60..+12 dB bar.
+      const double u = spec.scale, segment = 3 * u, gap = u;
+      for (double y = h; y > 0; y -= segment) {
+        const double level = 1.0 - (y - segment / 2) / h;
+        const Rgb amber = {0.95, 0.72, 0.2};
+        const Rgb colour = level >= 5.0 / 6 ? c2 : level >= 2.0 / 3 ? amber : Mix(Darker(c1, 0.25), c1, level * 1.5);
+        SetRgb(cr, colour);
+        cairo_rectangle(cr, u, std::fmax(0.0, y - segment + gap), w - 2 * u, segment - gap);
+        cairo_fill(cr);
+      }
+      break;
+    }
+    case ArtStyle::Compose:
+      cairo_rectangle(cr, 0, 0, w, h);
+      FillVertical(cr, 0, h, c1, c2);
+      cairo_new_path(cr);
+      break;
     default: PaintMeterArt(cr, spec, t); break;
   }
+  PaintElements(cr, spec);
 }
 
 }  // namespace
@@ -99,7 +335,7 @@ bool PaintArtImage(const ArtImageSpec& spec, const std::string& path, std::strin
     ArtImageSpec whole = spec;
     whole.frames = 1;
     whole.horizontal = false;
-    PaintFrame(cr, whole, 0.0);
+    PaintFrame(cr, whole, 0, 0.0);
   } else {
     for (int frame = 0; frame < spec.frames; ++frame) {
       cairo_save(cr);
@@ -108,7 +344,7 @@ bool PaintArtImage(const ArtImageSpec& spec, const std::string& path, std::strin
       cairo_translate(cr, x, y);
       cairo_rectangle(cr, 0, 0, spec.FrameWidth(), spec.FrameHeight());
       cairo_clip(cr);
-      PaintFrame(cr, spec, spec.frames > 1 ? frame / double(spec.frames - 1) : 0.0);
+      PaintFrame(cr, spec, frame, spec.frames > 1 ? frame / double(spec.frames - 1) : 0.0);
       cairo_restore(cr);
     }
   }

@@ -49,7 +49,7 @@ TEST(ArtImageSpec, RefusesMalformedLines) {
   const char* bad[] = {
       "knob.png knob 60 241 4",           // frames do not divide the height
       "knob.png knob 60 240 0",           // no frames
-      "knob.png dial 60 240 4",           // unknown style
+      "knob.png wheel 60 240 4",          // unknown style
       "knob.bmp knob 60 240 4",           // not a PNG name
       "../knob.png knob 60 240 4",        // a path, not a name
       "knob.png knob 60 240",             // too short
@@ -160,6 +160,118 @@ TEST(ArtPainter, UnwritablePathFails) {
   std::string error;
   EXPECT_FALSE(art::PaintArtImage(spec, "/nonexistent-folder/x.png", &error));
   EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ArtImageSpec, DetailLinesAddToTheImageAbove) {
+  std::vector<art::ArtImageSpec> specs;
+  std::string error;
+  ASSERT_TRUE(art::ParseArtTable("sel.png selector 40 40 2\n"
+                                 "+ scale 2\n"
+                                 "+ labels Off|On now\n"
+                                 "+ rect 1 2 10 5 1 #000000 #ffffff #808080\n"
+                                 "+ line 0 0 10 10 0.5 #ff0000\n"
+                                 "+ text 0 0 20 10 7 #ffffff r bold  Two  words\n",
+                                 &specs, &error))
+      << error;
+  ASSERT_EQ(specs.size(), 1u);
+  const art::ArtImageSpec& s = specs[0];
+  EXPECT_EQ(s.style, art::ArtStyle::Selector);
+  EXPECT_EQ(s.scale, 2.0);
+  EXPECT_EQ(s.Label(0), "Off");
+  EXPECT_EQ(s.Label(1), "On now");
+  EXPECT_EQ(s.Label(7), "On now");  // the last label repeats
+  ASSERT_EQ(s.elements.size(), 3u);
+  EXPECT_EQ(s.elements[0].kind, art::ArtElement::Rect);
+  EXPECT_TRUE(s.elements[0].hasColour2 && s.elements[0].hasBorder);
+  EXPECT_EQ(s.elements[0].border, 0x808080u);
+  EXPECT_EQ(s.elements[1].kind, art::ArtElement::Line);
+  EXPECT_EQ(s.elements[1].size, 0.5);
+  EXPECT_EQ(s.elements[2].kind, art::ArtElement::Text);
+  EXPECT_TRUE(s.elements[2].bold);
+  EXPECT_EQ(s.elements[2].align, 'r');
+  EXPECT_EQ(s.elements[2].text, "Two  words");
+
+  const char* bad[] = {
+      "+ labels a|b\n",                                  // no image above
+      "a.png flat 4 4 1\n+ scale 0\n",                   // no scale
+      "a.png flat 4 4 1\n+ rect 1 2 3 4 #000000\n",      // radius missing
+      "a.png flat 4 4 1\n+ line 1 2 3 4 1\n",            // colour missing
+      "a.png flat 4 4 1\n+ text 1 2 3 4 5 #000000 x hi\n",  // alignment
+      "a.png flat 4 4 1\n+ text 1 2 3 4 5 #000000 c\n",  // no words
+      "a.png flat 4 4 1\n+ circle 1 2 3\n",              // unknown detail
+  };
+  for (const char* table : bad) {
+    specs.clear();
+    EXPECT_FALSE(art::ParseArtTable(table, &specs, &error)) << table;
+  }
+}
+
+cairo_surface_t* Painted(const art::ArtImageSpec& spec) {
+  const std::string path = ::testing::TempDir() + "qf_art_" + spec.file;
+  std::string error;
+  EXPECT_TRUE(art::PaintArtImage(spec, path, &error)) << error;
+  cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
+  std::remove(path.c_str());
+  return png;
+}
+
+int CountPixels(cairo_surface_t* s, int x0, int y0, int w, int h, uint32_t colour) {
+  int n = 0;
+  for (int y = y0; y < y0 + h; ++y)
+    for (int x = x0; x < x0 + w; ++x) n += (PixelAt(s, x, y) & 0xffffff) == colour;
+  return n;
+}
+
+// The dial's arc in the second colour grows with the frame; the frames of a selector differ by
+// their labels; a switch's last frame is lit.
+TEST(ArtPainter, FramesFollowTheirValues) {
+  art::ArtImageSpec dial;
+  dial.file = "dial.png";
+  dial.style = art::ArtStyle::Dial;
+  dial.width = 60;
+  dial.height = 180;
+  dial.frames = 3;
+  dial.colour1 = 0x303030;
+  dial.colour2 = 0xff0000;
+  cairo_surface_t* d = Painted(dial);
+  int previous = -1;
+  for (int frame = 0; frame < 3; ++frame) {
+    const int lit = CountPixels(d, 0, frame * 60, 60, 60, 0xff0000);
+    EXPECT_GT(lit, previous) << frame;
+    previous = lit;
+  }
+  cairo_surface_destroy(d);
+
+  art::ArtImageSpec selector;
+  selector.file = "selector.png";
+  selector.style = art::ArtStyle::Selector;
+  selector.width = 80;
+  selector.height = 40;
+  selector.frames = 2;
+  selector.colour2 = 0xffffff;
+  selector.labels = {"Off", "Mid/Side"};
+  cairo_surface_t* s = Painted(selector);
+  const int off = CountPixels(s, 0, 0, 80, 20, 0xffffff), mid = CountPixels(s, 0, 20, 80, 20, 0xffffff);
+  EXPECT_GT(off, 0);
+  EXPECT_GT(mid, off);
+  cairo_surface_destroy(s);
+
+  art::ArtImageSpec sw;
+  sw.file = "switch.png";
+  sw.style = art::ArtStyle::Switch;
+  sw.width = 20;
+  sw.height = 40;
+  sw.frames = 2;
+  sw.colour1 = 0x202020;
+  sw.colour2 = 0xe0b040;
+  cairo_surface_t* w = Painted(sw);
+  const uint32_t up = PixelAt(w, 10, 10), lit = PixelAt(w, 10, 30);
+  EXPECT_GT((lit >> 16) & 255, (up >> 16) & 255);
+  cairo_surface_destroy(w);
 }
 
 }  // namespace
