@@ -123,6 +123,10 @@ class IGraphics {
                          bool antialias = false);
   // A line between fractional end points, at the blend's weight. Always true.
   bool PaintLineF(const IArgbColour& colour, float x1, float y1, float x2, float y2, const IBlendSpec* blend = nullptr);
+  // Connected lines through (x, y) pairs, a pair that is not a number breaking the run, at the
+  // colour's alpha over the whole path. Always true.
+  bool PaintPolyline(const IArgbColour& colour, const double* xy, int pointCount, double width,
+                     const IBlendSpec* blend = nullptr, bool antialias = false);
   // The one-pixel outline of the bounds with corners rounded to the radius. Always true.
   bool PaintRoundedBounds(const IArgbColour& colour, const IBounds& bounds, const IBlendSpec* blend, int radius);
   // The one-pixel border inside the bounds; true when all four edges were filled.

@@ -28,6 +28,13 @@ bool IGraphics::PaintLineColourAlpha(const IArgbColour& colour, float x1, float 
                               antialias);
 }
 
+bool IGraphics::PaintPolyline(const IArgbColour& colour, const double* xy, int pointCount, double width,
+                              const IBlendSpec* blend, bool antialias) {
+  platform::RasterPolyline(mDrawBitmap.get(), xy, pointCount, width, colour.ToRaster(), colour.A / 255.0f, Mode(blend),
+                           antialias);
+  return true;
+}
+
 bool IGraphics::PaintCircle(const IArgbColour& colour, int cx, int cy, float radius, const IBlendSpec* blend,
                             bool antialias) {
   return platform::RasterDisc(mDrawBitmap.get(), cx, cy, radius, colour.ToRaster(), Weight(blend), Mode(blend),

@@ -3,6 +3,7 @@
 #include "framework/graphics/IScope.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
@@ -73,6 +74,7 @@ void IScope::LayoutReadouts() {
                   b.right - static_cast<int>(8 * scaleX), b.bottom - static_cast<int>(5 * scaleY));
   graphHeight = graph.bottom - graph.top;
   graphWidth = graph.right - graph.left;
+  InvalidateResponses();
   leftStrip = IBounds(graph.left, graph.top, graph.left + kStripWidth, graph.bottom);
   rightStrip = IBounds(graph.right - kStripWidth, graph.top, graph.right, graph.bottom);
   bottomStrip = IBounds(graph.left, graph.bottom - kStripWidth, graph.right, graph.bottom);
@@ -120,6 +122,38 @@ void IScope::UpdateFrequencyRange() {
   const double base = std::log10(fmin);
   fLo = std::floor(std::pow(10.0, base + start));
   fHi = std::floor(std::pow(10.0, base + start + span));
+  InvalidateResponses();
+}
+
+void IScope::InvalidateResponses() noexcept {
+  std::fill(mResponseKnown.begin(), mResponseKnown.end(), 0);
+  std::fill(mColumnX.begin(), mColumnX.end(), INT_MIN);
+}
+
+int IScope::ColumnX(int column) {
+  auto at = [&] { return FreqToX(FrequencyAtX(graph.left + column), 1 / (std::log10(fHi) - std::log10(fLo))); };
+  if (column < 0 || column > graphWidth) return at();
+  if (int(mColumnX.size()) != graphWidth + 1) mColumnX.assign(size_t(graphWidth) + 1, INT_MIN);
+  if (mColumnX[column] == INT_MIN) mColumnX[column] = at();
+  return mColumnX[column];
+}
+
+double IScope::ColumnResponse(int column, int channel, int band) {
+  auto ask = [&] { return response(responseUser, FrequencyAtX(graph.left + column), channel, band); };
+  const int curve = channel * (kMaxBands + 1) + band + 1;
+  if (column < 0 || channel < 0 || channel >= kResponseChannels || band < -1 || band >= kMaxBands) return ask();
+  if (mResponseColumns != graphWidth + 1) {
+    mResponseColumns = std::max(graphWidth + 1, 0);
+    mResponses.assign(size_t(kResponseCurves) * mResponseColumns, 0.0);
+    mResponseKnown.assign(mResponses.size(), 0);
+  }
+  if (column >= mResponseColumns) return ask();
+  const size_t at = size_t(curve) * mResponseColumns + column;
+  if (!mResponseKnown[at]) {
+    mResponses[at] = ask();
+    mResponseKnown[at] = 1;
+  }
+  return mResponses[at];
 }
 
 void IScope::UpdateAxisRanges() {
@@ -168,6 +202,7 @@ void IScope::SetPrePaintCallback(PrePaintCallback callback, void* user) noexcept
 void IScope::SetResponseCallback(ResponseCallback callback, void* user) noexcept {
   response = callback;
   responseUser = user;
+  InvalidateResponses();
 }
 
 void IScope::SetBandData(int count, const int* active, const int* types, const double* gains,
@@ -200,6 +235,7 @@ int IScope::Pixel(double position) noexcept {
 }
 
 void IScope::UpdateBandHandles() {
+  InvalidateResponses();
   if (bandCount == 0 || graphWidth <= 0 || graphHeight <= 0) return;
   const double logLo = std::log10(fLo), logSpan = std::log10(fHi) - logLo;
   const int s = handleSize;

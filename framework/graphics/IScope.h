@@ -13,6 +13,7 @@
 // fLo .. fHi onto its width, the EQ scale eLo .. eHi and the spectrum scale sLo .. sHi onto its
 // height (bottom low).
 #include <cstdint>
+#include <vector>
 
 #include "framework/core/HeapString.h"
 #include "framework/core/PointerList.h"
@@ -65,7 +66,13 @@ class IScope : public IControl {
   void SetResponseCallback(ResponseCallback callback, void* user) noexcept;
   void UpdateFrequencyRange();
   void UpdateAxisRanges();
+  // Also drops the cached responses: the owner calls it after every change of a band.
   void UpdateBandHandles();
+  // The responses are cached per pixel column and curve until the bands, the frequency range or
+  // the geometry change; painting asks the owner's callback once per column and curve.
+  void InvalidateResponses() noexcept;
+  double ColumnResponse(int column, int channel, int band);
+  int ColumnX(int column);  // where a column's frequency lands, the same for every curve
   void LayoutReadouts();
   void MeasureScaleLabels(double sx, double sy);
 
@@ -211,6 +218,7 @@ class IScope : public IControl {
   int replaceBWithEq = 0;
   int replaceResponseChannel = 0;
   int sideChainCompare = 0;
+  uint8_t auditioning = 0;  // the owner plays the region under the pointer
 
   // ---- Frequency axis.
   double fmin, fmax;
@@ -270,6 +278,13 @@ class IScope : public IControl {
   void MakeFonts();
 
   PointerList mCheatSheet;  // CheatSheetGroup, owned
+  static constexpr int kResponseChannels = 5;
+  static constexpr int kResponseCurves = kResponseChannels * (kMaxBands + 1);  // per channel: the sum, each band
+  std::vector<double> mResponses;   // kResponseCurves rows of mResponseColumns
+  std::vector<uint8_t> mResponseKnown;
+  std::vector<int> mColumnX;  // INT_MIN: not yet known
+  int mResponseColumns = 0;
+  std::vector<double> mPolyline;  // the points of the curve being drawn
   bool mLabelsMeasured = false;
   IFontStyle mScaleFont, mReadoutFont, mSheetFont, mSheetHighlightFont, mPeakFont;
 };

@@ -104,9 +104,8 @@ void IScope::PaintResponseCurve(IGraphics* graphics, const IArgbColour& line, co
   const double kx = 1 / (std::log10(fHi) - std::log10(fLo)), ky = 1 / (eHi - eLo);
   const int y0 = DbToY(0, ky);
   auto sample = [&](int column, int* x, int* y) {
-    const double f = FrequencyAtX(graph.left + column);
-    *x = FreqToX(f, kx);
-    *y = DbToY(response(responseUser, f, channel, band), ky);
+    *x = ColumnX(column);
+    *y = DbToY(ColumnResponse(column, channel, band), ky);
   };
   auto clampY = [&](int y) { return std::clamp(y, graph.top, graph.bottom); };
   if (drawFill && stepSize > 0) {
@@ -123,6 +122,10 @@ void IScope::PaintResponseCurve(IGraphics* graphics, const IArgbColour& line, co
     }
   }
   if (drawLine) {
+    // One path per curve; a thick curve is centred where the thin one lies.
+    const double shift = (thickness - 1) / 2.0;
+    mPolyline.clear();
+    bool open = false;
     int px, py;
     sample(0, &px, &py);
     for (int column = 2; column <= graphWidth; ++column) {
@@ -131,16 +134,17 @@ void IScope::PaintResponseCurve(IGraphics* graphics, const IArgbColour& line, co
       const bool above = py < graph.top + 1 && y < graph.top + 1, below = py > graph.bottom - 1 && y > graph.bottom - 1;
       if (!above && !below) {
         const int x1 = std::clamp(px, graph.left + 1, graph.right + 1), x2 = std::clamp(x, graph.left + 1, graph.right + 1);
-        const int y1 = clampY(py), y2 = clampY(y);
-        graphics->PaintLineColourAlpha(line, x1, y1, x2, y2, &blend, true);
-        for (int j = 1; j < thickness; ++j) {
-          graphics->PaintLineColourAlpha(line, x1, y1 + j, x2, y2 + j, &blend, true);
-          graphics->PaintLineColourAlpha(line, x1 + j, y1, x2 + j, y2, &blend, true);
-        }
+        if (!open) mPolyline.insert(mPolyline.end(), {x1 + shift, clampY(py) + shift});
+        mPolyline.insert(mPolyline.end(), {x2 + shift, clampY(y) + shift});
+        open = true;
+      } else if (open) {
+        mPolyline.insert(mPolyline.end(), {NAN, NAN});
+        open = false;
       }
       px = x;
       py = y;
     }
+    graphics->PaintPolyline(line, mPolyline.data(), int(mPolyline.size() / 2), std::max(thickness, 1), &blend, true);
   }
   if (band >= 0 && band < bandCount) {
     double height;

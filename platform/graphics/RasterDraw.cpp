@@ -186,6 +186,37 @@ bool RasterLine(RasterBitmap* dest, double x1, double y1, double x2, double y2, 
   return true;
 }
 
+bool RasterPolyline(RasterBitmap* dest, const double* xy, int pointCount, double width, uint32_t colour, float opacity,
+                    int mode, bool antialias) noexcept {
+  if (!Drawable(dest) || !xy || pointCount < 2 || !(width > 0)) return false;
+  Context cr(dest);
+  cairo_set_antialias(cr, antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+  SetColour(cr, colour, mode);
+  cairo_set_line_width(cr, width);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  bool open = false, any = false;
+  for (int i = 0; i < pointCount; ++i) {
+    const double x = xy[2 * i], y = xy[2 * i + 1];
+    // Far outside points are held where cairo's fixed-point coordinates still hold them.
+    if (!std::isfinite(x) || !std::isfinite(y)) {
+      open = false;
+      continue;
+    }
+    const double px = std::clamp(x, -1e6, 1e6) + 0.5, py = std::clamp(y, -1e6, 1e6) + 0.5;
+    if (open) {
+      cairo_line_to(cr, px, py);
+      any = true;
+    } else {
+      cairo_move_to(cr, px, py);
+      open = true;
+    }
+  }
+  if (!any) return false;
+  PaintPath(cr, opacity, mode, true);
+  return true;
+}
+
 bool RasterTriangle(RasterBitmap* dest, int x1, int y1, int x2, int y2, int x3, int y3, uint32_t colour, float opacity,
                     int mode) noexcept {
   if (!Drawable(dest)) return false;

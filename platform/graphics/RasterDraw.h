@@ -46,6 +46,12 @@ bool RasterFillRect(RasterBitmap* dest, int x, int y, int width, int height, uin
 bool RasterLine(RasterBitmap* dest, double x1, double y1, double x2, double y2, uint32_t colour, float opacity, int mode,
                 bool antialias) noexcept;
 
+// Connected lines of the given width through pixel centres (x, y pairs); a pair that is not a
+// number ends one run and the next pair starts another. One stroke for the whole path, so an
+// opacity below 1 blends it once, also where its segments meet.
+bool RasterPolyline(RasterBitmap* dest, const double* xy, int pointCount, double width, uint32_t colour, float opacity,
+                    int mode, bool antialias) noexcept;
+
 bool RasterTriangle(RasterBitmap* dest, int x1, int y1, int x2, int y2, int x3, int y3, uint32_t colour, float opacity,
                     int mode) noexcept;
 
