@@ -86,6 +86,7 @@ Morvane::Morvane(void* hostContext)
   FactorForIndex(mirror.guiScale);
 
   BuildEditorLayout(editor, 0);
+  RefreshDisplayControls();
   RegisterAbEntries();
   PushParametersToGui();
 }

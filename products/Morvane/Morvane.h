@@ -19,8 +19,10 @@
 #include "products/Morvane/MorvaneParameters.h"
 #include "products/Morvane/dsp/CSpectralDynamics.h"
 
+class IAnalyzerMenu;
 class IControl;
 class IGraphics;
+class IScope;
 
 // The band parameters as the processing and the editor read them: one entry per band.
 struct BandViewState {
@@ -114,6 +116,9 @@ class Morvane : public IFxWrapper, public IFxPresetmanager, public IFxPathes, pu
   void ApplyParameterChange(int index) override;
   void GuiOpened() override;
   void GuiClosing() override;
+  void EditorIdle() override;
+  void GuiRefreshTick(IBounds* bounds) override;
+  void RebuildGui(int mode) override;
   void ActivationChanged(bool active) override;
   bool WriteState(IStateBuffer* chunk) override;
   int ReadState(const IStateBuffer* chunk, int pos) override;
@@ -191,10 +196,39 @@ class Morvane : public IFxWrapper, public IFxPresetmanager, public IFxPathes, pu
   // Greys the Slope, Gain and Q controls of each band whose type does not use them.
   void UpdateBandControlGreying();
 
-  // The editor's controls, built once (mode 0): the preset bar, the A/B switch and its copy
-  // buttons, of which only the one for the shown setting is visible (RefreshAbControls).
+  // ---- The editor (MorvaneEditor.cpp): built once in mode 0, rescaled in place in mode 1.
   void BuildEditorLayout(IGraphics* graphics, int mode);
+  // Visibility and greying from the parameters: the band panel, the meters, the A/B copy buttons.
+  void RefreshDisplayControls();
   void RefreshAbControls();
+  // The display settings of the graph from the parameters: zooms, cheat sheet, read-outs.
+  void ApplyScopeSettings();
+  // Both zooms of the graph from "GScale": the two scales are linked.
+  void ApplyScopeZoom();
+  // The graph's two spectra read the analysers' arrays (the input one as the first source, the
+  // output one as the second); relinked before every paint, as a set-up may renew the arrays.
+  void LinkScopeToAnalysers();
+  static void ScopePrePaint(void* plugin, IGraphics* graphics);
+  // What the editor shows of a parameter change (the parameter-change operation's last step).
+  void EditorParameterChanged(int index);
+  void UpdateMeterDisplays();
+
+  // ---- Band editing on the graph (MorvaneBandEditing.cpp), run for code 132 on the GUI thread.
+  struct BandEditResult {
+    bool dspChanged = false;
+    bool displayChanged = false;
+    int band = -1;  // -1: all bands
+  };
+  BandEditResult DispatchScopeEvent();
+  void ApplyBandEditResult(const BandEditResult& result);
+  // A normalised value entered through the editor as one whole edit for the host (the graph and
+  // the buttons that report codes are bound to no parameter, so the editor opens none); the
+  // value read back.
+  double EnterAsEdit(int index, double normalised);
+  void ScrollEqScale();
+  void ScrollGainScale();
+  void StepEqScale(bool down);
+  void StepGainScale(bool down);
 
   // ---- Members.
   MorvaneMirrors mirror;
@@ -241,9 +275,18 @@ class Morvane : public IFxWrapper, public IFxPresetmanager, public IFxPathes, pu
   // Set by every parameter change; the editor clears it when it has redrawn what depends on the
   // mirrors (band handles, EQ curve, selected band).
   std::atomic<bool> displayDataChanged{true};
+  // Indices into the editor's control list, set by mode 0.
+  int backgroundControl = -1;
   int presetMenuControl = -1;
   int abSwitchControl = -1;
   int copyAtoBControl = -1, copyBtoAControl = -1;
+  int scopeControl = -1;
+  IScope* scope = nullptr;
+  IAnalyzerMenu* analyserMenu = nullptr;
+  int bandControls[morvane::kBands][8] = {};  // on/off, solo, type, channel, slope, gain, frequency, Q
+  int filterPanelControl = -1, filterNumberMenuControl = -1, previousFilterControl = -1, nextFilterControl = -1;
+  int showFilterControl = -1;
+  int meterControls[2][4] = {};  // bar, peak marker, maximum text, peak LED
 
  private:
   void DeclareParameters();

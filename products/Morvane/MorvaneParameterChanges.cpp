@@ -278,4 +278,5 @@ void Morvane::ApplyParameterChange(int index) {
   latencySamples = ComputeLatency();
   ReportLatency(latencySamples);
   displayDataChanged.store(true, std::memory_order_relaxed);
+  EditorParameterChanged(index);
 }

@@ -1,0 +1,147 @@
+// What the editor shows as parameters change and on its timer: the graph's settings and bands,
+// visibility and greying, the meters and the engine's read-outs.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "framework/graphics/IGraphics.h"
+#include "framework/graphics/IScope.h"
+#include "products/Morvane/Morvane.h"
+
+using namespace morvane;
+
+void Morvane::ApplyScopeSettings() {
+  if (!scope) return;
+  scope->selectedBand = mirror.currentFilterNr;
+  scope->zoomFrequency = 1.0;
+  scope->offsetFrequency = 0.0;
+  scope->UpdateFrequencyRange();
+  scope->spectrumOffset = 0.0;
+  scope->spectrumTilt = 3.0;
+  scope->cheatSheetIndex = mirror.eqCheatSheet;
+  scope->slopeReadout = mirror.showSpectrumSlope != 0;
+  // The analysers pick the signal ("Analyzer Mode"); the graph draws their display points.
+  scope->analyserMode = 1;
+  ApplyScopeZoom();
+}
+
+void Morvane::LinkScopeToAnalysers() {
+  if (!scope) return;
+  auto link = [](ScopeSource& source, const CSpectrumAnalyser& analyser) {
+    source.pointCount = analyser.displayFrequencies ? analyser.displayCount : 0;
+    source.pointFrequencies = analyser.displayFrequencies;
+    source.pointLevels[0] = analyser.liveCurve;
+    source.pointLevels[1] = analyser.averageCurve;
+    source.pointLevels[2] = analyser.holdCurve;
+    source.binCount = analyser.smoothed ? analyser.bins : 0;
+    source.binLevels[0] = analyser.smoothed;
+    source.binLevels[1] = analyser.average;
+    source.binLevels[2] = analyser.hold;
+  };
+  link(scope->sourceA, inputAnalyser);
+  link(scope->sourceB, outputAnalyser);
+}
+
+void Morvane::ScopePrePaint(void* plugin, IGraphics*) {
+  Morvane* self = static_cast<Morvane*>(plugin);
+  self->ProcessAnalysers();
+  self->LinkScopeToAnalysers();
+}
+
+void Morvane::ApplyScopeZoom() {
+  if (!scope) return;
+  scope->SetEqScale(mirror.gScale / 100.0);
+  scope->SetSpectrumScale(mirror.gScale / 100.0);
+}
+
+void Morvane::EditorParameterChanged(int index) {
+  if (index >= kFilterActive && index < kOutputGain) {
+    // The curve banks are designed; the handles and the panel follow.
+    if (scope) scope->UpdateBandHandles();
+    RefreshDisplayControls();
+    return;
+  }
+  const bool mouseDown = editor && editor->mouseDown;
+  switch (index) {
+    case kMainMeterChannelMode:
+    case kShowFilterParameter:
+      RefreshDisplayControls();
+      break;
+    case kCurrentFilterNr:
+      if (scope) scope->selectedBand = mirror.currentFilterNr;
+      RefreshDisplayControls();
+      break;
+    case kEqCheatSheet:
+    case kShowSpectrumSlope:
+      ApplyScopeSettings();
+      break;
+    case kEqScale:
+    case kGScale:
+      ApplyScopeZoom();
+      break;
+    case kCodeScope:
+      ApplyBandEditResult(DispatchScopeEvent());
+      break;
+    case kCodeZoomOut:
+    case kCodeZoomIn:
+      if (mouseDown) {
+        StepEqScale(index == kCodeZoomIn);
+        StepGainScale(index == kCodeZoomIn);
+      }
+      break;
+  }
+}
+
+void Morvane::EditorIdle() {
+  if (!editorOpen || !scope) return;
+  scope->maxGainReduction = GainReductionReadout();
+  scope->slopeValue = SlopeReadout();
+  scope->RefreshValue(false);
+}
+
+void Morvane::GuiRefreshTick(IBounds*) {
+  ApplyPendingResize(editor);
+  // Audio and parameter changes both ask for a refresh; both requests are taken here.
+  const bool audio = TakeRefreshDue();
+  const bool changed = displayDataChanged.exchange(false);
+  if (!(audio || changed) || !editorOpen) return;
+  if (scope && scope->sampleRate != processingRate) {
+    // A new rate moves the curve: the banks were designed for it, the graph follows.
+    scope->sampleRate = processingRate;
+    scope->UpdateBandHandles();
+  }
+  EditorIdle();
+  UpdateMeterDisplays();
+}
+
+namespace {
+
+double MeterDb(const CLevelMeter& meter, double level) {
+  const double v = level * meter.referenceGain;
+  return v > 0 ? meter.dbFactor * std::log(v) : -1e9;
+}
+
+}  // namespace
+
+void Morvane::UpdateMeterDisplays() {
+  if (!editor || !scope) return;
+  const CLevelMeter* meters[2] = {&mainMeters.meterA, &mainMeters.meterB};
+  const CPeakHoldDetector* clips[2] = {&mainMeters.clipA, &mainMeters.clipB};
+  for (int side = 0; side < 2; ++side) {
+    const CLevelMeter& meter = *meters[side];
+    const int* controls = meterControls[side];
+    const double level = std::clamp(MeterDb(meter, meter.envelopeReadout), -60.0, 12.0);
+    editor->SetControlValue(controls[0], (level + 60.0) / 72.0);
+    const double held = MeterDb(meter, meter.maximumReadout);
+    editor->SetControlValue(controls[1], 1.0 - (std::clamp(held, -60.0, 12.0) + 60.0) / 72.0);
+    const double shown = std::floor(held * 10.0 + 0.5) / 10.0;
+    char text[32];
+    if (shown > -90.0)
+      std::snprintf(text, sizeof text, "%.1lf", shown);
+    else
+      std::snprintf(text, sizeof text, "-inf");
+    editor->GetControl(controls[2])->SetText(text);
+    const CPeakHoldDetector& clip = *clips[side];
+    editor->SetControlValue(controls[3], clip.inverted == 1 ? 1.0 - clip.envelope : clip.envelope);
+  }
+}
