@@ -7,6 +7,7 @@
 #include <string>
 
 #include "framework/core/testing/HostCall.h"
+#include "framework/graphics/IGraphics.h"
 #include "products/Morvane/MorvaneRouting.h"
 #include "products/Morvane/tests/MorvaneSignals.h"
 
@@ -427,6 +428,130 @@ TEST_F(MorvaneProcess, TheEqCurveSumsTheActiveBands) {
   Set(*plugin, BandParam(9, kFilterSolo), 1);
   EXPECT_NEAR(Morvane::BandResponseCallback(plugin.get(), 1000, 0, -1),
               Morvane::BandResponseCallback(plugin.get(), 1000, 0, 9), 1e-9);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MorvaneProcess, MonitorsInMidSideAndWithAbAndOutputGain) {
+  const size_t n = 8192;
+  const std::vector<double> x = Noise(n, 12), silence(n, 0.0);
+  struct Case {
+    int filterMode;
+    int ab;
+  };
+  for (const Case& c : {Case{1, 0}, Case{0, 1}, Case{1, 1}}) {
+    SCOPED_TRACE(std::to_string(c.filterMode) + " " + std::to_string(c.ab));
+    MorvanePtr plugin = MakeAt(48000, 512);
+    ActivateBand(*plugin, 2, 1, 3000, 0, 0.7);  // "A-Low Cut" on both channels
+    Set(*plugin, kFilterMode, c.filterMode);
+    Set(*plugin, kAb, c.ab);
+    Set(*plugin, kOutputGain, -12);  // the monitor is heard without it
+    Set(*plugin, kScMonitorToggle, 1);
+    const Channels out = RunBlocks(*plugin, {x, silence}, 2, 512);
+    const size_t latency = size_t(plugin->latencySamples);
+    // A left-only input is heard on the left only, mid/side or not.
+    EXPECT_LT(MaxAbs(out[1]), 1e-12);
+    double unfiltered = 0;
+    for (size_t i = latency; i < n; ++i) unfiltered = std::max(unfiltered, std::fabs(out[0][i] - x[i - latency]));
+    if (c.ab) {
+      EXPECT_LT(unfiltered, 1e-12);  // "AB" lets the detector through unfiltered
+    } else {
+      EXPECT_GT(unfiltered, 0.05);
+    }
+  }
+}
+
+TEST_F(MorvaneProcess, TheAnalysersAreFedOnlyWhileTheEditorIsOpenAndAsTheModeSays) {
+  const size_t n = 2048;
+  struct Case {
+    int mode;
+    int channels;
+    bool fed;
+  };
+  const Case cases[] = {{0, 2, true}, {1, 2, true}, {2, 2, true}, {3, 2, true}, {4, 2, true},
+                        {0, 1, true}, {1, 1, true}, {2, 1, false}, {3, 1, true}, {4, 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.mode) + " on " + std::to_string(c.channels));
+    MorvanePtr plugin = MakeAt(48000, 512);
+    Set(*plugin, kAnalyzerSource, c.mode);
+    const Channels input(size_t(c.channels), Noise(n, 3));
+    RunBlocks(*plugin, input, c.channels, 512);
+    EXPECT_EQ(plugin->inputAnalyser.pending, 0);  // the editor is closed
+    plugin->editorOpen = true;
+    RunBlocks(*plugin, input, c.channels, 512);
+    EXPECT_EQ(plugin->outputAnalyser.pending > 0, c.fed);
+    EXPECT_EQ(plugin->inputAnalyser.pending > 0, c.fed);
+    plugin->ProcessAnalysers();
+    EXPECT_LT(plugin->outputAnalyser.pending, plugin->outputAnalyser.bins);
+    plugin->editorOpen = false;
+  }
+}
+
+TEST_F(MorvaneProcess, BandChangesRedesignWhatTheyTouch) {
+  MorvanePtr plugin = MakeAt(48000, 512);
+  // An inactive band: only its curve follows.
+  Set(*plugin, BandParam(4, kFilterGain), 9);
+  EXPECT_EQ(plugin->curveBank[0][4].gain, 9.0);
+  EXPECT_NE(plugin->detectorBank[0][4].gain, 9.0);
+  // Switched on, its processing filters are designed, at the processing rate.
+  Set(*plugin, BandParam(4, kFilterActive), 1);
+  EXPECT_NEAR(plugin->detectorBank[1][4].gain, 9.0, 0.01);  // the plain rate corrects the peak slightly
+  EXPECT_NEAR(plugin->monitorBank[1][4].gain, 9.0, 0.01);
+  // Values are rounded before they count as changes.
+  Set(*plugin, BandParam(4, kFilterFreq), 250.0004);
+  EXPECT_EQ(plugin->bands.frequency[4], 250.0);
+  Set(*plugin, BandParam(4, kFilterFreq), 1234.5678);
+  EXPECT_EQ(plugin->bands.frequency[4], 1234.568);
+  Set(*plugin, kOsMode, 1);
+  EXPECT_EQ(plugin->detectorBank[0][4].sampleRate, 96000.0);
+  EXPECT_EQ(plugin->monitorBank[0][4].sampleRate, 48000.0);
+  EXPECT_EQ(plugin->curveBank[0][4].sampleRate, 96000.0);
+}
+
+TEST_F(MorvaneProcess, ControlCodesWithoutTheMouseDoNothing) {
+  MorvanePtr plugin = MakeAt(48000, 512);
+  const Channels tone{Tone(4800, 1000, 0.5), Tone(4800, 1000, 0.5)};
+  RunBlocks(*plugin, tone, 2, 512);
+  const double level = plugin->mainMeters.meterB.envelopeReadout;
+  ASSERT_GT(level, 0.0);
+  for (int code : {kCodeLeftMaxText, kCodeLeftPeakLed, kCodeRightMaxText, kCodeRightPeakLed, kCodePreviousFilter,
+                   kCodeNextFilter, kCodeAbCopy})
+    plugin->ApplyParameterChange(code);
+  EXPECT_EQ(plugin->mainMeters.meterB.envelopeReadout, level);
+  EXPECT_EQ(plugin->mirror.currentFilterNr, 6);
+  plugin->editor->mouseDown = true;
+  plugin->ApplyParameterChange(kCodeNextFilter);
+  EXPECT_EQ(plugin->mirror.currentFilterNr, 7);
+  EXPECT_EQ(plugin->ParameterAt(kCurrentFilterNr)->value, 7.0);
+  plugin->ApplyParameterChange(kCodeLeftPeakLed);
+  EXPECT_EQ(plugin->mainMeters.meterB.envelopeReadout, 0.0);
+  plugin->editor->mouseDown = false;
+}
+
+TEST_F(MorvaneProcess, LatencyReachesTheHostsThatWantItAtOnceFromTheParameterChange) {
+  struct Case {
+    const char* host;
+    bool atOnce;
+  };
+  for (const Case& c : {Case{"PreSonus Studio One", true}, Case{"Fruity Loops", true}, Case{"Logic Pro", true},
+                        Case{"Reaper", false}}) {
+    SCOPED_TRACE(c.host);
+    MorvanePtr plugin = MakeAt(48000, 512);
+    plugin->SetHost(c.host, 0);
+    plugin->ClearCalls();
+    Set(*plugin, kVrdQuality, 3);
+    const std::vector<HostCall> reports = plugin->CallsOf(HostCallKind::ChangeLatency);
+    if (c.atOnce) {
+      ASSERT_EQ(reports.size(), 1u);
+      EXPECT_EQ(reports[0].index, 6144);
+    } else {
+      EXPECT_EQ(plugin->requestedLatency == 6144, false);  // the next block records it
+      RunBlocks(*plugin, {std::vector<double>(64, 0.0), std::vector<double>(64, 0.0)}, 2, 64);
+      EXPECT_EQ(plugin->requestedLatency, 6144);
+    }
+  }
 }
 
 }  // namespace
