@@ -10,11 +10,17 @@ using namespace morvane;
 
 void Morvane::ProcessAudioBlock(double** inputs, double** outputs, int frames) {
   if (!inputs || !outputs || frames <= 0 || !bufferSets[kOutputCopy]) return;
-  int connectedInputs = 0, connectedOutputs = 0;
-  for (int i = 0; i < NumInputs(); ++i) connectedInputs += InputConnected(i);
-  for (int i = 0; i < NumOutputs(); ++i) connectedOutputs += OutputConnected(i);
-  const int inputCount = std::min(connectedInputs, kBufferChannels);
-  const int outputCount = std::min(connectedOutputs, kBufferChannels);
+  numInputsConnected = numOutputsConnected = 0;
+  for (int i = 0; i < NumInputs(); ++i) numInputsConnected += InputConnected(i);
+  for (int i = 0; i < NumOutputs(); ++i) numOutputsConnected += OutputConnected(i);
+  const int inputCount = std::min(numInputsConnected, kBufferChannels);
+  const int outputCount = std::min(numOutputsConnected, kBufferChannels);
+  if (inputCount < 1) {
+    // Nothing to process: silence, not what the buffers held before.
+    for (int c = 0; c < outputCount; ++c)
+      if (outputs[c]) std::fill(outputs[c], outputs[c] + frames, 0.0);
+    return;
+  }
   double* in[kBufferChannels] = {};
   double* out[kBufferChannels] = {};
   // The whole block, in slices: a block longer than any the host declared is not left stale.
@@ -32,9 +38,7 @@ void Morvane::ProcessDsp(double** inputs, double** outputs, int frames) noexcept
   // The host hears of a new latency from a thread its format allows (HelperThreadTick or the
   // wrapper's idle call), never from here.
   if (latencySamples != latency) requestedLatency = latencySamples;
-  int inputCount = 0, outputCount = 0;
-  for (int i = 0; i < NumInputs(); ++i) inputCount += InputConnected(i);
-  for (int i = 0; i < NumOutputs(); ++i) outputCount += OutputConnected(i);
+  const int inputCount = numInputsConnected, outputCount = numOutputsConnected;
   const int active = std::min({inputCount, outputCount, 2});
   if (active < 1) return;
 

@@ -555,3 +555,17 @@ TEST_F(MorvaneProcess, LatencyReachesTheHostsThatWantItAtOnceFromTheParameterCha
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MorvaneProcess, WithoutAConnectedInputTheOutputsAreSilent) {
+  MorvanePtr plugin = MakeAt(48000, 512);
+  RunBlocks(*plugin, {Noise(4096, 1), Noise(4096, 2)}, 2, 512);
+  std::vector<double> left(512, 3.0), right(512, 3.0);
+  double* out[2] = {left.data(), right.data()};
+  ASSERT_TRUE(plugin->ProcessDoubleBlock(nullptr, 0, out, 2, 512));
+  EXPECT_EQ(MaxAbs(left), 0.0);
+  EXPECT_EQ(MaxAbs(right), 0.0);
+}
+
+}  // namespace
