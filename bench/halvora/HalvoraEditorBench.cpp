@@ -1,7 +1,7 @@
 // Halvora's editor in a headless window: one redraw tick (the refresh tick, then the paint of
 // what it marked) while the graph shows an hour of history that grows by one entry a tick, and
-// a repaint of the whole editor in the meter and the graph view. Goals: the tick under 5 ms,
-// the whole repaint under 16 ms.
+// a repaint of the whole editor in the meter and the graph view, at 100 % and at 300 %. Goals:
+// the tick under 5 ms, the whole repaint under 16 ms.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -31,7 +31,7 @@ HistoryEntry Entry(int i) {
 }
 
 struct Editor {
-  explicit Editor(int displayMode) {
+  explicit Editor(int displayMode, int scaleIndex = 2) {
     platform::SetWindowBackend(nullptr);
     host = platform::CreateWindow({nullptr, false, "HostWindow", {0, 0, 900, 500}, nullptr, nullptr});
     fx = std::make_unique<Halvora>(nullptr, kHourEntries + 100000);
@@ -44,6 +44,8 @@ struct Editor {
     for (int i = 0; i < kHourEntries; ++i) fx->LiveHistory().AddCopy(Entry(i));
     fx->editor->OpenWindow(host);
     fx->GuiOpened();
+    Set(*fx, halvora::kGuiScale, scaleIndex);
+    platform::AdvanceClock(17);
     platform::AdvanceClock(17);
   }
   ~Editor() {
@@ -70,7 +72,7 @@ void BM_HalvoraRefreshTickHourGraph(benchmark::State& state) {
 }
 
 void BM_HalvoraWholeRepaint(benchmark::State& state) {
-  Editor e(static_cast<int>(state.range(0)));
+  Editor e(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   IGraphics& g = *e.fx->editor;
   for (auto _ : state) {
     g.RefreshAllControls(false);
@@ -83,4 +85,5 @@ void BM_HalvoraWholeRepaint(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_HalvoraRefreshTickHourGraph)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HalvoraWholeRepaint)->Arg(0)->Arg(1)->ArgName("graph")->Unit(benchmark::kMillisecond);
+// At 100 % and at the largest scale (300 %).
+BENCHMARK(BM_HalvoraWholeRepaint)->ArgsProduct({{0, 1}, {2, 10}})->ArgNames({"graph", "scale"})->Unit(benchmark::kMillisecond);
