@@ -2,8 +2,9 @@
 // counter), each module alone and a chain of EQ, compressor, de-esser, gate and limiter.
 //
 // The same run times LSP's stereo compressor at its defaults (Debian lsp-plugins-vst) through
-// our VST2 host side and prints how many times the chain fits into its cost. Without the file
-// (QF_LSP_COMPRESSOR overrides its path) that case is left out.
+// our VST2 host side and prints, for the chain at its modules' defaults and at working settings,
+// the ratio LSP / chain (above 1: the chain costs less). Without the file (QF_LSP_COMPRESSOR
+// overrides its path), or when it does not load, that case is left out with a message.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -69,26 +70,51 @@ void RunFrames(benchmark::State& state, Step&& step) {
   PerFrame(state);
 }
 
-// ---- The strip's modules, set up as a channel strip would run them at 1x.
+// ---- The strip's modules as a channel strip runs them at 1x, in two settings: each module
+// switched on with its parameters at their defaults (the EQ with its five bands on), as a user
+// who switches the modules on has them; and working settings under which every module acts on
+// the programme (cuts and boosts, compression, de-essing, gating and limiting).
+
+enum Settings { kDefaults = 0, kWorking = 1 };
 
 struct Eq {
-  CStripBandFilter bands[2][4];
-  Eq() {
+  static constexpr int kBands = 5;
+  CStripBandFilter bands[2][kBands];
+  int count = kBands;
+  explicit Eq(int settings) {
     for (auto& channel : bands) {
-      channel[0].Setup(1, 80, 0, 0.7071, 0, kFs, true, false);  // low cut 12 dB/oct
-      channel[1].Setup(0, 250, -3, 1.0, 0, kFs, false, false);
-      channel[2].Setup(0, 2500, 4, 1.4, 0, kFs, false, false);
-      channel[3].Setup(3, 9000, 2, 0.7071, 0, kFs, true, false);
+      if (settings == kDefaults) {
+        // HF, HMF, MF, LMF, LF in the module's order, at 0 dB; normal bands have slope 1.
+        channel[0].Setup(3, 12000, 0, 0.7, 1, kFs, false, false);
+        channel[1].Setup(0, 6000, 0, 0.7, 1, kFs, false, false);
+        channel[2].Setup(0, 1500, 0, 0.7, 1, kFs, false, false);
+        channel[3].Setup(0, 250, 0, 0.7, 1, kFs, false, false);
+        channel[4].Setup(4, 150, 0, 0.7, 1, kFs, false, false);
+      } else {
+        count = 4;
+        channel[0].Setup(1, 80, 0, 0.7071, 0, kFs, true, false);  // low cut 12 dB/oct
+        channel[1].Setup(0, 250, -3, 1.0, 0, kFs, false, false);
+        channel[2].Setup(0, 2500, 4, 1.4, 0, kFs, false, false);
+        channel[3].Setup(3, 9000, 2, 0.7071, 0, kFs, true, false);
+      }
     }
   }
   void Process(double& l, double& r) {
-    for (int i = 0; i < 4; ++i) CStripBandFilter::ProcessPair(bands[0][i], bands[1][i], l, r);
+    cvec::V x{l, r};
+    for (int i = 0; i < count; ++i) x = CStripBandFilter::ProcessPair(bands[0][i], bands[1][i], x);
+    l = x[0];
+    r = x[1];
   }
 };
 
 struct Compressor {
   CStripCompressor comp;
-  explicit Compressor(int type = CStripCompressor::kVca) { comp.Setup(type, -18, 4, 5, 150, 0, 3, kFs); }
+  explicit Compressor(int settings, int type = CStripCompressor::kVca) {
+    if (settings == kDefaults)
+      comp.Setup(type, 0, 2, 10, 100, 0, 0, kFs);
+    else
+      comp.Setup(type, -18, 4, 5, 150, 0, 3, kFs);
+  }
   void Process(double& l, double& r) {
     comp.Process(l, r, l, r, 100);
     l = *comp.outA;
@@ -98,9 +124,12 @@ struct Compressor {
 
 struct Deesser {
   CStripDeesser dees;
-  Deesser() {
+  explicit Deesser(int settings) {
     dees.Init(kFs);
-    dees.Setup(-30, 4, 0.5, 50, -9, CStripDeesser::kHighShelf, 6000, 0.7071, 0, 0);
+    if (settings == kDefaults)
+      dees.Setup(0, 2, 2, 50, -6, CStripDeesser::kBell, 8000, 0.7, 0, 0);
+    else
+      dees.Setup(-30, 4, 0.5, 50, -9, CStripDeesser::kHighShelf, 6000, 0.7071, 0, 0);
   }
   void Process(double& l, double& r) {
     dees.Process(l, r, l, r, CStripDeesser::kNormal, true);
@@ -111,9 +140,12 @@ struct Deesser {
 
 struct Gate {
   CStripGate gate;
-  Gate() {
+  explicit Gate(int settings) {
     gate.sampleRate = kFs;
-    gate.Setup(-40, 0.5, 20, 100, -30, 0);
+    if (settings == kDefaults)
+      gate.Setup(-60, 5, 50, 100, -72, 0);
+    else
+      gate.Setup(-40, 0.5, 20, 100, -30, 0);
   }
   void Process(double& l, double& r) {
     gate.Process(l, r, l, r);
@@ -124,9 +156,12 @@ struct Gate {
 
 struct Limiter {
   CStripLimiter lim;
-  Limiter() {
+  explicit Limiter(int settings) {
     lim.SetSampleRate(kFs);
-    lim.SetParameters(3, -0.3, 100, CStripLimiter::kPeak);
+    if (settings == kDefaults)
+      lim.SetParameters(0, -0.1, 50, CStripLimiter::kPeak);
+    else
+      lim.SetParameters(3, -0.3, 100, CStripLimiter::kPeak);
   }
   void Process(double& l, double& r) {
     lim.ProcessSample(l, r, 1.0, false, false, true);
@@ -135,30 +170,32 @@ struct Limiter {
   }
 };
 
+// By settings: 0 defaults, 1 working.
 template <class Module>
 void BM_Module(benchmark::State& state) {
-  Module m;
+  Module m(int(state.range(0)));
   RunFrames(state, [&](double l, double r) {
     m.Process(l, r);
     return l + r;
   });
 }
 
-// By type: 0 VCA, 1 FET, 2 OPTO.
+// By type: 0 VCA, 1 FET, 2 OPTO; working settings.
 void BM_Compressor(benchmark::State& state) {
-  Compressor m(int(state.range(0)));
+  Compressor m(kWorking, int(state.range(0)));
   RunFrames(state, [&](double l, double r) {
     m.Process(l, r);
     return l + r;
   });
 }
 
-void BM_StripChain(benchmark::State& state) {
-  Eq eq;
-  Compressor comp(CStripCompressor::kVca);
-  Deesser dees;
-  Gate gate;
-  Limiter lim;
+// EQ, compressor, de-esser, gate and limiter on each stereo frame.
+void StripChain(benchmark::State& state, int settings) {
+  Eq eq(settings);
+  Compressor comp(settings);
+  Deesser dees(settings);
+  Gate gate(settings);
+  Limiter lim(settings);
   RunFrames(state, [&](double l, double r) {
     eq.Process(l, r);
     comp.Process(l, r);
@@ -168,6 +205,9 @@ void BM_StripChain(benchmark::State& state) {
     return l + r;
   });
 }
+
+void BM_StripChain(benchmark::State& state) { StripChain(state, kDefaults); }
+void BM_StripChainWorking(benchmark::State& state) { StripChain(state, kWorking); }
 
 void BM_CutFilter48(benchmark::State& state) {
   CStripCutFilter cut[2];
@@ -258,11 +298,12 @@ void BM_MainMeters(benchmark::State& state) {
 }
 
 BENCHMARK(BM_StripChain);
-BENCHMARK_TEMPLATE(BM_Module, Eq);
+BENCHMARK(BM_StripChainWorking);
+BENCHMARK_TEMPLATE(BM_Module, Eq)->Arg(kDefaults)->Arg(kWorking);
 BENCHMARK(BM_Compressor)->Arg(CStripCompressor::kVca)->Arg(CStripCompressor::kFet)->Arg(CStripCompressor::kOpto);
-BENCHMARK_TEMPLATE(BM_Module, Deesser);
-BENCHMARK_TEMPLATE(BM_Module, Gate);
-BENCHMARK_TEMPLATE(BM_Module, Limiter);
+BENCHMARK_TEMPLATE(BM_Module, Deesser)->Arg(kDefaults)->Arg(kWorking);
+BENCHMARK_TEMPLATE(BM_Module, Gate)->Arg(kDefaults)->Arg(kWorking);
+BENCHMARK_TEMPLATE(BM_Module, Limiter)->Arg(kDefaults)->Arg(kWorking);
 BENCHMARK(BM_CutFilter48);
 BENCHMARK(BM_KitBandShelfOrder8);
 BENCHMARK(BM_SideChainFilter);
@@ -343,10 +384,19 @@ int main(int argc, char** argv) {
     std::printf("LSP stereo compressor not found at %s: comparison left out\n", lsp.c_str());
     return 0;
   }
-  const auto chain = reporter.perFrame.find("BM_StripChain");
   const auto peer = reporter.perFrame.find("BM_LspStereoCompressor");
-  if (chain != reporter.perFrame.end() && peer != reporter.perFrame.end() && chain->second > 0)
-    std::printf("strip chain %.1f ns per frame, LSP stereo compressor %.1f ns per frame: LSP / chain = %.2f\n",
-                chain->second * 1e9, peer->second * 1e9, peer->second / chain->second);
+  if (peer == reporter.perFrame.end() || peer->second <= 0) {
+    std::printf("LSP stereo compressor at %s was not timed (filtered out, or it did not load or start): "
+                "comparison left out\n",
+                lsp.c_str());
+    return 0;
+  }
+  for (const char* name : {"BM_StripChain", "BM_StripChainWorking"}) {
+    const auto chain = reporter.perFrame.find(name);
+    if (chain == reporter.perFrame.end() || chain->second <= 0) continue;
+    std::printf("%s %.1f ns per frame, LSP stereo compressor %.1f ns per frame: LSP / chain = %.2f (%s)\n", name,
+                chain->second * 1e9, peer->second * 1e9, peer->second / chain->second,
+                chain->second < peer->second ? "the chain costs less" : "the chain costs more");
+  }
   return 0;
 }

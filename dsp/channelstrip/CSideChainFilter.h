@@ -22,7 +22,11 @@ struct CSideChainFilter {
       if (highCutOn) a = highCutA.ProcessSample(a);
       return;
     }
-    if (lowCutOn) CStripCutFilter::ProcessPair(lowCutA, lowCutB, a, b);
-    if (highCutOn) CStripCutFilter::ProcessPair(highCutA, highCutB, a, b);
+    if (!lowCutOn && !highCutOn) return;
+    cvec::V x{a, b};
+    if (lowCutOn) x = CStripCutFilter::ProcessPair(lowCutA, lowCutB, x);
+    if (highCutOn) x = CStripCutFilter::ProcessPair(highCutA, highCutB, x);
+    a = x[0];
+    b = x[1];
   }
 };

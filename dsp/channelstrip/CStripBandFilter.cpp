@@ -111,16 +111,14 @@ double CStripBandFilter::ProcessSample(double x) noexcept {
   return y;
 }
 
-void CStripBandFilter::ProcessPair(CStripBandFilter& left, CStripBandFilter& right, double& a, double& b) noexcept {
+cvec::V CStripBandFilter::ProcessPair(CStripBandFilter& left, CStripBandFilter& right, cvec::V x) noexcept {
   const bool sameChain = !left.smoothing && !right.smoothing && left.kit == kSections && right.kit == kSections &&
                          left.type == right.type && left.correctionOn == right.correctionOn &&
                          left.additionalSections == right.additionalSections;
   if (!sameChain) {
-    a = left.ProcessSample(a);
-    b = right.ProcessSample(b);
-    return;
+    const double a = left.ProcessSample(x[0]);
+    return cvec::V{a, right.ProcessSample(x[1])};
   }
-  cvec::V x{a, b};
   auto pair = [&](CBiquad& l, CBiquad& r) { x = CBiquad::ProcessPair(l, r, x); };
   pair(left.sections[0], right.sections[0]);
   if (left.correctionOn) pair(left.correction, right.correction);
@@ -130,6 +128,5 @@ void CStripBandFilter::ProcessPair(CStripBandFilter& left, CStripBandFilter& rig
     for (int i = 1; i < 4; ++i) pair(left.sections[i], right.sections[i]);
     x *= cvec::V{left.outputGain, right.outputGain};
   }
-  a = x[0];
-  b = x[1];
+  return x;
 }

@@ -29,7 +29,7 @@ struct CStripBandFilter : CEqBandFilter {
              bool smoothing) noexcept;
   void Design(int32_t type, double f, double gainDb, double q, int32_t slope, double fs) noexcept;
   double ProcessSample(double x) noexcept;
-  // a = left.ProcessSample(a), b = right.ProcessSample(b): a band's two channels, stepped as
+  // (left.ProcessSample(x[0]), right.ProcessSample(x[1])): a band's two channels, stepped as
   // section pairs where both run the same chain of sections.
-  static void ProcessPair(CStripBandFilter& left, CStripBandFilter& right, double& a, double& b) noexcept;
+  static cvec::V ProcessPair(CStripBandFilter& left, CStripBandFilter& right, cvec::V x) noexcept;
 };

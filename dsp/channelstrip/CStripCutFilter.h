@@ -21,14 +21,14 @@ struct CStripCutFilter {
     if (secondOn) x = second.ProcessSample(x);
     return x;
   }
-  // a = left.ProcessSample(a), b = right.ProcessSample(b), in section pairs where both are alike.
-  static void ProcessPair(CStripCutFilter& left, CStripCutFilter& right, double& a, double& b) noexcept {
+  // (left.ProcessSample(x[0]), right.ProcessSample(x[1])), in section pairs where both are alike.
+  static cvec::V ProcessPair(CStripCutFilter& left, CStripCutFilter& right, cvec::V x) noexcept {
     if (left.firstOn != right.firstOn || left.secondOn != right.secondOn) {
-      a = left.ProcessSample(a);
-      b = right.ProcessSample(b);
-      return;
+      const double a = left.ProcessSample(x[0]);
+      return cvec::V{a, right.ProcessSample(x[1])};
     }
-    if (left.firstOn) CStripBandFilter::ProcessPair(left.first, right.first, a, b);
-    if (left.secondOn) CStripBandFilter::ProcessPair(left.second, right.second, a, b);
+    if (left.firstOn) x = CStripBandFilter::ProcessPair(left.first, right.first, x);
+    if (left.secondOn) x = CStripBandFilter::ProcessPair(left.second, right.second, x);
+    return x;
   }
 };

@@ -157,7 +157,11 @@ TEST(CStripBandFilter, PairStepEqualsEachChannelAlone) {
     CStripBandFilter l, r, lAlone, rAlone;
     for (CStripBandFilter* f : {&l, &lAlone}) f->Setup(c.left, 1000, 6, 1.2, c.slope, kFs, c.correctionOff, c.smoothing);
     for (CStripBandFilter* f : {&r, &rAlone}) f->Setup(c.right, 1010, 5.9, 1.1, c.slope, kFs, c.correctionOff, c.smoothing);
-    ExpectPairEqualsSingles([&](double& a, double& b) { CStripBandFilter::ProcessPair(l, r, a, b); },
+    ExpectPairEqualsSingles([&](double& a, double& b) {
+                              const cvec::V y = CStripBandFilter::ProcessPair(l, r, cvec::V{a, b});
+                              a = y[0];
+                              b = y[1];
+                            },
                             [&](double a) { return lAlone.ProcessSample(a); },
                             [&](double b) { return rAlone.ProcessSample(b); }, "band pair");
   }
@@ -168,7 +172,11 @@ TEST(CStripCutFilter, PairStepEqualsEachChannelAlone) {
     CStripCutFilter l, r, lAlone, rAlone;
     for (CStripCutFilter* f : {&l, &lAlone}) f->Setup(CStripCutFilter::kHighPass, 90, 0, 0.7, slope, kFs, false, false);
     for (CStripCutFilter* f : {&r, &rAlone}) f->Setup(CStripCutFilter::kHighPass, 95, 0, 0.7, slope, kFs, false, false);
-    ExpectPairEqualsSingles([&](double& a, double& b) { CStripCutFilter::ProcessPair(l, r, a, b); },
+    ExpectPairEqualsSingles([&](double& a, double& b) {
+                              const cvec::V y = CStripCutFilter::ProcessPair(l, r, cvec::V{a, b});
+                              a = y[0];
+                              b = y[1];
+                            },
                             [&](double a) { return lAlone.ProcessSample(a); },
                             [&](double b) { return rAlone.ProcessSample(b); }, "cut pair");
   }
