@@ -48,6 +48,7 @@ void CStripEqBand::Design(int32_t newShape, double f, double bandQ, double gain,
   alpha = std::sin(w0) / (2 * q);
   cosW0 = std::cos(w0);
   shape = newShape;
+  activeFactor = -1;
   Coefficients a, b;
   if (Cookbook(std::pow(10.0, gain / 40), a) && Cookbook(std::pow(10.0, (gain + rangeDb) / 40), b)) {
     atGain = a;
@@ -67,13 +68,17 @@ double CStripEqBand::Step(double x, const Coefficients& c) noexcept {
 }
 
 double CStripEqBand::ComputeCoefficients(double x, double gainFactor, bool process) noexcept {
-  Cookbook(std::sqrt(gainFactor), active);
+  if (gainFactor != activeFactor) {
+    Cookbook(std::sqrt(gainFactor), active);
+    activeFactor = gainFactor;
+  }
   return process ? Step(x, active) : 0.0;
 }
 
 double CStripEqBand::ComputeCoefficientsDb(double x, double gain, bool process) noexcept {
   if (gain != 0 && std::abs(gain) < 0.1) gain = gain < 0 ? -0.1 : 0.1;
   Cookbook(std::exp(gain * kLn10Over40), active);
+  activeFactor = -1;
   return process ? Step(x, active) : 0.0;
 }
 

@@ -19,12 +19,14 @@ struct CStripEqBand {
   double shape = kPeak;  // held as a double
   double frequency = 1000, q = 0.7071, gainDb = 0;
   Coefficients active;
+  double activeFactor = -1;  // the linear gain that active was worked out for; negative: none
   Coefficients atGain, atGainPlusRange;  // sets A and B
 
   void Clear() noexcept { x1 = x2 = y1 = y2 = lastOutput = 0; }
   // f held to [1, 20000] Hz, q to at least 0.1. An unknown shape leaves both sets as they were.
   void Design(int32_t shape, double f, double q, double gainDb, double rangeDb) noexcept;
-  // Active coefficients for the linear gain gainFactor; with process, filters x (else returns 0).
+  // Active coefficients for the linear gain gainFactor (worked out again only when it changes);
+  // with process, filters x (else returns 0).
   double ComputeCoefficients(double x, double gainFactor, bool process) noexcept;
   // The same for a gain in dB; |gain| below 0.1 dB (but not 0) counts as 0.1 dB of its sign.
   double ComputeCoefficientsDb(double x, double gainDb, bool process) noexcept;

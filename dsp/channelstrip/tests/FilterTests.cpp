@@ -283,6 +283,21 @@ TEST(CStripEqBand, PairStepEqualsTheBandAndItsFollower) {
       [&](double b) { return follower.ProcessWith(b, firstAlone, true); }, "dynamic band pair");
 }
 
+TEST(CStripEqBand, CoefficientsFollowANewDesignOrAGainInDbAtAnUnchangedFactor) {
+  CStripEqBand band, fresh;
+  band.Design(CStripEqBand::kPeak, 1000, 1, 0, 0);
+  band.ComputeCoefficients(0, 2.0, false);
+  band.Design(CStripEqBand::kPeak, 4000, 1, 0, 0);
+  band.ComputeCoefficients(0, 2.0, false);
+  fresh.Design(CStripEqBand::kPeak, 4000, 1, 0, 0);
+  fresh.ComputeCoefficients(0, 2.0, false);
+  EXPECT_EQ(band.active.a1, fresh.active.a1);
+  EXPECT_EQ(band.active.b0, fresh.active.b0);
+  band.ComputeCoefficientsDb(0, 12, false);
+  band.ComputeCoefficients(0, 2.0, false);
+  EXPECT_EQ(band.active.b0, fresh.active.b0);
+}
+
 TEST(CStripEqBand, DesignHoldsFrequencyAndQ) {
   CStripEqBand band;
   band.Design(CStripEqBand::kPeak, 0.5, 0.01, 0, 0);
