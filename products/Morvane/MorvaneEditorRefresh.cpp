@@ -20,8 +20,13 @@ void Morvane::ApplyScopeSettings() {
   scope->spectrumTilt = 3.0;
   scope->cheatSheetIndex = mirror.eqCheatSheet;
   scope->slopeReadout = mirror.showSpectrumSlope != 0;
-  // The analysers pick the signal ("Analyzer Mode"); the graph draws their display points.
+  // The analysers pick the signal ("Analyzer Mode"); the graph draws their display points, the
+  // input's in slate and the output's in a brighter steel blue over the dark well.
   scope->analyserMode = 1;
+  scope->aLine1 = scope->aLine23 = IArgbColour(255, 74, 84, 98);
+  scope->aFill1 = scope->aFill23 = IArgbColour(90, 52, 60, 72);
+  scope->bLine1 = scope->bLine23 = IArgbColour(255, 96, 150, 184);
+  scope->bFill1 = scope->bFill23 = IArgbColour(70, 60, 112, 146);
   ApplyScopeZoom();
 }
 

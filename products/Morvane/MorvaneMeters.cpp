@@ -141,7 +141,8 @@ void Morvane::ProcessAnalysers() {
 void Morvane::ApplyAnalyserSettings() {
   IScopedLock lock(&instanceLock);
   for (CSpectrumAnalyser* analyser : {&inputAnalyser, &outputAnalyser}) {
-    analyser->Setup(kAnalyserBins, 4, 2, 2, kAnalyserDelayCapacity, processingRate);
+    // Ready once set up: only a ready analyser makes curves for the graph.
+    analyser->enabled = analyser->Setup(kAnalyserBins, 4, 2, 2, kAnalyserDelayCapacity, processingRate);
     analyser->SetDecay(kAnalyserSpeed, kEditorFrameRate);
   }
   inputAnalyser.SetInputDelay(std::min(kAnalyserDelayCapacity, latencySamples));

@@ -359,9 +359,27 @@ TEST_F(MorvaneEditorTest, OpensAndClosesWhileAudioRuns) {
   Open();
 }
 
-// The painted editor at 100 % and 150 % as PNG files, for a look; the background is drawn and the
-// graph shows its curve.
+// The painted editor at 100 % and 150 % as PNG files, for a look, with both spectra of a second
+// of audio: the background is drawn and the graph shows its curve.
 TEST_F(MorvaneEditorTest, PaintsTheWholeEditorAtBothSizes) {
+  plugin->IFxWrapper::Setup(48000, 512);
+  plugin->SetActive(true);
+  {
+    std::vector<double> in0(512), in1(512), out0(512), out1(512);
+    double* inputs[] = {in0.data(), in1.data()};
+    double* outputs[] = {out0.data(), out1.data()};
+    uint32_t seed = 1;
+    double pink = 0;
+    for (int block = 0; block < 96; ++block) {
+      for (int i = 0; i < 512; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        pink = 0.98 * pink + 0.02 * (seed / 4294967296.0 - 0.5);
+        in0[i] = in1[i] = 2.0 * pink + 0.1 * std::sin(0.0654 * (block * 512 + i));
+      }
+      plugin->ProcessDoubleBlock(inputs, 2, outputs, 2, 512);
+      if (block % 8 == 7) Ticks(1);
+    }
+  }
   SetFromHost(BandParam(2, kFilterActive), 1);
   SetFromHost(BandParam(2, kFilterGain), 8);
   SetFromHost(BandParam(8, kFilterActive), 1);
@@ -374,6 +392,8 @@ TEST_F(MorvaneEditorTest, PaintsTheWholeEditorAtBothSizes) {
     const platform::RasterBitmap* bitmap = graphics->DrawBitmap();
     ASSERT_NE(bitmap, nullptr);
     EXPECT_EQ(bitmap->Width(), graphics->width);
+    EXPECT_GT(plugin->scope->sourceA.pointCount, 0);
+    EXPECT_GT(plugin->scope->sourceB.pointLevels[1][40], 0.0);  // the output spectrum has its levels
     // The top bar of the background, not the black panel under it.
     EXPECT_NE(bitmap->Pixel(graphics->width / 2, 2) & 0xffffff, 0u);
     const std::string path = ::testing::TempDir() + (index == 2 ? "morvane_editor_100.png" : "morvane_editor_150.png");
