@@ -212,6 +212,10 @@ public:
   bool DumpNamedParamsPreset(const char* path, const char* const* enumNames);
   bool DumpCurrentPresetBlob(const char* path);
   bool DumpAllPresetBlobs(const char* path);
+  // What a MakePresetFromBlob line makes: the chunk of byteCount bytes from its Base64 text into
+  // the first free slot under the name. False, no slot changed, when no slot is free or the
+  // text does not decode to exactly byteCount bytes.
+  bool MakePresetFromBlob(const char* name, const char* base64, int byteCount);
 
   // ---- Preset files and banks.
   void SetProductStrings(const char* vendor, const char* product, const char* version) noexcept;

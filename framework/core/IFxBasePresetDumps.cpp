@@ -1,6 +1,7 @@
 // Preset source lines: the current values or the stored slots written as the calls that make
 // factory presets, ready to paste into a product's source.
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -113,4 +114,20 @@ bool IFxBase::DumpAllPresetBlobs(const char* path) {
   for (int i = 0, n = NumPresets(); i < n && written; ++i)
     written = WriteBlobLine(file, PresetName(i), PresetAt(i)->chunk);
   return file.Finish() && written;
+}
+
+bool IFxBase::MakePresetFromBlob(const char* name, const char* base64, int byteCount) {
+  PresetRecord* record = FirstFreePreset();
+  if (!record || !base64 || byteCount < 0 || byteCount == INT32_MAX) return false;
+  IStateBuffer chunk;
+  // One byte more than expected shows a text that holds more than it should.
+  chunk.Resize(byteCount + 1, false);
+  if (chunk.Size() != byteCount + 1) return false;
+  if (Base64Decode(base64, static_cast<uint8_t*>(chunk.Data()), byteCount + 1) != byteCount) return false;
+  chunk.Resize(byteCount, false);
+  record->chunk.CopyFrom(chunk);
+  if (record->chunk.Size() != byteCount) return false;
+  record->initialised = true;
+  std::snprintf(record->name, sizeof record->name, "%s", name ? name : "");
+  return true;
 }

@@ -85,6 +85,21 @@ TEST(PresetDumps, BlobLinesCarryTheWholeEncodingAndTheByteCount) {
   EXPECT_EQ(folder.Read("all.txt"), "");
 }
 
+TEST(PresetSlots, BlobLinesMakeTheSlotsTheyWereDumpedFrom) {
+  StateTestPlugin plugin(false, 2);
+  EXPECT_FALSE(plugin.MakePresetFromBlob("Short", "YWJjZA==", 5));  // the text holds 4 bytes
+  EXPECT_FALSE(plugin.MakePresetFromBlob("Long", "YWJjZA==", 3));
+  EXPECT_FALSE(plugin.MakePresetFromBlob("None", nullptr, 0));
+  EXPECT_FALSE(plugin.PresetAt(0)->initialised);
+  ASSERT_TRUE(plugin.MakePresetFromBlob("Warm", "YWJjZA==", 4));
+  ASSERT_TRUE(plugin.MakePresetFromBlob("Empty", "", 0));
+  EXPECT_FALSE(plugin.MakePresetFromBlob("Bright", "/+8A", 3));  // no slot left
+  EXPECT_EQ(BytesOf(plugin.PresetAt(0)->chunk), "abcd");
+  EXPECT_STREQ(plugin.PresetName(0), "Warm");
+  EXPECT_TRUE(plugin.PresetAt(1)->initialised);
+  EXPECT_EQ(plugin.PresetAt(1)->chunk.Size(), 0);
+}
+
 TEST(PresetSlots, SelectByNameMatchesWholeNamesCaseSensitively) {
   StateTestPlugin plugin(false, 3);
   plugin.SetValues({6.0, 2.0, 0.0, 1.0});
