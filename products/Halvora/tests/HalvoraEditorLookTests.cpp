@@ -1,10 +1,20 @@
 // Snapshots of every view of the editor after a measured programme, at 100 % and at the largest
 // scale, for the eye; and what the pictures must show regardless of taste.
+#include "platform/graphics/RasterBitmap.h"
 #include "products/Halvora/tests/HalvoraEditorRig.h"
 
 using namespace halvora;
 
 namespace {
+
+struct Rgb {
+  int r, g, b;
+};
+Rgb PixelOf(platform::Window* window, int x, int y) {
+  const auto shot = platform::SnapshotWindow(*window);
+  const uint32_t p = shot ? shot->Pixel(x, y) : 0;
+  return {int(p >> 16 & 255), int(p >> 8 & 255), int(p & 255)};
+}
 
 class HalvoraLookTest : public HalvoraEditorTest {
 protected:
@@ -21,6 +31,12 @@ TEST_F(HalvoraLookTest, EveryViewAtOneHundredPercent) {
   Open();
   Programme();
   Shot("meter");
+  // The raised IL alert lights its lamp red; the backdrop between the panel and the view is dark.
+  const Rgb lamp = PixelOf(window, 34, 96);
+  EXPECT_GT(lamp.r, 160);
+  EXPECT_LT(lamp.g, 100);
+  const Rgb gap = PixelOf(window, 311, 200);
+  EXPECT_LT(gap.r + gap.g + gap.b, 3 * 64);
   Set(kDisplayMode, 1);
   Tick();
   Shot("graph");
@@ -29,6 +45,11 @@ TEST_F(HalvoraLookTest, EveryViewAtOneHundredPercent) {
     Set(kSetupPage, page);
     Tick();
     Shot("setup" + std::to_string(page));
+    // Every page lies on the grey set-up panel.
+    const Rgb panel = PixelOf(window, 805, 365);
+    EXPECT_EQ(panel.r, 148);
+    EXPECT_EQ(panel.g, 150);
+    EXPECT_EQ(panel.b, 160);
   }
   Set(kSetup, 0);
   Set(kGuiLayout, 0);
