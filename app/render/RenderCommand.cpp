@@ -20,6 +20,7 @@ constexpr const char* kUsage =
     "                 [--program N] [--side-chain FILE] [--editor-png FILE]\n"
     "       qf-render PLUGIN --list\n";
 constexpr int kMaxBlock = 65536;
+constexpr double kListRate = 48000.0;
 // A render shorter than this finishes before a progress bar would say anything.
 constexpr double kProgressSeconds = 5.0;
 
@@ -111,8 +112,9 @@ int SideChainChannels(const hosting::HostedPlugin& plugin) {
 bool SaveEditor(hosting::HostedPlugin& plugin, const std::string& path, std::string* error) {
   bool ok = plugin.OpenEditor();
   if (ok) {
-    // A few frames of the editor's clock, so that what it draws on its timer is drawn.
-    for (int i = 0; i < 4; ++i) platform::AdvanceClock(20);
+    // A second of the editor's clock: a few frames even at the low rate editors draw at while
+    // the host renders offline, so that what it draws on its timer is drawn.
+    for (int i = 0; i < 50; ++i) platform::AdvanceClock(20);
     ok = plugin.SaveEditorPng(path);
     plugin.CloseEditor();
   }
@@ -152,6 +154,9 @@ int Run(const Command& command, std::ostream& out, std::ostream& err, std::strin
     return 1;
   }
   if (command.list) {
+    // Many plug-ins know their latency only once set up and started: the list gives the one a
+    // render at 48 kHz would compensate.
+    if (PrepareForRender(*plugin, kListRate, command.options) && plugin->SetActive(true)) plugin->SetActive(false);
     out << DescribePlugin(*plugin);
     return 0;
   }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "app/render/DemoSignal.h"
@@ -16,6 +17,7 @@
 #include "app/render/SoundFile.h"
 #include "app/render/tests/DelayPlugin.h"
 #include "framework/core/PresetDocument.h"
+#include "platform/graphics/RasterPng.h"
 #include "platform/vst2/Vst2Plugin.h"
 #include "products/Morvane/Morvane.h"
 
@@ -243,12 +245,18 @@ TEST_F(RenderFolder, ShowsAProgressBarWhileALongFileRenders) {
 }
 
 TEST_F(RenderFolder, ListsWhatThePluginOffers) {
+  const std::string in = WriteDemo("in.wav", 0.2);
   for (const char* plugin : {QF_MORVANE_VST3, QF_MORVANE_VST2}) {
+    // The latency listed is the one a render at 48 kHz compensates.
+    ASSERT_EQ(Run({plugin, in, Path("out.wav")}), 0) << err.str();
+    const size_t at = out.str().find("latency ");
+    ASSERT_NE(at, std::string::npos) << out.str();
+    const std::string latency = out.str().substr(at + 8, out.str().find(' ', at + 8) - at - 8);
     ASSERT_EQ(Run({plugin, "--list"}), 0) << err.str();
     EXPECT_NE(out.str().find("Morvane by Quenfield"), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("Parameters: " + std::to_string(Morvane::kNumParameters)), std::string::npos);
     EXPECT_NE(out.str().find("(side chain)"), std::string::npos);
-    EXPECT_NE(out.str().find("Latency: 0 samples"), std::string::npos);
+    EXPECT_NE(out.str().find("Latency: " + latency + " samples"), std::string::npos) << out.str();
   }
 }
 
@@ -332,6 +340,15 @@ TEST_F(RenderFolder, SavesTheEditorOfEitherFileAsAPng) {
     };
     EXPECT_EQ(number(16), Morvane::kEditorWidth);
     EXPECT_EQ(number(20), Morvane::kEditorHeight);
+    // The editor has drawn: not every pixel is left transparent.
+    file.seekg(0);
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const auto picture = platform::RasterDecodePng(bytes.data(), bytes.size());
+    ASSERT_NE(picture, nullptr);
+    long opaque = 0;
+    for (int y = 0; y < picture->Height(); ++y)
+      for (int x = 0; x < picture->Width(); ++x) opaque += (picture->Pixel(x, y) >> 24) == 0xff;
+    EXPECT_GT(opaque, 0);
     fs::remove(png);
   }
 }
