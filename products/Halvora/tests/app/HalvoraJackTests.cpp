@@ -55,6 +55,17 @@ TEST(HalvoraProgram, TechSignalGivesItsIntegratedLoudnessOnTheReadout) {
     }
   }
 
+  // The program keeps no time code: "TimeCode" chosen in the editor comes back as "Elapsed".
+  SetPlain(halvora, kTimerMode, 1);
+  EXPECT_EQ(halvora->ParameterAt(kTimerMode)->value, 0.0);
+  EXPECT_EQ(halvora->timerMode, 0);
+  for (int index = 0; index < halvora->editor->ControlCount(); ++index) {
+    const IControl* control = halvora->editor->GetControl(index);
+    if (control->paramIndex == kTimerMode) {
+      EXPECT_EQ(control->value, 0.0) << "the menu shows \"Elapsed\"";
+    }
+  }
+
   SetPlain(halvora, kWFilterMode, 1);  // K weighting
   SetPlain(halvora, kGateMode, 2);
   SetPlain(halvora, kMLIntWindow, 400);
