@@ -111,7 +111,7 @@ double CStripBandFilter::ProcessSample(double x) noexcept {
   return y;
 }
 
-cvec::V CStripBandFilter::ProcessPair(CStripBandFilter& left, CStripBandFilter& right, cvec::V x) noexcept {
+cvec::V CStripBandFilter::ProcessOtherPair(CStripBandFilter& left, CStripBandFilter& right, cvec::V x) noexcept {
   const bool sameChain = !left.smoothing && !right.smoothing && left.kit == kSections && right.kit == kSections &&
                          left.type == right.type && left.correctionOn == right.correctionOn &&
                          left.additionalSections == right.additionalSections;

@@ -32,4 +32,20 @@ struct CStripBandFilter : CEqBandFilter {
   // (left.ProcessSample(x[0]), right.ProcessSample(x[1])): a band's two channels, stepped as
   // section pairs where both run the same chain of sections.
   static cvec::V ProcessPair(CStripBandFilter& left, CStripBandFilter& right, cvec::V x) noexcept;
+
+private:
+  // ProcessPair for the tilts, the kit designs, smoothing and channels of different chains.
+  static cvec::V ProcessOtherPair(CStripBandFilter& left, CStripBandFilter& right, cvec::V x) noexcept;
 };
+
+inline cvec::V CStripBandFilter::ProcessPair(CStripBandFilter& left, CStripBandFilter& right, cvec::V x) noexcept {
+  // The usual band: a first section, the correction shelf when on, the cascade; alike in both.
+  const bool plain = !left.smoothing && !right.smoothing && left.kit == kSections && right.kit == kSections &&
+                     left.type == right.type && left.type != 8 && left.type != 17 &&
+                     left.correctionOn == right.correctionOn && left.additionalSections == right.additionalSections;
+  if (!plain) return ProcessOtherPair(left, right, x);
+  x = CBiquad::ProcessPair(left.sections[0], right.sections[0], x);
+  if (left.correctionOn) x = CBiquad::ProcessPair(left.correction, right.correction, x);
+  for (int i = 1; i <= left.additionalSections; ++i) x = CBiquad::ProcessPair(left.sections[i], right.sections[i], x);
+  return x;
+}
