@@ -25,7 +25,7 @@ bool PeakLimiter::Init(double sampleRate) noexcept {
   ok &= mMain.Init(kWindow, glide);
   ok &= mTail.Init(kWindow, glide);
   mHold = kWindow;
-  mInputGain = mThreshold = mOutputGain = 1.0;
+  mInputGain = mThreshold = mOutputGain = mGainScale = 1.0;
   mK = 1.0;
   mReductionFactor = 1.0;
   mConfigured = false;
@@ -61,6 +61,7 @@ void PeakLimiter::SetParameters(double inputGainDb, double thresholdDb, double o
   mInputGain = LinearGain(inputGainDb);
   mThreshold = std::pow(10.0, std::max(thresholdDb, kFloorDb) / 20.0);
   mOutputGain = LinearGain(outputGainDb);
+  mGainScale = mOutputGain * mInputGain / mThreshold;
   mReleaseMs = std::max(releaseMs, 0.001);
   mRelease = std::pow(2.0, -1.0 / (mReleaseMs * mSampleRate / 1000.0));
   mMain.SetDelay(kWindow - 1);
@@ -119,9 +120,10 @@ void PeakLimiter::SeedReduction() noexcept {
 }
 
 void PeakLimiter::UpdateGain() noexcept {
-  const double a = std::clamp(mSmoothSum / kWindow, 0.0, 1.0);
+  constexpr double kInverseWindow = 1.0 / kWindow;
+  const double a = std::clamp(mSmoothSum * kInverseWindow, 0.0, 1.0);
   mReductionFactor = 1.0 - a;
-  mK = mOutputGain * mInputGain * mReductionFactor / mThreshold;
+  mK = mGainScale * mReductionFactor;
 }
 
 double PeakLimiter::ProcessSample(double detectorValue) noexcept {

@@ -56,6 +56,7 @@ private:
   int mSmoothIndex = 0;
   double mSmoothSum = 0.0;
   double mInputGain = 1.0, mThreshold = 1.0, mOutputGain = 1.0;
+  double mGainScale = 1.0;  // mOutputGain mInputGain / mThreshold: the gain K at no reduction
   double mReleaseMs = 0.001;
   double mRelease = 0.0;
   double mK = 1.0;
