@@ -164,7 +164,9 @@ void Halvora::HandleParameter(int index) {
       if (n != guiLayout) {
         guiLayout = n;
         ApplyGuiScaleIndex(guiScaleIndex);
-        resizeRequest.store(4);
+        // A new scale still waiting re-lays out the controls anyway; only the window alone waits
+        // for this one.
+        if (!resizePending.load()) resizeRequest.store(4);
         resizePending.store(true);
       }
       return;

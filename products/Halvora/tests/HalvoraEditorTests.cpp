@@ -389,6 +389,12 @@ TEST_F(HalvoraEditorTest, ScaleAndLayoutChangesResizeOnTheNextTick) {
   Tick();
   EXPECT_EQ(editor()->width, 152);
   EXPECT_EQ(editor()->height, 223);
+  // A new scale and a new layout before one tick: both are carried out.
+  Set(kGuiScale, 4);
+  Set(kGuiLayout, 1);
+  Tick();
+  EXPECT_EQ(editor()->width, 1248);
+  EXPECT_EQ(background->drawBounds.right, 1248);
 }
 
 }  // namespace
