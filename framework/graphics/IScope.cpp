@@ -125,7 +125,10 @@ void IScope::UpdateFrequencyRange() {
   InvalidateResponses();
 }
 
-void IScope::InvalidateResponses() noexcept {
+void IScope::TakeResponseGeneration() noexcept {
+  const uint32_t generation = mResponseGeneration.load(std::memory_order_relaxed);
+  if (generation == mCachedGeneration) return;
+  mCachedGeneration = generation;
   std::fill(mResponseKnown.begin(), mResponseKnown.end(), 0);
   std::fill(mColumnX.begin(), mColumnX.end(), INT_MIN);
 }

@@ -12,6 +12,7 @@
 // Geometry: G is the graph rectangle inside the control; frequencies map logarithmically from
 // fLo .. fHi onto its width, the EQ scale eLo .. eHi and the spectrum scale sLo .. sHi onto its
 // height (bottom low).
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -69,8 +70,10 @@ class IScope : public IControl {
   // Also drops the cached responses: the owner calls it after every change of a band.
   void UpdateBandHandles();
   // The responses are cached per pixel column and curve until the bands, the frequency range or
-  // the geometry change; painting asks the owner's callback once per column and curve.
-  void InvalidateResponses() noexcept;
+  // the geometry change; painting asks the owner's callback once per column and curve. Any
+  // thread may invalidate (band changes arrive with the host's parameter changes): it only counts
+  // a generation, and the painting thread empties the cache at its next paint.
+  void InvalidateResponses() noexcept { mResponseGeneration.fetch_add(1, std::memory_order_relaxed); }
   double ColumnResponse(int column, int channel, int band);
   int ColumnX(int column);  // where a column's frequency lands, the same for every curve
   void LayoutReadouts();
@@ -283,6 +286,9 @@ class IScope : public IControl {
   std::vector<double> mResponses;   // kResponseCurves rows of mResponseColumns
   std::vector<uint8_t> mResponseKnown;
   std::vector<int> mColumnX;  // INT_MIN: not yet known
+  std::atomic<uint32_t> mResponseGeneration{0};
+  uint32_t mCachedGeneration = 0;
+  void TakeResponseGeneration() noexcept;  // the painting thread's side of InvalidateResponses
   int mResponseColumns = 0;
   std::vector<double> mPolyline;  // the points of the curve being drawn
   bool mLabelsMeasured = false;

@@ -32,6 +32,7 @@ bool IScope::Paint(IGraphics* graphics) {
   if (prePaint) prePaint(prePaintUser, graphics);
   if (!response) return true;
   if (!mLabelsMeasured) MeasureScaleLabels(scaleX, scaleY);
+  TakeResponseGeneration();
   PaintFrequencyGrid(graphics);
   PaintCheatSheet(graphics, false, 0.0);
   PaintCheatSheetHover(graphics);

@@ -65,7 +65,9 @@ void Morvane::BuildEditorLayout(IGraphics* graphics, int mode) {
   if (mode != 0) return;
 
   graphics->AddBackgroundPanel(IArgbColour(255, 0, 0, 0));
-  graphics->tooltips = true;
+  // The graph's handles, read-outs and the tooltips all follow the pointer.
+  graphics->hoverHandling = true;
+  graphics->tooltips = mirror.toggleTooltips != 0;
   for (int index : {kGuiScale, kEqCheatSheet, kToggleTooltips, kEqScale, kGScale, kVrdLinkQualityToRate,
                     kVrdQualityOffline, kOsModeOffline, kShowSpectrumSlope})
     graphics->AddControl(new IHiddenParameterControl(this, index));

@@ -84,6 +84,9 @@ void Morvane::EditorParameterChanged(int index) {
     case kGScale:
       ApplyScopeZoom();
       break;
+    case kToggleTooltips:
+      if (editor) editor->tooltips = mirror.toggleTooltips != 0;
+      break;
     case kCodeScope:
       ApplyBandEditResult(DispatchScopeEvent());
       break;

@@ -276,6 +276,15 @@ TEST_F(MorvaneEditorTest, BandTypesGreyTheControlsTheyDoNotUse) {
   }
 }
 
+TEST_F(MorvaneEditorTest, ToggleTooltipsSwitchesTheEditorsTooltips) {
+  EXPECT_TRUE(graphics->tooltips);
+  EXPECT_TRUE(graphics->hoverHandling);
+  SetFromHost(kToggleTooltips, 0);
+  EXPECT_FALSE(graphics->tooltips);
+  SetFromHost(kToggleTooltips, 1);
+  EXPECT_TRUE(graphics->tooltips);
+}
+
 TEST_F(MorvaneEditorTest, OnlyTheCopyButtonOfTheShownSettingIsVisible) {
   EXPECT_FALSE(Control(plugin->copyAtoBControl)->hidden);
   EXPECT_TRUE(Control(plugin->copyBtoAControl)->hidden);
