@@ -1,11 +1,12 @@
-// Morvane's whole editor repainted with all twelve bands active: a quiet repaint (the graph keeps
-// each curve per pixel column between changes), one after a band change (that band's curve and
-// the sums are asked again), and at 150 %.
+// Morvane's whole editor repainted with all twelve bands active and both analysers showing a
+// second of noise: a quiet repaint (the graph keeps each curve per pixel column between changes),
+// one after a band change (that band's curve and the sums are asked again), and at 150 %.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "framework/core/ProductFactory.h"
 #include "framework/graphics/IGraphics.h"
@@ -35,6 +36,19 @@ struct Editor {
     plug->GuiOpened();
     enter(kGuiScale, scaleIndex);
     plug->GuiRefreshTick(nullptr);
+    plug->IFxWrapper::Setup(48000, 512);
+    plug->SetActive(true);
+    std::vector<double> in0(512), in1(512), out0(512), out1(512);
+    double* inputs[] = {in0.data(), in1.data()};
+    double* outputs[] = {out0.data(), out1.data()};
+    uint32_t seed = 1;
+    for (int block = 0; block < 100; ++block) {
+      for (int i = 0; i < 512; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        in0[i] = in1[i] = 0.5 * (seed / 4294967296.0 - 0.5);
+      }
+      plug->ProcessDoubleBlock(inputs, 2, outputs, 2, 512);
+    }
   }
   ~Editor() {
     plug->GuiClosing();
@@ -52,6 +66,7 @@ void BM_MorvaneEditorRepaint(benchmark::State& state) {
   Editor editor(static_cast<int>(state.range(0)));
   editor.Paint();
   for (auto _ : state) editor.Paint();
+  state.counters["spectrum points"] = editor.plug->scope->sourceB.pointCount;
 }
 BENCHMARK(BM_MorvaneEditorRepaint)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 

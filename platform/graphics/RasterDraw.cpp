@@ -213,6 +213,14 @@ bool RasterPolyline(RasterBitmap* dest, const double* xy, int pointCount, double
     }
   }
   if (!any) return false;
+  if (OperatorFor(mode) == CAIRO_OPERATOR_OVER) {
+    // One stroke covers each pixel once, so the opacity can go into the colour: no mask needed.
+    const double a = ((colour >> 24) & 255) / 255.0 * ClampOpacity(opacity);
+    cairo_set_source_rgba(cr, ((colour >> 16) & 255) / 255.0, ((colour >> 8) & 255) / 255.0, (colour & 255) / 255.0, a);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_stroke(cr);
+    return true;
+  }
   PaintPath(cr, opacity, mode, true);
   return true;
 }
