@@ -91,8 +91,9 @@ void Morvane::ApplyBandParameterChange(int index) {
     case kFilterSolo:
       if (whole == bands.solo[b]) return;
       bands.solo[b] = whole;
-      if (whole == 1) {
-        // One soloed band at a time: every other one is switched off as if by the user.
+      if (whole == 1 && editor && editor->mouseDown) {
+        // The user solos one band at a time: every other one is switched off as if by the user.
+        // A host's change or a state read keeps the solos it carries, so states round trip.
         for (int i = 0; i < kBands; ++i) {
           if (i == b) continue;
           bands.solo[i] = 0;

@@ -401,11 +401,17 @@ TEST_F(MorvaneProcess, TheAuditionPlaysTheDetectorThroughItsBandPassWithoutTheOu
   EXPECT_NEAR(20 * std::log10(Amplitude(out[0], n / 2, 1000) / 0.001), -20, 0.1);
 }
 
-TEST_F(MorvaneProcess, SoloingABandSwitchesEveryOtherSoloOff) {
+TEST_F(MorvaneProcess, SoloingABandInTheEditorSwitchesEveryOtherSoloOff) {
   MorvanePtr plugin = MakeAt(48000, 512);
+  // A host (or a state) sets the solos it carries.
   Set(*plugin, BandParam(0, kFilterSolo), 1);
   Set(*plugin, BandParam(4, kFilterSolo), 1);
-  Set(*plugin, BandParam(2, kFilterSolo), 1);
+  EXPECT_EQ(plugin->bands.solo[0], 1);
+  EXPECT_EQ(plugin->bands.solo[4], 1);
+  // The user's click leaves one.
+  plugin->editor->mouseDown = true;
+  plugin->SetParameterFromGUI(BandParam(2, kFilterSolo), 1.0);
+  plugin->editor->mouseDown = false;
   for (int b = 0; b < kBands; ++b) {
     EXPECT_EQ(plugin->bands.solo[b], b == 2 ? 1 : 0) << b;
     EXPECT_EQ(plugin->ParameterAt(BandParam(b, kFilterSolo))->value, b == 2 ? 1.0 : 0.0) << b;
