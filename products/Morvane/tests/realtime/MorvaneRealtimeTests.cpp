@@ -68,9 +68,12 @@ TEST_F(MorvaneRealtime, RandomParametersEvery32SamplesKeepTheOutputFiniteAndTheB
       }
       for (auto& channel : in)
         for (double& v : channel) v = noise(random);
+      // The recording wrapper notes the host calls; emptied, its record keeps its room, so
+      // after the first blocks only the plug-in could allocate.
+      plugin->ClearCalls();
       const long before = gNewCount.load();
       plugin->ProcessDoubleBlock(ip, 4, op, 2, kBlock);
-      processingNews += gNewCount.load() - before;
+      if (b >= 10) processingNews += gNewCount.load() - before;
       for (auto& channel : out)
         for (double v : channel) ASSERT_TRUE(std::isfinite(v)) << "block " << b;
     }
