@@ -212,6 +212,9 @@ class Morvane : public IFxWrapper, public IFxPresetmanager, public IFxPathes, pu
   // What the editor shows of a parameter change (the parameter-change operation's last step).
   void EditorParameterChanged(int index);
   void UpdateMeterDisplays();
+  // Copies the engine's two read-outs into the scope and redraws it; unless always, only when a
+  // read-out moved, so a host's idle calls cost nothing while no audio runs.
+  void RefreshScope(bool always);
 
   // ---- Band editing on the graph (MorvaneBandEditing.cpp), run for code 132 on the GUI thread.
   struct BandEditResult {

@@ -100,10 +100,14 @@ void Morvane::EditorParameterChanged(int index) {
   }
 }
 
-void Morvane::EditorIdle() {
+void Morvane::EditorIdle() { RefreshScope(false); }
+
+void Morvane::RefreshScope(bool always) {
   if (!editorOpen || !scope) return;
-  scope->maxGainReduction = GainReductionReadout();
-  scope->slopeValue = SlopeReadout();
+  const double gainReduction = GainReductionReadout(), slope = SlopeReadout();
+  if (!always && gainReduction == scope->maxGainReduction && slope == scope->slopeValue) return;
+  scope->maxGainReduction = gainReduction;
+  scope->slopeValue = slope;
   scope->RefreshValue(false);
 }
 
@@ -118,7 +122,7 @@ void Morvane::GuiRefreshTick(IBounds*) {
     scope->sampleRate = processingRate;
     scope->UpdateBandHandles();
   }
-  EditorIdle();
+  RefreshScope(true);
   UpdateMeterDisplays();
 }
 

@@ -447,3 +447,23 @@ TEST_F(MorvaneEditorTest, RefreshTickShowsTheMeters) {
   Open();
   EXPECT_NEAR(Control(l[0])->value, 36.0 / 72, 1e-9);
 }
+
+// A host's editor idle calls (VST2 sends them many times a second) redraw the graph only when the
+// engine's read-outs moved; the refresh tick with display data due always redraws it.
+TEST_F(MorvaneEditorTest, IdleCallsRedrawTheGraphOnlyWhenItsReadoutsMove) {
+  IScope* scope = plugin->scope;
+  plugin->EditorIdle();
+  scope->needsRedraw = false;
+  plugin->EditorIdle();
+  EXPECT_FALSE(scope->NeedsRedraw());
+
+  scope->maxGainReduction = 0.5;  // what an earlier block showed
+  plugin->EditorIdle();
+  EXPECT_TRUE(scope->NeedsRedraw());
+  EXPECT_EQ(scope->maxGainReduction, plugin->GainReductionReadout());
+
+  scope->needsRedraw = false;
+  plugin->refreshDue = true;
+  plugin->GuiRefreshTick(nullptr);
+  EXPECT_TRUE(scope->NeedsRedraw());
+}
