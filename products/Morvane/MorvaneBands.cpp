@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "framework/core/IScopedLock.h"
+#include "framework/dsp/ChannelBuffers.h"
 #include "framework/dsp/EqBandResponses.h"
 #include "framework/graphics/IGraphics.h"
 #include "products/Morvane/Morvane.h"
@@ -16,32 +17,39 @@ namespace {
 
 constexpr double kAuditionMaxFrequency = 22000.0, kAuditionMaxGainDb = 30.0;
 
-// The bands that shape channel c of the detector, in band order: active ones (only the soloed
-// ones while any band is soloed) whose channel mode is both channels or c.
-int ParticipatingBands(const BandViewState& bands, int c, int* out) noexcept {
-  bool anySolo = false;
-  for (int b = 0; b < kBands; ++b) anySolo = anySolo || bands.solo[b] > 0;
-  int count = 0;
-  for (int b = 0; b < kBands; ++b) {
-    if (bands.active[b] <= 0 || (anySolo && bands.solo[b] <= 0)) continue;
-    if (bands.channelMode[b] == 0 || bands.channelMode[b] == c + 1) out[count++] = b;
-  }
-  return count;
-}
-
+// The detector pair through a bank, bands in series, band 1 first: the active bands (only the
+// soloed ones while any band is soloed), each on both channels or on the one its channel mode
+// names. Band by band over the block: each band sees its predecessor's output in order, exactly
+// as sample by sample through the series; a band on both channels runs them in one loop, two
+// independent recursions side by side. out holds two distinct channels.
 void FilterThroughBanks(const BandViewState& bands, CEqBandFilter (&bank)[2][kBands], bool bypassed,
                         const double* const* in, double* const* out, int frames) noexcept {
-  for (int c = 0; c < 2; ++c) {
+  for (int c = 0; c < 2; ++c)
     if (out[c] != in[c]) std::memcpy(out[c], in[c], sizeof(double) * static_cast<size_t>(frames));
-    if (bypassed) continue;
-    int order[kBands];
-    const int count = ParticipatingBands(bands, c, order);
-    // Band by band over the block: each band sees its predecessor's output in order, exactly as
-    // sample by sample through the series.
-    for (int k = 0; k < count; ++k) {
-      CEqBandFilter& filter = bank[c][order[k]];
-      double* x = out[c];
-      for (int i = 0; i < frames; ++i) x[i] = filter.ProcessSample(x[i]);
+  if (bypassed) return;
+  bool anySolo = false;
+  for (int b = 0; b < kBands; ++b) anySolo = anySolo || bands.solo[b] > 0;
+  double* left = out[0];
+  double* right = out[1];
+  for (int b = 0; b < kBands; ++b) {
+    if (bands.active[b] <= 0 || (anySolo && bands.solo[b] <= 0)) continue;
+    CEqBandFilter& first = bank[0][b];
+    CEqBandFilter& second = bank[1][b];
+    switch (bands.channelMode[b]) {
+      case 0:
+        for (int i = 0; i < frames; ++i) {
+          left[i] = first.ProcessSample(left[i]);
+          right[i] = second.ProcessSample(right[i]);
+        }
+        break;
+      case 1:
+        for (int i = 0; i < frames; ++i) left[i] = first.ProcessSample(left[i]);
+        break;
+      case 2:
+        for (int i = 0; i < frames; ++i) right[i] = second.ProcessSample(right[i]);
+        break;
+      default:
+        break;
     }
   }
 }
@@ -109,6 +117,10 @@ void Morvane::ProcessBands(double** inputs, double** outputs, double** monitor, 
   const double* const* detector = sideChainOn ? side : main;
 
   FilterMonitorSignal(detector, monitor, frames);
+  // Without oversampling the detector banks would repeat the monitor banks' work exactly (the
+  // same designs at the same rate, reset together, on the same signal): their output is taken.
+  const bool plainRate = oversampling <= 1;
+  if (plainRate) CopyChannelBuffers(monitor, bufferSets[kDetector], static_cast<uint64_t>(frames), 2, 0);
   ProcessAudition(detector, listen, frames);
   if (midSide) {
     DecodeMidSide(monitor[0], monitor[1], monitor[0], monitor[1], frames);
@@ -116,8 +128,7 @@ void Morvane::ProcessBands(double** inputs, double** outputs, double** monitor, 
   }
 
   const double mix = mirror.vrdMix / 100.0;
-  if (oversampling <= 1) {
-    FilterDetector(detector, bufferSets[kDetector], frames);
+  if (plainRate) {
     dynamics.bypass = mirror.ab > 0;
     dynamics.ProcessBlock(main, bufferSets[kDetector], engineOut, frames, 2, mix);
   } else {
