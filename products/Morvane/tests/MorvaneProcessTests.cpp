@@ -575,3 +575,27 @@ TEST_F(MorvaneProcess, WithoutAConnectedInputTheOutputsAreSilent) {
 }
 
 }  // namespace
+
+namespace {
+
+// The block only records a new latency; the editor's background tick tells the host in every
+// format but RTAS, whose wrapper does it on the host's idle call.
+TEST_F(MorvaneProcess, ThePendingLatencyIsReportedFromTheBackgroundTickPerFormat) {
+  struct Case {
+    int32_t format;
+    bool fromTick;
+  };
+  for (const Case& c : {Case{kFormatVST3, true}, Case{kFormatVST2, true}, Case{kFormatApp, true},
+                        Case{kFormatAAX, true}, Case{kFormatRTAS, false}}) {
+    SCOPED_TRACE(c.format);
+    MorvanePtr plugin = MakeAt(48000, 512);
+    plugin->formatId = c.format;
+    Set(*plugin, kVrdQuality, 0);
+    RunBlocks(*plugin, {std::vector<double>(64, 0.0), std::vector<double>(64, 0.0)}, 2, 64);
+    EXPECT_EQ(plugin->requestedLatency, 768);
+    plugin->HelperThreadTick();
+    EXPECT_EQ(plugin->latency == 768, c.fromTick);
+  }
+}
+
+}  // namespace
