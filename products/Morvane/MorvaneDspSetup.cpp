@@ -46,7 +46,8 @@ void Morvane::InitDsp() {
   for (AuditionSection& section : audition) section = AuditionSection{};
   DesignAudition();
   for (CSpectrumAnalyser* analyser : {&inputAnalyser, &outputAnalyser}) {
-    analyser->Setup(kAnalyserBins, 4, 2, 2, kAnalyserDelayCapacity, processingRate);
+    // Ready once set up: only a ready analyser makes curves for the graph.
+    analyser->enabled = analyser->Setup(kAnalyserBins, 4, 2, 2, kAnalyserDelayCapacity, processingRate);
     analyser->SetDecay(1.0, kEditorFrameRate);
   }
   analysersIdle = true;
@@ -79,7 +80,7 @@ void Morvane::SetUpForSampleRate(double rate, int, int factor, int qualityMode) 
   processingRate = rate;
   for (CSpectrumAnalyser* analyser : {&inputAnalyser, &outputAnalyser}) {
     if (std::trunc(analyser->sampleRate) != std::trunc(rate))
-      analyser->Setup(kAnalyserBins, 4, 2, 2, kAnalyserDelayCapacity, rate);
+      analyser->enabled = analyser->Setup(kAnalyserBins, 4, 2, 2, kAnalyserDelayCapacity, rate);
   }
   SetUpMeters();
   DesignAudition();
