@@ -2,6 +2,23 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+
+namespace {
+
+// Types whose every section is the identity at 0 dB: the matched peak (its correction shelf too),
+// the shelves, the tilt of two shelves and the cookbook peaks.
+bool FlatAtZeroDb(int32_t type) {
+  switch (type) {
+    case 0:
+    case 3:
+    case 4:
+    case 8: return true;
+    default: return type < 0 || type > 22 || type == 18 || type == 19;
+  }
+}
+
+}  // namespace
 
 CStripBandFilter::CStripBandFilter() noexcept {
   smoothFrequency.threshold = smoothGain.threshold = smoothQ.threshold = 1.0;
@@ -18,6 +35,7 @@ void CStripBandFilter::Setup(int32_t t, double f, double g, double bandQ, int32_
   smoothing = smooth;
   correctionOn = false;
   if (type == 0 && !correctionOff) gain = SetUpCorrection(frequency, g, bandQ, fs);
+  flatCorrectedGain = correctionOn && g == 0 ? gain : std::numeric_limits<double>::quiet_NaN();
   PrepareSmoothers(fs);
   Design(type, smoothFrequency.state, smoothGain.state, smoothQ.state, slope, fs);
   setUp = true;
@@ -31,6 +49,9 @@ void CStripBandFilter::Design(int32_t t, double f, double g, double bandQ, int32
   const int32_t cascade = std::clamp(s, 0, kMaxExtraSections);
   additionalSections = 0;
   const int order = 2 * s + 2;
+  const bool wasFlat = flat;
+  flat = FlatAtZeroDb(t) && (correctionOn ? g == flatCorrectedGain : g == 0);
+  if (wasFlat && !flat) SpreadHeldInput();
   switch (t) {
     case 0: primary = CBiquad::kMatchedPeak; break;
     case 1: primary = CBiquad::kMatchedHighPass; additionalSections = cascade; break;
@@ -87,11 +108,25 @@ void CStripBandFilter::Design(int32_t t, double f, double g, double bandQ, int32
   for (int i = 1; i <= additionalSections; ++i) sections[i].CopyFrom(sections[0]);
 }
 
+void CStripBandFilter::SpreadHeldInput() noexcept {
+  const CBiquad held = sections[0];
+  auto spread = [&](CBiquad& s) {
+    s.x1 = s.y1 = s.lastInput = s.lastOutput = held.x1;
+    s.x2 = s.y2 = held.x2;
+  };
+  for (CBiquad& s : sections) spread(s);
+  spread(correction);
+}
+
 double CStripBandFilter::ProcessSample(double x) noexcept {
   if (smoothing) {
     StepSmoothers();
     if (smoothFrequency.moving || smoothGain.moving || smoothQ.moving)
       Design(type, smoothFrequency.state, smoothGain.state, smoothQ.state, slope, sampleRate);
+  }
+  if (flat) {
+    HoldInput(x);
+    return x;
   }
   if (kit == kKit) {
     double* channel[1] = {&x};
@@ -114,7 +149,7 @@ double CStripBandFilter::ProcessSample(double x) noexcept {
 cvec::V CStripBandFilter::ProcessOtherPair(CStripBandFilter& left, CStripBandFilter& right, cvec::V x) noexcept {
   const bool sameChain = !left.smoothing && !right.smoothing && left.kit == kSections && right.kit == kSections &&
                          left.type == right.type && left.correctionOn == right.correctionOn &&
-                         left.additionalSections == right.additionalSections;
+                         left.additionalSections == right.additionalSections && !left.flat && !right.flat;
   if (!sameChain) {
     const double a = left.ProcessSample(x[0]);
     return cvec::V{a, right.ProcessSample(x[1])};

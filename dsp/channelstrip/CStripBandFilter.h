@@ -20,6 +20,10 @@ struct CStripBandFilter : CEqBandFilter {
   static constexpr int kNinthSection = 8;  // the second shelf of the tilt of type 8
 
   int32_t additionalSections = 0;
+  // A bell or shelf at 0 dB passes its input unchanged (up to the rounding of its design), so it
+  // is not stepped: the first section only keeps the input history, which every section of the
+  // band takes as its own when the band leaves 0 dB.
+  bool flat = false;
 
   CStripBandFilter() noexcept;
 
@@ -34,15 +38,29 @@ struct CStripBandFilter : CEqBandFilter {
   static cvec::V ProcessPair(CStripBandFilter& left, CStripBandFilter& right, cvec::V x) noexcept;
 
 private:
+  // The band's peak gain that SetUpCorrection gives for 0 dB (NaN: the band is not set to 0 dB).
+  double flatCorrectedGain = 0;
+
+  void HoldInput(double x) noexcept {
+    sections[0].x2 = sections[0].x1;
+    sections[0].x1 = x;
+  }
+  void SpreadHeldInput() noexcept;
   // ProcessPair for the tilts, the kit designs, smoothing and channels of different chains.
   static cvec::V ProcessOtherPair(CStripBandFilter& left, CStripBandFilter& right, cvec::V x) noexcept;
 };
 
 inline cvec::V CStripBandFilter::ProcessPair(CStripBandFilter& left, CStripBandFilter& right, cvec::V x) noexcept {
+  if (left.flat && right.flat && !left.smoothing && !right.smoothing) {
+    left.HoldInput(x[0]);
+    right.HoldInput(x[1]);
+    return x;
+  }
   // The usual band: a first section, the correction shelf when on, the cascade; alike in both.
   const bool plain = !left.smoothing && !right.smoothing && left.kit == kSections && right.kit == kSections &&
                      left.type == right.type && left.type != 8 && left.type != 17 &&
-                     left.correctionOn == right.correctionOn && left.additionalSections == right.additionalSections;
+                     left.correctionOn == right.correctionOn && left.additionalSections == right.additionalSections &&
+                     !left.flat && !right.flat;
   if (!plain) return ProcessOtherPair(left, right, x);
   x = CBiquad::ProcessPair(left.sections[0], right.sections[0], x);
   if (left.correctionOn) x = CBiquad::ProcessPair(left.correction, right.correction, x);

@@ -132,6 +132,42 @@ TEST(CStripBandFilter, SmoothingGlidesToTheTargetAndStopsWithinItsThreshold) {
   EXPECT_LT(db, 12.0);
 }
 
+// A bell or shelf at 0 dB passes its input as it stands, and when its gain moves it goes on as a
+// band that had been filtering all along (here: one a billionth of a dB off 0 dB, so stepped).
+TEST(CStripBandFilter, FlatBandPassesTheInputAndResumesSeamlessly) {
+  struct Case {
+    int32_t type;
+    bool correctionOff;
+  } cases[] = {{0, false}, {0, true}, {3, true}, {4, true}, {8, true}, {18, true}};
+  for (const Case& c : cases) {
+    for (bool pair : {false, true}) {
+      CStripBandFilter flat[2], stepped[2];
+      for (int ch = 0; ch < 2; ++ch) {
+        flat[ch].Setup(c.type, 1000, 0, 0.8, 1, kFs, c.correctionOff, false);
+        stepped[ch].Setup(c.type, 1000, 1e-9, 0.8, 1, kFs, c.correctionOff, false);
+      }
+      auto run = [&](CStripBandFilter (&band)[2], double a, double b) {
+        if (pair) return CStripBandFilter::ProcessPair(band[0], band[1], cvec::V{a, b});
+        const double left = band[0].ProcessSample(a);
+        return cvec::V{left, band[1].ProcessSample(b)};
+      };
+      for (int n = 0; n < 2000; ++n) {
+        if (n == 1000)
+          for (CStripBandFilter* band : {&flat[0], &flat[1], &stepped[0], &stepped[1]})
+            band->Setup(c.type, 1000, 6, 0.8, 1, kFs, c.correctionOff, false);
+        const double a = 0.6 * std::sin(0.031 * n) + 0.2, b = 0.4 * std::cos(0.17 * n);
+        const cvec::V got = run(flat, a, b), want = run(stepped, a, b);
+        if (n < 1000) {
+          ASSERT_EQ(got[0], a) << c.type << " sample " << n;
+          ASSERT_EQ(got[1], b) << c.type << " sample " << n;
+        }
+        ASSERT_NEAR(got[0], want[0], 1e-8) << c.type << " pair " << pair << " sample " << n;
+        ASSERT_NEAR(got[1], want[1], 1e-8) << c.type << " pair " << pair << " sample " << n;
+      }
+    }
+  }
+}
+
 // A stereo step over both channels' filters gives what each channel's own step gives.
 template <class Pair, class Left, class Right>
 void ExpectPairEqualsSingles(Pair&& pair, Left&& left, Right&& right, const char* what) {
