@@ -13,6 +13,9 @@ constexpr double kSampleMargin = 1.0 - 1e-9;
 // interpolator's span their mix can come out slightly above the value the detector saw.
 // 0.01 dB of headroom covers that.
 constexpr double kInterpolatedMargin = 0.99884936993650;  // -0.01 dB
+// A released reduction this small leaves 1 - reduction at exactly 1, also as the boxcar's mean:
+// it ends there rather than decaying through the denormal numbers.
+constexpr double kNegligibleReduction = 1e-17;
 
 double LinearGain(double db) { return db <= kFloorDb ? 0.0 : std::pow(10.0, db / 20.0); }
 }  // namespace
@@ -33,6 +36,8 @@ bool PeakLimiter::Init(double sampleRate) noexcept {
   mWindowPos = 0;
   mMax = 0.0;
   mCountdown = 0;
+  mMaxStale = false;
+  mZeroRun = kWindow;
   mReduction = 0.0;
   std::fill(mSmooth1, mSmooth1 + kWindow / 2, 0.0);
   std::fill(mSmooth2, mSmooth2 + kWindow / 2, 0.0);
@@ -81,6 +86,7 @@ void PeakLimiter::Reset() noexcept {
   std::fill(mSmooth2, mSmooth2 + kWindow / 2, 0.0);
   mSmoothIndex = 0;
   mSmoothSum = 0.0;
+  mZeroRun = kWindow;
   mReduction = 0.0;
   RescanWindow();
   SeedReduction();
@@ -96,6 +102,7 @@ double PeakLimiter::NeededReduction(double peak) const noexcept {
 void PeakLimiter::RescanWindow() noexcept {
   mMax = 0.0;
   mCountdown = 0;
+  mMaxStale = false;
   if (!mWindow) return;
   // Age 0 is the newest value; the maximum stays in the window for mHold - 1 - age more values.
   for (int age = 0; age < mHold; ++age) {
@@ -108,7 +115,9 @@ void PeakLimiter::RescanWindow() noexcept {
 }
 
 void PeakLimiter::SeedReduction() noexcept {
+  if (mMaxStale) RescanWindow();
   const double n = NeededReduction(mMax);
+  if (n > 0) mZeroRun = 0;
   mReduction = std::max(mReduction, n);
   double sum = 0.0;
   for (int i = 0; i < kWindow / 2; ++i) {
@@ -132,7 +141,14 @@ double PeakLimiter::ProcessSample(double detectorValue) noexcept {
   const double v = std::fabs(detectorValue);
   mWindow[mWindowPos] = v;
   if (++mWindowPos == mHold) mWindowPos = 0;
-  if (v >= mMax) {
+  // Nothing to reduce, none released and a boxcar of zeros: the gain stands at mGainScale.
+  if (mZeroRun == kWindow && mReduction == 0.0 && NeededReduction(v) == 0.0) {
+    mMaxStale = true;
+    return mK;
+  }
+  if (mMaxStale) {
+    RescanWindow();
+  } else if (v >= mMax) {
     mMax = v;
     mCountdown = mHold - 1;
   } else if (mCountdown > 0) {
@@ -142,7 +158,9 @@ double PeakLimiter::ProcessSample(double detectorValue) noexcept {
   }
   // Instant attack on the held maximum, release towards zero.
   mReduction *= mRelease;
+  if (mReduction < kNegligibleReduction) mReduction = 0.0;
   mReduction = std::max(mReduction, NeededReduction(mMax));
+  mZeroRun = mReduction == 0.0 ? std::min(mZeroRun + 1, kWindow) : 0;
   // Boxcar over the last W reductions: two rings of W/2, a value leaves W samples after it came.
   const int i = mSmoothIndex;
   mSmoothSum += mReduction - mSmooth2[i];
@@ -155,6 +173,8 @@ double PeakLimiter::ProcessSample(double detectorValue) noexcept {
     for (int k = 0; k < kWindow / 2; ++k) sum += mSmooth1[k] + mSmooth2[k];
     mSmoothSum = sum;
   }
+  // Once the boxcar holds zeros only, its sum is exactly 0 (no rounding left from the running sum).
+  if (mZeroRun == kWindow) mSmoothSum = 0.0;
   UpdateGain();
   return mK;
 }

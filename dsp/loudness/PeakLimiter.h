@@ -50,6 +50,11 @@ private:
   int mWindowPos = 0;
   double mMax = 0.0;
   int mCountdown = 0;
+  // While nothing needs reduction the sliding maximum is not kept; the next value that does
+  // rescans the window first.
+  bool mMaxStale = false;
+  // How many reductions of 0 in a row the boxcar took, up to W: at W it holds zeros only.
+  int mZeroRun = 0;
   double mReduction = 0.0;
   double mSmooth1[kWindow / 2] = {};
   double mSmooth2[kWindow / 2] = {};

@@ -169,20 +169,24 @@ TEST(MultiChannelLimiter, LowestCeilingSilences) {
   }
 }
 
-// Lowering the ceiling and resetting while loud audio is inside the look-ahead lets nothing
-// through above the new ceiling, but for the one sample that had already passed the gain.
+// Lowering the ceiling (and resetting, or not) while loud audio that needed no reduction is inside
+// the look-ahead lets nothing through above the new ceiling, but for the one sample that had
+// already passed the gain.
 TEST(MultiChannelLimiter, ChangesMidStreamKeepTheCeiling) {
   const double fs = 48000.0;
   for (int mode : {0, 1}) {
-    MultiChannelLimiter lim;
-    lim.SetSampleRate(fs);
-    lim.SetParameters(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, mode);
-    auto loud = [](int n, int, double f) { return 0.95 * Sine(3000.0, n, f); };
-    Limit(lim, fs, 5000, 2, loud);
-    lim.SetParameters(0.0, -10.0, -10.0, 0.0, 0.0, 0.0, mode);
-    lim.Reset();
-    const LimitedRun r = Limit(lim, fs, 2000, 2, loud);
-    for (size_t n = 1; n < r.out0.size(); ++n) ASSERT_LE(std::fabs(r.out0[n]), std::pow(10.0, -10.0 / 20.0)) << n;
+    for (bool reset : {true, false}) {
+      MultiChannelLimiter lim;
+      lim.SetSampleRate(fs);
+      lim.SetParameters(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, mode);
+      auto loud = [](int n, int, double f) { return 0.95 * Sine(3000.0, n, f); };
+      Limit(lim, fs, 5000, 2, loud);
+      lim.SetParameters(0.0, -10.0, -10.0, 0.0, 0.0, 0.0, mode);
+      if (reset) lim.Reset();
+      const LimitedRun r = Limit(lim, fs, 2000, 2, loud);
+      for (size_t n = 1; n < r.out0.size(); ++n)
+        ASSERT_LE(std::fabs(r.out0[n]), std::pow(10.0, -10.0 / 20.0)) << "mode " << mode << " reset " << reset << " " << n;
+    }
   }
 }
 
