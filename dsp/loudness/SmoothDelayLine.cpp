@@ -20,6 +20,7 @@ bool SmoothDelayLine::Init(int maxDelay, int glideSamples) noexcept {
   mCounter = 0;
   mPeriod = 0;
   mFresh = true;
+  mSettled = false;
   Clear();
   return mRing != nullptr;
 }
@@ -38,6 +39,27 @@ void SmoothDelayLine::SetDelay(int target) noexcept {
     mCounter = 0;
   }
   mTarget = target;
+  UpdateSettled();
+}
+
+double SmoothDelayLine::StepUnsettled(double x) noexcept {
+  if (mMax == 0) return x;
+  mFresh = false;
+  const int d = mSmoothed != mTarget ? Glide() : mTarget;
+  double y;
+  if (d == 0) {
+    // A delay of 0 passes the sample through (a read-before-write ring cannot return it).
+    y = x;
+  } else if (d == mHeadA.delay && d == mHeadB.delay) {
+    // Both heads read the same sample, so any cross-fade between them is that sample; the fade
+    // waits where it is until the delay moves.
+    y = ReadAt(d);
+  } else {
+    y = ReadCrossfaded(d);
+  }
+  Write(x);
+  UpdateSettled();
+  return y;
 }
 
 double SmoothDelayLine::ReadCrossfaded(int d) noexcept {

@@ -21,6 +21,22 @@ private:
   // One step of the delay's glide; the whole delay to read.
   int Glide() noexcept;
   double ReadCrossfaded(int d) noexcept;
+  // The sample d samples back, which is also what the cross-fade holds as its last read.
+  double ReadAt(int d) noexcept {
+    int i = mWrite - d;
+    if (i < 0) i += mMax;
+    return mLastRead = mRing[i];
+  }
+  void Write(double x) noexcept {
+    mRing[mWrite] = x;
+    if (mWrite == 0) mRing[mMax] = x;
+    if (++mWrite == mMax) mWrite = 0;
+  }
+  // The step while the delay glides or the heads cross-fade (or at a delay of 0).
+  double StepUnsettled(double x) noexcept;
+  void UpdateSettled() noexcept {
+    mSettled = !mFresh && mTarget > 0 && mSmoothed == mTarget && mHeadA.delay == mTarget && mHeadB.delay == mTarget;
+  }
 
   struct Head {
     int delay = 0;
@@ -41,27 +57,14 @@ private:
   int mPeriod = 0;
   double mLastRead = 0.0;
   bool mFresh = true;
+  // Both heads and the delay at a target above 0, and a sample passed since Init: the step is a
+  // read at the delay until SetDelay or a glide changes one of them.
+  bool mSettled = false;
 };
 
 inline double SmoothDelayLine::ProcessSample(double x) noexcept {
-  if (mMax == 0) return x;
-  mFresh = false;
-  const int d = mSmoothed != mTarget ? Glide() : mTarget;
-  double y;
-  if (d == 0) {
-    // A delay of 0 passes the sample through (a read-before-write ring cannot return it).
-    y = x;
-  } else if (d == mHeadA.delay && d == mHeadB.delay) {
-    // Both heads read the same sample, so any cross-fade between them is that sample; the fade
-    // waits where it is until the delay moves.
-    int i = mWrite - d;
-    if (i < 0) i += mMax;
-    y = mLastRead = mRing[i];
-  } else {
-    y = ReadCrossfaded(d);
-  }
-  mRing[mWrite] = x;
-  if (mWrite == 0) mRing[mMax] = x;
-  if (++mWrite == mMax) mWrite = 0;
+  if (!mSettled) return StepUnsettled(x);
+  const double y = ReadAt(mTarget);
+  Write(x);
   return y;
 }

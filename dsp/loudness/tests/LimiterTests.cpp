@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dsp/loudness/MultiChannelLimiter.h"
+#include "dsp/loudness/SmoothDelayLine.h"
 #include "dsp/loudness/TruePeakFilter.h"
 
 namespace {
@@ -200,4 +201,33 @@ TEST(MultiChannelLimiter, OnlyProcessedChannelsCount) {
   for (int n = 0; n < 1000; ++n) lim.ProcessFrame(x, 2);
   EXPECT_EQ(lim.Output(5), 0.0);
   EXPECT_NEAR(lim.Gain(), 1.0, 1e-12);
+}
+
+// On a ramp the delay line's output tells its delay: the first delay and a longer one hold at
+// once, a shorter one glides there through samples between the two delays and then holds
+// exactly; a delay of 0 passes the input.
+TEST(SmoothDelayLine, HoldsJumpsLongerAndGlidesShorter) {
+  SmoothDelayLine line;
+  ASSERT_TRUE(line.Init(16, 20));
+  auto in = [](int n) { return n + 1.0; };
+  auto at = [&](int n, int d) { return n < d ? 0.0 : in(n - d); };
+  for (int n = 0; n < 6000; ++n) {
+    if (n == 0) line.SetDelay(5);
+    if (n == 100) line.SetDelay(9);
+    if (n == 200) line.SetDelay(3);
+    if (n == 5000) line.SetDelay(0);
+    const double y = line.ProcessSample(in(n));
+    if (n < 100) {
+      ASSERT_EQ(y, at(n, 5)) << n;
+    } else if (n < 200) {
+      ASSERT_EQ(y, at(n, 9)) << n;
+    } else if (n < 1000) {
+      ASSERT_GE(y, at(n, 9)) << n;
+      ASSERT_LE(y, at(n, 3)) << n;
+    } else if (n < 5000) {
+      ASSERT_EQ(y, at(n, 3)) << n;
+    } else if (n > 5500) {
+      ASSERT_EQ(y, in(n)) << n;
+    }
+  }
 }
