@@ -57,8 +57,15 @@ void CStripDeesser::Process(double a, double b, double detA, double detB, int32_
     detB = d[1];
   }
   const double g = core.ComputeGain(std::max(std::abs(detA), std::abs(detB)), false);
-  bandA.ComputeCoefficients(0, gainFactor * g, false);
-  const cvec::V processed = CStripEqBand::ProcessPair(bandA, bandB, cvec::V{a, b});
+  const double factor = gainFactor * g;
+  cvec::V processed;
+  if (factor == 1) {
+    // No reduction and no static gain: the band passes the signal.
+    processed = CStripEqBand::PassPair(bandA, bandB, cvec::V{a, b});
+  } else {
+    bandA.ComputeCoefficients(0, factor, false);
+    processed = CStripEqBand::ProcessPair(bandA, bandB, cvec::V{a, b});
+  }
   outA = Listen(outputGain, a, processed[0], listenA, listenMode);
   outB = Listen(outputGain, b, processed[1], listenB, listenMode);
 }

@@ -35,6 +35,9 @@ struct CStripEqBand {
   // (first.ProcessWith(x[0], first), second.ProcessWith(x[1], first)) in one pass: the two
   // channels of a linked band on first's active coefficients, lane by lane the same operations.
   static cvec::V ProcessPair(CStripEqBand& first, CStripEqBand& second, cvec::V x) noexcept;
+  // ProcessPair at a linear gain of 1, where every shape is the identity: x as it stands, and the
+  // history a step would leave (outputs equal to the inputs).
+  static cvec::V PassPair(CStripEqBand& first, CStripEqBand& second, cvec::V x) noexcept;
 
 private:
   // Cookbook coefficients of the stored shape for amplitude A = 10^(dB/40); false for an unknown shape.

@@ -213,6 +213,32 @@ TEST(CStripDeesser, HighShelfReducesLoudSibilanceWithinItsRange) {
   EXPECT_NEAR(mono, -9, 0.3);
 }
 
+// While its gain stands at 1 the band passes the signal, and a burst of sibilance is cut as by a
+// de-esser whose band was stepped throughout (one with a static gain a billionth of a dB off 0).
+TEST(CStripDeesser, BandAtUnityPassesAndTheCutStartsSeamlessly) {
+  for (int32_t type : {CStripDeesser::kLowShelf, CStripDeesser::kBell, CStripDeesser::kHighShelf}) {
+    CStripDeesser passing, stepped;
+    for (CStripDeesser* d : {&passing, &stepped}) d->Init(kFs);
+    passing.Setup(-20, 4, 0.5, 50, -9, type, 6000, 0.7, 0, 0);
+    stepped.Setup(-20, 4, 0.5, 50, -9, type, 6000, 0.7, 1e-9, 0);
+    double cut = 0;
+    for (int n = 0; n < 9600; ++n) {
+      const double amplitude = n >= 3000 && n < 6000 ? 0.8 : 0.01;
+      const double a = amplitude * std::sin(2 * 3.141592653589793 * 6000 * n / kFs), b = 0.7 * a;
+      passing.Process(a, b, a, b, CStripDeesser::kNormal, true);
+      stepped.Process(a, b, a, b, CStripDeesser::kNormal, true);
+      if (n < 3000) {
+        ASSERT_EQ(passing.outA, a) << type << " sample " << n;
+        ASSERT_EQ(passing.outB, b) << type << " sample " << n;
+      }
+      ASSERT_NEAR(passing.outA, stepped.outA, 1e-8) << type << " sample " << n;
+      ASSERT_NEAR(passing.outB, stepped.outB, 1e-8) << type << " sample " << n;
+      if (n >= 3000 && n < 6000) cut = std::max(cut, std::abs(a - passing.outA));
+    }
+    EXPECT_GT(cut, 0.1) << type;  // the burst was de-essed
+  }
+}
+
 TEST(CStripDeesser, RatioBelowOneLiftsAndTheHoldShowsIt) {
   CStripDeesser dees;
   dees.Init(kFs);
