@@ -30,7 +30,7 @@ bool CChannelCompressor::Init(double fs) noexcept {
   for (int m = 0; m < kMeterCount; ++m) {
     mMeters[m].mode = m == kGainMeter ? GainReductionHold::kHoldGain : GainReductionHold::kHoldMaximum;
     mMeters[m].holdSeconds = 2;
-    mMeters[m].factor = std::pow(10.0, 1 / (2 * fs));
+    mMeters[m].SetRate(fs);
   }
   mMetersOn = true;
   mDelayCapacity = int32_t(3 * fs);

@@ -10,7 +10,7 @@ void CCompressorCore::Init(double fs) noexcept {
   unity = 1;
   gain = gainInUse = 1;
   exponent = 0;
-  gainHold.factor = std::pow(10.0, 1 / (gainHold.holdSeconds * fs));
+  gainHold.SetRate(fs);
   gainHold.mode = GainReductionHold::kHoldGain;
   riseCoefficient = std::pow(10.0, -1 / (0.001 * fs));
   fallCoefficient = std::pow(10.0, -1 / (0.05 * fs));

@@ -17,7 +17,7 @@ bool CStripLimiter::SetSampleRate(double fs) noexcept {
   for (int m = 0; m < kMeterCount; ++m) {
     const bool reduction = m == kReductionA || m == kReductionB;
     mMeters[m].mode = reduction ? GainReductionHold::kHoldGain : GainReductionHold::kHoldMaximum;
-    mMeters[m].factor = std::pow(10.0, 1 / (mMeters[m].holdSeconds * fs));
+    mMeters[m].SetRate(fs);
     mMeters[m].extreme = mMeters[m].held = reduction ? 1.0 : 0.0;
   }
   SetParameters(mGainDb, mCeilingDb, mReleaseMs, mMode);
