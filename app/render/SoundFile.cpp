@@ -1,5 +1,7 @@
 #include "app/render/SoundFile.h"
 
+#include "app/render/BufferedFile.h"
+
 #include <sndfile.h>
 #include <unistd.h>
 
@@ -28,11 +30,35 @@ std::string TemporaryPath(const std::string& path) {
   return folder + "." + name + ".partial-" + std::to_string(getpid());
 }
 
+// Frame-major samples into one array per channel and back, a channel at a time so each inner
+// loop runs over one array with a fixed stride.
+void Deinterleave(const double* interleaved, size_t channels, size_t frames, double* const* to) {
+  for (size_t c = 0; c < channels; ++c) {
+    double* channel = to[c];
+    const double* from = interleaved + c;
+    for (size_t i = 0; i < frames; ++i) channel[i] = from[i * channels];
+  }
+}
+
+void Interleave(const double* const* from, size_t channels, size_t frames, double* interleaved) {
+  for (size_t c = 0; c < channels; ++c) {
+    const double* channel = from[c];
+    double* to = interleaved + c;
+    for (size_t i = 0; i < frames; ++i) to[i * channels] = channel[i];
+  }
+}
+
 }  // namespace
 
 bool ReadSoundFile(const std::string& path, SoundFile* file, std::string* error) {
   SF_INFO info{};
-  SNDFILE* in = sf_open(path.c_str(), SFM_READ, &info);
+  BufferedFile source;
+  std::string reason;
+  if (!source.OpenForReading(path, &reason)) {
+    *error = path + ": not a sound file (" + reason + ")";
+    return false;
+  }
+  SNDFILE* in = sf_open_virtual(BufferedFile::Callbacks(), SFM_READ, &info, &source);
   if (!in) {
     *error = path + ": not a sound file (" + sf_strerror(nullptr) + ")";
     return false;
@@ -53,12 +79,18 @@ bool ReadSoundFile(const std::string& path, SoundFile* file, std::string* error)
   constexpr sf_count_t kMaxReservedSamples = sf_count_t{1} << 24;
   for (std::vector<double>& channel : read.channels)
     channel.reserve(static_cast<size_t>(std::min(info.frames, kMaxReservedSamples / info.channels)));
+  std::vector<double*> to(channels);
+  size_t frames = 0;
   sf_count_t got = 0;
-  while ((got = sf_readf_double(in, interleaved.data(), kChunk)) > 0)
+  while ((got = sf_readf_double(in, interleaved.data(), kChunk)) > 0) {
+    const size_t n = static_cast<size_t>(got);
     for (size_t c = 0; c < channels; ++c) {
-      std::vector<double>& channel = read.channels[c];
-      for (size_t i = 0; i < static_cast<size_t>(got); ++i) channel.push_back(interleaved[i * channels + c]);
+      read.channels[c].resize(frames + n);
+      to[c] = read.channels[c].data() + frames;
     }
+    Deinterleave(interleaved.data(), channels, n, to.data());
+    frames += n;
+  }
   const int status = sf_error(in);
   sf_close(in);
   if (status != SF_ERR_NO_ERROR) {
@@ -102,8 +134,16 @@ bool WriteSoundFile(const std::string& path, const SoundFile& file, std::string*
     return false;
   }
   const std::string temporary = TemporaryPath(path);
-  SNDFILE* out = sf_open(temporary.c_str(), SFM_WRITE, &info);
+  BufferedFile target;
+  std::string reason;
+  if (!target.OpenForWriting(temporary, &reason)) {
+    *error = path + ": cannot be written (" + reason + ")";
+    return false;
+  }
+  SNDFILE* out = sf_open_virtual(BufferedFile::Callbacks(), SFM_WRITE, &info, &target);
   if (!out) {
+    target.Close();
+    std::remove(temporary.c_str());
     *error = path + ": cannot be written (" + sf_strerror(nullptr) + ")";
     return false;
   }
@@ -112,14 +152,16 @@ bool WriteSoundFile(const std::string& path, const SoundFile& file, std::string*
   const size_t frames = static_cast<size_t>(file.Frames());
   constexpr size_t kChunk = 8192;
   std::vector<double> interleaved(kChunk * channels);
+  std::vector<const double*> from(channels);
   bool ok = true;
   for (size_t start = 0; ok && start < frames; start += kChunk) {
     const size_t n = std::min(kChunk, frames - start);
-    for (size_t i = 0; i < n; ++i)
-      for (size_t c = 0; c < channels; ++c) interleaved[i * channels + c] = file.channels[c][start + i];
+    for (size_t c = 0; c < channels; ++c) from[c] = file.channels[c].data() + start;
+    Interleave(from.data(), channels, n, interleaved.data());
     ok = sf_writef_double(out, interleaved.data(), static_cast<sf_count_t>(n)) == static_cast<sf_count_t>(n);
   }
   ok = sf_close(out) == 0 && ok;
+  ok = target.Close() && ok;
   if (ok) ok = std::rename(temporary.c_str(), path.c_str()) == 0;
   if (!ok) {
     std::remove(temporary.c_str());

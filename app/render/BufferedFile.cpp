@@ -1,0 +1,142 @@
+#include "app/render/BufferedFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace render {
+
+BufferedFile::~BufferedFile() { Close(); }
+
+bool BufferedFile::OpenForReading(const std::string& path, std::string* error) {
+  mFd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat status{};
+  if (mFd >= 0 && (::fstat(mFd, &status) != 0 || !S_ISREG(status.st_mode))) {
+    const int reason = S_ISDIR(status.st_mode) ? EISDIR : errno;
+    ::close(mFd);
+    mFd = -1;
+    errno = reason;
+  }
+  if (mFd < 0) {
+    *error = std::strerror(errno);
+    return false;
+  }
+  mLength = status.st_size;
+  mWriting = false;
+  return true;
+}
+
+bool BufferedFile::OpenForWriting(const std::string& path, std::string* error) {
+  mFd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (mFd < 0) {
+    *error = std::strerror(errno);
+    return false;
+  }
+  mWriting = true;
+  mBlock.reserve(kBlockBytes);
+  return true;
+}
+
+bool BufferedFile::Close() {
+  if (mFd < 0) return !mFailed;
+  if (mWriting) Flush();
+  if (::close(mFd) != 0) mFailed = true;
+  mFd = -1;
+  return !mFailed;
+}
+
+sf_count_t BufferedFile::Length() { return mLength; }
+
+sf_count_t BufferedFile::Seek(sf_count_t offset, int whence) {
+  const sf_count_t base = whence == SEEK_CUR ? mPosition : whence == SEEK_END ? mLength : 0;
+  if (whence != SEEK_SET && whence != SEEK_CUR && whence != SEEK_END) return -1;
+  if (offset < -base) return -1;
+  mPosition = base + offset;
+  return mPosition;
+}
+
+sf_count_t BufferedFile::Read(void* to, sf_count_t count) {
+  if (mFd < 0 || count <= 0) return 0;
+  if (mWriting && !Flush()) return 0;
+  char* out = static_cast<char*>(to);
+  sf_count_t done = 0;
+  while (done < count) {
+    const sf_count_t blockEnd = mBlockStart + static_cast<sf_count_t>(mBlock.size());
+    if (!mWriting && mPosition >= mBlockStart && mPosition < blockEnd) {
+      const sf_count_t n = std::min(count - done, blockEnd - mPosition);
+      std::memcpy(out + done, mBlock.data() + (mPosition - mBlockStart), static_cast<size_t>(n));
+      done += n;
+      mPosition += n;
+      continue;
+    }
+    // Past the block: a large read goes straight to the caller, a small one refills the block.
+    const sf_count_t want = count - done;
+    const bool direct = mWriting || want >= static_cast<sf_count_t>(kBlockBytes);
+    char* into = out + done;
+    size_t size = static_cast<size_t>(want);
+    if (!direct) {
+      mBlock.resize(kBlockBytes);
+      into = mBlock.data();
+      size = kBlockBytes;
+    }
+    ssize_t got = 0;
+    do got = ::pread(mFd, into, size, static_cast<off_t>(mPosition));
+    while (got < 0 && errno == EINTR);
+    if (!direct) {
+      mBlockStart = mPosition;
+      mBlock.resize(got > 0 ? static_cast<size_t>(got) : 0);
+    }
+    if (got <= 0) break;
+    if (direct) {
+      done += got;
+      mPosition += got;
+    }
+  }
+  return done;
+}
+
+sf_count_t BufferedFile::Write(const void* from, sf_count_t count) {
+  if (mFd < 0 || !mWriting || count <= 0) return 0;
+  // Only a write that continues the gathered bytes joins them.
+  if (mPosition != mBlockStart + static_cast<sf_count_t>(mBlock.size()) && !Flush()) return 0;
+  if (mBlock.empty()) mBlockStart = mPosition;
+  const char* bytes = static_cast<const char*>(from);
+  mBlock.insert(mBlock.end(), bytes, bytes + count);
+  mPosition += count;
+  mLength = std::max(mLength, mPosition);
+  if (mBlock.size() >= kBlockBytes && !Flush()) return 0;
+  return count;
+}
+
+bool BufferedFile::Flush() {
+  size_t written = 0;
+  while (!mFailed && written < mBlock.size()) {
+    const ssize_t n = ::pwrite(mFd, mBlock.data() + written, mBlock.size() - written,
+                               static_cast<off_t>(mBlockStart) + static_cast<off_t>(written));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) mFailed = true;
+    else written += static_cast<size_t>(n);
+  }
+  mBlockStart += static_cast<sf_count_t>(mBlock.size());
+  mBlock.clear();
+  return !mFailed;
+}
+
+SF_VIRTUAL_IO* BufferedFile::Callbacks() {
+  static SF_VIRTUAL_IO callbacks{
+      [](void* self) { return static_cast<BufferedFile*>(self)->Length(); },
+      [](sf_count_t offset, int whence, void* self) { return static_cast<BufferedFile*>(self)->Seek(offset, whence); },
+      [](void* to, sf_count_t count, void* self) { return static_cast<BufferedFile*>(self)->Read(to, count); },
+      [](const void* from, sf_count_t count, void* self) {
+        return static_cast<BufferedFile*>(self)->Write(from, count);
+      },
+      [](void* self) { return static_cast<BufferedFile*>(self)->mPosition; },
+  };
+  return &callbacks;
+}
+
+}  // namespace render
