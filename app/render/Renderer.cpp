@@ -67,7 +67,8 @@ bool Render(hosting::HostedPlugin& plugin, const SoundFile& input, const SoundFi
 
   output->sampleRate = input.sampleRate;
   output->format = input.format;
-  output->channels.assign(static_cast<size_t>(mainOut), std::vector<double>(static_cast<size_t>(length)));
+  output->channels.resize(static_cast<size_t>(mainOut));
+  for (std::vector<double>& channel : output->channels) channel.assign(static_cast<size_t>(length), 0.0);
   for (long done = 0; done < total; done += block) {
     const int n = static_cast<int>(std::min<long>(block, total - done));
     for (int c = 0; c < numInputs; ++c) {
@@ -78,14 +79,20 @@ bool Render(hosting::HostedPlugin& plugin, const SoundFile& input, const SoundFi
         source = &sideChain->channels[static_cast<size_t>(c - mainIn)];
       Fill(source, done, n, in[static_cast<size_t>(c)].data());
     }
+    // Once past the latency the main outputs are rendered straight into the output file; the
+    // first latency frames come before the input's first frame and are dropped from scratch.
+    const long at = done - latency;
+    const bool direct = at >= 0 && at + n <= length;
+    for (int c = 0; c < mainOut; ++c)
+      outPointers[static_cast<size_t>(c)] =
+          direct ? output->channels[static_cast<size_t>(c)].data() + at : out[static_cast<size_t>(c)].data();
     if (!plugin.Process(inPointers.data(), outPointers.data(), n)) {
       plugin.SetActive(false);
       *error = "the plug-in failed a block at frame " + std::to_string(done);
       return false;
     }
-    // The first latency frames come before the input's first frame: they are dropped.
     const long from = std::max(done, latency);
-    if (from < done + n)
+    if (!direct && from < done + n)
       for (int c = 0; c < mainOut; ++c) {
         const auto& rendered = out[static_cast<size_t>(c)];
         std::copy(rendered.begin() + (from - done), rendered.begin() + n,
