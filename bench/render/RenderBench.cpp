@@ -1,11 +1,16 @@
 // The renderer on a one-minute stereo file at 48 kHz in blocks of 512: Morvane's own processing
 // of the samples (the product on the recording wrapper, no host), the render through each plug-in
 // file without files, reading and writing the file alone, and the whole command (which also
-// measures the loudness of input and output).
+// measures the loudness of input and output). At the end it prints what reading, writing and
+// hosting add to the plug-in's own time, per format, from the fastest run of each (the least
+// disturbed by other work on the machine; use --benchmark_repetitions for more runs).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iostream>
+#include <map>
 #include <memory>
 #include <sstream>
 
@@ -97,11 +102,60 @@ void BM_WholeCommand(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeCommand)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The console report, keeping the fastest CPU time of each benchmark for the summary.
+class OverheadReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs)
+      if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !run.error_occurred) {
+        const double seconds = run.cpu_accumulated_time / static_cast<double>(run.iterations);
+        auto [at, added] = fastest.emplace(run.benchmark_name(), seconds);
+        if (!added) at->second = std::min(at->second, seconds);
+      }
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  void PrintOverheads(std::ostream& out) const {
+    const auto itself = fastest.find("BM_ProductItself");
+    const auto files = fastest.find("BM_ReadAndWriteTheFile");
+    if (itself == fastest.end()) return;
+    const double own = itself->second;
+    auto percent = [own](double added) { return 100.0 * added / own; };
+    char line[200];
+    std::snprintf(line, sizeof line, "\nThe plug-in's own processing: %.1f ms (CPU)\n", own * 1e3);
+    out << line;
+    const double io = files == fastest.end() ? -1.0 : files->second;
+    if (io >= 0.0) {
+      std::snprintf(line, sizeof line, "Reading and writing the file: %+.1f %%\n", percent(io));
+      out << line;
+    }
+    for (const auto& [format, name] : {std::pair{"VST3", "BM_RenderThroughPluginFile/0"},
+                                      std::pair{"VST2", "BM_RenderThroughPluginFile/1"}}) {
+      const auto render = fastest.find(name);
+      if (render == fastest.end()) continue;
+      const double hosting = render->second - own;
+      std::snprintf(line, sizeof line, "%s: hosting %+.1f %%", format, percent(hosting));
+      out << line;
+      if (io >= 0.0) {
+        std::snprintf(line, sizeof line, ", reading + writing + hosting %+.1f %% (goal: below 10 %%)",
+                      percent(hosting + io));
+        out << line;
+      }
+      out << "\n";
+    }
+  }
+
+ private:
+  std::map<std::string, double> fastest;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  OverheadReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintOverheads(std::cout);
   std::remove(MinutePath().c_str());
   return 0;
 }
