@@ -67,8 +67,7 @@ bool Render(hosting::HostedPlugin& plugin, const SoundFile& input, const SoundFi
 
   output->sampleRate = input.sampleRate;
   output->format = input.format;
-  output->channels.resize(static_cast<size_t>(mainOut));
-  for (std::vector<double>& channel : output->channels) channel.assign(static_cast<size_t>(length), 0.0);
+  AllocateChannels(output, mainOut, length);
   for (long done = 0; done < total; done += block) {
     const int n = static_cast<int>(std::min<long>(block, total - done));
     for (int c = 0; c < numInputs; ++c) {

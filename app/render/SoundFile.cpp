@@ -3,10 +3,12 @@
 #include "app/render/BufferedFile.h"
 
 #include <sndfile.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <strings.h>
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 namespace render {
@@ -30,16 +32,18 @@ std::string TemporaryPath(const std::string& path) {
   return folder + "." + name + ".partial-" + std::to_string(getpid());
 }
 
-// Frame-major samples into one array per channel and back, a channel at a time so each inner
-// loop runs over one array with a fixed stride.
-void Deinterleave(const double* interleaved, size_t channels, size_t frames, double* const* to) {
-  for (size_t c = 0; c < channels; ++c) {
-    double* channel = to[c];
-    const double* from = interleaved + c;
-    for (size_t i = 0; i < frames; ++i) channel[i] = from[i * channels];
-  }
+// A long file's channels are megabytes each: in large pages they cost hundreds of times fewer
+// page faults when first filled. Only whole large pages inside the block are marked; the call
+// is advice, and its failure changes nothing.
+void PreferLargePages(void* data, size_t bytes) {
+  constexpr uintptr_t kLargePage = uintptr_t{2} << 20;
+  const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + kLargePage - 1) & ~(kLargePage - 1);
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(kLargePage - 1);
+  if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
 
+// Samples of one array per channel into frame-major order, a channel at a time so each inner
+// loop runs over one array with a fixed stride.
 void Interleave(const double* const* from, size_t channels, size_t frames, double* interleaved) {
   for (size_t c = 0; c < channels; ++c) {
     const double* channel = from[c];
@@ -49,6 +53,15 @@ void Interleave(const double* const* from, size_t channels, size_t frames, doubl
 }
 
 }  // namespace
+
+void AllocateChannels(SoundFile* file, int channels, long frames) {
+  file->channels.resize(static_cast<size_t>(std::max(channels, 0)));
+  for (std::vector<double>& channel : file->channels) {
+    channel.reserve(static_cast<size_t>(std::max(frames, 0L)));
+    PreferLargePages(channel.data(), channel.capacity() * sizeof(double));
+    channel.assign(static_cast<size_t>(std::max(frames, 0L)), 0.0);
+  }
+}
 
 bool ReadSoundFile(const std::string& path, SoundFile* file, std::string* error) {
   SF_INFO info{};
@@ -77,19 +90,21 @@ bool ReadSoundFile(const std::string& path, SoundFile* file, std::string* error)
   // Room for what the header claims, within reason: a false claim reserves at most this many
   // samples in all.
   constexpr sf_count_t kMaxReservedSamples = sf_count_t{1} << 24;
-  for (std::vector<double>& channel : read.channels)
+  for (std::vector<double>& channel : read.channels) {
     channel.reserve(static_cast<size_t>(std::min(info.frames, kMaxReservedSamples / info.channels)));
-  std::vector<double*> to(channels);
-  size_t frames = 0;
+    PreferLargePages(channel.data(), channel.capacity() * sizeof(double));
+  }
+  // Each channel of a chunk is gathered in a small buffer and appended from there: growing the
+  // channel by resizing would first clear what is then overwritten.
+  std::vector<double> gathered(static_cast<size_t>(kChunk));
   sf_count_t got = 0;
   while ((got = sf_readf_double(in, interleaved.data(), kChunk)) > 0) {
     const size_t n = static_cast<size_t>(got);
     for (size_t c = 0; c < channels; ++c) {
-      read.channels[c].resize(frames + n);
-      to[c] = read.channels[c].data() + frames;
+      const double* from = interleaved.data() + c;
+      for (size_t i = 0; i < n; ++i) gathered[i] = from[i * channels];
+      read.channels[c].insert(read.channels[c].end(), gathered.begin(), gathered.begin() + static_cast<long>(n));
     }
-    Deinterleave(interleaved.data(), channels, n, to.data());
-    frames += n;
   }
   const int status = sf_error(in);
   sf_close(in);

@@ -16,6 +16,10 @@ struct SoundFile {
   long Frames() const noexcept { return channels.empty() ? 0 : static_cast<long>(channels[0].size()); }
 };
 
+// Gives file channels of frames samples of silence each, held in large pages where the system
+// has them (a minute of stereo is megabytes a channel, first touched page by page otherwise).
+void AllocateChannels(SoundFile* file, int channels, long frames);
+
 // False, with the reason in *error, when path is not a sound file libsndfile reads.
 bool ReadSoundFile(const std::string& path, SoundFile* file, std::string* error);
 
