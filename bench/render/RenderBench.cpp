@@ -3,7 +3,7 @@
 // file without files, reading and writing the file alone, and the whole command (which also
 // measures the loudness of input and output). At the end it prints what reading, writing and
 // hosting add to the plug-in's own time, per format, from the fastest run of each (the least
-// disturbed by other work on the machine; use --benchmark_repetitions for more runs).
+// disturbed by other work on the machine).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include "app/render/DemoSignal.h"
 #include "app/render/Loudness.h"
@@ -152,7 +153,13 @@ class OverheadReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
+  // On a shared machine one run of each can land on a busy moment: by default each runs five
+  // times, interleaved with the others, and the summary takes the fastest. Flags given override.
+  std::vector<char*> args{argv[0], const_cast<char*>("--benchmark_repetitions=5"),
+                          const_cast<char*>("--benchmark_enable_random_interleaving=true")};
+  args.insert(args.end(), argv + 1, argv + argc);
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
   OverheadReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintOverheads(std::cout);
