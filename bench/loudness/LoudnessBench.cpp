@@ -13,7 +13,7 @@
 #include "dsp/loudness/ChannelWeight.h"
 #include "dsp/loudness/LoudnessMeter.h"
 #include "dsp/loudness/MultiChannelLimiter.h"
-#include "dsp/loudness/WeightingFilter.h"
+#include "dsp/loudness/WeightingBank.h"
 
 namespace {
 constexpr double kRate = 48000.0;
@@ -53,17 +53,16 @@ void BM_LoudnessMeter(benchmark::State& state) {
     state.PauseTiming();
     auto meter = std::make_unique<LoudnessMeter>();
     meter->Setup(kRate, 3000.0, 400.0, LoudnessMeter::kGate10);
-    WeightingFilter filters[LoudnessMeter::kChannels];
-    for (int k = 0; k < channels; ++k) filters[k].Design(WeightingFilter::kK, kRate, 0.0, 0, 0.0, 0);
+    WeightingBank weighting;
+    weighting.Design(WeightingFilter::kK, kRate, 0.0, 0, 0.0, 0);
     state.ResumeTiming();
     const double* in = x.data();
     for (int b = 0; b < kBlocks; ++b) {
       for (int i = 0; i < kBlock; ++i, in += channels) {
         double raw[LoudnessMeter::kChannels] = {}, w[LoudnessMeter::kChannels] = {};
-        for (int k = 0; k < channels; ++k) {
-          raw[k] = in[k];
-          w[k] = filters[k].ProcessSample(in[k]) * weights[k];
-        }
+        for (int k = 0; k < channels; ++k) raw[k] = in[k];
+        weighting.ProcessFrame(raw, w, channels);
+        for (int k = 0; k < channels; ++k) w[k] *= weights[k];
         meter->ProcessPeaks(raw, active, 1);
         meter->ProcessLoudness(w, active, 1, 1, 0.0);
       }

@@ -159,9 +159,7 @@ void LoudnessMeter::ProcessPeaks(const double x[kChannels], const ChannelActivit
   if (truePeakMode) {
     // The channels in use only: a channel switched off keeps its last value, which is not a peak
     // of the signal being measured.
-    double truePeak = 0.0;
-    for (int k = 0; k < kChannels; ++k)
-      if (activity.active[k]) truePeak = std::max(truePeak, mTruePeak[k].ProcessSample(x[k]));
+    const double truePeak = TruePeakFilter::ProcessFrame(mTruePeak, x, activity.active, kChannels);
     mPeakWindow.Push(truePeak);
     UpdateSamplePeak(x, activity);
     for (int k = 0; k < kChannels; ++k)

@@ -66,7 +66,7 @@ double MultiChannelLimiter::ProcessFrame(const double x[kChannels], int channelC
   if (mMode == kSamplePeak) {
     for (int k = 0; k < n; ++k) v = std::max(v, std::fabs(x[k]));
   } else if (mMode == kTruePeak) {
-    for (int k = 0; k < n; ++k) v = std::max(v, mTruePeak[k].ProcessSample(x[k]));
+    v = TruePeakFilter::ProcessFrame(mTruePeak, x, nullptr, n);
   }
   const double gain = mLimiter[0].ProcessSample(v);
   for (int k = 0; k < n; ++k) {

@@ -23,25 +23,38 @@ constexpr double k2xHalf[TruePeakFilter::kTaps / 2] = {
     -0.10695736031990728,  -0.12683668373336432,  0.1539508183818843,   0.19181534789583438,
     -0.25100243289004,     -0.35544951153620047,  0.5975877215058337,   1.7995978372665244,
 };
-// All phases at once, two lanes each: a tap's input times its four phase coefficients; then the
-// largest magnitude of the factor's phases. The tap count is fixed per factor, so the loop
-// unrolls.
+// Every phase at once. The phases come in mirror pairs, phase p at tap k being phase F-1-p at
+// tap T-1-k (T taps per phase), so the sums s_k = in[k] + in[T-1-k] and differences
+// d_k = in[k] - in[T-1-k] of mirrored inputs give, over half the taps, the half sum S and half
+// difference D of both phases of a pair; the larger magnitude of the pair is then |S| + |D|.
+// Lane c is channel c: two filters' histories run side by side (the second may repeat the
+// first). The tap count is fixed per factor, so the loop unrolls.
+typedef double Pair __attribute__((vector_size(16)));
 template <int kFactor>
-double LargestPhase(const double* in, const double (*coef)[4]) noexcept {
-  typedef double Pair __attribute__((vector_size(16)));
+Pair LargestPhase(const double* in0, const double* in1, const double (*fold)[4]) noexcept {
   constexpr int kPhaseTaps = TruePeakFilter::kTaps / kFactor;
-  Pair low = {0.0, 0.0}, high = {0.0, 0.0};
-  for (int k = 0; k < kPhaseTaps; ++k) {
-    const Pair x = {in[k], in[k]};
-    Pair c01, c23;
-    std::memcpy(&c01, &coef[k][0], sizeof c01);
-    std::memcpy(&c23, &coef[k][2], sizeof c23);
-    low += x * c01;
-    if constexpr (kFactor == 4) high += x * c23;
+  Pair s0 = {0.0, 0.0}, s1 = {0.0, 0.0}, d0 = {0.0, 0.0}, d1 = {0.0, 0.0};
+#pragma GCC unroll 12
+  for (int k = 0; k < kPhaseTaps / 2; ++k) {
+    const Pair near = {in0[k], in1[k]}, far = {in0[kPhaseTaps - 1 - k], in1[kPhaseTaps - 1 - k]};
+    const Pair s = near + far, d = near - far;
+    if constexpr (kFactor == 4) {
+      s0 += s * fold[k][0];
+      s1 += s * fold[k][1];
+      d0 += d * fold[k][2];
+      d1 += d * fold[k][3];
+    } else {
+      s0 += s * fold[k][0];
+      d0 += d * fold[k][1];
+    }
   }
-  const double largest = std::max(std::fabs(low[0]), std::fabs(low[1]));
-  if constexpr (kFactor == 4) return std::max(largest, std::max(std::fabs(high[0]), std::fabs(high[1])));
-  return largest;
+  auto magnitude = [](Pair v) { return Pair{std::fabs(v[0]), std::fabs(v[1])}; };
+  const Pair pair0 = magnitude(s0) + magnitude(d0);
+  if constexpr (kFactor == 4) {
+    const Pair pair1 = magnitude(s1) + magnitude(d1);
+    return Pair{std::max(pair0[0], pair1[0]), std::max(pair0[1], pair1[1])};
+  }
+  return pair0;
 }
 }  // namespace
 
@@ -54,21 +67,37 @@ int TruePeakFilter::Init(double sampleRate) noexcept {
   const int n = static_cast<int>(sampleRate);
   mFactor = n <= 48000 ? 4 : n <= 96000 ? 2 : 1;
   mPhaseTaps = kTaps / mFactor;
-  for (auto& row : mCoef) std::fill(row, row + 4, 0.0);
+  for (auto& row : mFold) std::fill(row, row + 4, 0.0);
   mNorm = 1.0;
   if (mFactor > 1) {
     // Each phase's own sum is its gain for a constant input; dividing by the largest makes a
     // constant read its own magnitude and leaves the interpolator's shape as it is.
+    // Coefficients per tap and phase, the factor folded in: coef[k][i] = L * h[47 - i - k L].
+    double coef[kTaps][4] = {};
     double largest = 0.0;
     for (int i = 0; i < mFactor; ++i) {
       double sum = 0.0;
       for (int k = 0; k < mPhaseTaps; ++k) {
-        mCoef[k][i] = mFactor * Prototype(mFactor, kTaps - 1 - i - k * mFactor);
-        sum += mCoef[k][i];
+        coef[k][i] = mFactor * Prototype(mFactor, kTaps - 1 - i - k * mFactor);
+        sum += coef[k][i];
       }
       largest = std::max(largest, sum);
     }
     mNorm = 1.0 / largest;
+    // Half the sum and half the difference of mirrored taps (halving is exact).
+    const int half = mPhaseTaps / 2;
+    for (int k = 0; k < half; ++k) {
+      const int m = mPhaseTaps - 1 - k;
+      if (mFactor == 4) {
+        for (int p = 0; p < 2; ++p) {
+          mFold[k][p] = 0.5 * (coef[k][p] + coef[m][p]);
+          mFold[k][2 + p] = 0.5 * (coef[k][p] - coef[m][p]);
+        }
+      } else {
+        mFold[k][0] = 0.5 * (coef[k][0] + coef[m][0]);
+        mFold[k][1] = 0.5 * (coef[k][0] - coef[m][0]);
+      }
+    }
   } else {
     mPhaseTaps = 1;
   }
@@ -88,19 +117,48 @@ void TruePeakFilter::ClearValues() noexcept {
   mSinceClear = 0.0;
 }
 
-double TruePeakFilter::ProcessSample(double x) noexcept {
-  double current = 0.0;
-  if (mFactor > 1) {
-    // Newest sample first: mHistory[mPos + k] is the input k samples ago.
-    mPos = (mPos == 0 ? mPhaseTaps : mPos) - 1;
-    mHistory[mPos] = x;
-    mHistory[mPos + mPhaseTaps] = x;
-    current = mFactor == 4 ? LargestPhase<4>(mHistory + mPos, mCoef) : LargestPhase<2>(mHistory + mPos, mCoef);
-  }
+void TruePeakFilter::Push(double x) noexcept {
+  // Newest sample first: mHistory[mPos + k] is the input k samples ago.
+  mPos = (mPos == 0 ? mPhaseTaps : mPos) - 1;
+  mHistory[mPos] = x;
+  mHistory[mPos + mPhaseTaps] = x;
+}
+
+double TruePeakFilter::Publish(double x, double interpolated) noexcept {
   // The sample itself counts at its own value.
-  const double c = std::max(std::fabs(x), current * mNorm);
+  const double c = std::max(std::fabs(x), interpolated * mNorm);
   mCurrent = c;
   if (c > mMaximum) mMaximum = c;
   if (c > mSinceClear) mSinceClear = c;
   return c;
+}
+
+double TruePeakFilter::ProcessSample(double x) noexcept {
+  if (mFactor == 1) return Publish(x, 0.0);
+  Push(x);
+  const double* h = mHistory + mPos;
+  const Pair p = mFactor == 4 ? LargestPhase<4>(h, h, mFold) : LargestPhase<2>(h, h, mFold);
+  return Publish(x, p[0]);
+}
+
+double TruePeakFilter::ProcessPair(TruePeakFilter& a, double xa, TruePeakFilter& b, double xb) noexcept {
+  if (a.mFactor != b.mFactor || a.mFactor == 1) return std::max(a.ProcessSample(xa), b.ProcessSample(xb));
+  a.Push(xa);
+  b.Push(xb);
+  const double *ha = a.mHistory + a.mPos, *hb = b.mHistory + b.mPos;
+  const Pair p = a.mFactor == 4 ? LargestPhase<4>(ha, hb, a.mFold) : LargestPhase<2>(ha, hb, a.mFold);
+  return std::max(a.Publish(xa, p[0]), b.Publish(xb, p[1]));
+}
+
+double TruePeakFilter::ProcessFrame(TruePeakFilter* filters, const double* x, const unsigned char* active,
+                                    int count) noexcept {
+  int used[kMaxFrame], n = 0;
+  for (int k = 0; k < count && k < kMaxFrame; ++k)
+    if (!active || active[k]) used[n++] = k;
+  double largest = 0.0;
+  int i = 0;
+  for (; i + 1 < n; i += 2)
+    largest = std::max(largest, ProcessPair(filters[used[i]], x[used[i]], filters[used[i + 1]], x[used[i + 1]]));
+  if (i < n) largest = std::max(largest, filters[used[i]].ProcessSample(x[used[i]]));
+  return largest;
 }

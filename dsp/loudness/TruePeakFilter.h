@@ -17,6 +17,14 @@ public:
   void ClearValues() noexcept;
   // Returns the current value.
   double ProcessSample(double x) noexcept;
+  // Two filters of one rate at once, a vector lane each: the values of two ProcessSample calls,
+  // returning the larger current value.
+  static double ProcessPair(TruePeakFilter& a, double xa, TruePeakFilter& b, double xb) noexcept;
+  // Filter k takes x[k] for the k below count (at most kMaxFrame) whose active flag is set (all
+  // when active is null), two at a time; returns the largest current value, 0 for none.
+  static constexpr int kMaxFrame = 10;
+  static double ProcessFrame(TruePeakFilter* filters, const double* x, const unsigned char* active,
+                             int count) noexcept;
 
   int Factor() const noexcept { return mFactor; }
   // Input samples an interpolated value depends on; the detector lags the signal by half of it.
@@ -31,8 +39,12 @@ public:
   static double Prototype(int factor, int i) noexcept;
 
 private:
-  // Coefficients per tap and phase, the factor folded in: mCoef[k][i] = L * h[47 - i - k L].
-  double mCoef[kTaps][4] = {};
+  void Push(double x) noexcept;
+  double Publish(double x, double interpolated) noexcept;
+
+  // Per mirrored pair of taps, half the sum and half the difference of their coefficients, for
+  // the two phase pairs (4x: sums of pairs 0 and 1, then their differences) or the one (2x).
+  double mFold[kTaps / 2][4] = {};
   // The last mPhaseTaps inputs, written twice so every sum reads one contiguous run.
   double mHistory[2 * kTaps] = {};
   int mPos = 0;

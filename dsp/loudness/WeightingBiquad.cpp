@@ -5,7 +5,6 @@
 
 namespace {
 constexpr double kPi = std::numbers::pi;
-constexpr double kDenormalGuard = 1e-24;
 
 // Bandwidth correction of the matched low-pass against the ratio f/fs.
 double MatchedCorrection(double r) {
@@ -20,8 +19,6 @@ double MatchedCorrection(double r) {
   return 0.75;
 }
 }  // namespace
-
-void WeightingBiquad::Clear() noexcept { mX1 = mX2 = mY1 = mY2 = 0.0; }
 
 void WeightingBiquad::Design(int type, double f, double q, double gainDb, double fs) noexcept {
   mType = type;
@@ -94,24 +91,4 @@ void WeightingBiquad::Design(int type, double f, double q, double gainDb, double
     default:
       break;
   }
-}
-
-double WeightingBiquad::ProcessSample(double x) noexcept {
-  const double in = x + kDenormalGuard;
-  if (mType != kDoubleRateLowPass) {
-    const double y = (b0 * in + b1 * mX1 + b2 * mX2 - a1 * mY1 - a2 * mY2) / a0 + kDenormalGuard;
-    mX2 = mX1;
-    mX1 = in;
-    mY2 = mY1;
-    mY1 = y;
-    return y;
-  }
-  // Two steps at twice the rate: the sample, then a zero.
-  const double yA = (b0 * in + b1 * mX1 + b2 * mX2 - a1 * mY1 - a2 * mY2) / a0 + kDenormalGuard;
-  const double yB = (b0 * kDenormalGuard + b1 * in + b2 * mX1 - a1 * yA - a2 * mY1) / a0 + kDenormalGuard;
-  mX1 = kDenormalGuard;
-  mX2 = in;
-  mY1 = yB;
-  mY2 = yA;
-  return 2.0 * yB;
 }

@@ -1,7 +1,6 @@
 #include "dsp/loudness/WeightingFilter.h"
 
 #include <cmath>
-#include <initializer_list>
 
 namespace {
 using B = WeightingBiquad;
@@ -28,6 +27,7 @@ void WeightingFilter::DesignTail(double fs) noexcept {
 void WeightingFilter::Design(int type, double fs, double lowCutHz, int lowCut24, double highCutHz,
                              int highCut24) noexcept {
   mType = type;
+  mState = {};
   switch (type) {
     case kK:
       DesignKWeighting(mKShelf, mKHighPass, fs);
@@ -85,37 +85,48 @@ void WeightingFilter::Design(int type, double fs, double lowCutHz, int lowCut24,
   }
 }
 
-void WeightingFilter::ClearState() noexcept {
-  mKShelf.ClearHistory();
-  mKHighPass.ClearHistory();
-  for (WeightingBiquad* s : {&mS1, &mS2, &mS3, &mS4, &mS5, &mS6, &mLowCut1, &mLowCut2, &mHighCut1, &mHighCut2})
-    s->Clear();
+namespace {
+// A K-weighting stage as CPrewarpedBiquad::ProcessSample computes it (leading coefficient 1).
+template <class T>
+T PrewarpedStep(const CPrewarpedBiquad& c, SectionState<T>& s, T x) noexcept {
+  x = x + CPrewarpedBiquad::kAntiDenormal;
+  const T y = (c.b0 * x + c.b1 * s.x1 + c.b2 * s.x2 - c.a2 * s.y2 + CPrewarpedBiquad::kAntiDenormal) - c.a1 * s.y1;
+  s.x2 = s.x1;
+  s.x1 = x;
+  s.y2 = s.y1;
+  s.y1 = y;
+  return y;
 }
+}  // namespace
 
-double WeightingFilter::ProcessSample(double x) noexcept {
+template <class T>
+T WeightingFilter::Run(State<T>& s, T x) const noexcept {
   switch (mType) {
     case kK:
-      return mKShelf.ProcessSample(mKHighPass.ProcessSample(x)) * mGain;
+      return PrewarpedStep(mKShelf, s.kShelf, PrewarpedStep(mKHighPass, s.kHighPass, x)) * mGain;
     case kA:
     case kAPlus3:
-      x = mS3.ProcessSample(mS2.ProcessSample(mS1.ProcessSample(x)));
-      return mS6.ProcessSample(mS5.ProcessSample(mS4.ProcessSample(x))) * mGain;
+      x = mS3.Step(s.s3, mS2.Step(s.s2, mS1.Step(s.s1, x)));
+      return mS6.Step(s.s6, mS5.Step(s.s5, mS4.Step(s.s4, x))) * mGain;
     case kB:
-      x = mS2.ProcessSample(x);
-      return mS6.ProcessSample(mS5.ProcessSample(mS4.ProcessSample(x))) * mGain;
+      x = mS2.Step(s.s2, x);
+      return mS6.Step(s.s6, mS5.Step(s.s5, mS4.Step(s.s4, x))) * mGain;
     case kC:
-      x = mS2.ProcessSample(mS1.ProcessSample(x));
-      return mS6.ProcessSample(mS5.ProcessSample(mS4.ProcessSample(x))) * mGain;
+      x = mS2.Step(s.s2, mS1.Step(s.s1, x));
+      return mS6.Step(s.s6, mS5.Step(s.s5, mS4.Step(s.s4, x))) * mGain;
     case kM:
-      x = mS3.ProcessSample(mS2.ProcessSample(x));
-      return mS6.ProcessSample(mS5.ProcessSample(mS4.ProcessSample(x))) * mGain;
+      x = mS3.Step(s.s3, mS2.Step(s.s2, x));
+      return mS6.Step(s.s6, mS5.Step(s.s5, mS4.Step(s.s4, x))) * mGain;
     case kCustom:
-      x = mLowCut1.ProcessSample(x);
-      if (mLowCut24) x = mLowCut2.ProcessSample(x);
-      x = mHighCut1.ProcessSample(x);
-      if (mHighCut24) x = mHighCut2.ProcessSample(x);
+      x = mLowCut1.Step(s.lowCut1, x);
+      if (mLowCut24) x = mLowCut2.Step(s.lowCut2, x);
+      x = mHighCut1.Step(s.highCut1, x);
+      if (mHighCut24) x = mHighCut2.Step(s.highCut2, x);
       return x * mGain;
     default:
       return x;
   }
 }
+
+template double WeightingFilter::Run(State<double>&, double) const noexcept;
+template WeightingFilter::Lanes WeightingFilter::Run(State<Lanes>&, Lanes) const noexcept;

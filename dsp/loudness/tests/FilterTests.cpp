@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <vector>
 
 #include "dsp/loudness/TruePeakFilter.h"
+#include "dsp/loudness/WeightingBank.h"
 #include "dsp/loudness/WeightingBiquad.h"
 #include "dsp/loudness/WeightingFilter.h"
 
@@ -139,4 +142,76 @@ TEST(TruePeakFilter, FactorByRateAndConstantsReadThemselves) {
   }
   EXPECT_DOUBLE_EQ(sum4, 3.94921875);
   EXPECT_NEAR(sum2, 3.958600850717981, 1e-12);
+}
+
+// Every channel of the bank reads what a filter of its own gives, whatever the channel count.
+TEST(WeightingBank, EachChannelIsTheFilterAlone) {
+  for (int type = WeightingFilter::kNone; type <= WeightingFilter::kCustom; ++type) {
+    for (int channels : {1, 2, 5, 10}) {
+      SCOPED_TRACE(testing::Message() << "type " << type << ", " << channels << " channels");
+      WeightingBank bank;
+      bank.Design(type, 48000.0, 200.0, 1, 12000.0, 1);
+      WeightingFilter alone[WeightingBank::kChannels];
+      for (auto& f : alone) f.Design(type, 48000.0, 200.0, 1, 12000.0, 1);
+      uint32_t s = 7;
+      for (int i = 0; i < 2000; ++i) {
+        double x[WeightingBank::kChannels], y[WeightingBank::kChannels];
+        for (int k = 0; k < channels; ++k) x[k] = Noise(s) * (k + 1) * 0.1;
+        bank.ProcessFrame(x, y, channels);
+        for (int k = 0; k < channels; ++k) ASSERT_NEAR(y[k], alone[k].ProcessSample(x[k]), 1e-12) << i << " " << k;
+      }
+    }
+  }
+}
+
+// Filters run two at a time read what each gives alone, at every factor, with channels skipped.
+TEST(TruePeakFilter, FramesOfChannelsReadWhatSingleFiltersRead) {
+  for (double fs : {48000.0, 96000.0, 192000.0}) {
+    SCOPED_TRACE(fs);
+    TruePeakFilter frame[TruePeakFilter::kMaxFrame], alone[TruePeakFilter::kMaxFrame];
+    for (int k = 0; k < TruePeakFilter::kMaxFrame; ++k) frame[k].Init(fs), alone[k].Init(fs);
+    const unsigned char active[TruePeakFilter::kMaxFrame] = {1, 1, 0, 1, 1, 1, 0, 0, 1, 1};
+    uint32_t s = 3;
+    for (int i = 0; i < 3000; ++i) {
+      double x[TruePeakFilter::kMaxFrame];
+      for (double& v : x) v = Noise(s);
+      const double largest = TruePeakFilter::ProcessFrame(frame, x, active, TruePeakFilter::kMaxFrame);
+      double expected = 0.0;
+      for (int k = 0; k < TruePeakFilter::kMaxFrame; ++k)
+        if (active[k]) expected = std::max(expected, alone[k].ProcessSample(x[k]));
+      ASSERT_EQ(largest, expected) << i;
+    }
+    for (int k = 0; k < TruePeakFilter::kMaxFrame; ++k) {
+      EXPECT_EQ(frame[k].Maximum(), alone[k].Maximum()) << k;
+      EXPECT_EQ(frame[k].Current(), alone[k].Current()) << k;
+    }
+  }
+}
+
+// The current value is the largest magnitude of the sample and of every interpolated phase,
+// each phase summed tap by tap from the prototype, scaled so that a constant reads itself.
+TEST(TruePeakFilter, CurrentValueIsTheLargestPhaseOfTheDirectInterpolation) {
+  for (double fs : {48000.0, 96000.0}) {
+    SCOPED_TRACE(fs);
+    TruePeakFilter f;
+    const int factor = f.Init(fs), taps = TruePeakFilter::kTaps / factor;
+    double largestGain = 0.0;
+    for (int p = 0; p < factor; ++p) {
+      double gain = 0.0;
+      for (int k = 0; k < taps; ++k) gain += factor * TruePeakFilter::Prototype(factor, k * factor + p);
+      largestGain = std::max(largestGain, gain);
+    }
+    std::vector<double> x;
+    uint32_t s = 11;
+    for (int i = 0; i < 500; ++i) {
+      x.push_back(Noise(s));
+      double expected = std::fabs(x.back());
+      for (int p = 0; p < factor; ++p) {
+        double y = 0.0;
+        for (int k = 0; k < taps && k <= i; ++k) y += factor * TruePeakFilter::Prototype(factor, k * factor + p) * x[i - k];
+        expected = std::max(expected, std::fabs(y) / largestGain);
+      }
+      ASSERT_NEAR(f.ProcessSample(x.back()), expected, 1e-12) << i;
+    }
+  }
 }
