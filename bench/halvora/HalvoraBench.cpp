@@ -1,7 +1,7 @@
 // Halvora's block processing at 48 kHz as a host drives it, with K weighting, G10 gating, true
 // peak and the limiter on: stereo and 5.1 in blocks of 512. Real-time factor = items per second
-// / 48000 (items are frames). And the export of a full 24-hour history (864000 entries), with the
-// time the instance lock is held for it.
+// / 48000 (items are frames). And the export and the state save of a full 24-hour history
+// (864000 entries), with the time the instance lock is held for them.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -60,9 +60,8 @@ void BM_HalvoraBlock(benchmark::State& state) {
   state.counters["realtime"] = benchmark::Counter(double(frames) / kRate, benchmark::Counter::kIsRate);
 }
 
-// A full day of entries, then the CSV of all of it; the lock time is the longest the instance
-// lock was held by the export, seen from a thread that takes it in a loop meanwhile.
-void BM_HalvoraDayExport(benchmark::State& state) {
+// An instance whose live history holds a full day of entries.
+std::unique_ptr<Halvora> DayOfEntries() {
   auto fx = std::make_unique<Halvora>(nullptr);
   fx->RecordingWrapper::Setup(kRate, kBlock);
   HistoryEntry e{};
@@ -71,30 +70,52 @@ void BM_HalvoraDayExport(benchmark::State& state) {
     e.integers[0] = i / 36000, e.integers[1] = i / 600 % 60, e.integers[2] = i / 10 % 60, e.integers[3] = i % 10;
     fx->LiveHistory().AddCopy(e);
   }
-  char path[] = "/tmp/halvora-bench-XXXXXX";
-  close(mkstemp(path));
+  return fx;
+}
+
+// Runs work while another thread takes the instance lock in a loop, as the audio thread would;
+// the longest it waited for the lock goes to the counter.
+template <class Work> void WhileTheAudioRuns(benchmark::State& state, Halvora& fx, Work work) {
   double longestWaitMs = 0.0;
   for (auto _ : state) {
     std::atomic<bool> done{false};
     std::thread audio([&] {
       while (!done.load()) {
         const auto t0 = std::chrono::steady_clock::now();
-        { IScopedLock lock(&fx->instanceLock); }
+        { IScopedLock lock(&fx.instanceLock); }
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         longestWaitMs = std::max(longestWaitMs, ms);
         std::this_thread::sleep_for(std::chrono::microseconds(200));
       }
     });
-    fx->ExportMeasurementCsv(path);
+    work();
     done.store(true);
     audio.join();
   }
-  std::remove(path);
   state.counters["longest_lock_wait_ms"] = longestWaitMs;
+}
+
+// A full day of entries, then the CSV of all of it.
+void BM_HalvoraDayExport(benchmark::State& state) {
+  auto fx = DayOfEntries();
+  char path[] = "/tmp/halvora-bench-XXXXXX";
+  close(mkstemp(path));
+  WhileTheAudioRuns(state, *fx, [&] { fx->ExportMeasurementCsv(path); });
+  std::remove(path);
+}
+
+// A full day of entries saved in the host's state chunk (about 190 MB).
+void BM_HalvoraDayStateSave(benchmark::State& state) {
+  auto fx = DayOfEntries();
+  WhileTheAudioRuns(state, *fx, [&] {
+    IStateBuffer chunk;
+    benchmark::DoNotOptimize(fx->WriteState(&chunk));
+  });
 }
 }  // namespace
 
 BENCHMARK(BM_HalvoraBlock)->ArgName("channels")->Arg(2)->Arg(6)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HalvoraDayExport)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_HalvoraDayStateSave)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_MAIN();

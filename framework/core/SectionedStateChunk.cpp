@@ -44,13 +44,22 @@ int32_t SectionSizeAt(const IStateBuffer& chunk, int64_t pos) {
 
 }  // namespace
 
-bool SectionedStateChunk::Write(IFxBase& fx, IStateBuffer* chunk, int32_t version, const SectionWriter& product) {
-  IScopedLock lock(&fx.instanceLock);
+bool SectionedStateChunk::Write(IFxBase& fx, IStateBuffer* chunk, int32_t version, const SectionWriter& product,
+                                const std::function<void()>& snapshot) {
+  auto productAndClosing = [&] {
+    return AppendMarker(chunk, kProductSection) && AppendSized(chunk, [&] { return !product || product(*chunk); }) &&
+           AppendMarker(chunk, kClosingSection) && AppendSized(chunk, [] { return true; });
+  };
   return AppendAll(chunk, [&] {
-    return AppendMarker(chunk, kMarker) && chunk->AppendInt32(version) && AppendMarker(chunk, kParameterSection) &&
-           AppendSized(chunk, [&] { return fx.SerializeParams(chunk); }) && AppendMarker(chunk, kProductSection) &&
-           AppendSized(chunk, [&] { return !product || product(*chunk); }) && AppendMarker(chunk, kClosingSection) &&
-           AppendSized(chunk, [] { return true; });
+    {
+      IScopedLock lock(&fx.instanceLock);
+      if (!(AppendMarker(chunk, kMarker) && chunk->AppendInt32(version) && AppendMarker(chunk, kParameterSection) &&
+            AppendSized(chunk, [&] { return fx.SerializeParams(chunk); })))
+        return false;
+      if (!snapshot) return productAndClosing();
+      snapshot();
+    }
+    return productAndClosing();
   });
 }
 

@@ -25,8 +25,12 @@ public:
   // failure it returns false and keeps the product's data as it was.
   using SectionReader = std::function<bool(const IStateBuffer& chunk, int pos, int size)>;
 
-  // The whole chunk with the current parameters, under the instance lock.
-  static bool Write(IFxBase& fx, IStateBuffer* chunk, int32_t version, const SectionWriter& product);
+  // The whole chunk with the current parameters, under the instance lock. With a snapshot, only
+  // the parameters and the snapshot are taken under it and the product section is written after
+  // it is released, so that a long section never holds up the audio thread: the snapshot keeps
+  // what the writer then reads from changing.
+  static bool Write(IFxBase& fx, IStateBuffer* chunk, int32_t version, const SectionWriter& product,
+                    const std::function<void()>& snapshot = {});
 
   // The program-slot form (what these products' preset fillers write) around a parameter body.
   static bool WritePreset(IStateBuffer* chunk, int32_t version, const SectionWriter& parameterBody);

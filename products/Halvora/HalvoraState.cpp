@@ -1,6 +1,7 @@
 // The state chunk: the parameters as XML text, then the live and the stored history as counts
 // and raw 224-byte entries.
 #include <cstring>
+#include <optional>
 
 #include "framework/core/SectionedStateChunk.h"
 #include "products/Halvora/Halvora.h"
@@ -10,9 +11,8 @@ using namespace halvora;
 
 namespace {
 
-bool AppendHistory(IStateBuffer& chunk, const LoudnessHistory& history) {
-  LoudnessHistory::ReadScope reading(history);
-  const int count = history.Count();
+// The entries [0, count) of a history whose read scope the caller holds.
+bool AppendHistory(IStateBuffer& chunk, const LoudnessHistory& history, int count) {
   if (!chunk.AppendInt32(count)) return false;
   for (int i = 0; i < count; ++i) {
     const HistoryEntry clean = CleanEntry(*history.At(i));
@@ -55,10 +55,25 @@ int LoadHistory(const IStateBuffer& chunk, int pos, LoudnessHistory& history) {
 
 bool Halvora::WriteState(IStateBuffer* buffer) {
   if (!buffer) return false;
-  return SectionedStateChunk::Write(*this, buffer, kStateVersion, [this](IStateBuffer& chunk) {
-    return chunk.AppendInt32(kProductSectionVersion) && AppendHistory(chunk, LiveHistory()) &&
-           AppendHistory(chunk, storedHistory);
-  });
+  // Under the instance lock only the parameters and the histories' lengths are taken; their
+  // entries (a day's are some 190 MB each) are written after it is released. The read scopes
+  // keep the entries below those lengths in place meanwhile, whatever the audio thread appends.
+  const LoudnessHistory* live = nullptr;
+  std::optional<LoudnessHistory::ReadScope> liveRead, storedRead;
+  int liveCount = 0, storedCount = 0;
+  return SectionedStateChunk::Write(
+      *this, buffer, kStateVersion,
+      [&](IStateBuffer& chunk) {
+        return chunk.AppendInt32(kProductSectionVersion) && AppendHistory(chunk, *live, liveCount) &&
+               AppendHistory(chunk, storedHistory, storedCount);
+      },
+      [&] {
+        live = &LiveHistory();
+        liveRead.emplace(*live);
+        storedRead.emplace(storedHistory);
+        liveCount = live->Count();
+        storedCount = storedHistory.Count();
+      });
 }
 
 int Halvora::ReadState(const IStateBuffer* buffer, int pos) { return ReadStateSelective(buffer, pos, false); }

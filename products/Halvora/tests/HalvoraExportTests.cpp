@@ -3,8 +3,14 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <chrono>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <string>
 
@@ -121,18 +127,21 @@ TEST(HalvoraExport, TheInstanceExportsItsLiveHistory) {
   const int fd = mkstemp(path);
   ASSERT_GE(fd, 0);
   close(fd);
+  const std::string folder = rig.fx->LastExportFolder();
   ASSERT_TRUE(rig.fx->ExportMeasurementCsv(path));
   const std::string text = Slurp(path);
   int lines = 0;
   for (char ch : text) lines += ch == '\n';
   EXPECT_EQ(lines, 1 + rig.fx->LiveHistory().Count());
+  // A file picked for a manual export is no folder for the automatic ones.
+  ASSERT_TRUE(rig.fx->ExportSummaryLog(path));
+  EXPECT_EQ(rig.fx->LastExportFolder(), folder);
   std::remove(path);
 }
 
-TEST(HalvoraExport, ATransportRestartExportsTheFinishedMeasurement) {
-  char folder[] = "/tmp/halvora-auto-XXXXXX";
-  ASSERT_NE(mkdtemp(folder), nullptr);
-  HalvoraRig rig;
+// Two transport starts with automatic export into folder: the second one hands the first
+// measurement to the file thread.
+void MeasureTwoTakes(HalvoraRig& rig, const char* folder) {
   rig.fx->SetAutoExportFolder(folder);
   rig.Set(kSync, 1);
   rig.Set(kAutoExportLogCsv, 1);
@@ -143,9 +152,17 @@ TEST(HalvoraExport, ATransportRestartExportsTheFinishedMeasurement) {
   rig.fx->hostTransport.playing = false;
   rig.Play({{0.1, {-23}}});
   rig.fx->hostTransport.playing = true;
-  rig.Play({{0.1, {-23}}});  // the second start hands the first measurement to the file thread
+  rig.Play({{0.1, {-23}}});
   rig.fx->WaitForExports();
+}
+
+TEST(HalvoraExport, ATransportRestartExportsTheFinishedMeasurement) {
+  char folder[] = "/tmp/halvora-auto-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  HalvoraRig rig;
+  MeasureTwoTakes(rig, folder);
   EXPECT_LE(rig.fx->LiveHistory().Count(), 2);
+  EXPECT_EQ(rig.fx->AutoExportFailures(), 0);
   std::string listing;
   bool sawRows = false;
   if (FILE* ls = popen((std::string("ls ") + folder).c_str(), "r")) {
@@ -162,6 +179,42 @@ TEST(HalvoraExport, ATransportRestartExportsTheFinishedMeasurement) {
   rmdir(folder);
   EXPECT_NE(listing.find("Halvora-Log-"), std::string::npos) << listing;
   EXPECT_TRUE(sawRows) << listing;
+}
+
+TEST(HalvoraExport, AnExportStuckOnItsFileLeavesTheAudioRunning) {
+  HalvoraRig rig;
+  rig.Play({{0.2, {-23}}});
+  HistoryEntry e = *rig.fx->LiveHistory().At(0);
+  for (int i = 0; i < 3000; ++i) rig.fx->LiveHistory().Add(e);
+  char folder[] = "/tmp/halvora-fifo-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string fifo = std::string(folder) + "/csv";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  auto exporting = std::async(std::launch::async, [&] { return rig.fx->ExportMeasurementCsv(fifo.c_str()); });
+  const int reader = open(fifo.c_str(), O_RDONLY);
+  ASSERT_GE(reader, 0);
+  // Nobody reads: once the pipe is full the export waits inside its write.
+  for (int queued = 0; queued < 4096;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ioctl(reader, FIONREAD, &queued);
+  }
+  auto block = std::async(std::launch::async, [&] { rig.Play({{0.1, {-23}}}); });
+  const bool ran = block.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+  char buffer[4096];
+  while (read(reader, buffer, sizeof buffer) > 0) {
+  }
+  close(reader);
+  block.wait();
+  EXPECT_TRUE(ran) << "the audio waited for the export";
+  EXPECT_TRUE(exporting.get());
+  std::remove(fifo.c_str());
+  rmdir(folder);
+}
+
+TEST(HalvoraExport, AnAutomaticExportThatCannotBeWrittenIsCounted) {
+  HalvoraRig rig;
+  MeasureTwoTakes(rig, "/nonexistent-halvora-folder");
+  EXPECT_EQ(rig.fx->AutoExportFailures(), 1);
 }
 
 }  // namespace
