@@ -11,5 +11,6 @@ IArgbColour ColourFromHexText(const char* text, int32_t alpha) noexcept {
       n = n << 4 | uint32_t(digit);
     }
   }
-  return {alpha, int32_t(n / 65536), int32_t((n / 256) % 256), int32_t(n % 256)};
+  // Only the low six digits make the colour: a longer text must not give components past 255.
+  return {alpha, int32_t((n >> 16) & 255), int32_t((n >> 8) & 255), int32_t(n & 255)};
 }

@@ -22,4 +22,6 @@ struct IArgbColour {
 
 // A = alpha and R, G, B from the hexadecimal digits after the first character ("#c5c6c7");
 // reading stops at the first character that is no hexadecimal digit, and no digits give black.
+// Of more than six digits (at most eight are read) the last six count, so every component lies
+// in 0..255.
 IArgbColour ColourFromHexText(const char* text, int32_t alpha) noexcept;

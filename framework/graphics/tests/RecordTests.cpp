@@ -55,6 +55,9 @@ TEST(IArgbColour, HexTextsAndPackings) {
       {nullptr, 255, {255, 0, 0, 0}},
       {"x12zz34", 255, {255, 0, 0, 0x12}},  // the first character is skipped, reading stops at z
       {"#A0B0C0", 0, {0, 0xa0, 0xb0, 0xc0}},
+      {"#1FFFFFF", 255, {255, 0xff, 0xff, 0xff}},
+      {"#FFFFFFFFFF", 255, {255, 0xff, 0xff, 0xff}},
+      {"#12345678", 255, {255, 0x34, 0x56, 0x78}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text ? c.text : "(null)");
