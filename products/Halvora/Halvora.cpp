@@ -159,9 +159,8 @@ void Halvora::ReinitialiseDsp() {
   loudnessMeter->Setup(dspSampleRate, slIntegrationTime, mlIntegrationTime, gatingMode);
   measureClock.sampleRate = dspSampleRate;
   measureClock.seconds = measureClock.minutes = measureClock.hours = 0.0;
-  for (auto& filter : weightingFilters)
-    filter.Design(weightingMode, dspSampleRate, customLowCutFreq, customLowCutSlope, customHighCutFreq,
-                  customHighCutSlope);
+  weightingFilters.Design(weightingMode, dspSampleRate, customLowCutFreq, customLowCutSlope, customHighCutFreq,
+                          customHighCutSlope);
   for (int i = 0; i < 3; ++i) {
     tickPeriod[i] = static_cast<int>(kTickIntervalMs[i] * 0.001 * dspSampleRate);
     tickCounter[i] = 0;
@@ -181,9 +180,8 @@ void Halvora::SetUpLimiter() noexcept {
 
 void Halvora::SetUpEngine() noexcept {
   loudnessMeter->Setup(dspSampleRate, slIntegrationTime, mlIntegrationTime, gatingMode);
-  for (auto& filter : weightingFilters)
-    filter.Design(weightingMode, dspSampleRate, customLowCutFreq, customLowCutSlope, customHighCutFreq,
-                  customHighCutSlope);
+  weightingFilters.Design(weightingMode, dspSampleRate, customLowCutFreq, customLowCutSlope, customHighCutFreq,
+                          customHighCutSlope);
 }
 
 void Halvora::ActivationChanged(bool active) {
@@ -197,7 +195,7 @@ void Halvora::ActivationChanged(bool active) {
   graphSwitch[0] = 1;
   graphScrollPending.store(true);
   editorUpdates.fetch_or(kUpdateRestart);
-  for (auto& filter : weightingFilters) filter.ClearState();
+  weightingFilters.ClearState();
 }
 
 void Halvora::GuiOpened() {

@@ -1,6 +1,6 @@
 #pragma once
 // Halvora, the loudness and true-peak meter: one object per instance, on the format wrapper of
-// the build (FxWrapper.h). It owns the measurement chain (ten weighting filters, the gated meter,
+// the build (FxWrapper.h). It owns the measurement chain (the weighting of ten channels, the gated meter,
 // the look-ahead limiter), the live and the stored history, fifteen alert trackers and one
 // member per setting that the parameter-change operation keeps current.
 //
@@ -18,7 +18,7 @@
 #include "dsp/loudness/LoudnessHistory.h"
 #include "dsp/loudness/LoudnessMeter.h"
 #include "dsp/loudness/MultiChannelLimiter.h"
-#include "dsp/loudness/WeightingFilter.h"
+#include "dsp/loudness/WeightingBank.h"
 #include "framework/core/IFxPathes.h"
 #include "framework/core/IFxPresetmanager.h"
 #include "framework/formats/FxWrapper.h"
@@ -104,6 +104,8 @@ public:
   LoudnessHistory& StoredHistory() noexcept { return storedHistory; }
   const AlertTracker& Alert(int family) const noexcept { return alerts[family]; }
   const char* LastExportFolder() const noexcept { return autoExportFolder; }
+  // Automatic exports of which a file could not be written, since the instance was made.
+  int AutoExportFailures() const noexcept { return autoExportFailures.load(); }
   void SetAutoExportFolder(const char* folder) noexcept;
 
   // ---- Editor. Its controls exist from construction to destruction; their state changes on
@@ -228,7 +230,7 @@ private:
 
   LoudnessMeter* loudnessMeter = nullptr;
   ElapsedClock measureClock, hostClock;
-  WeightingFilter weightingFilters[halvora::kMeterChannels];
+  WeightingBank weightingFilters;  // the ten channels' weighting, side by side
   MultiChannelLimiter limiter;
   // Two live histories: a transport restart with automatic export hands the finished one to the
   // file thread and measures on into the other.
@@ -260,5 +262,6 @@ private:
   std::condition_variable fileWake;
   bool fileThreadStop = false;
   std::atomic<int> exportsRequested{0}, exportsDone{0};
+  std::atomic<int> autoExportFailures{0};
   std::thread fileThread;
 };

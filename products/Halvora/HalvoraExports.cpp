@@ -254,7 +254,7 @@ bool WriteSummaryLog(std::FILE* f, const ExportSettings& s, const HistorySpan& s
   static constexpr struct {
     const char* label;
     int family;
-    int when;  // 0 always, 1 dialogue gating only
+    int when;  // 0 always, 1 dialogue gating only (the dialogue share exists only there)
     int kind;  // 0 loudness (offset), 1 range, 2 true peak, 3 sample peak, 4 percentage
   } kLines[] = {
       {"IL Dial Min                        ", kILDialMin, 1, 0}, {"IL Dial Max                        ", kILDialMax, 1, 0},
@@ -264,7 +264,7 @@ bool WriteSummaryLog(std::FILE* f, const ExportSettings& s, const HistorySpan& s
       {"LRA Dial Min                       ", kLRADialMin, 1, 1},
       {"LRA Min                            ", kLRAMin, 0, 1},    {"PLR Min                            ", kPLRMin, 0, 1},
       {"PSR Min                            ", kPSRMin, 0, 1},    {"True-Peak Max                      ", kTPMax, 0, 2},
-      {"Peak Max                           ", kPeakMax, 0, 3},   {"Dialog Percentage                  ", kDialogMin, 0, 4},
+      {"Peak Max                           ", kPeakMax, 0, 3},   {"Dialog Percentage                  ", kDialogMin, 1, 4},
   };
   for (const auto& line : kLines) {
     const AlertTracker& a = s.alerts[line.family];

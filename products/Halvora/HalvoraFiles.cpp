@@ -66,10 +66,12 @@ void Halvora::WriteAutoExport() {
     LoudnessHistory::ReadScope reading(finished);
     const HistorySpan span{&finished, finished.Count()};
     char path[1200];
-    if (MakeExportPath(path, sizeof path, folder, "Halvora-Log", ".log"))
-      halvora::ExportSummaryLog(path, autoExportSettings, span);
-    if (MakeExportPath(path, sizeof path, folder, "Halvora-LMData", ".csv"))
-      halvora::ExportMeasurementCsv(path, autoExportSettings, span);
+    const bool log = MakeExportPath(path, sizeof path, folder, "Halvora-Log", ".log") &&
+                     halvora::ExportSummaryLog(path, autoExportSettings, span);
+    const bool csv = MakeExportPath(path, sizeof path, folder, "Halvora-LMData", ".csv") &&
+                     halvora::ExportMeasurementCsv(path, autoExportSettings, span);
+    // Nobody waits on this thread for an answer: a file not written is counted for the editor.
+    if (!log || !csv) autoExportFailures.fetch_add(1);
   }
   finished.Clear();
   autoExportHistory.store(-1);

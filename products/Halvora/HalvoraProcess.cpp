@@ -42,8 +42,11 @@ void Halvora::ProcessAudioBlock(double** inputs, double** outputs, int frames) {
   const bool weighted = weightingMode >= WeightingFilter::kK && weightingMode <= WeightingFilter::kM;
   const double* channelWeight =
       SharedChannelWeights().weight[weightingMode == WeightingFilter::kM ? 1 : 0][channelRouting];
-  int enabledCount = 0;
-  for (int k = 0; k < kMeterChannels; ++k) enabledCount += row.active[k];
+  int enabledCount = 0, weightedCount = 0;  // channels enabled; channels up to the last enabled one
+  for (int k = 0; k < kMeterChannels; ++k) {
+    enabledCount += row.active[k];
+    if (row.active[k]) weightedCount = k + 1;
+  }
 
   if (play) {
     double m[kMeterChannels], w[kMeterChannels];
@@ -55,10 +58,10 @@ void Halvora::ProcessAudioBlock(double** inputs, double** outputs, int frames) {
         for (int k = 0; k < kMeterChannels; ++k) m[k] = row.active[k] ? limiter.Output(k) : 0.0;
       }
       loudnessMeter->ProcessPeaks(m, row, peakMode);
+      weightingFilters.ProcessFrame(m, w, weightedCount);
       double dialogue = 0.0;
       for (int k = 0; k < kMeterChannels; ++k) {
         if (row.active[k]) {
-          w[k] = weightingFilters[k].ProcessSample(m[k]);
           if (weighted) w[k] *= channelWeight[k];
           dialogue += m[k];
         } else {
@@ -123,7 +126,7 @@ void Halvora::RestartOnTransport() noexcept {
   graphSwitch[0] = 1;
   graphScrollPending.store(true);
   editorUpdates.fetch_or(kUpdateRestart);
-  for (auto& filter : weightingFilters) filter.ClearState();
+  weightingFilters.ClearState();
 }
 
 double Halvora::DialoguePercentage() const noexcept {

@@ -11,6 +11,7 @@
 #include "dsp/loudness/DetectorFft.h"
 #include "dsp/loudness/DetectorResampler.h"
 #include "dsp/loudness/DialogDetector.h"
+#include "dsp/loudness/DialogueGatedIntegrator.h"
 #include "dsp/loudness/LoudnessMeter.h"
 #include "dsp/loudness/tests/SyntheticSpeech.h"
 
@@ -202,4 +203,24 @@ TEST(LoudnessMeter, DialogueGatingFollowsTheTalker) {
   EXPECT_GT(m.DialogueSpeechBlocks(), m.DialogueTotalBlocks() / 2);
   EXPECT_NEAR(m.GetIntegratedLoudness(), m.GetProgramIntegratedLoudness(), 3.0);
   EXPECT_TRUE(m.HasLoudnessRange());
+}
+
+// The dialogue loudness stays available once its ring of blocks has wrapped round.
+TEST(DialogueGatedIntegrator, KeepsItsLoudnessWhenTheRingWraps) {
+  const double fs = 48000.0;
+  const int block = 4800;
+  DialogueGatedIntegrator integrator;
+  ASSERT_TRUE(integrator.Init(3, fs, block));
+  SyntheticSpeech talker(fs);
+  std::vector<float> samples(block);
+  bool wrapped = false;
+  // The blocks' mean square stays at 0.01 (-20.7 internal), above the gate; the talker decides.
+  for (int b = 0; b < 200 && !wrapped; ++b) {
+    for (float& v : samples) v = static_cast<float>(talker.Next());
+    integrator.AddBlock(0.01, samples.data());
+    wrapped = integrator.SpeechBlocks() > 4;
+  }
+  ASSERT_TRUE(wrapped) << integrator.SpeechBlocks() << " of " << integrator.TotalBlocks();
+  EXPECT_TRUE(integrator.HasBlocks());
+  EXPECT_NEAR(integrator.GetLoudness(1), -20.7, 0.05);
 }

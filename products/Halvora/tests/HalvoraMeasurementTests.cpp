@@ -53,12 +53,16 @@ TEST(Tech3341, SteadySinesReadTheirLevelOnMomentaryAndShortTermMaxima) {
   for (double db : {-23.0, -33.0}) {
     HalvoraRig rig;
     rig.Ebu();
+    rig.Set(kWriteAutomationData, 1);
     rig.Play({{10, {db}}});
     const HistoryEntry& e = Last(*rig.fx);
     EXPECT_NEAR(e.values[kMomentaryMax], db, 0.1);
     EXPECT_NEAR(e.values[kShortTermMax], db, 0.1);
     EXPECT_NEAR(e.values[kMomentary], db, 0.1);
     EXPECT_NEAR(e.values[kShortTerm], db, 0.1);
+    rig.fx->ServiceHost();
+    for (int output : {kOutML, kOutSL, kOutMLMax, kOutSLMax})
+      EXPECT_NEAR(rig.fx->ParameterAt(output)->value, db, 0.1) << output;
   }
 }
 
@@ -67,11 +71,14 @@ TEST(Tech3341, TruePeakOfAQuarterRateSineReadsAboveItsSamples) {
   HalvoraRig rig;
   rig.Ebu();
   rig.Set(kTruePeakMode, 1);
+  rig.Set(kWriteAutomationData, 1);
   rig.Play({{2, {-6.0}}}, 12000.0, std::numbers::pi / 4);
   const HistoryEntry& e = Last(*rig.fx);
   EXPECT_NEAR(e.values[kSamplePeakMax], -9.0, 0.15);
   EXPECT_GE(e.values[kTruePeakMax], -6.4);
   EXPECT_LE(e.values[kTruePeakMax], -5.8);
+  rig.fx->ServiceHost();  // the peak outputs follow "Peak Mode"
+  EXPECT_NEAR(rig.fx->ParameterAt(kOutPeakMax)->value, e.values[kTruePeakMax], 0.05);
 }
 
 struct RangeCase {
@@ -83,8 +90,11 @@ class Tech3342 : public ::testing::TestWithParam<RangeCase> {};
 TEST_P(Tech3342, RangeOfLevelSteps) {
   HalvoraRig rig;
   rig.Ebu();
+  rig.Set(kWriteAutomationData, 1);
   rig.Play(GetParam().levels);
   EXPECT_NEAR(Last(*rig.fx).values[kLoudnessRange], GetParam().range, 1.0);
+  rig.fx->ServiceHost();
+  EXPECT_NEAR(rig.fx->ParameterAt(kOutLRA)->value, GetParam().range, 1.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Tech3342,
