@@ -48,6 +48,11 @@ void BM_LoudnessMeter(benchmark::State& state) {
     active.active[k] = 1;
     weights[k] = ChannelWeightFromName(kLayout[k], 0.0, 1.189207);
   }
+  // The frames of a 100 ms block, channel by channel, as a host hands them over.
+  std::vector<std::vector<double>> raw(channels, std::vector<double>(kBlock)), w(channels, std::vector<double>(kBlock));
+  const double* rawIn[LoudnessMeter::kChannels] = {};
+  double* wOut[LoudnessMeter::kChannels] = {};
+  for (int k = 0; k < channels; ++k) rawIn[k] = raw[k].data(), wOut[k] = w[k].data();
   double sink = 0.0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -58,14 +63,12 @@ void BM_LoudnessMeter(benchmark::State& state) {
     state.ResumeTiming();
     const double* in = x.data();
     for (int b = 0; b < kBlocks; ++b) {
-      for (int i = 0; i < kBlock; ++i, in += channels) {
-        double raw[LoudnessMeter::kChannels] = {}, w[LoudnessMeter::kChannels] = {};
-        for (int k = 0; k < channels; ++k) raw[k] = in[k];
-        weighting.ProcessFrame(raw, w, channels);
-        for (int k = 0; k < channels; ++k) w[k] *= weights[k];
-        meter->ProcessPeaks(raw, active, 1);
-        meter->ProcessLoudness(w, active, 1, 1, 0.0);
-      }
+      for (int i = 0; i < kBlock; ++i, in += channels)
+        for (int k = 0; k < channels; ++k) raw[k][i] = in[k];
+      weighting.ProcessBlock(rawIn, wOut, channels, kBlock);
+      for (int k = 0; k < channels; ++k)
+        for (double& v : w[k]) v *= weights[k];
+      meter->ProcessBlock(rawIn, wOut, nullptr, kBlock, active, 1, 1, 1);
       sink += meter->GetMomentaryLoudness() + meter->GetShortTermLoudness() + meter->GetIntegratedLoudness() +
               meter->GetLoudnessRange() + meter->GetMaxTruePeak();
     }

@@ -26,13 +26,27 @@ void ChannelLevelMeter::Clear() noexcept {
   mOver = 0.0;
 }
 
-double ChannelLevelMeter::Process(double x) noexcept {
-  const double a = std::fabs(x);
-  if (x > mOver) mOver = x;
-  if (a > mMaxLevel) mMaxLevel = a;
-  mY = (mY - a) * (a > mY ? mAttack : mRelease) + a;
-  mLevel = mY;
-  const double held = mHold.Process(x);
+void ChannelLevelMeter::ProcessRun(const double* x, int n) noexcept {
+  if (n <= 0) return;
+  // The run works on copies, which stay in registers; the read-outs take the results once.
+  double over = mOver, maxLevel = mMaxLevel, y = mY, held = 0.0;
+  CPeakHoldDetector hold = mHold;
+  for (int i = 0; i < n; ++i) {
+    const double a = std::fabs(x[i]);
+    if (x[i] > over) over = x[i];
+    if (a > maxLevel) maxLevel = a;
+    y = (y - a) * (a > y ? mAttack : mRelease) + a;
+    held = hold.Process(x[i]);
+  }
+  mHold = hold;
+  mY = y;
+  mOver = over;
+  mMaxLevel = maxLevel;
+  mLevel = y;
   mHeld = held;
-  return held;
+}
+
+double ChannelLevelMeter::Process(double x) noexcept {
+  ProcessRun(&x, 1);
+  return mHeld;
 }

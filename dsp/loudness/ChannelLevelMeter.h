@@ -9,6 +9,8 @@ public:
   void Clear() noexcept;
   // x is the channel's non-negative peak value for this sample; returns the held value.
   double Process(double x) noexcept;
+  // The same for n samples; the read-outs change once, after the last.
+  void ProcessRun(const double* x, int n) noexcept;
   void ClearOver() noexcept { mOver = 0.0; }
 
   double Level() const noexcept { return mLevel; }

@@ -93,7 +93,10 @@ void LoudnessMeter::ProcessLoudness(const double w[kChannels], const ChannelActi
   double p = 0.0;
   for (int k = 0; k < kChannels; ++k)
     if (activity.active[k]) p += w[k] * w[k];
-  if (!measuring) return;
+  if (measuring) AddPower(p, truePeakForPlr, dialogueSample);
+}
+
+void LoudnessMeter::AddPower(double p, int truePeakForPlr, double dialogueSample) noexcept {
   if (mGatingMode < 0 || mGatingMode > kDialogue) return;
   mMomentary.Push(p);
   mShortTerm.Push(p);
@@ -170,6 +173,79 @@ void LoudnessMeter::ProcessPeaks(const double x[kChannels], const ChannelActivit
     for (int k = 0; k < kChannels; ++k)
       if (activity.active[k]) mChannel[k].Process(std::fabs(x[k]));
   }
+}
+
+void LoudnessMeter::ProcessBlock(const double* const samples[kChannels], const double* const weighted[kChannels],
+                                 const double* dialogue, int frames, const ChannelActivity& activity,
+                                 int truePeakMode, int truePeakForPlr, char measuring) noexcept {
+  if (mGatingMode == kDialogue) {
+    // The dialogue gating reads the peaks at every frame: frame by frame.
+    for (int t = 0; t < frames; ++t) {
+      double x[kChannels] = {}, w[kChannels] = {};
+      for (int k = 0; k < kChannels; ++k)
+        if (activity.active[k]) x[k] = samples[k][t], w[k] = weighted[k][t];
+      ProcessPeaks(x, activity, truePeakMode);
+      ProcessLoudness(w, activity, truePeakForPlr, measuring, dialogue ? dialogue[t] : 0.0);
+    }
+    return;
+  }
+  int used[kChannels], n = 0;
+  for (int k = 0; k < kChannels; ++k)
+    if (activity.active[k]) used[n++] = k;
+  // Nothing but a hop reads the peaks, so every stretch up to the next hop takes its peaks
+  // first and then its loudness, as frame by frame.
+  for (int start = 0; start < frames;) {
+    int length = std::min(frames - start, kRun);
+    if (measuring) length = std::min({length, mMomentary.PushesToHop(), mShortTerm.PushesToHop()});
+    PeakRun(samples, start, length, used, n, truePeakMode);
+    if (measuring) {
+      double p[kRun] = {};
+      for (int i = 0; i < n; ++i) {
+        const double* w = weighted[used[i]] + start;
+        for (int t = 0; t < length; ++t) p[t] += w[t] * w[t];
+      }
+      for (int t = 0; t < length; ++t) AddPower(p[t], truePeakForPlr, 0.0);
+    }
+    start += length;
+  }
+}
+
+void LoudnessMeter::PeakRun(const double* const samples[kChannels], int start, int length, const int* used, int n,
+                            int truePeakMode) noexcept {
+  double peak[kRun] = {}, samplePeak[kRun] = {}, current[2][kRun];
+  for (int i = 0; i < n; i += 2) {
+    const int a = used[i], b = i + 1 < n ? used[i + 1] : -1;
+    const double* xa = samples[a] + start;
+    const double* xb = b >= 0 ? samples[b] + start : nullptr;
+    for (int t = 0; t < length; ++t) samplePeak[t] = std::max(samplePeak[t], std::fabs(xa[t]));
+    if (xb)
+      for (int t = 0; t < length; ++t) samplePeak[t] = std::max(samplePeak[t], std::fabs(xb[t]));
+    if (!truePeakMode) {
+      for (int t = 0; t < length; ++t) current[0][t] = std::fabs(xa[t]);
+      if (xb)
+        for (int t = 0; t < length; ++t) current[1][t] = std::fabs(xb[t]);
+    } else if (xb) {
+      TruePeakFilter::ProcessPairRun(mTruePeak[a], xa, current[0], mTruePeak[b], xb, current[1], length);
+    } else {
+      mTruePeak[a].ProcessRun(xa, current[0], length);
+    }
+    mChannel[a].ProcessRun(current[0], length);
+    if (xb) mChannel[b].ProcessRun(current[1], length);
+    if (truePeakMode) {
+      for (int t = 0; t < length; ++t) peak[t] = std::max(peak[t], current[0][t]);
+      if (xb)
+        for (int t = 0; t < length; ++t) peak[t] = std::max(peak[t], current[1][t]);
+    }
+  }
+  double maxSamplePeak = mMaxSamplePeak, sinceClear = mSamplePeakSinceClear;
+  for (int t = 0; t < length; ++t) {
+    if (samplePeak[t] > maxSamplePeak) maxSamplePeak = samplePeak[t];
+    if (samplePeak[t] > sinceClear) sinceClear = samplePeak[t];
+    mPeakWindow.Push(truePeakMode ? peak[t] : samplePeak[t]);
+  }
+  mSamplePeak = samplePeak[length - 1];
+  mMaxSamplePeak = maxSamplePeak;
+  mSamplePeakSinceClear = sinceClear;
 }
 
 void LoudnessMeter::ClearSinceClearPeaks() noexcept {

@@ -46,6 +46,12 @@ public:
                        char measuring, double dialogueSample) noexcept;
   // One sample of the ten unweighted channels; truePeakMode runs the true-peak filters.
   void ProcessPeaks(const double samples[kChannels], const ChannelActivity& activity, int truePeakMode) noexcept;
+  // A block of frames as ProcessPeaks and ProcessLoudness give it frame by frame: samples[k] and
+  // weighted[k] hold channel k's frames (read for the active channels only), dialogue the
+  // detector's input (null: 0). The read-outs may move on in steps of a few frames.
+  void ProcessBlock(const double* const samples[kChannels], const double* const weighted[kChannels],
+                    const double* dialogue, int frames, const ChannelActivity& activity, int truePeakMode,
+                    int truePeakForPlr, char measuring) noexcept;
   // Sets the sample peak and the ten true peaks since the last clear to 0 (after the caller read them).
   void ClearSinceClearPeaks() noexcept;
 
@@ -89,6 +95,10 @@ public:
   const TruePeakFilter& TruePeak(int k) const noexcept { return mTruePeak[k]; }
 
 private:
+  static constexpr int kRun = 64;  // frames a block is processed in at most, channel by channel
+  void AddPower(double p, int truePeakForPlr, double dialogueSample) noexcept;
+  void PeakRun(const double* const samples[kChannels], int start, int length, const int* used, int n,
+               int truePeakMode) noexcept;
   double MaxCurrentTruePeak() const noexcept;
   void UpdatePlr(double loudness, int truePeakForPlr) noexcept;
   void UpdatePsr() noexcept;

@@ -25,6 +25,8 @@ public:
   bool Hopped() const noexcept { return mHopFlag; }
   int Length() const noexcept { return mLength; }
   int HopLength() const noexcept { return mHopLength; }
+  // Pushes until the next hop, that push included.
+  int PushesToHop() const noexcept { return mHopLength - mHopCounter; }
 
 private:
   std::unique_ptr<double[]> mRing;

@@ -31,7 +31,7 @@ constexpr double k2xHalf[TruePeakFilter::kTaps / 2] = {
 // first). The tap count is fixed per factor, so the loop unrolls.
 typedef double Pair __attribute__((vector_size(16)));
 template <int kFactor>
-Pair LargestPhase(const double* in0, const double* in1, const double (*fold)[4]) noexcept {
+[[gnu::always_inline]] inline Pair LargestPhase(const double* in0, const double* in1, const double (*fold)[4]) noexcept {
   constexpr int kPhaseTaps = TruePeakFilter::kTaps / kFactor;
   Pair s0 = {0.0, 0.0}, s1 = {0.0, 0.0}, d0 = {0.0, 0.0}, d1 = {0.0, 0.0};
 #pragma GCC unroll 12
@@ -124,30 +124,63 @@ void TruePeakFilter::Push(double x) noexcept {
   mHistory[mPos + mPhaseTaps] = x;
 }
 
-double TruePeakFilter::Publish(double x, double interpolated) noexcept {
-  // The sample itself counts at its own value.
-  const double c = std::max(std::fabs(x), interpolated * mNorm);
-  mCurrent = c;
-  if (c > mMaximum) mMaximum = c;
-  if (c > mSinceClear) mSinceClear = c;
-  return c;
+template <int kFactor, bool kPair>
+void TruePeakFilter::Run(TruePeakFilter& a, const double* xa, double* ca, TruePeakFilter& b, const double* xb,
+                         double* cb, int n) noexcept {
+  for (int i = 0; i < n; ++i) {
+    // The sample itself counts at its own value.
+    if constexpr (kFactor == 1) {
+      ca[i] = std::max(std::fabs(xa[i]), 0.0);
+      if constexpr (kPair) cb[i] = std::max(std::fabs(xb[i]), 0.0);
+    } else {
+      a.Push(xa[i]);
+      if constexpr (kPair) b.Push(xb[i]);
+      const double* ha = a.mHistory + a.mPos;
+      const Pair p = LargestPhase<kFactor>(ha, kPair ? b.mHistory + b.mPos : ha, a.mFold);
+      ca[i] = std::max(std::fabs(xa[i]), p[0] * a.mNorm);
+      if constexpr (kPair) cb[i] = std::max(std::fabs(xb[i]), p[1] * b.mNorm);
+    }
+  }
+}
+
+void TruePeakFilter::Publish(const double* current, int n) noexcept {
+  double maximum = mMaximum, sinceClear = mSinceClear;
+  for (int i = 0; i < n; ++i) {
+    if (current[i] > maximum) maximum = current[i];
+    if (current[i] > sinceClear) sinceClear = current[i];
+  }
+  mCurrent = current[n - 1];
+  mMaximum = maximum;
+  mSinceClear = sinceClear;
+}
+
+void TruePeakFilter::ProcessRun(const double* x, double* current, int n) noexcept {
+  if (n <= 0) return;
+  if (mFactor == 4) Run<4, false>(*this, x, current, *this, x, current, n);
+  else if (mFactor == 2) Run<2, false>(*this, x, current, *this, x, current, n);
+  else Run<1, false>(*this, x, current, *this, x, current, n);
+  Publish(current, n);
+}
+
+void TruePeakFilter::ProcessPairRun(TruePeakFilter& a, const double* xa, double* ca, TruePeakFilter& b,
+                                    const double* xb, double* cb, int n) noexcept {
+  if (n <= 0) return;
+  if (a.mFactor != b.mFactor) {
+    a.ProcessRun(xa, ca, n);
+    b.ProcessRun(xb, cb, n);
+    return;
+  }
+  if (a.mFactor == 4) Run<4, true>(a, xa, ca, b, xb, cb, n);
+  else if (a.mFactor == 2) Run<2, true>(a, xa, ca, b, xb, cb, n);
+  else Run<1, true>(a, xa, ca, b, xb, cb, n);
+  a.Publish(ca, n);
+  b.Publish(cb, n);
 }
 
 double TruePeakFilter::ProcessSample(double x) noexcept {
-  if (mFactor == 1) return Publish(x, 0.0);
-  Push(x);
-  const double* h = mHistory + mPos;
-  const Pair p = mFactor == 4 ? LargestPhase<4>(h, h, mFold) : LargestPhase<2>(h, h, mFold);
-  return Publish(x, p[0]);
-}
-
-double TruePeakFilter::ProcessPair(TruePeakFilter& a, double xa, TruePeakFilter& b, double xb) noexcept {
-  if (a.mFactor != b.mFactor || a.mFactor == 1) return std::max(a.ProcessSample(xa), b.ProcessSample(xb));
-  a.Push(xa);
-  b.Push(xb);
-  const double *ha = a.mHistory + a.mPos, *hb = b.mHistory + b.mPos;
-  const Pair p = a.mFactor == 4 ? LargestPhase<4>(ha, hb, a.mFold) : LargestPhase<2>(ha, hb, a.mFold);
-  return std::max(a.Publish(xa, p[0]), b.Publish(xb, p[1]));
+  double current = 0.0;
+  ProcessRun(&x, &current, 1);
+  return current;
 }
 
 double TruePeakFilter::ProcessFrame(TruePeakFilter* filters, const double* x, const unsigned char* active,
@@ -157,8 +190,11 @@ double TruePeakFilter::ProcessFrame(TruePeakFilter* filters, const double* x, co
     if (!active || active[k]) used[n++] = k;
   double largest = 0.0;
   int i = 0;
-  for (; i + 1 < n; i += 2)
-    largest = std::max(largest, ProcessPair(filters[used[i]], x[used[i]], filters[used[i + 1]], x[used[i + 1]]));
+  for (; i + 1 < n; i += 2) {
+    double c0 = 0.0, c1 = 0.0;
+    ProcessPairRun(filters[used[i]], &x[used[i]], &c0, filters[used[i + 1]], &x[used[i + 1]], &c1, 1);
+    largest = std::max({largest, c0, c1});
+  }
   if (i < n) largest = std::max(largest, filters[used[i]].ProcessSample(x[used[i]]));
   return largest;
 }

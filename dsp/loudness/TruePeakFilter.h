@@ -17,9 +17,11 @@ public:
   void ClearValues() noexcept;
   // Returns the current value.
   double ProcessSample(double x) noexcept;
-  // Two filters of one rate at once, a vector lane each: the values of two ProcessSample calls,
-  // returning the larger current value.
-  static double ProcessPair(TruePeakFilter& a, double xa, TruePeakFilter& b, double xb) noexcept;
+  // A run of n samples: current[i] takes the current value after x[i]. The pair form runs two
+  // filters (of one rate, else one after the other) at once, a vector lane each.
+  void ProcessRun(const double* x, double* current, int n) noexcept;
+  static void ProcessPairRun(TruePeakFilter& a, const double* xa, double* ca, TruePeakFilter& b, const double* xb,
+                             double* cb, int n) noexcept;
   // Filter k takes x[k] for the k below count (at most kMaxFrame) whose active flag is set (all
   // when active is null), two at a time; returns the largest current value, 0 for none.
   static constexpr int kMaxFrame = 10;
@@ -40,7 +42,11 @@ public:
 
 private:
   void Push(double x) noexcept;
-  double Publish(double x, double interpolated) noexcept;
+  template <int kFactor, bool kPair>
+  static void Run(TruePeakFilter& a, const double* xa, double* ca, TruePeakFilter& b, const double* xb, double* cb,
+                  int n) noexcept;
+  // The maxima after a run of current values, and the last as the current one.
+  void Publish(const double* current, int n) noexcept;
 
   // Per mirrored pair of taps, half the sum and half the difference of their coefficients, for
   // the two phase pairs (4x: sums of pairs 0 and 1, then their differences) or the one (2x).

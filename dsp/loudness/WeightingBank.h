@@ -12,6 +12,8 @@ public:
   void ClearState() noexcept;
   // Weights the channels [0, channels) of x into out (channels up to kChannels).
   void ProcessFrame(const double* x, double* out, int channels) noexcept;
+  // The same for frames of channels apart: in[k][t] into out[k][t] (in[k] may be out[k]).
+  void ProcessBlock(const double* const* in, double* const* out, int channels, int frames) noexcept;
 
   const WeightingFilter& Filter() const noexcept { return mFilter; }
 

@@ -28,7 +28,7 @@ public:
   double ProcessSample(double x) noexcept { return Step(mState, x); }
 
   template <class T>
-  T Step(SectionState<T>& s, T x) const noexcept {
+  [[gnu::always_inline]] T Step(SectionState<T>& s, T x) const noexcept {
     const T in = x + kDenormalGuard;
     if (mType != kDoubleRateLowPass) {
       const T y = (b0 * in + b1 * s.x1 + b2 * s.x2 - a1 * s.y1 - a2 * s.y2) / a0 + kDenormalGuard;

@@ -1,6 +1,7 @@
 #include "dsp/loudness/WeightingFilter.h"
 
 #include <cmath>
+#include <type_traits>
 
 namespace {
 using B = WeightingBiquad;
@@ -88,7 +89,7 @@ void WeightingFilter::Design(int type, double fs, double lowCutHz, int lowCut24,
 namespace {
 // A K-weighting stage as CPrewarpedBiquad::ProcessSample computes it (leading coefficient 1).
 template <class T>
-T PrewarpedStep(const CPrewarpedBiquad& c, SectionState<T>& s, T x) noexcept {
+[[gnu::always_inline]] inline T PrewarpedStep(const CPrewarpedBiquad& c, SectionState<T>& s, T x) noexcept {
   x = x + CPrewarpedBiquad::kAntiDenormal;
   const T y = (c.b0 * x + c.b1 * s.x1 + c.b2 * s.x2 - c.a2 * s.y2 + CPrewarpedBiquad::kAntiDenormal) - c.a1 * s.y1;
   s.x2 = s.x1;
@@ -99,34 +100,67 @@ T PrewarpedStep(const CPrewarpedBiquad& c, SectionState<T>& s, T x) noexcept {
 }
 }  // namespace
 
+template <int kType, class T>
+[[gnu::always_inline]] inline T WeightingFilter::RunAs(State<T>& s, T x) const noexcept {
+  if constexpr (kType == kK) {
+    return PrewarpedStep(mKShelf, s.kShelf, PrewarpedStep(mKHighPass, s.kHighPass, x)) * mGain;
+  } else if constexpr (kType == kA) {
+    x = mS3.Step(s.s3, mS2.Step(s.s2, mS1.Step(s.s1, x)));
+    return mS6.Step(s.s6, mS5.Step(s.s5, mS4.Step(s.s4, x))) * mGain;
+  } else if constexpr (kType == kB) {
+    x = mS2.Step(s.s2, x);
+    return mS6.Step(s.s6, mS5.Step(s.s5, mS4.Step(s.s4, x))) * mGain;
+  } else if constexpr (kType == kC) {
+    x = mS2.Step(s.s2, mS1.Step(s.s1, x));
+    return mS6.Step(s.s6, mS5.Step(s.s5, mS4.Step(s.s4, x))) * mGain;
+  } else if constexpr (kType == kM) {
+    x = mS3.Step(s.s3, mS2.Step(s.s2, x));
+    return mS6.Step(s.s6, mS5.Step(s.s5, mS4.Step(s.s4, x))) * mGain;
+  } else if constexpr (kType == kCustom) {
+    x = mLowCut1.Step(s.lowCut1, x);
+    if (mLowCut24) x = mLowCut2.Step(s.lowCut2, x);
+    x = mHighCut1.Step(s.highCut1, x);
+    if (mHighCut24) x = mHighCut2.Step(s.highCut2, x);
+    return x * mGain;
+  } else {
+    return x;
+  }
+}
+
+namespace {
+// Calls run with the design's type as a constant, so that each type gets its own code.
+template <class Run>
+void WithType(int type, Run&& run) {
+  switch (type) {
+    case WeightingFilter::kK: return run(std::integral_constant<int, WeightingFilter::kK>{});
+    case WeightingFilter::kA:
+    case WeightingFilter::kAPlus3: return run(std::integral_constant<int, WeightingFilter::kA>{});
+    case WeightingFilter::kB: return run(std::integral_constant<int, WeightingFilter::kB>{});
+    case WeightingFilter::kC: return run(std::integral_constant<int, WeightingFilter::kC>{});
+    case WeightingFilter::kM: return run(std::integral_constant<int, WeightingFilter::kM>{});
+    case WeightingFilter::kCustom: return run(std::integral_constant<int, WeightingFilter::kCustom>{});
+    default: return run(std::integral_constant<int, WeightingFilter::kNone>{});
+  }
+}
+}  // namespace
+
 template <class T>
 T WeightingFilter::Run(State<T>& s, T x) const noexcept {
-  switch (mType) {
-    case kK:
-      return PrewarpedStep(mKShelf, s.kShelf, PrewarpedStep(mKHighPass, s.kHighPass, x)) * mGain;
-    case kA:
-    case kAPlus3:
-      x = mS3.Step(s.s3, mS2.Step(s.s2, mS1.Step(s.s1, x)));
-      return mS6.Step(s.s6, mS5.Step(s.s5, mS4.Step(s.s4, x))) * mGain;
-    case kB:
-      x = mS2.Step(s.s2, x);
-      return mS6.Step(s.s6, mS5.Step(s.s5, mS4.Step(s.s4, x))) * mGain;
-    case kC:
-      x = mS2.Step(s.s2, mS1.Step(s.s1, x));
-      return mS6.Step(s.s6, mS5.Step(s.s5, mS4.Step(s.s4, x))) * mGain;
-    case kM:
-      x = mS3.Step(s.s3, mS2.Step(s.s2, x));
-      return mS6.Step(s.s6, mS5.Step(s.s5, mS4.Step(s.s4, x))) * mGain;
-    case kCustom:
-      x = mLowCut1.Step(s.lowCut1, x);
-      if (mLowCut24) x = mLowCut2.Step(s.lowCut2, x);
-      x = mHighCut1.Step(s.highCut1, x);
-      if (mHighCut24) x = mHighCut2.Step(s.highCut2, x);
-      return x * mGain;
-    default:
-      return x;
-  }
+  T y = x;
+  WithType(mType, [&](auto type) { y = RunAs<decltype(type)::value>(s, x); });
+  return y;
+}
+
+template <class T>
+void WeightingFilter::RunFrames(State<T>& state, const T* x, T* y, int n) const noexcept {
+  WithType(mType, [&](auto type) {
+    // A copy the compiler can keep in registers across the frames.
+    State<T> s = state;
+    for (int t = 0; t < n; ++t) y[t] = RunAs<decltype(type)::value>(s, x[t]);
+    state = s;
+  });
 }
 
 template double WeightingFilter::Run(State<double>&, double) const noexcept;
 template WeightingFilter::Lanes WeightingFilter::Run(State<Lanes>&, Lanes) const noexcept;
+template void WeightingFilter::RunFrames(State<Lanes>&, const Lanes*, Lanes*, int) const noexcept;

@@ -28,11 +28,16 @@ public:
   // The same on the given state (instantiated for double and Lanes).
   template <class T>
   T Run(State<T>& state, T x) const noexcept;
+  // n frames, x[t] to y[t], on the given state (instantiated for Lanes).
+  template <class T>
+  void RunFrames(State<T>& state, const T* x, T* y, int n) const noexcept;
 
   int Type() const noexcept { return mType; }
   double GainFactor() const noexcept { return mGain; }
 
 private:
+  template <int kType, class T>
+  T RunAs(State<T>& state, T x) const noexcept;
   void DesignTail(double fs) noexcept;
 
   CPrewarpedBiquad mKShelf, mKHighPass;

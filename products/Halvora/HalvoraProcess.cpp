@@ -49,29 +49,41 @@ void Halvora::ProcessAudioBlock(double** inputs, double** outputs, int frames) {
   }
 
   if (play) {
-    double m[kMeterChannels], w[kMeterChannels];
-    for (int t = 0; t < frames; ++t) {
-      for (int k = 0; k < kMeterChannels; ++k)
-        m[k] = row.active[k] && k < inCount ? inputs[k][t] * preGainFactor : 0.0;
-      if (enableLimiter) {
-        limiter.ProcessFrame(m, enabledCount);
-        for (int k = 0; k < kMeterChannels; ++k) m[k] = row.active[k] ? limiter.Output(k) : 0.0;
-      }
-      loudnessMeter->ProcessPeaks(m, row, peakMode);
-      weightingFilters.ProcessFrame(m, w, weightedCount);
-      double dialogue = 0.0;
-      for (int k = 0; k < kMeterChannels; ++k) {
-        if (row.active[k]) {
-          if (weighted) w[k] *= channelWeight[k];
-          dialogue += m[k];
-        } else {
-          w[k] = 0.0;
+    // Runs of frames: pre-gain and limiter frame by frame, then the weighting and the meter
+    // channel by channel, in the same order of operations.
+    constexpr int kRun = 64;
+    double m[kMeterChannels][kRun] = {}, w[kMeterChannels][kRun], d[kRun];
+    const double* mIn[kMeterChannels];
+    double* wOut[kMeterChannels];
+    for (int k = 0; k < kMeterChannels; ++k) mIn[k] = m[k], wOut[k] = w[k];
+    const bool dialogueGating = gatingMode == LoudnessMeter::kDialogue && enabledCount > 0;
+    for (int start = 0; start < frames; start += kRun) {
+      const int n = std::min(kRun, frames - start);
+      // The channels after the last enabled one stay 0 throughout.
+      for (int t = 0; t < n; ++t) {
+        double frame[kMeterChannels] = {};
+        for (int k = 0; k < weightedCount; ++k)
+          frame[k] = row.active[k] && k < inCount ? inputs[k][start + t] * preGainFactor : 0.0;
+        if (enableLimiter) {
+          limiter.ProcessFrame(frame, enabledCount);
+          for (int k = 0; k < weightedCount; ++k) frame[k] = row.active[k] ? limiter.Output(k) : 0.0;
         }
+        double dialogue = 0.0;
+        for (int k = 0; k < weightedCount; ++k) {
+          m[k][t] = frame[k];
+          if (row.active[k]) dialogue += frame[k];
+        }
+        d[t] = dialogueGating ? dialogue / enabledCount : 0.0;
       }
-      dialogue = gatingMode == LoudnessMeter::kDialogue && enabledCount > 0 ? dialogue / enabledCount : 0.0;
-      loudnessMeter->ProcessLoudness(w, row, peakMode, integrating, dialogue);
+      weightingFilters.ProcessBlock(mIn, wOut, weightedCount, n);
+      if (weighted)
+        for (int k = 0; k < weightedCount; ++k)
+          if (row.active[k])
+            for (int t = 0; t < n; ++t) w[k][t] *= channelWeight[k];
+      loudnessMeter->ProcessBlock(mIn, wOut, d, n, row, peakMode, peakMode, integrating);
       for (int k = 0; k < outCount; ++k)
-        if (row.active[k]) outputs[k][t] = m[k];
+        if (row.active[k])
+          for (int t = 0; t < n; ++t) outputs[k][start + t] = m[k][t];
     }
   } else {
     // The enabled channels pass untouched (the reported latency is 0 while "Play" is off).

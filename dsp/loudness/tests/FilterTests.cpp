@@ -144,21 +144,37 @@ TEST(TruePeakFilter, FactorByRateAndConstantsReadThemselves) {
   EXPECT_NEAR(sum2, 3.958600850717981, 1e-12);
 }
 
-// Every channel of the bank reads what a filter of its own gives, whatever the channel count.
+// Every channel of the bank reads what a filter of its own gives, whatever the channel count,
+// frame by frame and in blocks of any length.
 TEST(WeightingBank, EachChannelIsTheFilterAlone) {
   for (int type = WeightingFilter::kNone; type <= WeightingFilter::kCustom; ++type) {
     for (int channels : {1, 2, 5, 10}) {
       SCOPED_TRACE(testing::Message() << "type " << type << ", " << channels << " channels");
-      WeightingBank bank;
-      bank.Design(type, 48000.0, 200.0, 1, 12000.0, 1);
+      WeightingBank frames, blocks;
+      frames.Design(type, 48000.0, 200.0, 1, 12000.0, 1);
+      blocks.Design(type, 48000.0, 200.0, 1, 12000.0, 1);
       WeightingFilter alone[WeightingBank::kChannels];
       for (auto& f : alone) f.Design(type, 48000.0, 200.0, 1, 12000.0, 1);
       uint32_t s = 7;
-      for (int i = 0; i < 2000; ++i) {
-        double x[WeightingBank::kChannels], y[WeightingBank::kChannels];
-        for (int k = 0; k < channels; ++k) x[k] = Noise(s) * (k + 1) * 0.1;
-        bank.ProcessFrame(x, y, channels);
-        for (int k = 0; k < channels; ++k) ASSERT_NEAR(y[k], alone[k].ProcessSample(x[k]), 1e-12) << i << " " << k;
+      for (int n : {1, 63, 64, 65, 200, 1000, 1}) {
+        std::vector<std::vector<double>> x(channels, std::vector<double>(n)), y = x;
+        const double* in[WeightingBank::kChannels];
+        double* out[WeightingBank::kChannels];
+        for (int k = 0; k < channels; ++k) {
+          for (double& v : x[k]) v = Noise(s) * (k + 1) * 0.1;
+          in[k] = x[k].data(), out[k] = y[k].data();
+        }
+        blocks.ProcessBlock(in, out, channels, n);
+        for (int t = 0; t < n; ++t) {
+          double frame[WeightingBank::kChannels], weighted[WeightingBank::kChannels];
+          for (int k = 0; k < channels; ++k) frame[k] = x[k][t];
+          frames.ProcessFrame(frame, weighted, channels);
+          for (int k = 0; k < channels; ++k) {
+            const double expected = alone[k].ProcessSample(x[k][t]);
+            ASSERT_NEAR(weighted[k], expected, 1e-12) << t << " " << k;
+            ASSERT_EQ(y[k][t], weighted[k]) << t << " " << k;
+          }
+        }
       }
     }
   }

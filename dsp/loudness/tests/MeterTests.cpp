@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "dsp/loudness/LoudnessMeter.h"
 #include "dsp/loudness/LoudnessScale.h"
@@ -158,4 +159,71 @@ TEST(LoudnessMeter, DialogueModeIsOffAtUnsupportedRates) {
   EXPECT_FALSE(m.HasIntegratedLoudness());
   EXPECT_EQ(m.DialogueTotalBlocks(), 0);
   EXPECT_TRUE(m.ProgramHasBlocks());  // the program-gated value stays available
+}
+
+// Blocks of any length read what the same frames give one by one: every read-out, in every
+// gating and peak mode, with channels skipped, the measurement paused for a while, and windows
+// that hop every 5 ms.
+TEST(LoudnessMeter, BlocksReadWhatFramesRead) {
+  struct Case {
+    int gating, truePeak;
+    double momentaryMs;
+  };
+  for (const Case c : {Case{2, 1, 400}, Case{2, 0, 400}, Case{1, 1, 10}, Case{0, 1, 400}, Case{3, 1, 400}}) {
+    SCOPED_TRACE(testing::Message() << "gating " << c.gating << " true peak " << c.truePeak);
+    const double fs = 48000.0;
+    LoudnessMeter frames, blocks;
+    frames.Setup(fs, 3000.0, c.momentaryMs, c.gating);
+    blocks.Setup(fs, 3000.0, c.momentaryMs, c.gating);
+    ChannelActivity active;
+    for (int k : {0, 1, 3, 6, 7}) active.active[k] = 1;
+    constexpr int kMost = 4801;
+    std::vector<std::vector<double>> x(LoudnessMeter::kChannels, std::vector<double>(kMost)), w = x;
+    std::vector<double> dialogue(kMost);
+    const double* xp[LoudnessMeter::kChannels];
+    const double* wp[LoudnessMeter::kChannels];
+    for (int k = 0; k < LoudnessMeter::kChannels; ++k) xp[k] = x[k].data(), wp[k] = w[k].data();
+    uint32_t s = 5;
+    long position = 0;
+    int lengthIndex = 0;
+    while (position < static_cast<long>(8 * fs)) {
+      static constexpr int kLengths[] = {1, 37, 480, 4801, 64, 65, 2000};
+      const int n = kLengths[lengthIndex++ % 7];
+      const char measuring = position < 3 * fs || position > 4 * fs;
+      for (int t = 0; t < n; ++t) {
+        const double level = 0.05 + 0.5 * (0.5 + 0.5 * std::sin((position + t) * 2e-4));
+        for (int k = 0; k < LoudnessMeter::kChannels; ++k) {
+          s = s * 1664525u + 1013904223u;
+          x[k][t] = level * static_cast<int32_t>(s) / 2147483648.0;
+          w[k][t] = 0.8 * x[k][t];
+        }
+        dialogue[t] = x[0][t];
+      }
+      blocks.ProcessBlock(xp, wp, dialogue.data(), n, active, c.truePeak, c.truePeak, measuring);
+      for (int t = 0; t < n; ++t) {
+        double xf[LoudnessMeter::kChannels], wf[LoudnessMeter::kChannels];
+        for (int k = 0; k < LoudnessMeter::kChannels; ++k) xf[k] = x[k][t], wf[k] = w[k][t];
+        frames.ProcessPeaks(xf, active, c.truePeak);
+        frames.ProcessLoudness(wf, active, c.truePeak, measuring, dialogue[t]);
+      }
+      position += n;
+      ASSERT_EQ(blocks.GetMomentaryLoudness(), frames.GetMomentaryLoudness()) << position;
+      ASSERT_EQ(blocks.GetShortTermLoudness(), frames.GetShortTermLoudness()) << position;
+      ASSERT_EQ(blocks.GetIntegratedLoudness(), frames.GetIntegratedLoudness()) << position;
+      ASSERT_EQ(blocks.GetLoudnessRange(), frames.GetLoudnessRange()) << position;
+      ASSERT_EQ(blocks.GetPeakToLoudnessRatio(), frames.GetPeakToLoudnessRatio()) << position;
+      ASSERT_EQ(blocks.GetPeakToShortTermRatio(), frames.GetPeakToShortTermRatio()) << position;
+      ASSERT_EQ(blocks.GetMinPeakToShortTermRatio(), frames.GetMinPeakToShortTermRatio()) << position;
+      ASSERT_EQ(blocks.GetMaxSamplePeak(), frames.GetMaxSamplePeak()) << position;
+      ASSERT_EQ(blocks.GetSamplePeak(), frames.GetSamplePeak()) << position;
+      ASSERT_EQ(blocks.GetMaxTruePeak(), frames.GetMaxTruePeak()) << position;
+      ASSERT_EQ(blocks.GetTruePeak(), frames.GetTruePeak()) << position;
+      for (int k = 0; k < LoudnessMeter::kChannels; ++k) {
+        ASSERT_EQ(blocks.GetChannelLevel(k), frames.GetChannelLevel(k)) << k;
+        ASSERT_EQ(blocks.GetChannelPeakHold(k), frames.GetChannelPeakHold(k)) << k;
+        ASSERT_EQ(blocks.GetChannelMaxPeak(k), frames.GetChannelMaxPeak(k)) << k;
+      }
+      if (lengthIndex % 5 == 0) blocks.ClearSinceClearPeaks(), frames.ClearSinceClearPeaks();
+    }
+  }
 }
