@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "framework/core/testing/HostCall.h"
 #include "products/Halvora/HalvoraEntry.h"
 #include "products/Halvora/tests/HalvoraRig.h"
 
@@ -209,6 +210,37 @@ TEST(HalvoraLimiter, ACeilingAtTheFloorStillGivesFiniteAudio) {
   rig.Set(kPeakLimit, -144.0);
   rig.Play({{0.2, {0.0}}});
   for (double x : rig.out[0]) EXPECT_TRUE(std::isfinite(x));
+}
+
+// Whatever the host, a change of the limiter's latency reaches it, and the reported figure is
+// the one the audio is delayed by.
+TEST(HalvoraLimiter, EveryHostHearsOfTheLatency) {
+  for (const char* host : {"Cubase", "Reaper", "Live", "WaveLab", "standalone"}) {
+    HalvoraRig rig;
+    rig.fx->SetHost(host, 0);
+    rig.fx->ClearCalls();
+    rig.Set(kEnableLimiter, 1);
+    rig.fx->ServiceHost();
+    const auto calls = rig.fx->CallsOf(HostCallKind::ChangeLatency);
+    ASSERT_EQ(calls.size(), 1u) << host;
+    EXPECT_EQ(calls[0].index, rig.fx->latencySamples) << host;
+    rig.Set(kEnableLimiter, 0);
+    rig.fx->ServiceHost();
+    EXPECT_EQ(rig.fx->CallsOf(HostCallKind::ChangeLatency).size(), 2u) << host;
+    EXPECT_EQ(rig.fx->latency, 0) << host;
+  }
+}
+
+// The dialogue share exists only in dialogue gating: its minimum alert stays quiet otherwise.
+TEST(HalvoraProcessing, TheDialogueAlertWaitsForDialogueGating) {
+  HalvoraRig rig;
+  rig.Ebu();
+  rig.Set(kFirstAlert + 3 * kDialogMin, 1);
+  rig.Set(kFirstAlert + 3 * kDialogMin + 1, 15);
+  rig.Play({{3, {-23}}});
+  EXPECT_EQ(rig.fx->Alert(kDialogMin).count, 0);
+  EXPECT_FALSE(rig.fx->Alert(kDialogMin).active);
+  for (int i = 0; i < rig.fx->LiveHistory().Count(); ++i) EXPECT_EQ(rig.fx->LiveHistory().At(i)->flags[kAlertDialogMin], 0);
 }
 
 }  // namespace
