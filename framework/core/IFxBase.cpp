@@ -117,9 +117,12 @@ void IFxBase::GuiRefreshTick(IBounds*) {}
 void IFxBase::HelperThreadTick() {
   if (formatId != kFormatVST2 && formatId != kFormatVST3 && formatId != kFormatApp) return;
   // The tick runs on the editor's thread while audio may run: the latency and the delay line
-  // change only under the instance lock.
-  IScopedLock lock(&instanceLock);
+  // change only under the instance lock. A tick that finds the lock held leaves the change to a
+  // later one: waiting for it would have every block that ends wake this thread, a system call
+  // per block on the audio thread when blocks run back to back (an offline render).
+  if (!instanceLock.TryEnter()) return;
   if (requestedLatency != latency) ChangeLatency(requestedLatency);
+  instanceLock.Leave();
 }
 
 void IFxBase::ActivationChanged(bool) { IScopedLock lock(&instanceLock); }
