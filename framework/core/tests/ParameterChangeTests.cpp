@@ -236,6 +236,25 @@ TEST(HelperThreadTick, AppliesTheRequestedLatencyUnderTheLock) {
     fx.HelperThreadTick();
     EXPECT_EQ(fx.CallsOf(HostCallKind::ChangeLatency).size(), c.applies ? 1u : 0u) << "only on a difference";
   }
+  {
+    // While another thread holds the lock (a block running) the tick does not wait for it: it
+    // returns at once and a later tick, finding the lock free, applies the change.
+    RecordingWrapper fx(0, "2-2", 0, kFormatVST3);
+    std::atomic<bool> held{false}, release{false};
+    std::thread block([&] {
+      IScopedLock lock(&fx.instanceLock);
+      held = true;
+      while (!release) std::this_thread::yield();
+    });
+    while (!held) std::this_thread::yield();
+    fx.requestedLatency = 7;
+    fx.HelperThreadTick();
+    EXPECT_EQ(fx.latency, 0) << "no change while the lock is held";
+    release = true;
+    block.join();
+    fx.HelperThreadTick();
+    EXPECT_EQ(fx.latency, 7);
+  }
   // The tick runs on the editor's thread while blocks run through the delay line it resizes.
   RecordingWrapper fx(0, "2-2", 4, kFormatVST3);
   fx.bypassed = true;
