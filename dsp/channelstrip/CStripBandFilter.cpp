@@ -51,6 +51,7 @@ void CStripBandFilter::Design(int32_t t, double f, double g, double bandQ, int32
   const int order = 2 * s + 2;
   const bool wasFlat = flat;
   flat = FlatAtZeroDb(t) && (correctionOn ? g == flatCorrectedGain : g == 0);
+  passes = flat && !smoothing;
   if (wasFlat && !flat) SpreadHeldInput();
   switch (t) {
     case 0: primary = CBiquad::kMatchedPeak; break;

@@ -24,6 +24,7 @@ struct CStripBandFilter : CEqBandFilter {
   // is not stepped: the first section only keeps the input history, which every section of the
   // band takes as its own when the band leaves 0 dB.
   bool flat = false;
+  bool passes = false;  // flat and not smoothing (set by Design): the step only keeps the history
 
   CStripBandFilter() noexcept;
 
@@ -51,7 +52,7 @@ private:
 };
 
 inline cvec::V CStripBandFilter::ProcessPair(CStripBandFilter& left, CStripBandFilter& right, cvec::V x) noexcept {
-  if (left.flat && right.flat && !left.smoothing && !right.smoothing) {
+  if (left.passes && right.passes) {
     left.HoldInput(x[0]);
     right.HoldInput(x[1]);
     return x;
