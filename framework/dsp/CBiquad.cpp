@@ -142,6 +142,7 @@ void CookbookPoles(Coefficients& k, double cw, double alpha) {
 
 void CBiquad::Design(int32_t designType, double f, double gainDb, double q, double fs) noexcept {
   type = designType;
+  twoSteps = type == kLowPassDoubleRate || type == kFirstOrderLowPassDoubleRate;
   raw = Coefficients{};
   norm = Coefficients{};
   const double w0 = 2 * kPi * f / fs;
@@ -281,4 +282,5 @@ void CBiquad::CopyFrom(const CBiquad& other) noexcept {
   raw = other.raw;
   norm = other.norm;
   type = other.type;
+  twoSteps = other.twoSteps;
 }

@@ -43,6 +43,7 @@ struct CBiquad {
   Coefficients raw{};
   Coefficients norm{};  // divided by raw.a0, so norm.a0 is 1 (all zero when raw.a0 is 0)
   int32_t type = 0;
+  bool twoSteps = false;  // the type takes a second step at twice the rate (set with the type)
 
   // f in Hz, gain in dB. An unknown type or a zero a0 leaves the section outputting kAntiDenormal.
   void Design(int32_t designType, double f, double gainDb, double q, double fs) noexcept;
@@ -96,8 +97,7 @@ inline double CBiquad::ProcessSample(double x) noexcept {
 
 inline cvec::V CBiquad::ProcessPair(CBiquad& first, CBiquad& second, cvec::V in) noexcept {
   using Lanes = cvec::V;
-  auto twoSteps = [](int32_t t) { return t == kLowPassDoubleRate || t == kFirstOrderLowPassDoubleRate; };
-  if (twoSteps(first.type) || twoSteps(second.type)) [[unlikely]] {
+  if (first.twoSteps | second.twoSteps) [[unlikely]] {
     const double a = first.ProcessSample(in[0]);
     return Lanes{a, second.ProcessSample(in[1])};
   }
