@@ -60,19 +60,20 @@ protected:
   platform::XWindowId host = 0;
 };
 
-// What the server showed of the window equals the editor's drawing, saved as a PNG.
-void ExpectShown(const std::vector<uint32_t>& shown, const std::string& png) {
+// How many pixels of what the server shows of the window differ from the editor's drawing, saved
+// as a PNG; -1 when the two are not of one size.
+int DifferingPixels(const std::vector<uint32_t>& shown, const std::string& png) {
   std::ifstream in(png, std::ios::binary);
   const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const auto drawing = platform::RasterDecodePng(bytes.data(), bytes.size());
-  ASSERT_NE(drawing, nullptr);
+  if (!drawing) return -1;
   const int w = drawing->Width(), h = drawing->Height();
-  ASSERT_EQ(shown.size(), size_t(w) * size_t(h));
+  if (shown.size() != size_t(w) * size_t(h)) return -1;
   int differing = 0;
   for (int y = 0; y < h; ++y)
     for (int px = 0; px < w; ++px)
       if (shown[size_t(y * w + px)] != (drawing->Pixel(px, y) & 0xffffffu)) ++differing;
-  EXPECT_EQ(differing, 0);
+  return differing;
 }
 
 TEST_F(MorvaneX11, Vst3EditorOpensInTheHostsWindowOnItsRunLoop) {
@@ -93,14 +94,17 @@ TEST_F(MorvaneX11, Vst3EditorOpensInTheHostsWindowOnItsRunLoop) {
   platform::XWindowId shown = 0;
   ASSERT_TRUE(TurnUntil([&] { loop.Tick(); }, [&] { return (shown = EmbeddedWindow()) != 0; }));
   session.Click(300, 200);
-  loop.Tick();
-  loop.Tick();
   auto* headless = vst3::QueryInterface<vst3::IHeadlessView>(view);
   ASSERT_NE(headless, nullptr);
   const std::string png = ::testing::TempDir() + "morvane_vst3_x11.png";
-  ASSERT_EQ(headless->saveEditorPng(png.c_str()), vst3::kResultOk);
+  // The click's repaint reaches the server on a later turn of the loop, later on a slow machine.
+  int differing = -1;
+  TurnUntil([&] { loop.Tick(); }, [&] {
+    differing = headless->saveEditorPng(png.c_str()) == vst3::kResultOk ? DifferingPixels(ShownImage(shown), png) : -1;
+    return differing == 0;
+  });
   headless->release();
-  ExpectShown(ShownImage(shown), png);
+  EXPECT_EQ(differing, 0);
 
   EXPECT_EQ(view->removed(), vst3::kResultOk);
   view->setFrame(nullptr);
