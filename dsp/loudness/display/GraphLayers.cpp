@@ -1,14 +1,16 @@
 // The plot layers of the history graph: time grid, target line, alert and marker strips, curves
-// and bands on cairo layers, the distribution panel, the integrated-loudness line, the cursor
-// read-out and the overview strip. Everything that covers many entries reads them a pixel
-// column at a time through the history summaries.
+// and bands drawn in place on the editor's bitmap, the distribution panel, the integrated-loudness
+// line, the cursor read-out and the overview strip. Everything that covers many entries reads
+// them a pixel column at a time through the history summaries.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
+#include "dsp/loudness/display/GraphCanvas.h"
 #include "dsp/loudness/display/IGraphControl.h"
 #include "framework/graphics/IGraphics.h"
 #include "framework/graphics/InterpolateColour.h"
+#include "platform/graphics/RasterBitmap.h"
 
 struct IGraphControl::Window {
   int e = 1;  // stride of the distribution and the read-out search
@@ -65,13 +67,14 @@ uint32_t Premultiplied(const IArgbColour& c, int alpha) {
   return a << 24 | uint32_t(c.R & 255) * a / 255 << 16 | uint32_t(c.G & 255) * a / 255 << 8 | uint32_t(c.B & 255) * a / 255;
 }
 
-// Premultiplied source over destination, two channels at a time (x * keep / 255, rounded).
+// Premultiplied source over destination, two channels at a time, rounded as pixman rounds
+// x * keep / 255 so that runs match what cairo composites beside them.
 uint32_t Over(uint32_t src, uint32_t dst) noexcept {
   const uint32_t keep = 255 - (src >> 24);
   if (keep == 0 || dst == 0) return src;
   const auto scale = [keep](uint32_t pair) {
-    pair *= keep;
-    return ((pair + 0x00800080u + ((pair >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+    pair = pair * keep + 0x00800080u;
+    return ((pair + ((pair >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
   };
   return src + (scale(dst & 0x00ff00ffu) | scale((dst >> 8) & 0x00ff00ffu) << 8);
 }
@@ -82,20 +85,21 @@ struct Run {
   double top, bottom;
 };
 
-// Columns written straight into a layer's pixels, one run after another from left to right:
+// Columns written straight into the canvas's pixels, one run after another from left to right:
 // between two runs the edges go straight, and the pixel columns up to the next run take the
-// colour of the run that starts them, per row from a table or one colour.
+// colour of the run that starts them, per row from a table (rows from the canvas origin's top)
+// or one colour.
 class ColumnLayer {
  public:
-  ColumnLayer(cairo_surface_t* surface, const IBounds& origin) : mOrigin(origin) {
-    cairo_surface_flush(surface);
-    mSurface = surface;
-    mData = cairo_image_surface_get_data(surface);
-    mStride = cairo_image_surface_get_stride(surface);
-    mWidth = cairo_image_surface_get_width(surface);
-    mHeight = cairo_image_surface_get_height(surface);
+  explicit ColumnLayer(const GraphCanvas& canvas) : mOrigin(canvas.Origin()), mClip(canvas.Clip()) {
+    mBitmap = canvas.Bitmap();
+    if (!mBitmap) return;
+    mData = reinterpret_cast<uint8_t*>(mBitmap->Row(0));  // flushes cairo's pending drawing
+    mStride = mBitmap->Stride();
   }
-  ~ColumnLayer() { cairo_surface_mark_dirty(mSurface); }
+  ~ColumnLayer() {
+    if (mBitmap) mBitmap->MarkDirty();
+  }
   ColumnLayer(const ColumnLayer&) = delete;
   ColumnLayer& operator=(const ColumnLayer&) = delete;
 
@@ -120,19 +124,19 @@ class ColumnLayer {
 
  private:
   void Column(int x, double top, double bottom, const uint32_t* rows, uint32_t colour) {
-    const int px = x - mOrigin.left;
-    if (!mData || px < 0 || px >= mWidth) return;
-    const int y0 = std::clamp(int(std::lround(top)) - mOrigin.top, 0, mHeight);
-    const int y1 = std::clamp(int(std::lround(bottom)) - mOrigin.top, 0, mHeight);
-    for (int y = y0; y < y1; ++y) {
-      uint32_t* p = reinterpret_cast<uint32_t*>(mData + ptrdiff_t(y) * mStride) + px;
-      *p = Over(rows ? rows[y] : colour, *p);
+    if (!mData || x < mClip.left || x >= mClip.right) return;
+    const int y0 = std::clamp(int(std::lround(top)), mClip.top, mClip.bottom);
+    const int y1 = std::clamp(int(std::lround(bottom)), mClip.top, mClip.bottom);
+    uint8_t* at = mData + ptrdiff_t(y0) * mStride + ptrdiff_t(x) * 4;
+    for (int y = y0; y < y1; ++y, at += mStride) {
+      uint32_t* p = reinterpret_cast<uint32_t*>(at);
+      *p = Over(rows ? rows[y - mOrigin.top] : colour, *p);
     }
   }
-  IBounds mOrigin;
-  cairo_surface_t* mSurface = nullptr;
+  IBounds mOrigin, mClip;
+  platform::RasterBitmap* mBitmap = nullptr;
   uint8_t* mData = nullptr;
-  int mStride = 0, mWidth = 0, mHeight = 0;
+  int mStride = 0;
   Run mLast{};
   const uint32_t* mRows = nullptr;
   uint32_t mColour = 0;
@@ -291,25 +295,26 @@ bool IGraphControl::PaintCurvesAndBands(IGraphics* g, const Window& w, const std
   const IBounds& plot = plotArea;
   const int h = plot.Height();
   const bool withPanel = distributionMode > 0 && panel.Width() > 0;
-  enum { S1, S2, S3, S4, S5, P1, P2, kLayers };
-  cairo_surface_t* surfaces[kLayers] = {};
-  cairo_t* cr[kLayers] = {};
-  const double widths[kLayers] = {std::max(1.5 * s, 1.5), std::max(3 * s, 2.0), std::max(s, 1.0), std::max(s, 1.0),
-                                  1.0, std::max(1.5 * s, 1.5), std::max(s, 1.0)};
-  for (int k = 0; k < kLayers; ++k) {
-    if ((k == P1 || k == P2) && !withPanel) continue;
-    const IBounds& area = k >= P1 ? panel : plot;
-    surfaces[k] = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(area.Width(), 1), std::max(area.Height(), 1));
-    cr[k] = cairo_create(surfaces[k]);
-    cairo_set_line_width(cr[k], widths[k]);
-    cairo_set_line_cap(cr[k], CAIRO_LINE_CAP_ROUND);
-  }
   const auto flat = [](const IArgbColour& c, int alpha) { return Premultiplied(c, alpha); };
   const int n = int(columns.size());
+  // Bottom to top: the ratio guides, the bands, the ML line, the stored curve, the area under the
+  // main curve and the main curve.
+  const auto ratioGuides = [&](double width) {
+    for (double edge : {levels.mid - width / 2, levels.mid + width / 2}) {
+      const int y = plot.bottom - int(h * levels.Position(edge));
+      if (y > plot.top && y < plot.bottom)
+        g->FillBounds(colours[kRatioGuide], IBounds(plot.left, y, plot.right, y + 1), &blend);
+    }
+  };
+  if (n >= 2 && showPLR) ratioGuides(plrWidth);
+  if (n >= 2 && showPSR) ratioGuides(psrWidth);
+  GraphCanvas canvas(g, plot);
+  cairo_t* cr = canvas.Context();
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
 
   if (n >= 2) {
-    // Bands on S5: the range band between its edges, dialogue presence up from the bottom.
-    ColumnLayer layer(surfaces[S5], plot);
+    // The range band between its edges, dialogue presence up from the bottom.
+    ColumnLayer layer(canvas);
     if (showLRA) {
       const uint32_t colour = flat(colours[kRangeBand], colours[kRangeBand].A - 64);
       for (int i = 0; i < n; ++i) {
@@ -330,11 +335,6 @@ bool IGraphControl::PaintCurvesAndBands(IGraphics* g, const Window& w, const std
     // Ratio bands centred on the display's middle, each stretch between two columns coloured by
     // the larger ratio of the two against the band's width.
     const auto ratioBand = [&](HistorySpan::Series series, double width) {
-      for (double edge : {levels.mid - width / 2, levels.mid + width / 2}) {
-        const int y = plot.bottom - int(h * levels.Position(edge));
-        if (y > plot.top && y < plot.bottom)
-          g->FillBounds(colours[kRatioGuide], IBounds(plot.left, y, plot.right, y + 1), &blend);
-      }
       const auto ratio = [&](int i) { return std::max(double(columns[i].live.high[series]), 0.0); };
       for (int i = 0; i < n; ++i) {
         const int pair = std::min(i, n - 2);
@@ -353,12 +353,12 @@ bool IGraphControl::PaintCurvesAndBands(IGraphics* g, const Window& w, const std
   // line; where each holds one, a smoothed line through them.
   const std::vector<uint32_t> areaRows = ZoneRows(h, 0), strokeRows = ZoneRows(h, -96);
   const std::vector<uint32_t> secondaryRows(size_t(std::max(h, 1)), flat(colours[kSecondaryLine], colours[kSecondaryLine].A));
-  const auto curve = [&](HistorySpan::Series series, bool stored, cairo_t* c, cairo_surface_t* surface,
-                         const std::vector<uint32_t>& rows, cairo_pattern_t* source, cairo_t* area) {
+  const auto curve = [&](HistorySpan::Series series, bool stored, double width, const std::vector<uint32_t>& rows,
+                         bool zoned, bool withArea) {
     std::vector<Point> line;
     std::vector<Run> runs;
     bool several = false;
-    const double half = cairo_get_line_width(c) / 2.0;
+    const double half = width / 2.0;
     for (const Column& col : columns) {
       const HistoryEntry* last = stored ? col.storedLast : col.last;
       if (!last) continue;
@@ -368,69 +368,68 @@ bool IGraphControl::PaintCurvesAndBands(IGraphics* g, const Window& w, const std
       several = several || span.count > 1;
     }
     if (line.empty()) return;
-    if (several) {
-      ColumnLayer layer(surface, plot);
-      for (size_t i = 0; i < runs.size(); ++i) layer.Add(runs[i], rows.data(), 0, i + 1 == runs.size());
-    } else {
-      TracePath(c, plot, line);
-      if (source)
-        cairo_set_source(c, source);
-      else
-        SetColour(c, colours[kSecondaryLine], colours[kSecondaryLine].A);
-      cairo_stroke(c);
-    }
-    if (!area) return;
     // The area under the curve, up to each column's highest value.
-    if (several) {
-      ColumnLayer layer(surfaces[S3], plot);
+    if (withArea && several) {
+      ColumnLayer layer(canvas);
       for (size_t i = 0; i < runs.size(); ++i)
         layer.Add({runs[i].x, runs[i].top + half, double(plot.bottom)}, areaRows.data(), 0, i + 1 == runs.size());
-    } else if (line.size() >= 2) {
-      TracePath(area, plot, line);
-      cairo_line_to(area, line.back().x - plot.left, h);
-      cairo_line_to(area, line.front().x - plot.left, h);
-      cairo_close_path(area);
+    } else if (withArea && line.size() >= 2) {
+      TracePath(cr, plot, line);
+      cairo_line_to(cr, line.back().x - plot.left, h);
+      cairo_line_to(cr, line.front().x - plot.left, h);
+      cairo_close_path(cr);
       cairo_pattern_t* zones = ZoneGradient(h, 0);
-      cairo_set_source(area, zones);
-      cairo_fill(area);
+      cairo_set_source(cr, zones);
+      cairo_fill(cr);
       cairo_pattern_destroy(zones);
     }
+    if (several) {
+      ColumnLayer layer(canvas);
+      for (size_t i = 0; i < runs.size(); ++i) layer.Add(runs[i], rows.data(), 0, i + 1 == runs.size());
+      return;
+    }
+    TracePath(cr, plot, line);
+    cairo_pattern_t* zones = zoned ? ZoneGradient(h, -96) : nullptr;
+    if (zones)
+      cairo_set_source(cr, zones);
+    else
+      SetColour(cr, colours[kSecondaryLine], colours[kSecondaryLine].A);
+    cairo_set_line_width(cr, width);
+    cairo_stroke(cr);
+    if (zones) cairo_pattern_destroy(zones);
   };
   if (showSL || showML) {
     const HistorySpan::Series main = showSL ? HistorySpan::kShortTerm : HistorySpan::kMomentary;
-    if (showStored && storedHistory) curve(main, true, cr[S4], surfaces[S4], secondaryRows, nullptr, nullptr);
-    cairo_pattern_t* stroke = ZoneGradient(h, -96);
-    curve(main, false, cr[S2], surfaces[S2], strokeRows, stroke, cr[S3]);
-    cairo_pattern_destroy(stroke);
-    if (showSL && showML) curve(HistorySpan::kMomentary, false, cr[S1], surfaces[S1], secondaryRows, nullptr, nullptr);
+    if (showSL && showML) curve(HistorySpan::kMomentary, false, std::max(1.5 * s, 1.5), secondaryRows, false, false);
+    if (showStored && storedHistory) curve(main, true, std::max(s, 1.0), secondaryRows, false, false);
+    curve(main, false, std::max(3 * s, 2.0), strokeRows, true, true);
   }
 
   if (withPanel) {
-    BuildDistribution(w, cr[P1], cr[P2]);
-    cairo_close_path(cr[P2]);
-    if (distributionMode <= kDistributionML) {
-      cairo_pattern_t* area = ZoneGradient(h, 0);
-      cairo_set_source(cr[P2], area);
-      cairo_fill_preserve(cr[P2]);
-      cairo_pattern_destroy(area);
-      cairo_pattern_t* stroke = ZoneGradient(h, -96);
-      cairo_set_source(cr[P1], stroke);
-      cairo_stroke(cr[P1]);
-      cairo_pattern_destroy(stroke);
-    } else {
-      SetColour(cr[P2], colours[kRangeBand], colours[kRangeBand].A - 128);
-      cairo_fill_preserve(cr[P2]);
-      SetColour(cr[P1], colours[kRangeBand], colours[kRangeBand].A - 32);
-      cairo_stroke(cr[P1]);
-    }
-  }
-
-  for (int k : {S5, S1, S4, S3, S2}) g->BlitCairoSurface(surfaces[k], plot);
-  if (withPanel)
-    for (int k : {P2, P1}) g->BlitCairoSurface(surfaces[k], panel);
-  for (int k = 0; k < kLayers; ++k) {
-    if (cr[k]) cairo_destroy(cr[k]);
-    if (surfaces[k]) cairo_surface_destroy(surfaces[k]);
+    GraphCanvas panelCanvas(g, panel);
+    cairo_t* pc = panelCanvas.Context();
+    CountDistribution(w);
+    // The area, closed along the panel's right edge, under its outline, which stays open there.
+    TraceDistribution(pc);
+    cairo_close_path(pc);
+    const bool zoned = distributionMode <= kDistributionML;
+    cairo_pattern_t* area = zoned ? ZoneGradient(h, 0) : nullptr;
+    if (area)
+      cairo_set_source(pc, area);
+    else
+      SetColour(pc, colours[kRangeBand], colours[kRangeBand].A - 128);
+    cairo_fill(pc);
+    if (area) cairo_pattern_destroy(area);
+    TraceDistribution(pc);
+    cairo_pattern_t* outline = zoned ? ZoneGradient(h, -96) : nullptr;
+    if (outline)
+      cairo_set_source(pc, outline);
+    else
+      SetColour(pc, colours[kRangeBand], colours[kRangeBand].A - 32);
+    cairo_set_line_width(pc, std::max(1.5 * s, 1.5));
+    cairo_set_line_cap(pc, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke(pc);
+    if (outline) cairo_pattern_destroy(outline);
   }
   return true;
 }
@@ -447,14 +446,14 @@ std::vector<uint32_t> IGraphControl::ZoneRows(int height, int alphaDrop) const {
   return rows;
 }
 
-void IGraphControl::BuildDistribution(const Window& w, cairo_t* outline, cairo_t* area) {
+void IGraphControl::CountDistribution(const Window& w) {
   const int nBins = int(bins.size());
   std::fill(bins.begin(), bins.end(), 0);
-  int most = 0;
+  mMostInBin = 0;
   const auto count = [&](double displayed) {
     if (levels.range == 0.0) return;
     const int bin = int(std::floor((displayed - levels.bottom) / levels.range * nBins + 0.5));
-    if (bin >= 0 && bin < nBins) most = std::max(most, ++bins[size_t(bin)]);
+    if (bin >= 0 && bin < nBins) mMostInBin = std::max(mMostInBin, ++bins[size_t(bin)]);
   };
   for (int i = w.first; i < w.end; i += w.e) {
     const HistoryEntry* u = history->At(i);
@@ -478,21 +477,23 @@ void IGraphControl::BuildDistribution(const Window& w, cairo_t* outline, cairo_t
       default: break;
     }
   }
+}
+
+void IGraphControl::TraceDistribution(cairo_t* cr) const {
+  const int nBins = int(bins.size());
+  const int most = mMostInBin;
   const IBounds& d = panelPlot;
   const auto point = [&](int j) {
     const double x = d.right - (most > 0 ? int(double(bins[size_t(j)]) / most * d.Width()) : 0);
     const double y = d.bottom - int(std::clamp(levels.range != 0.0 ? j / levels.range : 0.0, 0.0, 1.0) * d.Height());
     return Point{x, y};
   };
-  for (cairo_t* cr : {outline, area}) {
-    cairo_line_to(cr, d.right - panel.left, d.bottom - panel.top);
-    for (int k = 0; k + 1 < nBins; ++k) {
-      const Point p0 = point(k > 0 ? k - 1 : k), p1 = point(k), p2 = point(k + 1),
-                  p3 = point(k + 2 < nBins ? k + 2 : k + 1);
-      CurveSegment(cr, panel, p0.x, p0.y, p1.x, p1.y, p2.x, p2.y, p3.x, p3.y);
-    }
-    cairo_line_to(cr, d.right - panel.left, d.top - panel.top);
+  cairo_move_to(cr, d.right - panel.left, d.bottom - panel.top);
+  for (int k = 0; k + 1 < nBins; ++k) {
+    const Point p0 = point(k > 0 ? k - 1 : k), p1 = point(k), p2 = point(k + 1), p3 = point(k + 2 < nBins ? k + 2 : k + 1);
+    CurveSegment(cr, panel, p0.x, p0.y, p1.x, p1.y, p2.x, p2.y, p3.x, p3.y);
   }
+  cairo_line_to(cr, d.right - panel.left, d.top - panel.top);
 }
 
 void IGraphControl::PaintIntegratedLine(IGraphics* g, const Window& w) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "dsp/loudness/display/GraphCanvas.h"
 #include "framework/core/IFxBase.h"
 #include "framework/graphics/IGraphics.h"
 #include "framework/graphics/MeterText.h"
@@ -14,11 +15,6 @@ const IArgbColour kRed(255, 255, 0, 0), kYellow(255, 255, 255, 0), kGreen(255, 0
     kNavy(255, 0, 0, 128), kGrey(255, 127, 127, 127), kWhite(255, 255, 255, 255);
 
 constexpr double kTimeFactors[] = {0.333, 0.5, 1, 2, 4, 6, 8, 10, 20, 30, 60, 120, 240, 360, 480, 600, 1200, 2880};
-
-// Cairo surfaces want a size of at least one pixel.
-cairo_surface_t* MakeSurface(const IBounds& area) {
-  return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(area.Width(), 1), std::max(area.Height(), 1));
-}
 
 }  // namespace
 
@@ -292,16 +288,13 @@ cairo_pattern_t* IGraphControl::ZoneGradient(int height, int alphaDrop) const {
 
 void IGraphControl::PaintZoneBackground(IGraphics* graphics, bool withPanel) {
   const auto fill = [&](const IBounds& area) {
-    cairo_surface_t* surface = MakeSurface(area);
-    cairo_t* cr = cairo_create(surface);
+    GraphCanvas canvas(graphics, area);
+    cairo_t* cr = canvas.Context();
     cairo_pattern_t* gradient = ZoneGradient(plotArea.Height(), 48);
     cairo_set_source(cr, gradient);
     cairo_rectangle(cr, 0, 0, area.Width(), area.Height());
     cairo_fill(cr);
     cairo_pattern_destroy(gradient);
-    cairo_destroy(cr);
-    graphics->BlitCairoSurface(surface, area);
-    cairo_surface_destroy(surface);
   };
   fill(plotArea);
   if (withPanel && panel.Width() > 0) fill(panel);

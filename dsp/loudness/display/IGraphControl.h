@@ -138,7 +138,9 @@ class IGraphControl : public IControl {
   void PaintTargetLine(IGraphics* graphics);
   void PaintAlertStrips(IGraphics* graphics, const std::vector<Column>& columns);
   bool PaintCurvesAndBands(IGraphics* graphics, const Window& w, const std::vector<Column>& columns);
-  void BuildDistribution(const Window& w, cairo_t* outline, cairo_t* area);
+  void CountDistribution(const Window& w);
+  // The distribution's outline in panel coordinates, from the bins of the last count.
+  void TraceDistribution(cairo_t* cr) const;
   void PaintIntegratedLine(IGraphics* graphics, const Window& w);
   bool PaintReadout(IGraphics* graphics, const Window& w);
   bool PaintOverview(IGraphics* graphics, const Window& w);
@@ -150,6 +152,7 @@ class IGraphControl : public IControl {
 
   HistorySummary mSummary, mStoredSummary;
   int mCount = 0, mStoredCount = 0;  // read once per paint
+  int mMostInBin = 0;  // the fullest bin of the last count
 };
 
 // Appends a cubic segment from the current point to p2 with control points p1 + (p2 - p0) / 8 and
