@@ -637,14 +637,24 @@ bool IGraphControl::PaintOverview(IGraphics* g, const Window& w) {
   // The trace through each cell's extremes and its last value.
   const HistorySpan::Series series = !showSL && showML ? HistorySpan::kMomentary : HistorySpan::kShortTerm;
   const auto clampX = [&](int x) { return float(std::clamp(x, strip.left + 1, strip.right - 1)); };
+  const bool opaqueTrace = colours[kSecondaryLine].A == 255 && blend.mode == 0 && blend.weight == 1.0f;
   float lastX = 0, lastY = 0;
   for (size_t j = 0; j < cells.size(); ++j) {
     const Cell& c = cells[j];
     const float x = clampX(c.x);
     const float y = float(stripY(HistorySpan::Value(*c.last, series) - levels.offset, 1));
-    if (c.span.count > 1)
-      g->PaintLineF(colours[kSecondaryLine], x, float(stripY(c.span.high[series] - levels.offset, 1)), x,
-                    float(stripY(c.span.low[series] - levels.offset, 1)), &blend);
+    if (c.span.count > 1) {
+      const int top = stripY(c.span.high[series] - levels.offset, 1);
+      const int bottom = stripY(c.span.low[series] - levels.offset, 1);
+      // In an opaque colour a box covers the pixels of the one-pixel line between the extremes,
+      // both end pixels included, for a fraction of a stroke's work; a translucent stroke and
+      // fill round differently.
+      if (opaqueTrace)
+        g->FillBounds(colours[kSecondaryLine], IBounds(int(x), std::min(top, bottom), int(x) + 1, std::max(top, bottom) + 1),
+                      &blend);
+      else
+        g->PaintLineF(colours[kSecondaryLine], x, float(top), x, float(bottom), &blend);
+    }
     if (j > 0) g->PaintLineF(colours[kSecondaryLine], lastX, lastY, x, y, &blend);
     lastX = x;
     lastY = y;
