@@ -1,44 +1,19 @@
 // Audio-path guarantees: no allocation once set up, silence stays exact silence, and a decaying
-// tail never produces denormal numbers. Counts every operator new of this program.
+// tail never produces denormal numbers. Counts every allocation of this program.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "framework/core/HeapBuffer.h"
+#include "framework/core/testing/AllocationCounter.h"
 #include "products/Morvane/dsp/CSpectralDynamics.h"
 #include "products/Morvane/dsp/tests/SpectralTestSupport.h"
 
 #if defined(__SSE__)
 #include <xmmintrin.h>
 #endif
-
-namespace {
-std::atomic<long> gNewCount{0};
-}  // namespace
-
-// The replacements pair malloc with free; the compiler cannot see that through the operators.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  gNewCount.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  gNewCount.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -54,7 +29,7 @@ Stereo BurstThenSilence(CSpectralDynamics& engine, size_t burst, size_t total, b
     std::copy(noise.begin(), noise.end(), detector.ch[ch].begin());
   }
   Stereo out(total);
-  const long before = gNewCount.load();
+  const long before = AllocationCount();
   if (heapClosed) HeapBuffer::SetAllocationLimit(1);
   for (size_t t = 0; t < total; t += 512) {
     const int n = int(std::min<size_t>(512, total - t));
@@ -64,7 +39,7 @@ Stereo BurstThenSilence(CSpectralDynamics& engine, size_t burst, size_t total, b
     engine.ProcessBlock(m, d, o, n, 2, 1.0);
   }
   HeapBuffer::SetAllocationLimit(0);
-  *news = gNewCount.load() - before;
+  *news = AllocationCount() - before;
   return out;
 }
 

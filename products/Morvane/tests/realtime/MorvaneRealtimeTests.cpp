@@ -1,41 +1,16 @@
 // The audio path's guarantees under automation: every parameter takes a random value every 32
 // samples while noise is processed, in every oversampling mode; the output stays finite and the
 // processing itself allocates nothing (the parameter changes may: they are set-up). Counts every
-// operator new of this program.
+// allocation of this program.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
-#include <new>
 #include <random>
 #include <vector>
 
+#include "framework/core/testing/AllocationCounter.h"
 #include "products/Morvane/tests/MorvaneTesting.h"
-
-namespace {
-std::atomic<long> gNewCount{0};
-}  // namespace
-
-// The replacements pair malloc with free; the compiler cannot see that through the operators.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  gNewCount.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  gNewCount.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -71,9 +46,9 @@ TEST_F(MorvaneRealtime, RandomParametersEvery32SamplesKeepTheOutputFiniteAndTheB
       // The recording wrapper notes the host calls; emptied, its record keeps its room, so
       // after the first blocks only the plug-in could allocate.
       plugin->ClearCalls();
-      const long before = gNewCount.load();
+      const long before = AllocationCount();
       plugin->ProcessDoubleBlock(ip, 4, op, 2, kBlock);
-      if (b >= 10) processingNews += gNewCount.load() - before;
+      if (b >= 10) processingNews += AllocationCount() - before;
       for (auto& channel : out)
         for (double v : channel) ASSERT_TRUE(std::isfinite(v)) << "block " << b;
     }
