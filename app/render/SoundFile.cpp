@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <type_traits>
 
 namespace render {
 
@@ -42,14 +43,47 @@ void PreferLargePages(void* data, size_t bytes) {
   if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
 
-// Samples of one array per channel into frame-major order, a channel at a time so each inner
-// loop runs over one array with a fixed stride.
-void Interleave(const double* const* from, size_t channels, size_t frames, double* interleaved) {
+// Samples of one array per channel into frame-major order as Sample. Stereo, the common case,
+// has a loop of its own the compiler can vectorise; others go a channel at a time.
+template <typename Sample>
+void Interleave(const double* const* from, size_t channels, size_t frames, Sample* interleaved) {
+  if (channels == 2) {
+    const double* left = from[0];
+    const double* right = from[1];
+    for (size_t i = 0; i < frames; ++i) {
+      interleaved[2 * i] = static_cast<Sample>(left[i]);
+      interleaved[2 * i + 1] = static_cast<Sample>(right[i]);
+    }
+    return;
+  }
   for (size_t c = 0; c < channels; ++c) {
     const double* channel = from[c];
-    double* to = interleaved + c;
-    for (size_t i = 0; i < frames; ++i) to[i * channels] = channel[i];
+    Sample* to = interleaved + c;
+    for (size_t i = 0; i < frames; ++i) to[i * channels] = static_cast<Sample>(channel[i]);
   }
+}
+
+// Writes the first frames of the channels in chunks: as floats, which libsndfile stores as they
+// are (the conversion it would make of doubles, without its copy), or as doubles, converted and
+// clipped by libsndfile.
+template <typename Sample>
+bool WriteSamples(SNDFILE* out, const SoundFile& file, size_t frames) {
+  constexpr size_t kChunk = 8192;
+  const size_t channels = static_cast<size_t>(file.NumChannels());
+  std::vector<Sample> interleaved(kChunk * channels);
+  std::vector<const double*> from(channels);
+  for (size_t start = 0; start < frames; start += kChunk) {
+    const size_t n = std::min(kChunk, frames - start);
+    for (size_t c = 0; c < channels; ++c) from[c] = file.channels[c].data() + start;
+    Interleave(from.data(), channels, n, interleaved.data());
+    sf_count_t written = 0;
+    if constexpr (std::is_same_v<Sample, float>)
+      written = sf_writef_float(out, interleaved.data(), static_cast<sf_count_t>(n));
+    else
+      written = sf_writef_double(out, interleaved.data(), static_cast<sf_count_t>(n));
+    if (written != static_cast<sf_count_t>(n)) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -163,18 +197,11 @@ bool WriteSoundFile(const std::string& path, const SoundFile& file, std::string*
     return false;
   }
   sf_command(out, SFC_SET_CLIPPING, nullptr, SF_TRUE);
-  const size_t channels = static_cast<size_t>(info.channels);
   const size_t frames = static_cast<size_t>(file.Frames());
-  constexpr size_t kChunk = 8192;
-  std::vector<double> interleaved(kChunk * channels);
-  std::vector<const double*> from(channels);
-  bool ok = true;
-  for (size_t start = 0; ok && start < frames; start += kChunk) {
-    const size_t n = std::min(kChunk, frames - start);
-    for (size_t c = 0; c < channels; ++c) from[c] = file.channels[c].data() + start;
-    Interleave(from.data(), channels, n, interleaved.data());
-    ok = sf_writef_double(out, interleaved.data(), static_cast<sf_count_t>(n)) == static_cast<sf_count_t>(n);
-  }
+  // The two paths write the same bytes for one and two channels; with more, libsndfile's double
+  // path records other peak positions in a float file's header, and files stay as they were.
+  const bool floats = (info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_FLOAT && info.channels <= 2;
+  bool ok = floats ? WriteSamples<float>(out, file, frames) : WriteSamples<double>(out, file, frames);
   ok = sf_close(out) == 0 && ok;
   ok = target.Close() && ok;
   if (ok) ok = std::rename(temporary.c_str(), path.c_str()) == 0;
