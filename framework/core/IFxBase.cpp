@@ -115,7 +115,10 @@ void IFxBase::EditorIdle() {}
 void IFxBase::GuiRefreshTick(IBounds*) {}
 
 void IFxBase::HelperThreadTick() {
-  if (formatId != kFormatVST2 && formatId != kFormatVST3 && formatId != kFormatApp) return;
+  if (formatId == kFormatVST2 || formatId == kFormatVST3 || formatId == kFormatApp) ApplyRequestedLatency();
+}
+
+void IFxBase::ApplyRequestedLatency() {
   // The tick runs on the editor's thread while audio may run: the latency and the delay line
   // change only under the instance lock. A tick that finds the lock held leaves the change to a
   // later one: waiting for it would have every block that ends wake this thread, a system call

@@ -222,6 +222,10 @@ public:
   bool SerializePresets(IStateBuffer* bank);
   int UnserializePresets(const IStateBuffer* bank, int pos);
 
+  // The requested latency becomes the latency, from the editor's background tick: only when the
+  // instance lock is free at once, else a later tick does it.
+  void ApplyRequestedLatency();
+
   // ---- The diagnostic hook: the framework calls it at fixed points; it does nothing here.
   static void Trace(const char* function, int line, const char* format, ...) noexcept
       __attribute__((format(printf, 3, 4)));
