@@ -127,7 +127,7 @@ void IScope::BuildCheatSheet() {
     const double from = NoteLow(o, 0), to = NoteLow(o + 1, 0);
     double edge[8];
     for (int i = 0; i <= 7; ++i) edge[i] = Round2(from * std::pow(to / from, i / 7.0));
-    char name[16];
+    char name[32];  // room for any octave number the compiler can imagine
     for (int i = 0; i < 7; ++i) {
       const int s = kWhiteSemitones[i];
       std::snprintf(name, sizeof name, "%s%d", kWhiteNames[i], o);
