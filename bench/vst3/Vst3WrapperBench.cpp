@@ -82,6 +82,9 @@ void Label(benchmark::State& state) { state.SetLabel(state.range(0) == 0 ? "Test
 
 void BM_ProductDirect(benchmark::State& state) {
   Rig rig(Bundle(state.range(0)), static_cast<int>(state.range(1)), true);
+  // One block through the wrapper first: it tells the product which channels the host connected,
+  // which a product that silences unconnected outputs reads in its own block processing.
+  rig.plugin->Processor()->process(&rig.data);
   for (auto _ : state) {
     rig.object->ProcessAudioBlock(rig.doubleInPointers.data(), rig.doubleOutPointers.data(),
                                   static_cast<int>(state.range(1)));
