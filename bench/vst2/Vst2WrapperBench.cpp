@@ -1,8 +1,10 @@
 // What the VST2 wrapper costs per block: the effect record's replacing callbacks (instance
 // lock, block-size check, attaching the host arrays, 32-bit conversion for the float form) beside
-// the product's own block processing called directly, on the same test product and buffers.
+// the product's own block processing called directly, on the same buffers: the format tests' product
+// linked in, and Morvane's VST2 file.
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <vector>
 
 #include "framework/formats/vst2/IFxVST.h"
@@ -13,8 +15,9 @@ extern "C" vst2::EffectRecord* VSTPluginMain(vst2::HostCallback host);
 namespace {
 
 struct Rig {
-  explicit Rig(int frames) {
-    module = vst2::Vst2Module::FromEntry(&VSTPluginMain);
+  Rig(int64_t which, int frames) {
+    std::string error;
+    module = which == 0 ? vst2::Vst2Module::FromEntry(&VSTPluginMain) : vst2::Vst2Module::Load(QF_MORVANE_VST2, &error);
     fx = module->CreateEffect();
     fx->Setup(48000.0, frames, true);
     fx->SetActive(true);
@@ -32,6 +35,9 @@ struct Rig {
     for (auto& channel : doubleOut) doubleOutPointers.push_back(channel.data());
     for (auto& channel : floatIn) floatInPointers.push_back(channel.data());
     for (auto& channel : floatOut) floatOutPointers.push_back(channel.data());
+    // One block through the wrapper first: it tells the product which channels the host
+    // connected, which a product that silences unconnected outputs reads in its own processing.
+    effect->processDoubleReplacing(effect, doubleInPointers.data(), doubleOutPointers.data(), frames);
   }
   std::unique_ptr<vst2::Vst2Module> module;
   std::unique_ptr<vst2::Vst2Plugin> fx;
@@ -43,36 +49,41 @@ struct Rig {
   std::vector<float*> floatInPointers, floatOutPointers;
 };
 
+void Label(benchmark::State& state) { state.SetLabel(state.range(0) == 0 ? "TestFx" : "Morvane"); }
+
 void BM_ProductDirect(benchmark::State& state) {
-  Rig rig(static_cast<int>(state.range(0)));
+  Rig rig(state.range(0), static_cast<int>(state.range(1)));
   for (auto _ : state) {
     rig.object->ProcessAudioBlock(rig.doubleInPointers.data(), rig.doubleOutPointers.data(),
-                                  static_cast<int>(state.range(0)));
+                                  static_cast<int>(state.range(1)));
     benchmark::DoNotOptimize(rig.doubleOut[0][0]);
   }
+  Label(state);
 }
 
 void BM_ProcessDoubleReplacing(benchmark::State& state) {
-  Rig rig(static_cast<int>(state.range(0)));
+  Rig rig(state.range(0), static_cast<int>(state.range(1)));
   for (auto _ : state) {
     rig.effect->processDoubleReplacing(rig.effect, rig.doubleInPointers.data(), rig.doubleOutPointers.data(),
-                                       static_cast<int32_t>(state.range(0)));
+                                       static_cast<int32_t>(state.range(1)));
     benchmark::DoNotOptimize(rig.doubleOut[0][0]);
   }
+  Label(state);
 }
 
 void BM_ProcessReplacing(benchmark::State& state) {
-  Rig rig(static_cast<int>(state.range(0)));
+  Rig rig(state.range(0), static_cast<int>(state.range(1)));
   for (auto _ : state) {
     rig.effect->processReplacing(rig.effect, rig.floatInPointers.data(), rig.floatOutPointers.data(),
-                                 static_cast<int32_t>(state.range(0)));
+                                 static_cast<int32_t>(state.range(1)));
     benchmark::DoNotOptimize(rig.floatOut[0][0]);
   }
+  Label(state);
 }
 
-BENCHMARK(BM_ProductDirect)->Arg(64)->Arg(512);
-BENCHMARK(BM_ProcessDoubleReplacing)->Arg(64)->Arg(512);
-BENCHMARK(BM_ProcessReplacing)->Arg(64)->Arg(512);
+BENCHMARK(BM_ProductDirect)->ArgsProduct({{0, 1}, {64, 512}});
+BENCHMARK(BM_ProcessDoubleReplacing)->ArgsProduct({{0, 1}, {64, 512}});
+BENCHMARK(BM_ProcessReplacing)->ArgsProduct({{0, 1}, {64, 512}});
 
 }  // namespace
 
