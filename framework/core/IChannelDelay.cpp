@@ -1,5 +1,6 @@
 #include "framework/core/IChannelDelay.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -26,16 +27,30 @@ bool IChannelDelay::SetLength(int samples) noexcept {
 }
 
 void IChannelDelay::Process(double** in, double** out, int frames) noexcept {
-  if (Empty() || length <= 0) return;
+  if (Empty() || length <= 0 || frames <= 0) return;
   auto* line = static_cast<double*>(buffer.Data());
   const int delayed = DelayedChannels();
-  for (int k = 0; k < frames; ++k) {
-    for (int j = 0; j < delayed; ++j) {
-      double& cell = line[j * length + writePosition];
-      const double t = in[j][k];
-      if (out) out[j][k] = cell;
-      cell = t;
+  // Channel by channel, in runs up to the ring's end: the same samples as a step per frame, and
+  // a plain feed (no outputs) becomes block copies, which every processed block pays for.
+  for (int j = 0; j < delayed; ++j) {
+    double* ring = line + int64_t{j} * length;
+    const double* source = in[j];
+    double* delayedOut = out ? out[j] : nullptr;
+    for (int done = 0, position = writePosition; done < frames;) {
+      const int run = std::min(frames - done, length - position);
+      if (delayedOut) {
+        for (int k = 0; k < run; ++k) {
+          const double t = source[done + k];  // the host may hand one array for both
+          delayedOut[done + k] = ring[position + k];
+          ring[position + k] = t;
+        }
+      } else {
+        std::memcpy(ring + position, source + done, sizeof(double) * size_t(run));
+      }
+      done += run;
+      position += run;
+      if (position == length) position = 0;
     }
-    if (++writePosition == length) writePosition = 0;
   }
+  writePosition = static_cast<int>((int64_t{writePosition} + frames) % length);
 }
