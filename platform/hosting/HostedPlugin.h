@@ -43,6 +43,9 @@ class HostedPlugin {
   // One block of NumInputs() and NumOutputs() channels; single precision set-ups convert on the
   // way in and out. Offline rendering tells the plug-in that no real-time deadline applies.
   virtual bool Process(const double* const* inputs, double* const* outputs, int frames) = 0;
+  // The same for a single precision set-up in its own sample size: the host's buffers go to the
+  // plug-in as they are, without a conversion or a copy. False for a double precision set-up.
+  virtual bool ProcessFloat(const float* const* inputs, float* const* outputs, int frames) = 0;
   virtual void SetOffline(bool offline) = 0;
 
   // Plug-in parameters in the product's order (no format-added bypass or program parameters).

@@ -46,19 +46,20 @@ std::vector<HostEvent> HostState::EventsOf(int32_t opcode) const {
 
 int HostState::Count(int32_t opcode) const {
   std::lock_guard<std::mutex> lock(mLock);
-  return static_cast<int>(std::count(mOpcodes.begin(), mOpcodes.end(), opcode));
+  const auto found = mCounts.find(opcode);
+  return found == mCounts.end() ? 0 : found->second;
 }
 
 void HostState::Clear() {
   std::lock_guard<std::mutex> lock(mLock);
   mEvents.clear();
-  mOpcodes.clear();
+  mCounts.clear();
 }
 
 intptr_t HostState::Answer(EffectRecord*, int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) {
   {
     std::lock_guard<std::mutex> lock(mLock);
-    mOpcodes.push_back(opcode);
+    ++mCounts[opcode];
   }
   switch (opcode) {
     case kHostAutomate:

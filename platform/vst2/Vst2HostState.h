@@ -3,6 +3,7 @@
 // (settable, so tests can act as particular hosts) and what the plug-in asked of it. The record
 // may be read while the plug-in calls in from its own threads.
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -49,7 +50,8 @@ class HostState {
 
   mutable std::mutex mLock;
   std::vector<HostEvent> mEvents;
-  std::vector<int32_t> mOpcodes;  // every call, in order
+  // The calls of each opcode: a count, not a list, which a long render would grow without end.
+  std::map<int32_t, int> mCounts;
 };
 
 }  // namespace vst2

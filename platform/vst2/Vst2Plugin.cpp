@@ -106,10 +106,19 @@ bool Vst2Plugin::Process(const double* const* inputs, double* const* outputs, in
       mFloatInPointers[i] = mFloatIn[i].data();
     }
     for (size_t i = 0; i < mFloatOut.size(); ++i) mFloatOutPointers[i] = mFloatOut[i].data();
-    mEffect->processReplacing(mEffect, mFloatInPointers.data(), mFloatOutPointers.data(), frames);
+    ProcessFloat(mFloatInPointers.data(), mFloatOutPointers.data(), frames);
     for (size_t i = 0; i < mFloatOut.size(); ++i)
       std::copy(mFloatOut[i].begin(), mFloatOut[i].begin() + frames, outputs[i]);
+    return true;
   }
+  mHost->time.samplePos += frames;
+  return true;
+}
+
+bool Vst2Plugin::ProcessFloat(const float* const* inputs, float* const* outputs, int frames) {
+  if (!mActive || frames < 0 || mDouble) return false;
+  // The effect's interface takes writable arrays of the host's buffers.
+  mEffect->processReplacing(mEffect, const_cast<float**>(inputs), const_cast<float**>(outputs), frames);
   mHost->time.samplePos += frames;
   return true;
 }

@@ -39,6 +39,7 @@ class Vst2Plugin : public hosting::HostedPlugin {
   bool Setup(double sampleRate, int maxBlockFrames, bool doublePrecision) override;
   bool SetActive(bool active) override;
   bool Process(const double* const* inputs, double* const* outputs, int frames) override;
+  bool ProcessFloat(const float* const* inputs, float* const* outputs, int frames) override;
   void SetOffline(bool offline) override;
   std::vector<hosting::ParameterInfo> Parameters() const override;
   bool SetParameter(int index, double normalised, int sampleOffset = 0) override;  // before the next block

@@ -33,19 +33,10 @@ class DelayPlugin : public hosting::HostedPlugin {
     return true;
   }
   bool Process(const double* const* inputs, double* const* outputs, int frames) override {
-    if (frames > maxBlock) return false;
-    mProcessorMode = static_cast<int>(std::lround(values[1] * 2));
-    for (int c = 0; c < 2; ++c)
-      for (int i = 0; i < frames; ++i) {
-        std::deque<double>& line = mLines[c];
-        line.push_back(inputs[c][i]);
-        // line holds the last latency + tail + 1 inputs: the front is the delayed one.
-        const double delayed = line[static_cast<size_t>(mTail)];
-        const double echo = mTail > 0 ? 0.5 * line.front() : 0.0;
-        outputs[c][i] = delayed + echo;
-        line.pop_front();
-      }
-    return true;
+    return ProcessAs(inputs, outputs, frames);
+  }
+  bool ProcessFloat(const float* const* inputs, float* const* outputs, int frames) override {
+    return ProcessAs(inputs, outputs, frames);
   }
   void SetOffline(bool) override {}
   std::vector<hosting::ParameterInfo> Parameters() const override {
@@ -87,6 +78,23 @@ class DelayPlugin : public hosting::HostedPlugin {
   double values[2] = {0.5, 0.0};
 
  private:
+  template <typename Sample>
+  bool ProcessAs(const Sample* const* inputs, Sample* const* outputs, int frames) {
+    if (frames > maxBlock) return false;
+    mProcessorMode = static_cast<int>(std::lround(values[1] * 2));
+    for (int c = 0; c < 2; ++c)
+      for (int i = 0; i < frames; ++i) {
+        std::deque<double>& line = mLines[c];
+        line.push_back(inputs[c][i]);
+        // line holds the last latency + tail + 1 inputs: the front is the delayed one.
+        const double delayed = line[static_cast<size_t>(mTail)];
+        const double echo = mTail > 0 ? 0.5 * line.front() : 0.0;
+        outputs[c][i] = static_cast<Sample>(delayed + echo);
+        line.pop_front();
+      }
+    return true;
+  }
+
   static constexpr const char* kModes[3] = {"Off", "Soft", "Hard"};
   int mLatency, mTail;
   int mProcessorMode = 0, mActiveLatency = mLatency;

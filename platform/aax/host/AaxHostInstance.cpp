@@ -299,25 +299,31 @@ bool AaxHostInstance::Process(const double* const* inputs, double* const* output
   const int nOut = AAX_StemChannelCount(mController.outputStem);
   const bool sideChain = Component().Field(kAAX_FieldSideChainIn) != nullptr;
   const auto count = static_cast<size_t>(frames);
-  mInFloat.resize(static_cast<size_t>(nIn));
+  mInFloat.resize(static_cast<size_t>(nIn + (sideChain ? 1 : 0)));
   mOutFloat.resize(static_cast<size_t>(nOut));
   std::vector<float*> in, out;
-  for (int c = 0; c < nIn; ++c) {
+  for (size_t c = 0; c < mInFloat.size(); ++c) {
     mInFloat[c].resize(count);
     for (size_t i = 0; i < count; ++i) mInFloat[c][i] = static_cast<float>(inputs[c][i]);
     in.push_back(mInFloat[c].data());
   }
-  if (sideChain) {
-    mSideFloat.resize(count);
-    for (size_t i = 0; i < count; ++i) mSideFloat[i] = static_cast<float>(inputs[nIn][i]);
-  }
   for (int c = 0; c < nOut; ++c) {
-    mOutFloat[c].assign(count, 0.0f);
+    mOutFloat[c].resize(count);
     out.push_back(mOutFloat[c].data());
   }
-  Render(in.data(), sideChain ? mSideFloat.data() : nullptr, out.data(), frames);
+  ProcessFloat(in.data(), out.data(), frames);
   for (int c = 0; c < nOut; ++c)
     for (size_t i = 0; i < count; ++i) outputs[c][i] = mOutFloat[c][i];
+  return true;
+}
+
+bool AaxHostInstance::ProcessFloat(const float* const* inputs, float* const* outputs, int frames) {
+  if (frames < 0) return false;
+  const int nIn = AAX_StemChannelCount(mController.inputStem);
+  const int nOut = AAX_StemChannelCount(mController.outputStem);
+  const bool sideChain = Component().Field(kAAX_FieldSideChainIn) != nullptr;
+  for (int c = 0; c < nOut; ++c) std::fill(outputs[c], outputs[c] + frames, 0.0f);
+  Render(inputs, sideChain ? inputs[nIn] : nullptr, outputs, frames);
   return true;
 }
 

@@ -84,6 +84,7 @@ class AaxHostInstance : public hosting::HostedPlugin {
   bool Setup(double sampleRate, int maxBlockFrames, bool doublePrecision) override;
   bool SetActive(bool active) override;
   bool Process(const double* const* inputs, double* const* outputs, int frames) override;
+  bool ProcessFloat(const float* const* inputs, float* const* outputs, int frames) override;
   void SetOffline(bool offline) override;
   std::vector<hosting::ParameterInfo> Parameters() const override;
   bool SetParameter(int index, double normalised, int sampleOffset = 0) override;
@@ -146,8 +147,7 @@ class AaxHostInstance : public hosting::HostedPlugin {
   AAX_IEffectGUI* mGui = nullptr;
   std::unique_ptr<AaxHostView> mView;
   int32_t mFrames = 0;
-  std::vector<std::vector<float>> mInFloat, mOutFloat;
-  std::vector<float> mSideFloat;
+  std::vector<std::vector<float>> mInFloat, mOutFloat;  // the side chain after the main inputs
 };
 
 }  // namespace platform

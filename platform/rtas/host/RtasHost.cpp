@@ -280,22 +280,34 @@ bool RtasInstance::SetActive(bool) { return mSampleRate != 0; }
 bool RtasInstance::Process(const double* const* inputs, double* const* outputs, int frames) {
   if (!mRealTime || mSampleRate == 0 || frames < 0) return false;
   const int numIn = NumInputs(), numOut = NumOutputs();
-  mInPointers.clear();
-  mOutPointers.clear();
+  mConvertedIn.clear();
+  mConvertedOut.clear();
   for (int c = 0; c < numIn; ++c) {
     auto& buffer = mFloatIn[size_t(c)];
     if (buffer.size() < size_t(frames)) buffer.resize(size_t(frames));
     for (int i = 0; i < frames; ++i) buffer[size_t(i)] = float(inputs[c][i]);
-    if (c < MainInputs() || mSideChain) mInPointers.push_back(buffer.data());
+    mConvertedIn.push_back(buffer.data());
   }
   for (int c = 0; c < numOut; ++c) {
     auto& buffer = mFloatOut[size_t(c)];
     if (buffer.size() < size_t(frames)) buffer.resize(size_t(frames));
-    mOutPointers.push_back(buffer.data());
+    mConvertedOut.push_back(buffer.data());
   }
-  RenderFloat(mInPointers.data(), mOutPointers.data(), frames);
+  ProcessFloat(mConvertedIn.data(), mConvertedOut.data(), frames);
   for (int c = 0; c < numOut; ++c)
     for (int i = 0; i < frames; ++i) outputs[c][i] = mFloatOut[size_t(c)][size_t(i)];
+  return true;
+}
+
+bool RtasInstance::ProcessFloat(const float* const* inputs, float* const* outputs, int frames) {
+  if (!mRealTime || mSampleRate == 0 || frames < 0) return false;
+  const int numIn = NumInputs(), numOut = NumOutputs();
+  mInPointers.clear();
+  mOutPointers.clear();
+  for (int c = 0; c < numIn; ++c)
+    if (c < MainInputs() || mSideChain) mInPointers.push_back(const_cast<float*>(inputs[c]));
+  for (int c = 0; c < numOut; ++c) mOutPointers.push_back(outputs[c]);
+  RenderFloat(mInPointers.data(), mOutPointers.data(), frames);
   return true;
 }
 

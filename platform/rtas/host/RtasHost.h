@@ -109,6 +109,7 @@ class RtasInstance : public hosting::HostedPlugin {
   bool Setup(double sampleRate, int maxBlockFrames, bool doublePrecision) override;
   bool SetActive(bool active) override;
   bool Process(const double* const* inputs, double* const* outputs, int frames) override;
+  bool ProcessFloat(const float* const* inputs, float* const* outputs, int frames) override;
   void SetOffline(bool) override {}
   std::vector<hosting::ParameterInfo> Parameters() const override;
   bool SetParameter(int index, double normalised, int sampleOffset) override;
@@ -146,6 +147,7 @@ class RtasInstance : public hosting::HostedPlugin {
   std::unique_ptr<HostMidiClient> mMidi;
   std::vector<std::vector<float>> mFloatIn, mFloatOut;
   std::vector<float*> mInPointers, mOutPointers;
+  std::vector<float*> mConvertedIn, mConvertedOut;  // Process's own float buffers
   std::unique_ptr<CPlugInView> mView;
   platform::Window* mParent = nullptr;
   std::unique_ptr<Port> mPort;

@@ -221,10 +221,26 @@ bool Vst3Plugin::Process(const double* const* inputs, double* const* outputs, in
     }
     for (int c = 0; c < numOut; ++c)
       mFloatOutPointers[static_cast<size_t>(c)] = mFloatOut[static_cast<size_t>(c)].data();
-  } else {
-    for (int c = 0; c < numIn; ++c) mDoubleInPointers[static_cast<size_t>(c)] = const_cast<double*>(inputs[c]);
-    for (int c = 0; c < numOut; ++c) mDoubleOutPointers[static_cast<size_t>(c)] = outputs[c];
+    const bool ok = ProcessBuffers(frames);
+    for (int c = 0; c < numOut; ++c) {
+      const float* from = mFloatOut[static_cast<size_t>(c)].data();
+      for (int i = 0; i < frames; ++i) outputs[c][i] = from[i];
+    }
+    return ok;
   }
+  for (int c = 0; c < numIn; ++c) mDoubleInPointers[static_cast<size_t>(c)] = const_cast<double*>(inputs[c]);
+  for (int c = 0; c < numOut; ++c) mDoubleOutPointers[static_cast<size_t>(c)] = outputs[c];
+  return ProcessBuffers(frames);
+}
+
+bool Vst3Plugin::ProcessFloat(const float* const* inputs, float* const* outputs, int frames) {
+  if (frames < 0 || mDouble) return false;
+  for (int c = 0, n = NumInputs(); c < n; ++c) mFloatInPointers[static_cast<size_t>(c)] = const_cast<float*>(inputs[c]);
+  for (int c = 0, n = NumOutputs(); c < n; ++c) mFloatOutPointers[static_cast<size_t>(c)] = outputs[c];
+  return ProcessBuffers(frames);
+}
+
+bool Vst3Plugin::ProcessBuffers(int frames) {
   int channel = 0;
   for (size_t b = 0; b < mInBuffers.size(); ++b) {
     vst3::AudioBusBuffers& bus = mInBuffers[b];
@@ -264,12 +280,6 @@ bool Vst3Plugin::Process(const double* const* inputs, double* const* outputs, in
   mContext.projectTimeSamples += frames;
   mContext.continousTimeSamples += frames;
   mContext.projectTimeMusic += frames / mSampleRate * mContext.tempo / 60.0;
-  if (!mDouble) {
-    for (int c = 0; c < numOut; ++c) {
-      const float* from = mFloatOut[static_cast<size_t>(c)].data();
-      for (int i = 0; i < frames; ++i) outputs[c][i] = from[i];
-    }
-  }
   return lastProcessResult == vst3::kResultOk;
 }
 

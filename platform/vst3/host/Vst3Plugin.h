@@ -33,6 +33,7 @@ class Vst3Plugin : public hosting::HostedPlugin {
   bool Setup(double sampleRate, int maxBlockFrames, bool doublePrecision) override;
   bool SetActive(bool active) override;
   bool Process(const double* const* inputs, double* const* outputs, int frames) override;
+  bool ProcessFloat(const float* const* inputs, float* const* outputs, int frames) override;
   void SetOffline(bool offline) override { mOffline = offline; }
   std::vector<hosting::ParameterInfo> Parameters() const override;
   bool SetParameter(int index, double normalised, int sampleOffset = 0) override;
@@ -69,6 +70,8 @@ class Vst3Plugin : public hosting::HostedPlugin {
   Vst3Plugin() = default;
   bool Start(Vst3Module& module, const vst3::ClassInfo2& info);
   void ReadBuses();
+  // The process call on the buffers the pointer arrays of the set-up's sample size point at.
+  bool ProcessBuffers(int frames);
   void Teardown();
 
   std::string mName, mVendor;
