@@ -59,42 +59,42 @@ sf_count_t BufferedFile::Seek(sf_count_t offset, int whence) {
   return mPosition;
 }
 
+sf_count_t BufferedFile::ReadDirect(char* to, sf_count_t count) {
+  sf_count_t done = 0;
+  while (done < count) {
+    const ssize_t got = ::pread(mFd, to + done, static_cast<size_t>(count - done), static_cast<off_t>(mPosition));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    done += got;
+    mPosition += got;
+  }
+  return done;
+}
+
 sf_count_t BufferedFile::Read(void* to, sf_count_t count) {
   if (mFd < 0 || count <= 0) return 0;
   if (mWriting && !Flush()) return 0;
   char* out = static_cast<char*>(to);
+  // A large read costs one copy straight from the file; through the block it would cost two.
+  if (mWriting || count >= static_cast<sf_count_t>(kBlockBytes)) return ReadDirect(out, count);
   sf_count_t done = 0;
   while (done < count) {
     const sf_count_t blockEnd = mBlockStart + static_cast<sf_count_t>(mBlock.size());
-    if (!mWriting && mPosition >= mBlockStart && mPosition < blockEnd) {
+    if (mPosition >= mBlockStart && mPosition < blockEnd) {
       const sf_count_t n = std::min(count - done, blockEnd - mPosition);
       std::memcpy(out + done, mBlock.data() + (mPosition - mBlockStart), static_cast<size_t>(n));
       done += n;
       mPosition += n;
       continue;
     }
-    // Past the block: a large read goes straight to the caller, a small one refills the block.
-    const sf_count_t want = count - done;
-    const bool direct = mWriting || want >= static_cast<sf_count_t>(kBlockBytes);
-    char* into = out + done;
-    size_t size = static_cast<size_t>(want);
-    if (!direct) {
-      mBlock.resize(kBlockBytes);
-      into = mBlock.data();
-      size = kBlockBytes;
-    }
+    // Past the block: the block is refilled from here.
+    mBlock.resize(kBlockBytes);
     ssize_t got = 0;
-    do got = ::pread(mFd, into, size, static_cast<off_t>(mPosition));
+    do got = ::pread(mFd, mBlock.data(), kBlockBytes, static_cast<off_t>(mPosition));
     while (got < 0 && errno == EINTR);
-    if (!direct) {
-      mBlockStart = mPosition;
-      mBlock.resize(got > 0 ? static_cast<size_t>(got) : 0);
-    }
+    mBlockStart = mPosition;
+    mBlock.resize(got > 0 ? static_cast<size_t>(got) : 0);
     if (got <= 0) break;
-    if (direct) {
-      done += got;
-      mPosition += got;
-    }
   }
   return done;
 }
@@ -103,24 +103,35 @@ sf_count_t BufferedFile::Write(const void* from, sf_count_t count) {
   if (mFd < 0 || !mWriting || count <= 0) return 0;
   // Only a write that continues the gathered bytes joins them.
   if (mPosition != mBlockStart + static_cast<sf_count_t>(mBlock.size()) && !Flush()) return 0;
-  if (mBlock.empty()) mBlockStart = mPosition;
   const char* bytes = static_cast<const char*>(from);
-  mBlock.insert(mBlock.end(), bytes, bytes + count);
-  mPosition += count;
+  if (count >= static_cast<sf_count_t>(kBlockBytes)) {
+    // A large write goes straight to the file: gathering it would only copy it once more.
+    if (!Flush() || !WriteAt(bytes, static_cast<size_t>(count), mPosition)) return 0;
+    mPosition += count;
+  } else {
+    if (mBlock.empty()) mBlockStart = mPosition;
+    mBlock.insert(mBlock.end(), bytes, bytes + count);
+    mPosition += count;
+    if (mBlock.size() >= kBlockBytes && !Flush()) return 0;
+  }
   mLength = std::max(mLength, mPosition);
-  if (mBlock.size() >= kBlockBytes && !Flush()) return 0;
   return count;
 }
 
-bool BufferedFile::Flush() {
+bool BufferedFile::WriteAt(const char* from, size_t count, sf_count_t offset) {
   size_t written = 0;
-  while (!mFailed && written < mBlock.size()) {
-    const ssize_t n = ::pwrite(mFd, mBlock.data() + written, mBlock.size() - written,
-                               static_cast<off_t>(mBlockStart) + static_cast<off_t>(written));
+  while (!mFailed && written < count) {
+    const ssize_t n =
+        ::pwrite(mFd, from + written, count - written, static_cast<off_t>(offset) + static_cast<off_t>(written));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) mFailed = true;
     else written += static_cast<size_t>(n);
   }
+  return !mFailed;
+}
+
+bool BufferedFile::Flush() {
+  WriteAt(mBlock.data(), mBlock.size(), mBlockStart);
   mBlockStart += static_cast<sf_count_t>(mBlock.size());
   mBlock.clear();
   return !mFailed;

@@ -3,6 +3,7 @@
 // moves a few kilobytes per system call, which on a long file costs more than the conversion of
 // the samples. Reads are served from a block read ahead; writes gather in a block written out
 // when it is full, when a write lands elsewhere (a header rewritten at the end) or on Close.
+// Reads and writes of a whole block or more go straight between the caller and the file.
 #include <sndfile.h>
 
 #include <string>
@@ -27,8 +28,13 @@ class BufferedFile {
   // The callbacks for sf_open_virtual, with this as their user data.
   static SF_VIRTUAL_IO* Callbacks();
 
- private:
   static constexpr size_t kBlockBytes = size_t{1} << 20;
+
+ private:
+  // Reads up to count bytes from mPosition straight into to; the bytes read.
+  sf_count_t ReadDirect(char* to, sf_count_t count);
+  // Writes all of from at offset; false (and failed from then on) when the file takes less.
+  bool WriteAt(const char* from, size_t count, sf_count_t offset);
 
   sf_count_t Length();
   sf_count_t Seek(sf_count_t offset, int whence);

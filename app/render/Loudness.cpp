@@ -2,11 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
 
 #include "dsp/loudness/ChannelWeight.h"
-#include "dsp/loudness/LoudnessMeter.h"
-#include "dsp/loudness/WeightingFilter.h"
 
 namespace render {
 
@@ -18,35 +15,46 @@ const char* ChannelName(int channels, int k) {
 }
 }  // namespace
 
-LoudnessFigures MeasureLoudness(const SoundFile& file) {
-  LoudnessFigures figures;
-  const int channels = std::min(file.NumChannels(), LoudnessMeter::kChannels);
-  if (channels == 0 || file.sampleRate <= 0.0) return figures;
-  // The meter is large (an hour of history): it lives on the heap.
-  auto meter = std::make_unique<LoudnessMeter>();
-  if (!meter->Setup(file.sampleRate, 3000.0, 400.0, LoudnessMeter::kGate10)) return figures;
-  WeightingFilter filters[LoudnessMeter::kChannels];
-  double weights[LoudnessMeter::kChannels] = {};
-  ChannelActivity activity;
-  for (int k = 0; k < channels; ++k) {
-    filters[k].Design(WeightingFilter::kK, file.sampleRate, 0.0, 0, 0.0, 0);
-    weights[k] = ChannelWeightFromName(ChannelName(file.NumChannels(), k), 0.0, 1.189207);
-    activity.active[k] = 1;
+LoudnessMeasurement::LoudnessMeasurement(double sampleRate, int channels) {
+  const int measured = std::clamp(channels, 0, LoudnessMeter::kChannels);
+  if (measured == 0 || sampleRate <= 0.0) return;
+  mMeter = std::make_unique<LoudnessMeter>();
+  if (!mMeter->Setup(sampleRate, 3000.0, 400.0, LoudnessMeter::kGate10)) return;
+  mChannels = measured;
+  for (int k = 0; k < measured; ++k) {
+    mFilters[k].Design(WeightingFilter::kK, sampleRate, 0.0, 0, 0.0, 0);
+    mWeights[k] = ChannelWeightFromName(ChannelName(channels, k), 0.0, 1.189207);
+    mActivity.active[k] = 1;
   }
+}
+
+LoudnessMeasurement::~LoudnessMeasurement() {
+  if (mMeter) mMeter->Destroy();
+}
+
+template <typename Sample>
+void LoudnessMeasurement::AddAs(const Sample* const* channels, long frames) {
   double in[LoudnessMeter::kChannels] = {}, weighted[LoudnessMeter::kChannels] = {};
-  for (long i = 0, n = file.Frames(); i < n; ++i) {
-    for (int k = 0; k < channels; ++k) {
-      in[k] = file.channels[static_cast<size_t>(k)][static_cast<size_t>(i)];
-      weighted[k] = filters[k].ProcessSample(in[k]) * weights[k];
+  for (long i = 0; i < frames && mChannels > 0; ++i) {
+    for (int k = 0; k < mChannels; ++k) {
+      in[k] = channels[k][i];
+      weighted[k] = mFilters[k].ProcessSample(in[k]) * mWeights[k];
     }
-    meter->ProcessPeaks(in, activity, 1);
-    meter->ProcessLoudness(weighted, activity, 1, 1, 0.0);
+    mMeter->ProcessPeaks(in, mActivity, 1);
+    mMeter->ProcessLoudness(weighted, mActivity, 1, 1, 0.0);
   }
-  figures.hasIntegrated = meter->HasIntegratedLoudness();
-  figures.integratedLufs = meter->GetIntegratedLoudness();
-  figures.rangeLu = meter->GetLoudnessRange();
-  figures.truePeakDbtp = meter->GetMaxTruePeak();
-  meter->Destroy();
+}
+
+void LoudnessMeasurement::Add(const float* const* channels, long frames) { AddAs(channels, frames); }
+void LoudnessMeasurement::Add(const double* const* channels, long frames) { AddAs(channels, frames); }
+
+LoudnessFigures LoudnessMeasurement::Figures() const {
+  LoudnessFigures figures;
+  if (mChannels == 0) return figures;
+  figures.hasIntegrated = mMeter->HasIntegratedLoudness();
+  figures.integratedLufs = mMeter->GetIntegratedLoudness();
+  figures.rangeLu = mMeter->GetLoudnessRange();
+  figures.truePeakDbtp = mMeter->GetMaxTruePeak();
   return figures;
 }
 

@@ -1,10 +1,13 @@
 #pragma once
-// The loudness figures the renderer prints for a sound file, measured by our loudness engine:
-// integrated loudness (gated), loudness range and true peak over the first ten channels, with
-// the front channels weighted 1 and the rest as surrounds where the layout is 5.1.
+// The loudness figures the renderer prints for a stream of samples, measured by our loudness
+// engine as the blocks pass: integrated loudness (gated), loudness range and true peak over the
+// first ten channels, with the front channels weighted 1 and the rest as surrounds where the
+// layout is 5.1.
+#include <memory>
 #include <string>
 
-#include "app/render/SoundFile.h"
+#include "dsp/loudness/LoudnessMeter.h"
+#include "dsp/loudness/WeightingFilter.h"
 
 namespace render {
 
@@ -15,7 +18,30 @@ struct LoudnessFigures {
   double truePeakDbtp = 0.0;
 };
 
-LoudnessFigures MeasureLoudness(const SoundFile& file);
+class LoudnessMeasurement {
+ public:
+  // Measures channels at sampleRate from here on; nothing for no channels or no rate.
+  LoudnessMeasurement(double sampleRate, int channels);
+  ~LoudnessMeasurement();
+  LoudnessMeasurement(const LoudnessMeasurement&) = delete;
+  LoudnessMeasurement& operator=(const LoudnessMeasurement&) = delete;
+
+  // The next frames of every channel.
+  void Add(const float* const* channels, long frames);
+  void Add(const double* const* channels, long frames);
+  LoudnessFigures Figures() const;
+
+ private:
+  template <typename Sample>
+  void AddAs(const Sample* const* channels, long frames);
+
+  std::unique_ptr<LoudnessMeter> mMeter;  // large (an hour of history): on the heap
+  int mChannels = 0;                      // the channels measured
+  WeightingFilter mFilters[LoudnessMeter::kChannels];
+  double mWeights[LoudnessMeter::kChannels] = {};
+  ChannelActivity mActivity;
+};
+
 // "-14.2 LUFS, range 5.1 LU, true peak -1.0 dBTP"
 std::string FormatLoudness(const LoudnessFigures& figures);
 

@@ -5,10 +5,13 @@
 #include <optional>
 
 #include "app/render/Loudness.h"
+#include "app/render/MeasuredStream.h"
 #include "app/render/PluginFile.h"
 #include "app/render/PluginSettings.h"
 #include "app/render/Renderer.h"
 #include "app/render/SoundFile.h"
+#include "app/render/SoundFileReader.h"
+#include "app/render/SoundFileWriter.h"
 #include "platform/graphics/WindowSystem.h"
 
 namespace render {
@@ -89,10 +92,10 @@ bool ParseCommand(const std::vector<std::string>& args, Command* command, std::s
   return true;
 }
 
-std::string Describe(const SoundFile& file) {
+std::string Describe(double sampleRate, int channels, long frames) {
   char text[96];
-  std::snprintf(text, sizeof text, "%.0f Hz, %d channel%s, %.2f s", file.sampleRate, file.NumChannels(),
-                file.NumChannels() == 1 ? "" : "s", file.Frames() / file.sampleRate);
+  std::snprintf(text, sizeof text, "%.0f Hz, %d channel%s, %.2f s", sampleRate, channels, channels == 1 ? "" : "s",
+                frames / sampleRate);
   return text;
 }
 
@@ -161,9 +164,9 @@ int Run(const Command& command, std::ostream& out, std::ostream& err, std::strin
     return 0;
   }
 
-  SoundFile input, sideChain;
-  if (!ReadSoundFile(command.in, &input, error)) return 1;
-  if (!FormatForPath(command.out, input.format)) {
+  SoundFileReader input, sideChain;
+  if (!input.Open(command.in, error)) return 1;
+  if (!FormatForPath(command.out, input.Format())) {
     *error = command.out + ": unknown sound file type (use .wav, .aiff or .flac)";
     return 1;
   }
@@ -175,20 +178,20 @@ int Run(const Command& command, std::ostream& out, std::ostream& err, std::strin
     return 1;
   }
   if (!command.sideChain.empty()) {
-    if (!ReadSoundFile(command.sideChain, &sideChain, error)) return 1;
+    if (!sideChain.Open(command.sideChain, error)) return 1;
     const int wanted = SideChainChannels(*plugin);
     if (wanted == 0) {
       *error = plugin->Name() + " has no side-chain input";
       return 1;
     }
-    if (sideChain.NumChannels() != wanted || sideChain.sampleRate != input.sampleRate) {
+    if (sideChain.NumChannels() != wanted || sideChain.SampleRate() != input.SampleRate()) {
       *error = command.sideChain + ": the side chain takes " + std::to_string(wanted) + " channels at " +
-               std::to_string(static_cast<int>(input.sampleRate)) + " Hz";
+               std::to_string(static_cast<int>(input.SampleRate())) + " Hz";
       return 1;
     }
   }
-  if (!PrepareForRender(*plugin, input.sampleRate, command.options)) {
-    *error = plugin->Name() + " does not process " + std::to_string(static_cast<int>(input.sampleRate)) + " Hz in " +
+  if (!PrepareForRender(*plugin, input.SampleRate(), command.options)) {
+    *error = plugin->Name() + " does not process " + std::to_string(static_cast<int>(input.SampleRate())) + " Hz in " +
              (command.options.doublePrecision ? "64" : "32") + "-bit blocks of " +
              std::to_string(command.options.blockFrames);
     return 1;
@@ -208,26 +211,35 @@ int Run(const Command& command, std::ostream& out, std::ostream& err, std::strin
   for (const int index : changed)
     out << "  " << parameters[static_cast<size_t>(index)].name << " = "
         << plugin->ParameterText(index, plugin->GetParameter(index)) << "\n";
-  out << "  in   " << command.in << ": " << Describe(input) << "\n";
-  out << "       " << FormatLoudness(MeasureLoudness(input)) << "\n";
 
+  // The file is written while it renders, under a temporary name until it is complete; the
+  // loudness of input and output is measured from the blocks on their way.
+  const int outputChannels = plugin->OutputBuses().empty() ? 0 : plugin->OutputBuses().front().channels;
+  SoundFileWriter writer;
+  if (!writer.Open(command.out, input.SampleRate(), outputChannels, input.Format(), error)) return 1;
+  LoudnessMeasurement inputLoudness(input.SampleRate(), input.NumChannels());
+  LoudnessMeasurement outputLoudness(input.SampleRate(), outputChannels);
+  MeasuredSource measuredInput(input, inputLoudness);
+  MeasuredSink measuredOutput(writer, outputLoudness);
   ProgressBar bar(err);
   RenderProgress progress;
-  if (progressBar && input.Frames() > kProgressSeconds * input.sampleRate)
+  if (progressBar && input.ExpectedFrames() > kProgressSeconds * input.SampleRate())
     progress = [&bar](long done, long total) { bar.Show(done, total); };
-  SoundFile output;
-  if (!Render(*plugin, input, command.sideChain.empty() ? nullptr : &sideChain, command.options, &output, error,
-              progress)) {
+  long outputFrames = 0;
+  if (!Render(*plugin, measuredInput, command.sideChain.empty() ? nullptr : &sideChain, command.options,
+              measuredOutput, error, progress, &outputFrames)) {
     *error = plugin->Name() + ": " + *error;
     return 1;
   }
   if (!command.editorPng.empty() && !SaveEditor(*plugin, command.editorPng, error)) return 1;
-  if (!WriteSoundFile(command.out, output, error)) return 1;
+  if (!writer.Commit(error)) return 1;
 
-  out << "  out  " << command.out << ": " << Describe(output) << ", blocks of " << command.options.blockFrames << ", "
-      << (command.options.doublePrecision ? "64" : "32") << "-bit, latency " << plugin->LatencySamples()
-      << " samples compensated\n";
-  out << "       " << FormatLoudness(MeasureLoudness(output)) << "\n";
+  out << "  in   " << command.in << ": " << Describe(input.SampleRate(), input.NumChannels(), input.FramesRead()) << "\n";
+  out << "       " << FormatLoudness(inputLoudness.Figures()) << "\n";
+  out << "  out  " << command.out << ": " << Describe(input.SampleRate(), outputChannels, outputFrames)
+      << ", blocks of " << command.options.blockFrames << ", " << (command.options.doublePrecision ? "64" : "32")
+      << "-bit, latency " << plugin->LatencySamples() << " samples compensated\n";
+  out << "       " << FormatLoudness(outputLoudness.Figures()) << "\n";
   if (!command.editorPng.empty()) out << "  editor  " << command.editorPng << "\n";
   return 0;
 }

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
+
+#include "app/render/MemoryStream.h"
 
 namespace render {
 
@@ -18,11 +22,119 @@ int MainOutputChannels(const hosting::HostedPlugin& plugin) {
   return buses.empty() ? 0 : buses.front().channels;
 }
 
-// Copies frames of source from start into to (silence past its end), or silence without one.
-void Fill(const std::vector<double>* source, long start, int frames, double* to) {
-  const long available = source ? std::clamp<long>(static_cast<long>(source->size()) - start, 0, frames) : 0;
-  if (available > 0) std::copy_n(source->data() + start, available, to);
-  std::fill(to + available, to + frames, 0.0);
+// A single precision set-up gets the blocks as they are; a double one as doubles.
+bool ProcessBlock(hosting::HostedPlugin& plugin, float* const* in, float* const* out, int frames) {
+  return plugin.ProcessFloat(in, out, frames);
+}
+bool ProcessBlock(hosting::HostedPlugin& plugin, double* const* in, double* const* out, int frames) {
+  return plugin.Process(in, out, frames);
+}
+
+// The channels of one stream into the plug-in's inputs: read while it lasts, silence after.
+template <typename Sample>
+class InputFeed {
+ public:
+  InputFeed(SampleSource* source, Sample* const* channels, int count) : mSource(source), mChannels(channels), mCount(count) {}
+  // frames into the channels; false when the source cannot be read. *got: frames it still gave.
+  bool Fill(int frames, long* got) {
+    long read = 0;
+    if (mSource && !mEnded) {
+      read = mSource->Read(mChannels, frames);
+      if (read < 0) return false;
+      mEnded = read < frames;
+    }
+    for (int c = 0; c < mCount; ++c) std::fill(mChannels[c] + read, mChannels[c] + frames, Sample(0));
+    if (got) *got = read;
+    return true;
+  }
+
+ private:
+  SampleSource* mSource;
+  Sample* const* mChannels;
+  int mCount;
+  bool mEnded = false;
+};
+
+template <typename Sample>
+bool RenderAs(hosting::HostedPlugin& plugin, SampleSource& input, SampleSource* sideChain,
+              const RenderOptions& options, SampleSink& output, std::string* error, const RenderProgress& progress,
+              long* written) {
+  const int block = options.blockFrames;
+  const int numInputs = plugin.NumInputs(), numOutputs = plugin.NumOutputs();
+  const int mainIn = MainInputChannels(plugin), mainOut = MainOutputChannels(plugin);
+  if (input.NumChannels() != mainIn || (sideChain && sideChain->NumChannels() > numInputs - mainIn)) {
+    *error = "the input's channels do not fit the plug-in's buses";
+    return false;
+  }
+  // One block of every input and output channel, for the whole render.
+  std::vector<Sample> storage(static_cast<size_t>(numInputs + numOutputs) * static_cast<size_t>(block));
+  std::vector<Sample*> in, out;
+  for (int c = 0; c < numInputs + numOutputs; ++c)
+    (c < numInputs ? in : out).push_back(storage.data() + static_cast<size_t>(c) * static_cast<size_t>(block));
+  std::vector<const Sample*> from(static_cast<size_t>(mainOut));
+
+  // A block of no frames hands the settings to the processor. A plug-in whose settings changed
+  // its latency may tell of it later, from a thread of its own; restarted, as hosts restart a
+  // plug-in whose latency changed, it reports the latency of what it now runs before any audio.
+  bool started = plugin.SetActive(true);
+  if (started) {
+    ProcessBlock(plugin, in.data(), out.data(), 0);
+    started = plugin.SetActive(false) && plugin.SetActive(true);
+  }
+  if (!started) {
+    plugin.SetActive(false);
+    *error = "the plug-in does not start processing";
+    return false;
+  }
+  const long latency = std::max(plugin.LatencySamples(), 0);
+  const long maxTail = std::lround(options.maxTailSeconds * input.SampleRate());
+  const int tailAnswer = plugin.TailSamples();
+  const long tail = tailAnswer < 0 ? maxTail : std::min<long>(tailAnswer, maxTail);
+  // The input's length is known once it ends; until then the render goes on a block at a time.
+  long frames = -1;
+  auto total = [&](long done) {
+    return frames >= 0 ? frames + tail + latency : std::max(input.ExpectedFrames() + tail + latency, done);
+  };
+  InputFeed<Sample> main(&input, in.data(), mainIn);
+  InputFeed<Sample> side(sideChain, in.data() + mainIn, numInputs - mainIn);
+  long done = 0, kept = 0, shown = -1;
+  bool ok = true;
+  while (ok && (frames < 0 || done < total(done))) {
+    int n = frames < 0 ? block : static_cast<int>(std::min<long>(block, total(done) - done));
+    long got = 0;
+    ok = main.Fill(n, &got);
+    if (ok && frames < 0 && got < n) {
+      frames = done + got;
+      n = static_cast<int>(std::min<long>(n, total(done) - done));
+      if (n == 0) break;
+    }
+    if (!ok || !side.Fill(n, nullptr)) {
+      *error = "the input cannot be read past frame " + std::to_string(done);
+      ok = false;
+      break;
+    }
+    if (!ProcessBlock(plugin, in.data(), out.data(), n)) {
+      *error = "the plug-in failed a block at frame " + std::to_string(done);
+      ok = false;
+      break;
+    }
+    // The first latency frames come before the input's first frame and are dropped.
+    const long first = std::max(done, latency);
+    if (first < done + n) {
+      for (int c = 0; c < mainOut; ++c) from[static_cast<size_t>(c)] = out[static_cast<size_t>(c)] + (first - done);
+      ok = output.Write(from.data(), done + n - first);
+      if (!ok) *error = "the output cannot be written";
+      kept += done + n - first;
+    }
+    done += n;
+    shown = total(done);
+    if (progress) progress(done, shown);
+  }
+  // An input that ended before its header said finishes the progress here.
+  if (ok && progress && shown != done) progress(done, done);
+  plugin.SetActive(false);
+  if (written) *written = kept;
+  return ok;
 }
 
 }  // namespace
@@ -32,74 +144,24 @@ bool PrepareForRender(hosting::HostedPlugin& plugin, double sampleRate, const Re
   return plugin.Setup(sampleRate, options.blockFrames, options.doublePrecision);
 }
 
+bool Render(hosting::HostedPlugin& plugin, SampleSource& input, SampleSource* sideChain, const RenderOptions& options,
+            SampleSink& output, std::string* error, const RenderProgress& progress, long* frames) {
+  return options.doublePrecision
+             ? RenderAs<double>(plugin, input, sideChain, options, output, error, progress, frames)
+             : RenderAs<float>(plugin, input, sideChain, options, output, error, progress, frames);
+}
+
 bool Render(hosting::HostedPlugin& plugin, const SoundFile& input, const SoundFile* sideChain,
             const RenderOptions& options, SoundFile* output, std::string* error, const RenderProgress& progress) {
-  const int block = options.blockFrames;
-  const int numInputs = plugin.NumInputs(), numOutputs = plugin.NumOutputs();
-  const int mainIn = MainInputChannels(plugin), mainOut = MainOutputChannels(plugin);
-  std::vector<std::vector<double>> in(static_cast<size_t>(numInputs), std::vector<double>(static_cast<size_t>(block)));
-  std::vector<std::vector<double>> out(static_cast<size_t>(numOutputs),
-                                       std::vector<double>(static_cast<size_t>(block)));
-  std::vector<const double*> inPointers;
-  std::vector<double*> outPointers;
-  for (auto& channel : in) inPointers.push_back(channel.data());
-  for (auto& channel : out) outPointers.push_back(channel.data());
-
-  // A block of no frames hands the settings to the processor. A plug-in whose settings changed
-  // its latency may tell of it later, from a thread of its own; restarted, as hosts restart a
-  // plug-in whose latency changed, it reports the latency of what it now runs before any audio.
-  bool started = plugin.SetActive(true);
-  if (started) {
-    plugin.Process(inPointers.data(), outPointers.data(), 0);
-    started = plugin.SetActive(false) && plugin.SetActive(true);
-  }
-  if (!started) {
-    plugin.SetActive(false);
-    *error = "the plug-in does not start processing";
-    return false;
-  }
-  const long latency = std::max(plugin.LatencySamples(), 0);
-  const long maxTail = std::lround(options.maxTailSeconds * input.sampleRate);
-  const int tailAnswer = plugin.TailSamples();
-  const long tail = tailAnswer < 0 ? maxTail : std::min<long>(tailAnswer, maxTail);
-  const long frames = input.Frames();
-  const long length = frames + tail, total = length + latency;
-
-  output->sampleRate = input.sampleRate;
-  output->format = input.format;
-  AllocateChannels(output, mainOut, length);
-  for (long done = 0; done < total; done += block) {
-    const int n = static_cast<int>(std::min<long>(block, total - done));
-    for (int c = 0; c < numInputs; ++c) {
-      const std::vector<double>* source = nullptr;
-      if (c < mainIn)
-        source = &input.channels[static_cast<size_t>(c)];
-      else if (sideChain && c - mainIn < sideChain->NumChannels())
-        source = &sideChain->channels[static_cast<size_t>(c - mainIn)];
-      Fill(source, done, n, in[static_cast<size_t>(c)].data());
-    }
-    // Once past the latency the main outputs are rendered straight into the output file; the
-    // first latency frames come before the input's first frame and are dropped from scratch.
-    const long at = done - latency;
-    const bool direct = at >= 0 && at + n <= length;
-    for (int c = 0; c < mainOut; ++c)
-      outPointers[static_cast<size_t>(c)] =
-          direct ? output->channels[static_cast<size_t>(c)].data() + at : out[static_cast<size_t>(c)].data();
-    if (!plugin.Process(inPointers.data(), outPointers.data(), n)) {
-      plugin.SetActive(false);
-      *error = "the plug-in failed a block at frame " + std::to_string(done);
-      return false;
-    }
-    const long from = std::max(done, latency);
-    if (!direct && from < done + n)
-      for (int c = 0; c < mainOut; ++c) {
-        const auto& rendered = out[static_cast<size_t>(c)];
-        std::copy(rendered.begin() + (from - done), rendered.begin() + n,
-                  output->channels[static_cast<size_t>(c)].begin() + (from - latency));
-      }
-    if (progress) progress(done + n, total);
-  }
-  plugin.SetActive(false);
+  MemorySource source(input);
+  std::optional<MemorySource> side;
+  if (sideChain) side.emplace(*sideChain);
+  SoundFile rendered;
+  rendered.sampleRate = input.sampleRate;
+  rendered.format = input.format;
+  MemorySink sink(&rendered, MainOutputChannels(plugin), input.Frames());
+  if (!Render(plugin, source, side ? &*side : nullptr, options, sink, error, progress)) return false;
+  *output = std::move(rendered);
   return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Sound files through libsndfile (WAV, AIFF, FLAC and what else it reads), held whole in memory
 // as one array of doubles per channel. A written file appears under its name only once it is
-// complete: it is written beside it under a temporary name and renamed at the end.
+// complete (SoundFileWriter).
 #include <string>
 #include <vector>
 
@@ -16,11 +16,8 @@ struct SoundFile {
   long Frames() const noexcept { return channels.empty() ? 0 : static_cast<long>(channels[0].size()); }
 };
 
-// Gives file channels of frames samples of silence each, held in large pages where the system
-// has them (a minute of stereo is megabytes a channel, first touched page by page otherwise).
-void AllocateChannels(SoundFile* file, int channels, long frames);
-
-// False, with the reason in *error, when path is not a sound file libsndfile reads.
+// False, with the reason in *error, when path is not a sound file libsndfile reads; file is then
+// left as it was.
 bool ReadSoundFile(const std::string& path, SoundFile* file, std::string* error);
 
 // The libsndfile format for path's extension (.wav, .aif/.aiff, .flac), keeping the sample

@@ -10,11 +10,14 @@
 #include <sstream>
 
 #include "app/render/DemoSignal.h"
+#include "app/render/MemoryStream.h"
 #include "app/render/PluginFile.h"
 #include "app/render/PluginSettings.h"
 #include "app/render/RenderCommand.h"
 #include "app/render/Renderer.h"
 #include "app/render/SoundFile.h"
+#include "app/render/SoundFileReader.h"
+#include "app/render/SoundFileWriter.h"
 #include "app/render/tests/DelayPlugin.h"
 #include "framework/core/PresetDocument.h"
 #include "platform/graphics/RasterPng.h"
@@ -244,6 +247,25 @@ TEST_F(RenderFolder, ShowsAProgressBarWhileALongFileRenders) {
   }
 }
 
+// A file cut short renders what it holds, with the progress bar to 100 %.
+TEST_F(RenderFolder, RendersATruncatedFileAsFarAsItsDataGoes) {
+  const std::string in = WriteDemo("long.wav", 12.0);
+  // Float stereo: 8 bytes a frame; the last three seconds cut off, and a part of a frame.
+  fs::resize_file(in, fs::file_size(in) - 3 * 48000 * 8 - 3);
+  render::SoundFile truncated;
+  std::string error;
+  ASSERT_TRUE(render::ReadSoundFile(in, &truncated, &error)) << error;
+  ASSERT_EQ(truncated.Frames(), 9 * 48000 - 1);
+  out.str("");
+  err.str("");
+  ASSERT_EQ(render::RunRenderCommand({QF_MORVANE_VST3, in, Path("out.wav")}, out, err, true), 0) << err.str();
+  EXPECT_NE(err.str().find("] 100%\n"), std::string::npos) << err.str();
+  render::SoundFile output;
+  ASSERT_TRUE(render::ReadSoundFile(Path("out.wav"), &output, &error)) << error;
+  EXPECT_EQ(output.Frames(), truncated.Frames());
+  EXPECT_NE(out.str().find("2 channels, 9.00 s\n"), std::string::npos) << out.str();
+}
+
 TEST_F(RenderFolder, ListsWhatThePluginOffers) {
   const std::string in = WriteDemo("in.wav", 0.2);
   for (const char* plugin : {QF_MORVANE_VST3, QF_MORVANE_VST2}) {
@@ -388,6 +410,35 @@ TEST(Renderer, CompensatesTheLatencyAndFlushesTheTail) {
   }
 }
 
+// A source that ends before it expected to: the render stops with the input, plus latency and
+// tail, and the progress ends where the render does.
+TEST(Renderer, EndsWithAnInputShorterThanItsClaim) {
+  render::SoundFile input;
+  input.sampleRate = 48000.0;
+  input.channels.assign(2, std::vector<double>(1000, 0.25));
+  struct Claiming : render::MemorySource {
+    using MemorySource::MemorySource;
+    long ExpectedFrames() const override { return 5000; }
+  } source(input);
+  DelayPlugin plugin(100, 50);
+  render::RenderOptions options;
+  options.blockFrames = 256;
+  ASSERT_TRUE(render::PrepareForRender(plugin, input.sampleRate, options));
+  render::SoundFile output;
+  render::MemorySink sink(&output, 2, 0);
+  std::vector<std::pair<long, long>> progress;
+  std::string error;
+  long frames = 0;
+  ASSERT_TRUE(render::Render(plugin, source, nullptr, options, sink, &error,
+                             [&](long done, long total) { progress.emplace_back(done, total); }, &frames))
+      << error;
+  EXPECT_EQ(frames, 1050);
+  EXPECT_EQ(output.Frames(), 1050);
+  ASSERT_FALSE(progress.empty());
+  EXPECT_EQ(progress.back(), std::make_pair(1150L, 1150L));
+  for (size_t i = 1; i < progress.size(); ++i) EXPECT_GE(progress[i].first, progress[i - 1].first);
+}
+
 // Settings that change the latency reach the processor in a block; the latency compensated is the
 // one the plug-in reports for them, also where it tells of it only when restarted.
 TEST(Renderer, CompensatesTheLatencyTheSettingsBring) {
@@ -446,6 +497,78 @@ TEST(PluginSettings, ParametersByNameInTheirOwnUnitsOrValueTexts) {
   const std::string list = render::DescribePlugin(plugin);
   EXPECT_NE(list.find("\"Gain\"  -24.0 dB to 24.0 dB, default 0.0 dB, unit dB"), std::string::npos) << list;
   EXPECT_NE(list.find("\"Mode\"  Off to Hard, default Off, values: Off | Soft | Hard"), std::string::npos) << list;
+}
+
+// Streamed in blocks that do not divide the reader's chunks, files of each channel count and
+// encoding give back what was written, in either sample size; a writer left uncommitted leaves
+// nothing behind, under the file's name or a temporary one.
+TEST(SoundFile, StreamsEveryChannelCountAndEncoding) {
+  const fs::path folder = fs::path(::testing::TempDir()) / ("qf_render_stream_" + std::to_string(getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  struct Case {
+    const char* name;
+    int channels, format;
+  } const cases[] = {{"mono.wav", 1, SF_FORMAT_WAV | SF_FORMAT_FLOAT},
+                     {"stereo.wav", 2, SF_FORMAT_WAV | SF_FORMAT_FLOAT},
+                     {"three.wav", 3, SF_FORMAT_WAV | SF_FORMAT_FLOAT},
+                     {"stereo16.aiff", 2, SF_FORMAT_AIFF | SF_FORMAT_PCM_16},
+                     {"five.flac", 5, SF_FORMAT_FLAC | SF_FORMAT_PCM_24}};
+  constexpr long kFrames = 300001;  // past two of the reader's stereo float chunks
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    render::SoundFile written;
+    written.sampleRate = 44100.0;
+    written.format = c.format;
+    written.channels.assign(static_cast<size_t>(c.channels), std::vector<double>(kFrames));
+    // Steps of the encoding's resolution, so that every encoding holds them exactly.
+    for (int ch = 0; ch < c.channels; ++ch)
+      for (long i = 0; i < kFrames; ++i) written.channels[ch][i] = ((i * 7 + ch * 1001) % 4096 - 2048) / 4096.0;
+    const std::string path = (folder / c.name).string();
+    std::string error;
+    ASSERT_TRUE(render::WriteSoundFile(path, written, &error)) << error;
+    for (const bool doubles : {false, true}) {
+      render::SoundFileReader reader;
+      ASSERT_TRUE(reader.Open(path, &error)) << error;
+      EXPECT_EQ(reader.NumChannels(), c.channels);
+      EXPECT_EQ(reader.ExpectedFrames(), kFrames);
+      EXPECT_EQ(reader.Format(), c.format);
+      constexpr long kBlock = 1000;
+      std::vector<std::vector<float>> floats(static_cast<size_t>(c.channels), std::vector<float>(kBlock));
+      std::vector<std::vector<double>> wide(static_cast<size_t>(c.channels), std::vector<double>(kBlock));
+      std::vector<float*> floatPointers;
+      std::vector<double*> widePointers;
+      for (auto& channel : floats) floatPointers.push_back(channel.data());
+      for (auto& channel : wide) widePointers.push_back(channel.data());
+      // The double pass reads its first block as floats: the reader converts what it read ahead.
+      long done = 0;
+      for (long got = 0;; done += got) {
+        const bool wideBlock = doubles && done > 0;
+        got = wideBlock ? reader.Read(widePointers.data(), kBlock) : reader.Read(floatPointers.data(), kBlock);
+        ASSERT_GE(got, 0);
+        if (got == 0) break;
+        for (int ch = 0; ch < c.channels; ++ch)
+          for (long i = 0; i < got; ++i) {
+            const double sample = wideBlock ? wide[ch][i] : floats[ch][i];
+            ASSERT_EQ(sample, written.channels[ch][done + i]) << "channel " << ch << " frame " << done + i;
+          }
+      }
+      EXPECT_EQ(done, kFrames);
+      EXPECT_EQ(reader.FramesRead(), kFrames);
+    }
+  }
+  {
+    render::SoundFileWriter writer;
+    std::string error;
+    ASSERT_TRUE(writer.Open((folder / "left.wav").string(), 48000.0, 2, SF_FORMAT_WAV | SF_FORMAT_FLOAT, &error));
+    const std::vector<float> silence(64, 0.0f);
+    const float* channels[2] = {silence.data(), silence.data()};
+    EXPECT_TRUE(writer.Write(channels, 64));
+  }
+  for (const auto& entry : fs::directory_iterator(folder))
+    EXPECT_EQ(entry.path().filename().string().find(".partial-"), std::string::npos) << entry.path();
+  EXPECT_FALSE(fs::exists(folder / "left.wav"));
+  fs::remove_all(folder);
 }
 
 TEST(SoundFile, KeepsTheEncodingWhereTheTypeHoldsIt) {
