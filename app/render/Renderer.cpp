@@ -34,7 +34,9 @@ bool ProcessBlock(hosting::HostedPlugin& plugin, double* const* in, double* cons
 template <typename Sample>
 class InputFeed {
  public:
-  InputFeed(SampleSource* source, Sample* const* channels, int count) : mSource(source), mChannels(channels), mCount(count) {}
+  // count channels, of which the source (if any) fills its own; the rest stay silent.
+  InputFeed(SampleSource* source, Sample* const* channels, int count)
+      : mSource(source), mChannels(channels), mCount(count), mFed(source ? source->NumChannels() : 0) {}
   // frames into the channels; false when the source cannot be read. *got: frames it still gave.
   bool Fill(int frames, long* got) {
     long read = 0;
@@ -43,7 +45,8 @@ class InputFeed {
       if (read < 0) return false;
       mEnded = read < frames;
     }
-    for (int c = 0; c < mCount; ++c) std::fill(mChannels[c] + read, mChannels[c] + frames, Sample(0));
+    // Every block clears again what the source did not write: a plug-in may have written there.
+    for (int c = 0; c < mCount; ++c) std::fill(mChannels[c] + (c < mFed ? read : 0), mChannels[c] + frames, Sample(0));
     if (got) *got = read;
     return true;
   }
@@ -51,7 +54,7 @@ class InputFeed {
  private:
   SampleSource* mSource;
   Sample* const* mChannels;
-  int mCount;
+  int mCount, mFed;
   bool mEnded = false;
 };
 

@@ -439,6 +439,33 @@ TEST(Renderer, EndsWithAnInputShorterThanItsClaim) {
   for (size_t i = 1; i < progress.size(); ++i) EXPECT_GE(progress[i].first, progress[i - 1].first);
 }
 
+// A side chain of fewer channels than the plug-in's side-chain bus leaves the rest silent: it
+// renders as the same side chain with silent channels added.
+TEST(Renderer, FeedsSilenceWhereTheSideChainHasNoChannel) {
+  const render::SoundFile input = render::MakeDemoSignal(48000.0, 0.5);
+  render::SoundFile mono = input, padded = input;
+  mono.channels.resize(1);
+  std::reverse(mono.channels[0].begin(), mono.channels[0].end());
+  padded.channels = {mono.channels[0], std::vector<double>(mono.channels[0].size(), 0.0)};
+  std::string error;
+  auto module = render::LoadPluginFile(QF_MORVANE_VST3, &error);
+  ASSERT_TRUE(module) << error;
+  render::SoundFile outputs[3];
+  const render::SoundFile* sides[3] = {&mono, &padded, nullptr};
+  for (int k = 0; k < 3; ++k) {
+    auto plugin = module->CreateInstance();
+    render::RenderOptions options;
+    ASSERT_TRUE(render::PrepareForRender(*plugin, input.sampleRate, options));
+    // The factory program's dynamic bands follow their detector, which the side chain then feeds.
+    ASSERT_TRUE(render::ApplyProgram(*plugin, "1", &error)) << error;
+    ASSERT_TRUE(render::ApplyParameterSetting(*plugin, "SC Toggle=On", &error)) << error;
+    ASSERT_TRUE(render::Render(*plugin, input, sides[k], options, &outputs[k], &error)) << error;
+  }
+  EXPECT_EQ(outputs[0].channels, outputs[1].channels);
+  // The side chain is heard: without it the render differs.
+  EXPECT_NE(outputs[0].channels, outputs[2].channels);
+}
+
 // Settings that change the latency reach the processor in a block; the latency compensated is the
 // one the plug-in reports for them, also where it tells of it only when restarted.
 TEST(Renderer, CompensatesTheLatencyTheSettingsBring) {
