@@ -1,6 +1,7 @@
 #include "dsp/loudness/SmoothDelayLine.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <new>
@@ -8,7 +9,9 @@
 
 bool SmoothDelayLine::Init(int maxDelay, int glideSamples) noexcept {
   mMax = std::max(1, maxDelay);
-  mRing.reset(new (std::nothrow) double[mMax + 3]);
+  const int length = static_cast<int>(std::bit_ceil(static_cast<unsigned>(mMax)));
+  mRing.reset(new (std::nothrow) double[length]);
+  mMask = mRing ? length - 1 : 0;
   if (!mRing) mMax = 0;
   mGlide = std::max(1, glideSamples);
   mCoefficient = std::exp(-2.0 * std::numbers::pi / mGlide);
@@ -26,7 +29,7 @@ bool SmoothDelayLine::Init(int maxDelay, int glideSamples) noexcept {
 }
 
 void SmoothDelayLine::Clear() noexcept {
-  if (mRing) std::fill(mRing.get(), mRing.get() + mMax + 3, 0.0);
+  if (mRing) std::fill(mRing.get(), mRing.get() + mMask + 1, 0.0);
   mWrite = 0;
   mLastRead = 0.0;
 }
@@ -76,9 +79,7 @@ double SmoothDelayLine::ReadCrossfaded(int d) noexcept {
   if (++mCounter >= mPeriod) mCounter = 0;
   auto read = [this](const Head& h) {
     if (h.delay >= 0 && h.delay <= mMax) {
-      int i = mWrite - h.delay;
-      if (i < 0) i += mMax;
-      mLastRead = mRing[i];
+      mLastRead = mRing[(mWrite - h.delay) & mMask];
     }
     return mLastRead;
   };

@@ -23,14 +23,11 @@ private:
   double ReadCrossfaded(int d) noexcept;
   // The sample d samples back, which is also what the cross-fade holds as its last read.
   double ReadAt(int d) noexcept {
-    int i = mWrite - d;
-    if (i < 0) i += mMax;
-    return mLastRead = mRing[i];
+    return mLastRead = mRing[(mWrite - d) & mMask];
   }
   void Write(double x) noexcept {
     mRing[mWrite] = x;
-    if (mWrite == 0) mRing[mMax] = x;
-    if (++mWrite == mMax) mWrite = 0;
+    mWrite = (mWrite + 1) & mMask;
   }
   // The step while the delay glides or the heads cross-fade (or at a delay of 0).
   double StepUnsettled(double x) noexcept;
@@ -46,6 +43,8 @@ private:
 
   std::unique_ptr<double[]> mRing;
   int mMax = 0;
+  // The ring holds a power of two of at least mMax samples, so that indices wrap with a mask.
+  int mMask = 0;
   int mWrite = 0;
   int mTarget = 0;
   double mSmoothed = 0.0;
