@@ -93,12 +93,6 @@ void PeakLimiter::Reset() noexcept {
   UpdateGain();
 }
 
-double PeakLimiter::NeededReduction(double peak) const noexcept {
-  const double p = mInputGain * peak;
-  const double ceiling = mThreshold * mMargin;
-  return p > ceiling ? 1.0 - ceiling / p : 0.0;
-}
-
 void PeakLimiter::RescanWindow() noexcept {
   mMax = 0.0;
   mCountdown = 0;
@@ -135,17 +129,7 @@ void PeakLimiter::UpdateGain() noexcept {
   mK = mGainScale * mReductionFactor;
 }
 
-double PeakLimiter::ProcessSample(double detectorValue) noexcept {
-  if (!mWindow) return mK;
-  // Sliding maximum over the last mHold detector values.
-  const double v = std::fabs(detectorValue);
-  mWindow[mWindowPos] = v;
-  if (++mWindowPos == mHold) mWindowPos = 0;
-  // Nothing to reduce, none released and a boxcar of zeros: the gain stands at mGainScale.
-  if (mZeroRun == kWindow && mReduction == 0.0 && NeededReduction(v) == 0.0) {
-    mMaxStale = true;
-    return mK;
-  }
+double PeakLimiter::ProcessReducing(double v) noexcept {
   if (mMaxStale) {
     RescanWindow();
   } else if (v >= mMax) {

@@ -3,6 +3,7 @@
 // The reduction each detector value needs is held for the hold length and averaged by a boxcar
 // of W samples, so the gain reaches the full reduction W - 1 samples after the value arrived and
 // stays there for the rest of the hold; the owner delays the audio to meet that plateau.
+#include <cmath>
 #include <memory>
 
 #include "dsp/loudness/SmoothDelayLine.h"
@@ -38,7 +39,13 @@ public:
   SmoothDelayLine& TailDelay() noexcept { return mTail; }
 
 private:
-  double NeededReduction(double peak) const noexcept;
+  double NeededReduction(double peak) const noexcept {
+    const double p = mInputGain * peak;
+    const double ceiling = mThreshold * mMargin;
+    return p > ceiling ? 1.0 - ceiling / p : 0.0;
+  }
+  // The step for a value v already in the window, while there is a reduction to work out.
+  double ProcessReducing(double v) noexcept;
   void RescanWindow() noexcept;
   // Raises every reduction in the boxcar to at least what the window maximum needs now.
   void SeedReduction() noexcept;
@@ -70,3 +77,17 @@ private:
   bool mConfigured = false;
   SmoothDelayLine mMain, mTail;
 };
+
+inline double PeakLimiter::ProcessSample(double detectorValue) noexcept {
+  if (!mWindow) return mK;
+  // Sliding maximum over the last mHold detector values.
+  const double v = std::fabs(detectorValue);
+  mWindow[mWindowPos] = v;
+  if (++mWindowPos == mHold) mWindowPos = 0;
+  // Nothing to reduce, none released and a boxcar of zeros: the gain stands at mGainScale.
+  if (mZeroRun == kWindow && mReduction == 0.0 && NeededReduction(v) == 0.0) [[likely]] {
+    mMaxStale = true;
+    return mK;
+  }
+  return ProcessReducing(v);
+}
