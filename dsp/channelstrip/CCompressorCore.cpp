@@ -34,21 +34,3 @@ void CCompressorCore::Reset() noexcept {
   gainHold.extreme = gainHold.held = gainHold.mode == GainReductionHold::kHoldGain ? 1.0 : 0.0;
   detectorEnvelope = detectorPeak = 0;
 }
-
-double CCompressorCore::ComputeGain(double x, bool bypass) noexcept {
-  lastDetector = x;
-  const double target = x > threshold ? std::pow(x, exponent) * thresholdFactor : 1.0;
-  gain = target + (gain - target) * (target < gain ? attackCoefficient : releaseCoefficient);
-  if (bypass) {
-    gain = 1;
-  } else {
-    // The range bounds the gain in both directions: down for compression, up for expansion.
-    gain = std::clamp(gain, rangeLow, rangeHigh);
-  }
-  const double ax = std::abs(x);
-  detectorPeak = std::max(detectorPeak, ax);
-  detectorEnvelope = ax + (detectorEnvelope - ax) * (ax > detectorEnvelope ? riseCoefficient : fallCoefficient);
-  gainHold.Update(gain, ratio < 1);
-  gainInUse = gain;
-  return gain;
-}

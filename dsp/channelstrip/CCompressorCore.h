@@ -2,6 +2,9 @@
 // The de-esser's gain computer: a static curve output = threshold (x / threshold)^(1 / ratio)
 // above the threshold, one-pole attack and release on the gain, limited by the range, with a
 // detector envelope and a held gain for the meters. A ratio below 1 expands upwards.
+#include <algorithm>
+#include <cmath>
+
 #include "dsp/channelstrip/GainReductionHold.h"
 
 struct CCompressorCore {
@@ -27,3 +30,21 @@ struct CCompressorCore {
   // The gain hold and the detector envelope and peak back to rest.
   void Reset() noexcept;
 };
+
+inline double CCompressorCore::ComputeGain(double x, bool bypass) noexcept {
+  lastDetector = x;
+  const double target = x > threshold ? std::pow(x, exponent) * thresholdFactor : 1.0;
+  gain = target + (gain - target) * (target < gain ? attackCoefficient : releaseCoefficient);
+  if (bypass) {
+    gain = 1;
+  } else {
+    // The range bounds the gain in both directions: down for compression, up for expansion.
+    gain = std::clamp(gain, rangeLow, rangeHigh);
+  }
+  const double ax = std::abs(x);
+  detectorPeak = std::max(detectorPeak, ax);
+  detectorEnvelope = ax + (detectorEnvelope - ax) * (ax > detectorEnvelope ? riseCoefficient : fallCoefficient);
+  gainHold.UpdateGain(gain, ratio < 1);
+  gainInUse = gain;
+  return gain;
+}

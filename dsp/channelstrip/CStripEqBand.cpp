@@ -103,13 +103,3 @@ cvec::V CStripEqBand::ProcessPair(CStripEqBand& first, CStripEqBand& second, cve
   second.y1 = second.lastOutput = y[1];
   return y;
 }
-
-cvec::V CStripEqBand::PassPair(CStripEqBand& first, CStripEqBand& second, cvec::V x) noexcept {
-  first.x2 = first.x1;
-  second.x2 = second.x1;
-  first.y2 = first.y1;
-  second.y2 = second.y1;
-  first.x1 = first.y1 = first.lastOutput = x[0];
-  second.x1 = second.y1 = second.lastOutput = x[1];
-  return x;
-}

@@ -44,3 +44,13 @@ private:
   bool Cookbook(double a, Coefficients& c) const noexcept;
   double Step(double x, const Coefficients& c) noexcept;
 };
+
+inline cvec::V CStripEqBand::PassPair(CStripEqBand& first, CStripEqBand& second, cvec::V x) noexcept {
+  first.x2 = first.x1;
+  second.x2 = second.x1;
+  first.y2 = first.y1;
+  second.y2 = second.y1;
+  first.x1 = first.y1 = first.lastOutput = x[0];
+  second.x1 = second.y1 = second.lastOutput = x[1];
+  return x;
+}

@@ -51,57 +51,66 @@ void CStripLimiter::ProcessSample(double a, double b, double link, bool midSide,
     mClipCounter = 0;
     mClipFlag[0] = mClipFlag[1] = false;
   }
-  double d[2];
+  double dA, dB;
   if (mMode == kPeak) {
-    d[0] = std::abs(a);
-    d[1] = std::abs(b);
+    dA = std::abs(a);
+    dB = std::abs(b);
   } else if (mMode == kTruePeak) {
-    d[0] = mInputPeak[0].ProcessSample(a);
-    d[1] = mInputPeak[1].ProcessSample(b);
+    dA = mInputPeak[0].ProcessSample(a);
+    dB = mInputPeak[1].ProcessSample(b);
   } else {
-    d[0] = d[1] = link;
+    dA = dB = link;
   }
+  double gainA, gainB;
   if (link == 1) {
-    const double g = mLimiter[0].ProcessSample(std::max(d[0], d[1]));
-    mGain[0] = mGain[1] = g;
+    gainA = gainB = mLimiter[0].ProcessSample(std::max(dA, dB));
     mReduction[0] = mReduction[1] = std::min(mLimiter[0].ReductionFactor(), 1.0);
   } else {
-    const double gA = mLimiter[0].ProcessSample(d[0]), gB = mLimiter[1].ProcessSample(d[1]);
+    const double gA = mLimiter[0].ProcessSample(dA), gB = mLimiter[1].ProcessSample(dB);
     const double rA = std::min(mLimiter[0].ReductionFactor(), 1.0), rB = std::min(mLimiter[1].ReductionFactor(), 1.0);
     const double g = std::min(gA, gB), r = std::min(rA, rB);
-    mGain[0] = (1 - link) * gA + link * g;
-    mGain[1] = (1 - link) * gB + link * g;
+    gainA = (1 - link) * gA + link * g;
+    gainB = (1 - link) * gB + link * g;
     mReduction[0] = (1 - link) * rA + link * r;
     mReduction[1] = (1 - link) * rB + link * r;
   }
-  double y[2] = {a, b};
-  for (int c = 0; c < 2; ++c) {
-    // The main delay lives with channel c's limiter; in linked use channel 1's limiter only delays.
-    y[c] = mCompensationDelay[c].ProcessSample(mLimiter[c].MainDelay().ProcessSample(y[c])) * mGain[c];
-  }
+  mGain[0] = gainA;
+  mGain[1] = gainB;
+  // The main delay lives with each channel's limiter; in linked use channel B's limiter only delays.
+  double yA = mCompensationDelay[0].ProcessSample(mLimiter[0].MainDelay().ProcessSample(a)) * gainA;
+  double yB = mCompensationDelay[1].ProcessSample(mLimiter[1].MainDelay().ProcessSample(b)) * gainB;
   if (midSide) {
-    const double l = y[0] + y[1], r = y[0] - y[1];
-    y[0] = l;
-    y[1] = r;
+    const double l = yA + yB, r = yA - yB;
+    yA = l;
+    yB = r;
   }
-  for (int c = 0; c < 2; ++c) {
-    if (clip) {
-      if (std::abs(y[c]) > mClipCeiling) mClipFlag[c] = true;
-      const double before = y[c];
-      y[c] = std::clamp(y[c], -mClipCeiling, mClipCeiling);
-      if (y[c] != 0) mReduction[c] /= before / y[c];
-    }
-    mOut[c] = mLimiter[c].TailDelay().ProcessSample(y[c]);
+  if (clip) {
+    Clip(yA, 0);
+    Clip(yB, 1);
   }
+  mOut[0] = mLimiter[0].TailDelay().ProcessSample(yA);
+  mOut[1] = mLimiter[1].TailDelay().ProcessSample(yB);
   if (meters) {
-    double out[2];
-    for (int c = 0; c < 2; ++c)
-      out[c] = mMode == kPeak ? std::abs(mOut[c]) : mMode == kTruePeak ? mOutputPeak[c].ProcessSample(mOut[c]) : 0;
-    mMeters[kDetectorA].Update(d[0], false);
-    mMeters[kDetectorB].Update(d[1], false);
-    mMeters[kReductionA].Update(mReduction[0], false);
-    mMeters[kReductionB].Update(mReduction[1], false);
-    mMeters[kOutputA].Update(out[0], false);
-    mMeters[kOutputB].Update(out[1], false);
+    double outA = 0, outB = 0;
+    if (mMode == kPeak) {
+      outA = std::abs(mOut[0]);
+      outB = std::abs(mOut[1]);
+    } else if (mMode == kTruePeak) {
+      outA = mOutputPeak[0].ProcessSample(mOut[0]);
+      outB = mOutputPeak[1].ProcessSample(mOut[1]);
+    }
+    mMeters[kDetectorA].UpdateMaximum(dA);
+    mMeters[kDetectorB].UpdateMaximum(dB);
+    mMeters[kReductionA].UpdateGain(mReduction[0], false);
+    mMeters[kReductionB].UpdateGain(mReduction[1], false);
+    mMeters[kOutputA].UpdateMaximum(outA);
+    mMeters[kOutputB].UpdateMaximum(outB);
   }
+}
+
+void CStripLimiter::Clip(double& y, int channel) noexcept {
+  if (std::abs(y) > mClipCeiling) mClipFlag[channel] = true;
+  const double before = y;
+  y = std::clamp(y, -mClipCeiling, mClipCeiling);
+  if (y != 0) mReduction[channel] /= before / y;
 }

@@ -32,6 +32,9 @@ public:
   const GainReductionHold& MeterHold(Meter m) const noexcept { return mMeters[m]; }
 
 private:
+  // Holds y to the ceiling, flags the clip and counts it in the channel's reduction factor.
+  void Clip(double& y, int channel) noexcept;
+
   PeakLimiter mLimiter[2];
   TruePeakFilter mInputPeak[2], mOutputPeak[2];
   SmoothDelayLine mCompensationDelay[2];

@@ -21,12 +21,18 @@ struct GainReductionHold {
   }
 
   void Update(double v, bool keepMaximum) noexcept {
-    if (mode == kHoldMaximum) {
-      extreme = v > extreme ? v : extreme;
-      held = v > held ? v : held * inverseFactor;
-    } else {
-      extreme = keepMaximum ? (v > extreme ? v : extreme) : (v < extreme ? v : extreme);
-      held = v < held ? v : held * factor;
-    }
+    if (mode == kHoldMaximum)
+      UpdateMaximum(v);
+    else
+      UpdateGain(v, keepMaximum);
+  }
+  // Update for an owner that knows the mode.
+  void UpdateMaximum(double v) noexcept {
+    extreme = v > extreme ? v : extreme;
+    held = v > held ? v : held * inverseFactor;
+  }
+  void UpdateGain(double v, bool keepMaximum) noexcept {
+    extreme = keepMaximum ? (v > extreme ? v : extreme) : (v < extreme ? v : extreme);
+    held = v < held ? v : held * factor;
   }
 };
