@@ -28,10 +28,14 @@ void CSpectrumAnalyser::Free() noexcept {
   }
   delay = CSampleRing{};
   displayCount = 0;
+  spectraStale = false;
 }
 
 bool CSpectrumAnalyser::Setup(int32_t m, int32_t ov, int32_t channels, int32_t res, int32_t capacity,
                               double fs) noexcept {
+  const bool sameShape = hold && displayCount > 0 && m == bins && std::max(1, ov) == overlap &&
+                         channels == maxChannels && res == resolution && std::max(0, capacity) == delayCapacity;
+  if (sameShape) return RenewRateBuffers(fs);
   Free();
   bins = m;
   overlap = std::max(1, ov);
@@ -48,6 +52,31 @@ bool CSpectrumAnalyser::Setup(int32_t m, int32_t ov, int32_t channels, int32_t r
     return false;
   }
   return true;
+}
+
+bool CSpectrumAnalyser::RenewRateBuffers(double fs) noexcept {
+  // Only the ring's length follows the rate. The display may be painting from the spectra and
+  // curves right now, so they are neither freed nor written here.
+  sampleRate = fs;
+  delete[] ring;
+  ringLength = 2 * int32_t(std::trunc(fs));
+  ring = NewZeroed(ringLength);
+  const bool delayMade = delay.Allocate(delayCapacity, delayCapacity);
+  spectraStale = true;
+  Reset();
+  if (!ring || !delayMade) {
+    delete[] ring;
+    ring = nullptr;
+    ringLength = 0;
+    return false;
+  }
+  return true;
+}
+
+void CSpectrumAnalyser::ClearSpectra() noexcept {
+  for (double* spectrum : {magnitude, average, smoothed, hold}) std::fill(spectrum, spectrum + bins, 0.0);
+  for (double* curve : {averageCurve, liveCurve, holdCurve}) std::fill(curve, curve + displayCount, 0.0);
+  spectraStale = false;
 }
 
 bool CSpectrumAnalyser::AllocateBuffers() noexcept {
@@ -151,6 +180,7 @@ void CSpectrumAnalyser::TransformFrame() noexcept {
 
 void CSpectrumAnalyser::ProcessPending() noexcept {
   newData = false;
+  if (spectraStale) ClearSpectra();
   if (!ring || bins < 1) return;
   const int32_t hop = bins / overlap;
   if (hop < 1 || pending <= hop) return;

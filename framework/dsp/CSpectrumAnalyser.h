@@ -5,8 +5,12 @@
 // spectra per bin (latest, running mean, running maximum, smoothed), then maps three of them onto
 // fixed display frequencies of the R80 series between 10 Hz and 22050 Hz.
 //
-// Threads: PushSamples runs on the audio thread and ProcessPending on the GUI thread, both under
-// the plug-in instance lock; ComputeCurves and everything after it are GUI-side only.
+// Threads: PushSamples runs on the audio thread, ProcessPending and ComputeCurves on the GUI
+// thread, all under the plug-in instance lock; between them the display reads the spectra and
+// curves on the GUI thread without it. A Setup of the same shape (another rate, from whichever
+// thread the host resets on, under the lock) renews only the ring and the delay: every array
+// the display reads stays where it is and is emptied by the next ProcessPending, on the GUI's
+// side. A Setup of another shape needs the analyser to itself.
 #include <cstdint>
 
 #include "framework/dsp/CSampleRing.h"
@@ -41,6 +45,7 @@ struct CSpectrumAnalyser {
   double* holdCurve = nullptr;
   CSampleRing delay;  // input delay: active length up to delayCapacity
   bool newData = false;
+  bool spectraStale = false;  // set up anew: ProcessPending empties the spectra and curves
 
   CSpectrumAnalyser() = default;
   ~CSpectrumAnalyser() { Free(); }
@@ -49,7 +54,7 @@ struct CSpectrumAnalyser {
 
   // M bins (a power of two), hop M / overlap, display resolution 0..3 (34, 67, 134 or 268 points),
   // an input delay line of delayCapacity samples. False when memory could not be had (the
-  // analyser is then empty and pushes nothing).
+  // analyser then pushes nothing).
   bool Setup(int32_t bins, int32_t overlap, int32_t maxChannels, int32_t resolution, int32_t delayCapacity,
              double sampleRate) noexcept;
   bool AllocateBuffers() noexcept;
@@ -67,6 +72,8 @@ struct CSpectrumAnalyser {
 
 private:
   void Free() noexcept;
+  bool RenewRateBuffers(double sampleRate) noexcept;
+  void ClearSpectra() noexcept;
   bool MakeWindow() noexcept;
   bool BuildDisplayPoints(int32_t resolution) noexcept;
   void TransformFrame() noexcept;

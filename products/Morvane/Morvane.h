@@ -171,8 +171,8 @@ class Morvane : public IFxWrapper, public IFxPresetmanager, public IFxPathes, pu
   static int OversamplingFactor(int osMode) noexcept;  // 0 1, 1 2, 2 4, 3 8, else 1
 
   // ---- What the editor and its scope call (GUI thread).
-  // Transforms the queued analyser samples (under the instance lock) and computes the display
-  // curves; does nothing while the editor is closed. The scope calls it before every paint.
+  // Transforms the queued analyser samples and computes the display curves, both under the
+  // instance lock; does nothing while the editor is closed. The scope calls it before every paint.
   void ProcessAnalysers();
   static void AnalyserTick(void* plugin) { static_cast<Morvane*>(plugin)->ProcessAnalysers(); }
   // The EQ curve in dB at frequency: one band's response, or for band -1 the sum of the bands
@@ -206,7 +206,8 @@ class Morvane : public IFxWrapper, public IFxPresetmanager, public IFxPathes, pu
   // Both zooms of the graph from "GScale": the two scales are linked.
   void ApplyScopeZoom();
   // The graph's two spectra read the analysers' arrays (the input one as the first source, the
-  // output one as the second); relinked before every paint, as a set-up may renew the arrays.
+  // output one as the second); relinked before every paint, as a set-up may leave nothing to
+  // show. A set-up for another rate keeps the arrays where they are.
   void LinkScopeToAnalysers();
   static void ScopePrePaint(void* plugin, IGraphics* graphics);
   // What the editor shows of a parameter change (the parameter-change operation's last step).

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "framework/core/IScopedLock.h"
 #include "framework/graphics/IGraphics.h"
 #include "framework/graphics/IScope.h"
 #include "products/Morvane/Morvane.h"
@@ -32,8 +33,11 @@ void Morvane::ApplyScopeSettings() {
 
 void Morvane::LinkScopeToAnalysers() {
   if (!scope) return;
+  // The arrays stay where they are while the paint reads them (a reset at another rate keeps
+  // them); which arrays and how long is read under the lock that set-up holds.
+  IScopedLock lock(&instanceLock);
   auto link = [](ScopeSource& source, const CSpectrumAnalyser& analyser) {
-    source.pointCount = analyser.displayFrequencies ? analyser.displayCount : 0;
+    source.pointCount = analyser.enabled && analyser.displayFrequencies ? analyser.displayCount : 0;
     source.pointFrequencies = analyser.displayFrequencies;
     source.pointLevels[0] = analyser.liveCurve;
     source.pointLevels[1] = analyser.averageCurve;

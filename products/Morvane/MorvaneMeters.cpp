@@ -128,11 +128,11 @@ void Morvane::FeedOutputAnalyser(double** out, int frames, int channels) noexcep
 
 void Morvane::ProcessAnalysers() {
   if (analysersIdle) return;
-  {
-    IScopedLock lock(&instanceLock);
-    inputAnalyser.ProcessPending();
-    outputAnalyser.ProcessPending();
-  }
+  // The curves too are made under the lock: a reset on the host's thread sets the analysers up
+  // for another rate, which the mapping onto the display points reads.
+  IScopedLock lock(&instanceLock);
+  inputAnalyser.ProcessPending();
+  outputAnalyser.ProcessPending();
   if (analysersIdle) return;
   inputAnalyser.ComputeCurves();
   outputAnalyser.ComputeCurves();

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -78,6 +79,54 @@ TEST(CSpectrumAnalyser, DisplayPointsFollowTheResolution) {
     EXPECT_DOUBLE_EQ(a.displayFrequencies[a.displayCount - 1], 22050.0);
     for (int i = 1; i < a.displayCount; ++i) ASSERT_GT(a.displayFrequencies[i], a.displayFrequencies[i - 1]);
   }
+}
+
+// A host's reset sets the analyser up again for another rate while the display may be painting
+// from its arrays: they stay where they are, untouched, until the next transform empties them.
+TEST(CSpectrumAnalyser, ASetupAtAnotherRateKeepsTheDisplayedArraysUntilTheNextTransform) {
+  CSpectrumAnalyser a;
+  ASSERT_TRUE(a.Setup(4096, 4, 2, 2, 1000, kFs));
+  a.enabled = true;
+  a.SetDecay(0, 1);
+  PushMono(a, Tones({{1000.0, 0.25}}, int(kFs)));
+  a.ProcessPending();
+  a.ComputeCurves();
+  const auto shown = [&a] {
+    return std::vector<std::pair<const double*, int>>{
+        {a.displayFrequencies, a.displayCount}, {a.liveCurve, a.displayCount}, {a.averageCurve, a.displayCount},
+        {a.holdCurve, a.displayCount},          {a.smoothed, a.bins},          {a.average, a.bins},
+        {a.hold, a.bins}};
+  };
+  const auto before = shown();
+  std::vector<std::vector<double>> contents;
+  for (auto [array, count] : before) contents.emplace_back(array, array + count);
+
+  constexpr double kOtherRate = 44100.0;
+  ASSERT_TRUE(a.Setup(4096, 4, 2, 2, 1000, kOtherRate));
+  EXPECT_EQ(a.ringLength, 2 * int(kOtherRate));
+  EXPECT_EQ(a.pending, 0);
+  const auto after = shown();
+  for (size_t i = 0; i < after.size(); ++i) {
+    ASSERT_EQ(after[i].first, before[i].first) << "array " << i;
+    EXPECT_EQ(std::vector<double>(after[i].first, after[i].first + after[i].second), contents[i]) << "array " << i;
+  }
+
+  // The next transform, on the display's side, starts from empty spectra and curves.
+  a.ProcessPending();
+  for (size_t i = 1; i < after.size(); ++i)
+    EXPECT_EQ(*std::max_element(after[i].first, after[i].first + after[i].second), 0.0) << "array " << i;
+  // And maps at the new rate: the tone peaks at its own display point.
+  std::vector<double> tone(static_cast<size_t>(kOtherRate));
+  for (size_t n = 0; n < tone.size(); ++n) tone[n] = 0.25 * std::sin(2 * kPi * 1000.0 * double(n) / kOtherRate);
+  PushMono(a, tone);
+  a.ProcessPending();
+  a.ComputeCurves();
+  const int peak = int(std::max_element(a.liveCurve, a.liveCurve + a.displayCount) - a.liveCurve);
+  EXPECT_DOUBLE_EQ(a.displayFrequencies[peak], 1000.0);
+
+  // Another shape is set up anew.
+  ASSERT_TRUE(a.Setup(4096, 4, 2, 3, 1000, kOtherRate));
+  EXPECT_EQ(a.displayCount, 268);
 }
 
 TEST(CSpectrumAnalyser, TransformsOnlyWholeHopsAndDropsWhatAFullRingCannotTake) {
