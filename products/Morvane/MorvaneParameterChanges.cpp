@@ -18,9 +18,13 @@ double Rounded(double value, double steps) { return std::floor(value * steps + 0
 }  // namespace
 
 void Morvane::EnterParameter(int index, double normalized) {
-  // As the user's entry: stored, told to the host, applied here, and shown on the controls.
+  // As the user's entry, one whole edit for the host: stored, told to the host, applied here, and
+  // shown on the controls. Set directly rather than through the bound controls, so the value is
+  // entered whatever they show.
+  BeginParameterEdit(index);
   SetParameterFromGUI(index, normalized);
   if (editor) editor->ReceiveParameterValue(index, normalized, true);
+  EndParameterEdit(index);
 }
 
 void Morvane::ChangeProcessingMode() {
@@ -264,9 +268,8 @@ void Morvane::ApplyParameterChange(int index) {
       case kCodeNextFilter:
         if (editor && editor->mouseDown) {
           const int n = std::clamp(m.currentFilterNr + (index == kCodeNextFilter ? 1 : -1), 0, kBands - 1);
-          const IParamValue* filterNr = ParameterAt(kCurrentFilterNr);
-          EnterParameter(kCurrentFilterNr, filterNr->PlainToNormalized(n));
-          m.currentFilterNr = static_cast<int>(filterNr->value);
+          m.currentFilterNr =
+              static_cast<int>(EnterAsEdit(kCurrentFilterNr, ParameterAt(kCurrentFilterNr)->PlainToNormalized(n)));
         }
         break;
       case kCodeAbCopy:

@@ -1,5 +1,5 @@
-// Band editing on the graph through mouse input: the parameters each gesture changes, inside
-// whole edits for the host, and the band view, handles and panel that follow.
+// Band editing on the graph and the band panel through mouse input: the parameters each gesture
+// changes, inside whole edits for the host, and the band view, handles and panel that follow.
 #include <cmath>
 
 #include "products/Morvane/tests/MorvaneEditorFixture.h"
@@ -137,6 +137,27 @@ TEST_F(MorvaneBandEditing, ZoomButtonsStepBothScales) {
   Click(770, 420);
   EXPECT_EQ(Value(kGScale), g - 5);
   EXPECT_TRUE(WholeEdits(EditCalls(kGScale)));
+}
+
+// The band panel's own gestures: the arrows step the current band, a solo switch turns the other
+// bands' solos off; each parameter they change reaches the host as whole edits.
+TEST_F(MorvaneBandEditing, PanelArrowsAndSoloReachTheHostAsWholeEdits) {
+  Click(149, 363);  // next
+  EXPECT_EQ(Value(kCurrentFilterNr), kBand + 1);
+  Click(113, 363);  // previous
+  Click(113, 363);
+  EXPECT_EQ(Value(kCurrentFilterNr), kBand - 1);
+  EXPECT_EQ(plugin->mirror.currentFilterNr, kBand - 1);
+  EXPECT_TRUE(WholeEdits(EditCalls(kCurrentFilterNr)));
+
+  SetFromHost(kCurrentFilterNr, kBand);
+  SetFromHost(BandParam(2, kFilterSolo), 1);
+  plugin->ClearCalls();
+  Click(205, 365);  // the shown band's solo switch
+  EXPECT_EQ(Value(P(kFilterSolo)), 1);
+  EXPECT_EQ(Value(BandParam(2, kFilterSolo)), 0);
+  EXPECT_TRUE(WholeEdits(EditCalls(P(kFilterSolo))));
+  EXPECT_TRUE(WholeEdits(EditCalls(BandParam(2, kFilterSolo))));
 }
 
 TEST_F(MorvaneBandEditing, ControlPressOnTheGraphAuditionsUntilRelease) {
