@@ -67,7 +67,7 @@ void BM_ProductItself(benchmark::State& state) {
     benchmark::DoNotOptimize(out[0][0]);
   }
 }
-BENCHMARK(BM_ProductItself)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProductItself)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Takes the render's output and keeps nothing, as the product itself keeps nothing of its own.
 class DroppingSink : public render::SampleSink {
@@ -96,7 +96,7 @@ void BM_RenderThroughPluginFile(benchmark::State& state) {
   }
   state.SetLabel(state.range(0) == 0 ? "VST3" : "VST2");
 }
-BENCHMARK(BM_RenderThroughPluginFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderThroughPluginFile)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The file read and written as the command streams it, in the render's blocks of floats.
 void BM_ReadAndWriteTheFile(benchmark::State& state) {
@@ -114,7 +114,7 @@ void BM_ReadAndWriteTheFile(benchmark::State& state) {
   }
   std::remove(out.c_str());
 }
-BENCHMARK(BM_ReadAndWriteTheFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndWriteTheFile)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // One stream's loudness in the render's blocks; the command measures two, input and output.
 void BM_MeasureLoudness(benchmark::State& state) {
@@ -132,7 +132,7 @@ void BM_MeasureLoudness(benchmark::State& state) {
     benchmark::DoNotOptimize(measurement.Figures());
   }
 }
-BENCHMARK(BM_MeasureLoudness)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MeasureLoudness)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // What the command does before the first block: the plug-in file loaded, an instance made and
 // set up. It costs the same for a file of any length.
@@ -147,7 +147,7 @@ void BM_StartThePlugin(benchmark::State& state) {
   }
   state.SetLabel(state.range(0) == 0 ? "VST3" : "VST2");
 }
-BENCHMARK(BM_StartThePlugin)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartThePlugin)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_WholeCommand(benchmark::State& state) {
   const std::string out = MinutePath() + ".out.wav";
@@ -156,7 +156,7 @@ void BM_WholeCommand(benchmark::State& state) {
   std::remove(out.c_str());
   state.SetLabel(state.range(0) == 0 ? "VST3" : "VST2");
 }
-BENCHMARK(BM_WholeCommand)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeCommand)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The console report, keeping the fastest CPU time of each benchmark for the summary.
 class OverheadReporter : public benchmark::ConsoleReporter {
@@ -165,7 +165,10 @@ class OverheadReporter : public benchmark::ConsoleReporter {
     for (const Run& run : runs)
       if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !run.error_occurred) {
         const double seconds = run.cpu_accumulated_time / static_cast<double>(run.iterations);
-        auto [at, added] = fastest.emplace(run.benchmark_name(), seconds);
+        // By the benchmark and its argument, without the iteration count the name carries.
+        const std::string name =
+            run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
+        auto [at, added] = fastest.emplace(name, seconds);
         if (!added) at->second = std::min(at->second, seconds);
       }
     ConsoleReporter::ReportRuns(runs);
@@ -222,13 +225,17 @@ class OverheadReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // On a shared machine one run of each can land on a busy moment: by default each runs five
-  // times, interleaved with the others, and the summary takes the fastest. Flags given override.
-  std::vector<char*> args{argv[0], const_cast<char*>("--benchmark_repetitions=5"),
+  // On a shared machine a run can land on a busy moment, and an average of runs holds every
+  // such moment it met: by default each benchmark runs once per repetition, fifteen repetitions
+  // interleaved with the others', and the summary takes the fastest single run of each. Flags
+  // given override.
+  std::vector<char*> args{argv[0], const_cast<char*>("--benchmark_repetitions=15"),
                           const_cast<char*>("--benchmark_enable_random_interleaving=true")};
   args.insert(args.end(), argv + 1, argv + argc);
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
+  // The minute of audio and its file are made before any benchmark is timed.
+  MinutePath();
   OverheadReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintOverheads(std::cout);
