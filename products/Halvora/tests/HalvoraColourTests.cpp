@@ -46,9 +46,12 @@ TEST(HalvoraColours, ReadoutFilesHoldEachRowsValueColourFirst) {
 }
 
 struct LoadCase {
+  const char* name;
   const char* text;
   bool loads;
 };
+// Test lists show a case by its name rather than by its bytes, which hold addresses.
+void PrintTo(const LoadCase& c, std::ostream* out) { *out << c.name; }
 class HalvoraColourLoad : public ::testing::TestWithParam<LoadCase> {};
 
 TEST_P(HalvoraColourLoad, TakesEveryColourOrNone) {
@@ -64,14 +67,16 @@ TEST_P(HalvoraColourLoad, TakesEveryColourOrNone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, HalvoraColourLoad,
-    ::testing::Values(LoadCase{"mcls\n01\n#1234ab\n#000000\n#000000\n#000000\n#000000\n#000000\n", true},
-                      LoadCase{"mcls\r\n99\r\n#1234AB\r\n#0\r\n", false},  // short, and a short line
-                      LoadCase{"mcls\r\n02\r\n#1234AB\r\n#000000\r\n#000000\r\n#000000\r\n#000000\r\n#000000\r\n", true},
-                      LoadCase{"mcls\n\n#1234AB\n#000000\n#000000\n#000000\n#000000\n#000000\n", true},
-                      LoadCase{"mcls\nv1\n#1234AB\n#000000\n#000000\n#000000\n#000000\n#000000\n", false},
-                      LoadCase{"gcls\n01\n#1234AB\n#000000\n#000000\n#000000\n#000000\n#000000\n", false},
-                      LoadCase{"mcls\n01\n#1FFFFFF\n#000000\n#000000\n#000000\n#000000\n#000000\n", false},
-                      LoadCase{"mcls\n01\nFF382D\n#000000\n#000000\n#000000\n#000000\n#000000\n", false}));
+    ::testing::Values(
+        LoadCase{"LowerCaseDigits", "mcls\n01\n#1234ab\n#000000\n#000000\n#000000\n#000000\n#000000\n", true},
+        LoadCase{"ShortFileAndShortLine", "mcls\r\n99\r\n#1234AB\r\n#0\r\n", false},
+        LoadCase{"CrLfLines", "mcls\r\n02\r\n#1234AB\r\n#000000\r\n#000000\r\n#000000\r\n#000000\r\n#000000\r\n", true},
+        LoadCase{"EmptyVersionLine", "mcls\n\n#1234AB\n#000000\n#000000\n#000000\n#000000\n#000000\n", true},
+        LoadCase{"VersionNotANumber", "mcls\nv1\n#1234AB\n#000000\n#000000\n#000000\n#000000\n#000000\n", false},
+        LoadCase{"ReadoutHeader", "gcls\n01\n#1234AB\n#000000\n#000000\n#000000\n#000000\n#000000\n", false},
+        LoadCase{"SevenDigits", "mcls\n01\n#1FFFFFF\n#000000\n#000000\n#000000\n#000000\n#000000\n", false},
+        LoadCase{"NoHashSign", "mcls\n01\nFF382D\n#000000\n#000000\n#000000\n#000000\n#000000\n", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HalvoraColours, TheResetsPushTheirGroupIntoTheParameters) {
   HalvoraRig rig;

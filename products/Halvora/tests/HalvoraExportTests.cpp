@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <future>
@@ -92,6 +93,8 @@ struct ExportCase {
   bool log;
   int decimalComma;
 };
+// Test lists show a case by its file rather than by its bytes, which hold addresses.
+void PrintTo(const ExportCase& c, std::ostream* out) { *out << c.file; }
 
 class HalvoraExport : public ::testing::TestWithParam<ExportCase> {};
 
@@ -106,7 +109,12 @@ TEST_P(HalvoraExport, MatchesTheCommittedFile) {
 INSTANTIATE_TEST_SUITE_P(Files, HalvoraExport,
                          ::testing::Values(ExportCase{"g10.csv", 2, false, 0}, ExportCase{"dial.csv", 3, false, 0},
                                            ExportCase{"comma.csv", 2, false, 1}, ExportCase{"g10.log", 2, true, 0},
-                                           ExportCase{"dial.log", 3, true, 0}));
+                                           ExportCase{"dial.log", 3, true, 0}),
+                         [](const auto& info) {
+                           std::string name = info.param.file;
+                           std::replace(name.begin(), name.end(), '.', '_');
+                           return name;
+                         });
 
 TEST(HalvoraExport, AnEmptyHistoryWritesNoData) {
   ExportSettings s;

@@ -22,6 +22,8 @@ struct IntegratedCase {
   std::vector<Level> levels;
   double integrated;
 };
+// Test lists show a case by its name rather than by its bytes, which hold addresses.
+void PrintTo(const IntegratedCase& c, std::ostream* out) { *out << c.name; }
 
 class Tech3341Integrated : public ::testing::TestWithParam<IntegratedCase> {};
 
@@ -83,9 +85,11 @@ TEST(Tech3341, TruePeakOfAQuarterRateSineReadsAboveItsSamples) {
 }
 
 struct RangeCase {
+  const char* name;
   std::vector<Level> levels;
   double range;
 };
+void PrintTo(const RangeCase& c, std::ostream* out) { *out << c.name; }
 class Tech3342 : public ::testing::TestWithParam<RangeCase> {};
 
 TEST_P(Tech3342, RangeOfLevelSteps) {
@@ -98,12 +102,13 @@ TEST_P(Tech3342, RangeOfLevelSteps) {
   EXPECT_NEAR(rig.fx->ParameterAt(kOutLRA)->value, GetParam().range, 1.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Tech3342,
-                         ::testing::Values(RangeCase{{{20, {-20}}, {20, {-30}}}, 10.0},
-                                           RangeCase{{{20, {-20}}, {20, {-15}}}, 5.0},
-                                           RangeCase{{{20, {-40}}, {20, {-20}}}, 20.0},
-                                           RangeCase{{{20, {-50}}, {20, {-35}}, {20, {-20}}, {20, {-35}}, {20, {-50}}},
-                                                     15.0}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Tech3342,
+    ::testing::Values(RangeCase{"case1", {{20, {-20}}, {20, {-30}}}, 10.0},
+                      RangeCase{"case2", {{20, {-20}}, {20, {-15}}}, 5.0},
+                      RangeCase{"case3", {{20, {-40}}, {20, {-20}}}, 20.0},
+                      RangeCase{"case4", {{20, {-50}}, {20, {-35}}, {20, {-20}}, {20, {-35}}, {20, {-50}}}, 15.0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HalvoraProcessing, EntriesComeEveryTenthOfASecondFromTheFirstMeasuredBlock) {
   HalvoraRig rig;

@@ -1,6 +1,9 @@
 // The description a plug-in file gives the host at registration.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+
 #include "framework/formats/aax/AaxDescription.h"
 #include "framework/formats/aax/AaxProductDescription.h"
 #include "framework/formats/aax/tests/AaxTestHost.h"
@@ -99,6 +102,8 @@ struct LayoutCase {
   bool midi;
   std::vector<std::pair<AAX_EStemFormat, AAX_EStemFormat>> stems;
 };
+// Test lists show a case by its layouts rather than by its bytes, which hold addresses.
+void PrintTo(const LayoutCase& c, std::ostream* out) { *out << c.layouts; }
 
 class AaxLayouts : public ::testing::TestWithParam<LayoutCase> {};
 
@@ -146,7 +151,12 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"1-1 x 2-2 2-9", false, true,
                    {{kAAX_StemMono, kAAX_StemMono}, {kAAX_StemStereo, kAAX_StemStereo}, {kAAX_StemStereo, kAAX_StemNone}}},
         LayoutCase{"1-1 1-1 1-1 1-1 1-1 1-1 1-1 1-1 2-2", false, false,
-                   std::vector<std::pair<AAX_EStemFormat, AAX_EStemFormat>>(8, {kAAX_StemMono, kAAX_StemMono})}));
+                   std::vector<std::pair<AAX_EStemFormat, AAX_EStemFormat>>(8, {kAAX_StemMono, kAAX_StemMono})}),
+    [](const auto& info) {
+      std::string name = info.param.layouts;
+      std::replace_if(name.begin(), name.end(), [](unsigned char c) { return !std::isalnum(c); }, '_');
+      return name;
+    });
 
 TEST(AaxDescription, AnEmptyNameEndsTheNameList) {
   const AaxProductDescription product{"One\nTwo\n\nThree", "Quenfield", "One", "EQ", "2-2", false, false,
