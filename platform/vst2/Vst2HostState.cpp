@@ -50,10 +50,16 @@ int HostState::Count(int32_t opcode) const {
   return found == mCounts.end() ? 0 : found->second;
 }
 
+std::vector<std::thread::id> HostState::IoChangedThreads() const {
+  std::lock_guard<std::mutex> lock(mLock);
+  return mIoChangedThreads;
+}
+
 void HostState::Clear() {
   std::lock_guard<std::mutex> lock(mLock);
   mEvents.clear();
   mCounts.clear();
+  mIoChangedThreads.clear();
 }
 
 intptr_t HostState::Answer(EffectRecord*, int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) {
@@ -78,8 +84,11 @@ intptr_t HostState::Answer(EffectRecord*, int32_t opcode, int32_t index, intptr_
     case kHostProcessEvents:
       Record(EventOf(static_cast<const EventList*>(ptr)));
       return 1;
-    case kHostIoChanged:
+    case kHostIoChanged: {
+      std::lock_guard<std::mutex> lock(mLock);
+      mIoChangedThreads.push_back(std::this_thread::get_id());
       return acceptsIoChanged ? 1 : 0;
+    }
     case kHostSizeWindow:
       Record({opcode, index, 0.0f, value, {}});
       return acceptsSizeWindow ? 1 : 0;

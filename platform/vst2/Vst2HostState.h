@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/vst2/Vst2Abi.h"
@@ -40,6 +41,8 @@ class HostState {
   std::vector<HostEvent> Events() const;
   std::vector<HostEvent> EventsOf(int32_t opcode) const;
   int Count(int32_t opcode) const;
+  // The thread of each I/O-changed call: hosts take it from their UI thread only.
+  std::vector<std::thread::id> IoChangedThreads() const;
   void Clear();
 
   // The host callback's work for this instance.
@@ -52,6 +55,7 @@ class HostState {
   std::vector<HostEvent> mEvents;
   // The calls of each opcode: a count, not a list, which a long render would grow without end.
   std::map<int32_t, int> mCounts;
+  std::vector<std::thread::id> mIoChangedThreads;
 };
 
 }  // namespace vst2

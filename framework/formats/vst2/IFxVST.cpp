@@ -211,6 +211,13 @@ void IFxVST::ChangeLatency(int samples) {
     IFxBase::ChangeLatency(samples);
     effect.initialDelay = samples;
   }
+  // Any thread may get here, the audio thread too, but hosts take the I/O-changed notice only
+  // from their UI thread: it waits for the host's next idle call.
+  ioChangedPending.store(true, std::memory_order_release);
+}
+
+void IFxVST::ReportIoChanged() {
+  if (!ioChangedPending.exchange(false, std::memory_order_acq_rel)) return;
   latencyReported = CallHost(vst2::kHostIoChanged) != 0;
 }
 

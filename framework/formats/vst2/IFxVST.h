@@ -2,8 +2,9 @@
 // The VST2 format wrapper: an IFxBase that owns the VST 2.4 effect record a host drives it
 // through and reaches the host through the callback the entry point was given. Every callback
 // of the record takes the instance lock for its whole run (the dispatcher's close opcode leaves
-// it before the object goes away). The module's entry points are in IFxVSTEntry.cpp, which each
+// it before the object goes away, the idle opcodes before they tell the host of a new latency). The module's entry points are in IFxVSTEntry.cpp, which each
 // VST2 file compiles itself (qf_fx_format_vst2).
+#include <atomic>
 #include <cstdint>
 
 #include "framework/core/IFxBase.h"
@@ -83,6 +84,8 @@ class IFxVST : public IFxBase {
   void SetSpeakerArrangement(const vst2::SpeakerArrangement* arrangement, bool input);
   intptr_t OpenEditor(void* parent);
   void CloseEditor();
+  // The I/O-changed notice of a latency change, from the host's idle calls on its UI thread.
+  void ReportIoChanged();
 
   // Block processing (IFxVSTProcess.cpp).
   void AttachFloatBuffers(float** inputs, float** outputs, int frames);
@@ -92,6 +95,7 @@ class IFxVST : public IFxBase {
   void RestrictToFirstTwoInputs();
 
   platform::Window* ownParent = nullptr;  // a frame of ours when the host's parent is not a window we know
+  std::atomic<bool> ioChangedPending{false};  // a latency change the host has not heard of yet
 };
 
 // The speaker-arrangement type for a channel count.

@@ -48,11 +48,16 @@ intptr_t IFxVST::Dispatcher(vst2::EffectRecord* record, int32_t opcode, int32_t 
   // An editor on the display runs on the host's idle calls: the server's events, then its timers.
   if (opcode == vst2::kEffEditIdle && fx->ownParent)
     if (platform::X11Backend* display = platform::X11()) display->Tick();
-  IScopedLock lock(&fx->instanceLock);
   if (opcode == vst2::kEffEditIdle || opcode == vst2::kEffIdle) {
-    fx->EditorIdle();
+    {
+      IScopedLock lock(&fx->instanceLock);
+      fx->EditorIdle();
+    }
+    // Outside the lock: a host may suspend and resume the effect on hearing of the change.
+    fx->ReportIoChanged();
     return 0;
   }
+  IScopedLock lock(&fx->instanceLock);
   Trace("IFxVST::Dispatcher", 2, "%d %d %ld %f", opcode, index, static_cast<long>(value), opt);
   return fx->Dispatch(opcode, index, value, ptr, opt);
 }

@@ -1,7 +1,13 @@
 // What the wrapper asks of its host: gestures, automation, refresh, time, latency, window size
-// and MIDI output, each through its host opcode.
+// and MIDI output, each through its host opcode (the latency's from the host's idle calls).
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "framework/core/IScopedLock.h"
 #include "framework/formats/vst2/tests/Vst2TestFiles.h"
 #include "framework/graphics/IGraphics.h"
 
@@ -102,17 +108,66 @@ TEST_F(Vst2HostServices, TimeQueries) {
   EXPECT_DOUBLE_EQ(object->HostTempo(), 0.0);
 }
 
-TEST_F(Vst2HostServices, LatencyChange) {
-  object->ChangeLatency(512);
+// A new latency changes the record at once, from whatever thread; the host hears of it from the
+// thread that calls idle, once, and a host that refuses leaves the latency-accepted flag clear.
+TEST_F(Vst2HostServices, LatencyChangeIsReportedFromTheIdleCalls) {
+  const auto changeOnAnotherThread = [&](int samples) {
+    std::thread other([&] {
+      IScopedLock lock(&object->instanceLock);
+      object->requestedLatency = samples;  // so the background tick keeps it
+      object->ChangeLatency(samples);
+    });
+    other.join();
+  };
+  changeOnAnotherThread(512);
   EXPECT_EQ(fx->LatencySamples(), 512);
-  EXPECT_EQ(fx->Host().Count(kHostIoChanged), 1);
+  EXPECT_EQ(object->bypassDelay->length, 512);
+  EXPECT_EQ(fx->Host().Count(kHostIoChanged), 0);
+  fx->Dispatch(kEffEditIdle);
+  fx->Dispatch(kEffEditIdle);  // nothing new to tell
+  EXPECT_EQ(fx->Host().IoChangedThreads(), std::vector<std::thread::id>{std::this_thread::get_id()});
   EXPECT_TRUE(object->latencyReported);
-  // A host that refuses still gets the new latency in the record.
+  // The host's idle call without an editor does it too.
   fx->Host().acceptsIoChanged = false;
-  object->ChangeLatency(64);
+  changeOnAnotherThread(64);
   EXPECT_EQ(fx->Effect()->initialDelay, 64);
   EXPECT_EQ(object->bypassDelay->length, 64);
+  fx->Dispatch(kEffIdle);
+  EXPECT_EQ(fx->Host().Count(kHostIoChanged), 2);
   EXPECT_FALSE(object->latencyReported);
+}
+
+// The product asks for a new latency on the audio thread while blocks run and the editor's
+// background tick takes it on: the host hears of it only when its UI thread calls idle.
+TEST_F(Vst2HostServices, LatencyChangeDuringProcessingReachesTheIdleThread) {
+  ASSERT_TRUE(fx->Setup(44100.0, 64, true));
+  ASSERT_TRUE(fx->SetActive(true));
+  ASSERT_TRUE(fx->OpenEditor());
+  fx->Host().Clear();
+  std::atomic<bool> stop{false};
+  std::thread audio([&] {
+    std::vector<double> buffer(64, 0.25);
+    const double* in[] = {buffer.data(), buffer.data(), buffer.data(), buffer.data()};
+    std::vector<double> left(64), right(64);
+    double* out[] = {left.data(), right.data()};
+    fx->SetParameter(kSteps, 0.5);  // host automation on the audio thread: step 2
+    while (!stop.load()) fx->Process(in, out, 64);
+  });
+  // The record changes from the background tick; a loaded machine may take its time.
+  constexpr int kExpected = 2 * 32;
+  for (int i = 0; i < 1000 && fx->Effect()->initialDelay != kExpected; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(fx->Effect()->initialDelay, kExpected);
+  EXPECT_EQ(fx->Host().Count(kHostIoChanged), 0);  // not from the audio or the background thread
+  for (int i = 0; i < 1000 && fx->Host().Count(kHostIoChanged) == 0; ++i) {
+    fx->EditorIdle();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  stop.store(true);
+  audio.join();
+  EXPECT_EQ(fx->Host().IoChangedThreads(), std::vector<std::thread::id>{std::this_thread::get_id()});
+  EXPECT_EQ(fx->LatencySamples(), kExpected);
+  fx->CloseEditor();
 }
 
 TEST_F(Vst2HostServices, EditorResize) {

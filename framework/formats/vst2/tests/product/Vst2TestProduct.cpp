@@ -1,6 +1,8 @@
 // A small product on the VST2 wrapper, built as real VST2 files (Vst2TestFx.so and, with
 // QF_MONO, Vst2TestFxMono.so) for the format tests: each output is the gain times its main input
-// plus the side-chain input of the same channel, so routing shows in the samples.
+// plus the side-chain input of the same channel, so routing shows in the samples. Its latency
+// follows "Steps" as the products' does their settings: the audio thread asks for it, the
+// framework's background tick takes it on.
 #include <cmath>
 #include <cstdio>
 #include <new>
@@ -46,7 +48,10 @@ class Vst2TestProduct : public IFxVST {
     gain = sign * std::pow(10.0, ParameterAt(kGain)->value / 20.0);
   }
 
+  static constexpr int kLatencyPerStep = 32;
+
   void ProcessAudioBlock(double** inputs, double** outputs, int frames) override {
+    requestedLatency = kLatencyPerStep * static_cast<int>(ParameterAt(kSteps)->value);
     const int outs = NumOutputs();
     for (int c = 0; c < outs; ++c) {
       const double* side = c + outs < NumInputs() ? inputs[c + outs] : nullptr;
