@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -76,6 +77,13 @@ void* HeapBuffer::Resize(int newSize, bool allowShrink) noexcept {
   }
   mUsed = newSize;
   return Data();
+}
+
+void HeapBuffer::Swap(HeapBuffer& other) noexcept {
+  std::swap(mData, other.mData);
+  std::swap(mGranularity, other.mGranularity);
+  std::swap(mAllocated, other.mAllocated);
+  std::swap(mUsed, other.mUsed);
 }
 
 HeapBuffer& HeapBuffer::CopyFrom(const HeapBuffer& other) noexcept {

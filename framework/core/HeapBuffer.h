@@ -20,6 +20,8 @@ class HeapBuffer {
   void* Data() const noexcept { return mUsed > 0 ? mData : nullptr; }
   // Takes the other's used bytes; when that size cannot be reached the buffer becomes empty.
   HeapBuffer& CopyFrom(const HeapBuffer& other) noexcept;
+  // Trades storage with the other buffer; nothing is copied or allocated.
+  void Swap(HeapBuffer& other) noexcept;
 
   int Size() const noexcept { return mUsed; }
   int Allocated() const noexcept { return mAllocated; }

@@ -1,11 +1,14 @@
 // The whole list of program slots as one bank, as the VST2 builds keep it in a project: per slot
 // int32 name length, the name, one byte initialised and, when initialised, the slot's chunk. No
-// length precedes a chunk: its end is where the state reader stops.
+// length precedes a chunk: its end is where the state reader stops. A bank is read whole or not
+// at all: one that fails part-way leaves the slots and the running state as they were.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "framework/core/IFxBase.h"
+#include "framework/core/IScopedLock.h"
+#include "framework/core/PresetBankRollback.h"
 #include "framework/core/SectionedStateChunk.h"
 
 bool IFxBase::SerializePresets(IStateBuffer* bank) {
@@ -24,6 +27,9 @@ bool IFxBase::SerializePresets(IStateBuffer* bank) {
 
 int IFxBase::UnserializePresets(const IStateBuffer* bank, int pos) {
   if (!bank) return -1;
+  IScopedLock lock(&instanceLock);
+  PresetBankRollback before;
+  if (!before.Take(*this)) return -1;
   const int slots = bankReadsFirstSlotOnly ? std::min(1, presets.Count()) : presets.Count();
   for (int i = 0; i < slots && pos >= 0; ++i) {
     PresetRecord* record = presets.At<PresetRecord>(i);
@@ -55,6 +61,10 @@ int IFxBase::UnserializePresets(const IStateBuffer* bank, int pos) {
     }
     record->initialised = initialised;
     std::snprintf(record->name, sizeof record->name, "%s", name);
+  }
+  if (pos < 0) {
+    before.Restore(*this);
+    return -1;
   }
   SelectPreset(currentPreset, false);
   return pos;

@@ -111,4 +111,20 @@ TEST(HeapBuffer, CopyFromTakesTheBytesOrEmpties) {
   EXPECT_EQ(small.Data(), nullptr);
 }
 
+TEST(HeapBuffer, SwapTradesStorageWithoutAllocating) {
+  HeapBuffer a(4096), b(128);
+  static_cast<unsigned char*>(a.Resize(6000, false))[5999] = 7;
+  static_cast<unsigned char*>(b.Resize(3, false))[2] = 9;
+  const void* storageA = a.Data();
+  AllocationLimit limit(1);
+  a.Swap(b);
+  EXPECT_EQ(b.Data(), storageA);
+  EXPECT_EQ(b.Size(), 6000);
+  EXPECT_EQ(b.Granularity(), 4096);
+  EXPECT_EQ(static_cast<const unsigned char*>(b.Data())[5999], 7);
+  EXPECT_EQ(a.Size(), 3);
+  EXPECT_EQ(a.Granularity(), 128);
+  EXPECT_EQ(static_cast<const unsigned char*>(a.Data())[2], 9);
+}
+
 }  // namespace

@@ -49,24 +49,50 @@ TEST(PresetBank, RoundTripSelectsTheCurrentSlot) {
   EXPECT_EQ(target.Values(), (Values{1.0, 1.0, 1.0, 1.0}));
 }
 
-TEST(PresetBank, ACutBankRestoresWholeRecordsOnlyAndNeverStartsOver) {
-  BankSource source;
-  Bytes whole;
-  ASSERT_TRUE(source.SerializePresets(&whole));
-  const int record = 4 + 6 + 1 + 32;
-  for (int length = 0; length < whole.Size(); ++length) {
-    const Bytes bank(whole.str().substr(0, static_cast<size_t>(length)));
-    StateTestPlugin target(false, 3);
-    target.currentPreset = 1;
-    EXPECT_EQ(target.UnserializePresets(&bank, 0), -1) << length;
-    for (int i : {0, 2}) {
-      const bool restored = length >= (i + 1) * record;
-      EXPECT_EQ(target.PresetAt(i)->initialised, restored) << length << " slot " << i;
-      EXPECT_EQ(std::string(target.PresetName(i)), (restored ? "Slot " : "empty ") + std::to_string(i)) << length;
+// What a bank read may change: every slot and the running parameters.
+struct Snapshot {
+  explicit Snapshot(const StateTestPlugin& plugin) : values(plugin.Values()), current(plugin.currentPreset) {
+    for (int i = 0; i < plugin.NumPresets(); ++i) {
+      const PresetRecord* slot = plugin.PresetAt(i);
+      slots.push_back({slot->initialised, slot->name, BytesOf(slot->chunk)});
     }
-    // The current slot is still selected: left empty by the cut, it captures the live state.
-    EXPECT_TRUE(target.PresetAt(1)->initialised) << length;
-    EXPECT_STREQ(target.PresetName(1), length >= 2 * record ? "Slot 1" : "user preset 1") << length;
+  }
+  struct Slot {
+    bool initialised;
+    std::string name, chunk;
+    bool operator==(const Slot&) const = default;
+  };
+  bool operator==(const Snapshot&) const = default;
+  Values values;
+  int current;
+  std::vector<Slot> slots;
+};
+
+// A bank cut anywhere, in binary or XML form, changes nothing, though whole records come before
+// the cut: it is read whole or not at all.
+TEST(PresetBank, ACutBankChangesNothing) {
+  for (bool xml : {false, true}) {
+    SCOPED_TRACE(xml ? "xml" : "binary");
+    StateTestPlugin source(xml, 3);
+    for (int i = 0; i < 3; ++i) {
+      source.SetValues({double(i), double(i % 3), 1.0, 0.5 + 0.5 * i});
+      source.MakePresetFromNamedParams(("Slot " + std::to_string(i)).c_str(), 0, nullptr);
+    }
+    Bytes whole;
+    ASSERT_TRUE(source.SerializePresets(&whole));
+    for (int length = 0; length < whole.Size(); ++length) {
+      const Bytes bank(whole.str().substr(0, static_cast<size_t>(length)));
+      StateTestPlugin target(xml, 3);
+      target.SetValues({1.0 / 3.0, 2.0, 1.0, 0.123456789});  // more digits than the XML form keeps
+      target.MakePresetFromNamedParams("Mine", 0, nullptr);
+      target.currentPreset = 1;
+      const Snapshot before(target);
+      ASSERT_EQ(target.UnserializePresets(&bank, 0), -1) << length;
+      ASSERT_EQ(Snapshot(target), before) << length;
+    }
+    StateTestPlugin target(xml, 3);
+    EXPECT_EQ(target.UnserializePresets(&whole, 0), whole.Size());
+    EXPECT_STREQ(target.PresetName(2), "Slot 2");
   }
 }
 

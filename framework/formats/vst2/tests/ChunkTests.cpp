@@ -2,6 +2,7 @@
 // hand back damaged or from elsewhere, which are refused with the state kept.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <cstdio>
 #include <cstdlib>
@@ -151,6 +152,42 @@ TEST_F(Vst2Chunks, DamagedChunksAreRefused) {
   auto other = module->CreateEffect();
   other->LoadChunk(false, longName);
   EXPECT_LE(other->ProgramName(0).size(), 23u);
+}
+
+// A bank from another instance that ends inside its last program: the programs before the cut
+// are whole, but the bank is taken whole or not at all, so it answers 0 and changes nothing.
+TEST_F(Vst2Chunks, BankCutInItsLastProgramChangesNothing) {
+  fx->SetParameter(kGain, 0.75);
+  ASSERT_TRUE(fx->SelectProgram(1));
+  fx->SetParameter(kGain, 0.25);
+  fx->Dispatch(kEffSetProgramName, 0, 0, const_cast<char*>("Mine"));
+  Bytes before;
+  ASSERT_TRUE(fx->SaveChunk(false, &before));
+  const std::vector<double> values = Values(*fx);
+
+  auto other = module->CreateEffect();
+  other->Dispatch(kEffSetProgramName, 0, 0, const_cast<char*>("Theirs"));
+  other->SetParameter(kGain, 1.0);
+  ASSERT_TRUE(other->SelectProgram(1));
+  other->SetParameter(kSteps, 1.0);
+  Bytes bank;
+  ASSERT_TRUE(other->SaveChunk(false, &bank));
+  for (size_t cut : {size_t{1}, size_t{3}, size_t{8}}) {
+    SCOPED_TRACE(cut);
+    EXPECT_FALSE(fx->LoadChunk(false, Bytes(bank.begin(), bank.end() - static_cast<std::ptrdiff_t>(cut))));
+    EXPECT_EQ(Values(*fx), values);
+    EXPECT_EQ(fx->ProgramName(0), "Empty");
+    EXPECT_EQ(fx->ProgramName(1), "Mine");
+    Bytes after;
+    ASSERT_TRUE(fx->SaveChunk(false, &after));
+    EXPECT_EQ(after, before);
+  }
+  // The whole bank loads as ever.
+  ASSERT_TRUE(fx->LoadChunk(false, bank));
+  EXPECT_EQ(fx->ProgramName(0), "Theirs");
+  Bytes loaded;
+  ASSERT_TRUE(fx->SaveChunk(false, &loaded));
+  EXPECT_EQ(loaded, bank);
 }
 
 TEST_F(Vst2Chunks, GetChunkWithoutPointerAnswersZero) {
