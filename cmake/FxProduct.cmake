@@ -85,15 +85,33 @@ function(add_fx_product name)
   endforeach()
 endfunction()
 
+# qf_use_plugin_files(<target> FILES <build>_<FORMAT> ...)
+#
+# Plug-in files for <target>, targets named <build>_<FORMAT> as add_fx_product names them: each is
+# built before <target> and named to its code by QF_<BUILD>_<FORMAT>, the build's name in upper case
+# with its words split by "_" (MorvaneMono_VST3: QF_MORVANE_MONO_VST3): the bundle folder where the
+# format's build sets QF_<FORMAT>_BUNDLE, else the file. The files may be declared after this call.
+function(qf_use_plugin_files target)
+  cmake_parse_arguments(U "" "" "FILES" ${ARGN})
+  foreach(file IN LISTS U_FILES)
+    string(REGEX MATCH "^(.+)_([^_]+)$" parts ${file})
+    set(format ${CMAKE_MATCH_2})
+    string(REGEX REPLACE "([a-z0-9])([A-Z])" "\\1_\\2" macro ${CMAKE_MATCH_1})
+    string(TOUPPER "QF_${macro}_${format}" macro)
+    # Looked up when the build is generated, once every folder has declared its targets.
+    set(bundle "$<TARGET_PROPERTY:${file},QF_${format}_BUNDLE>")
+    target_compile_definitions(${target} PRIVATE ${macro}="$<IF:$<BOOL:${bundle}>,${bundle},$<TARGET_FILE:${file}>>")
+    add_dependencies(${target} ${file})
+  endforeach()
+endfunction()
+
 # qf_product_file_test(<Name> <KIND> SOURCES <files> DEPS <targets> [FILES <build>_<FORMAT> ...]
 #                      [TIMEOUT <seconds>])
 #
 # The test program <Name>_<kind>_tests (kind in lower case) on plug-in files built by add_fx_product,
-# opened through a host side as a host would: FILES, by default <Name>_<KIND>. Each is built before
-# the program and named to its code by QF_<BUILD>_<FORMAT>, the build's name in upper case with its
-# words split by "_" (MorvaneMono_VST3: QF_MORVANE_MONO_VST3): the bundle folder where the format's
-# build sets QF_<FORMAT>_BUNDLE, else the file. Declared only where every one of FILES is, so a
-# tree without a format (the 32-bit one makes VST3 and RTAS only) has no test of it.
+# opened through a host side as a host would: FILES, by default <Name>_<KIND>, passed to it by
+# qf_use_plugin_files. Declared only where every one of FILES is, so a tree without a format (the
+# 32-bit one makes VST3 and RTAS only) has no test of it.
 function(qf_product_file_test name kind)
   cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;DEPS;FILES" ${ARGN})
   if(NOT T_FILES)
@@ -107,21 +125,7 @@ function(qf_product_file_test name kind)
   string(TOLOWER ${kind} k)
   set(test ${name}_${k}_tests)
   qf_test(${test} SOURCES ${T_SOURCES} DEPS ${T_DEPS} TIMEOUT ${T_TIMEOUT})  # none given: qf_test's own
-  if(NOT TARGET ${test})
-    return()
+  if(TARGET ${test})
+    qf_use_plugin_files(${test} FILES ${T_FILES})
   endif()
-  foreach(file IN LISTS T_FILES)
-    string(REGEX MATCH "^(.+)_([^_]+)$" parts ${file})
-    set(format ${CMAKE_MATCH_2})
-    string(REGEX REPLACE "([a-z0-9])([A-Z])" "\\1_\\2" macro ${CMAKE_MATCH_1})
-    string(TOUPPER "QF_${macro}_${format}" macro)
-    get_target_property(bundle ${file} QF_${format}_BUNDLE)
-    if(bundle)
-      set(path "$<TARGET_PROPERTY:${file},QF_${format}_BUNDLE>")
-    else()
-      set(path "$<TARGET_FILE:${file}>")
-    endif()
-    target_compile_definitions(${test} PRIVATE ${macro}="${path}")
-    add_dependencies(${test} ${file})
-  endforeach()
 endfunction()

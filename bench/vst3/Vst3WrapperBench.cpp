@@ -76,7 +76,7 @@ struct Rig {
   vst3::ProcessData data{};
 };
 
-const char* Bundle(int64_t which) { return which == 0 ? QF_TESTGAIN_VST3 : QF_MORVANE_VST3; }
+const char* Bundle(int64_t which) { return which == 0 ? QF_TEST_GAIN_VST3 : QF_MORVANE_VST3; }
 
 void Label(benchmark::State& state) { state.SetLabel(state.range(0) == 0 ? "TestGain" : "Morvane"); }
 

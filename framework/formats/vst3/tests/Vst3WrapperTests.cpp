@@ -25,7 +25,7 @@ using vst3host::HandlerCall;
 
 std::unique_ptr<vst3host::Vst3Module> LoadModule(const std::string& host = "Quenfield Host") {
   std::string error;
-  auto module = vst3host::Vst3Module::Load(QF_VST3_TEST_BUNDLE, host, &error);
+  auto module = vst3host::Vst3Module::Load(QF_TEST_GAIN_VST3, host, &error);
   EXPECT_NE(module, nullptr) << error;
   return module;
 }
