@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Bytes bank(std::string(reinterpret_cast<const char*>(data), size));
   for (bool xml : {false, true}) {
     StateTestPlugin plugin(xml, 3);
-    plugin.SetValues({1.0 / 3.0, 2.0, 1.0, 0.123456789});
+    plugin.SetValues({1.0 / 3.0, 2.0, 1.0, 1.123456789});
     plugin.MakePresetFromNamedParams("Mine", 0, nullptr);
     plugin.currentPreset = 1;
     const std::vector<double> values = LiveValues(plugin);

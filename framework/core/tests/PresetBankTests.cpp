@@ -83,7 +83,7 @@ TEST(PresetBank, ACutBankChangesNothing) {
     for (int length = 0; length < whole.Size(); ++length) {
       const Bytes bank(whole.str().substr(0, static_cast<size_t>(length)));
       StateTestPlugin target(xml, 3);
-      target.SetValues({1.0 / 3.0, 2.0, 1.0, 0.123456789});  // more digits than the XML form keeps
+      target.SetValues({1.0 / 3.0, 2.0, 1.0, 1.123456789});  // more digits than the XML form keeps
       target.MakePresetFromNamedParams("Mine", 0, nullptr);
       target.currentPreset = 1;
       const Snapshot before(target);
