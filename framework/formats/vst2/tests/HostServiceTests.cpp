@@ -151,7 +151,10 @@ TEST_F(Vst2HostServices, LatencyChangeDuringProcessingReachesTheIdleThread) {
     std::vector<double> left(64), right(64);
     double* out[] = {left.data(), right.data()};
     fx->SetParameter(kSteps, 0.5);  // host automation on the audio thread: step 2
-    while (!stop.load()) fx->Process(in, out, 64);
+    while (!stop.load()) {
+      fx->Process(in, out, 64);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));  // a host's gap between blocks
+    }
   });
   // The record changes from the background tick; a loaded machine may take its time.
   constexpr int kExpected = 2 * 32;

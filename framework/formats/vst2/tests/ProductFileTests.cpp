@@ -1,7 +1,11 @@
 // The products' VST2 files as a host sees them right after the entry point.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "framework/formats/vst2/tests/Vst2TestFiles.h"
 
@@ -42,6 +46,52 @@ TEST(Vst2ProductFiles, MorvaneBuilds) {
     ASSERT_GT(chunk.size(), 8u);
     EXPECT_EQ(std::vector<uint8_t>(chunk.begin(), chunk.begin() + 8),
               (std::vector<uint8_t>{0x74, 0x66, 0x66, 0x70, 0x00, 0x00, 0x01, 0x00}));
+  }
+}
+
+// Morvane's "OS Mode" set while blocks run moves its latency. Some hosts hear of it from the
+// parameter change at once, the others from the framework's background tick; either way the
+// I/O-changed notice reaches the host only from the thread that calls idle.
+TEST(Vst2ProductFiles, MorvaneLatencyChangeReachesTheHostFromItsIdleCalls) {
+  const char* path = ProductFile("Morvane");
+  if (!path) GTEST_SKIP() << "no VST2 build of Morvane";
+  auto module = LoadTestModule(path);
+  ASSERT_TRUE(module);
+  constexpr int kOsMode = 1;
+  constexpr int kFrames = 512;
+  for (const char* host : {"Quenfield Host", "PreSonus Studio One"}) {
+    SCOPED_TRACE(host);
+    HostSettings settings;
+    settings.productString = host;
+    auto fx = module->CreateEffect(settings);
+    ASSERT_TRUE(fx->Setup(48000.0, kFrames, true));
+    ASSERT_TRUE(fx->SetActive(true));
+    const int before = fx->LatencySamples();
+    fx->Host().Clear();
+    std::atomic<bool> stop{false};
+    std::thread audio([&] {
+      std::vector<double> input(kFrames, 0.1), left(kFrames), right(kFrames);
+      const double* in[] = {input.data(), input.data(), input.data(), input.data()};
+      double* out[] = {left.data(), right.data()};
+      fx->SetParameter(kOsMode, 0.5);  // 2x, from the audio thread as hosts automate
+      while (!stop.load()) {
+        fx->Process(in, out, kFrames);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));  // a host's gap between blocks
+      }
+    });
+    for (int i = 0; i < 1000 && fx->LatencySamples() == before; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_NE(fx->LatencySamples(), before);
+    EXPECT_EQ(fx->Host().Count(kHostIoChanged), 0);
+    for (int i = 0; i < 1000 && fx->Host().Count(kHostIoChanged) == 0; ++i) {
+      fx->Dispatch(kEffIdle);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    stop.store(true);
+    audio.join();
+    const std::vector<std::thread::id> threads = fx->Host().IoChangedThreads();
+    EXPECT_FALSE(threads.empty());
+    for (const std::thread::id& thread : threads) EXPECT_EQ(thread, std::this_thread::get_id());
   }
 }
 
