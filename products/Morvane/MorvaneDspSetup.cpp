@@ -77,7 +77,7 @@ void Morvane::SetUpForSampleRate(double rate, int, int factor, int qualityMode) 
   IScopedLock lock(&instanceLock);
   // The detector filters' history means nothing at another processing rate.
   const bool newProcessingRate = factor * rate != oversampling * processingRate;
-  processingRate = rate;
+  processingRate.store(rate, std::memory_order_relaxed);
   for (CSpectrumAnalyser* analyser : {&inputAnalyser, &outputAnalyser}) {
     if (std::trunc(analyser->sampleRate) != std::trunc(rate))
       analyser->enabled = analyser->Setup(kAnalyserBins, 4, 2, 2, kAnalyserDelayCapacity, rate);
@@ -97,8 +97,8 @@ void Morvane::SetUpMeters() {
   mainMeters.channelMode = mirror.mainMeterChannelMode;
   for (CLevelMeter* meter : {&mainMeters.meterA, &mainMeters.meterB})
     meter->SetupForDisplayMode(mirror.mainMeterMode, processingRate);
-  for (CPeakHoldDetector* clip : {&mainMeters.clipA, &mainMeters.clipB})
-    clip->Setup(0.0, kClipHoldS, kClipReleaseS, processingRate, 10.0);
+  for (ClipLamp* clip : {&mainMeters.clipA, &mainMeters.clipB})
+    clip->detector.Setup(0.0, kClipHoldS, kClipReleaseS, processingRate, 10.0);
 }
 
 void Morvane::SetUpEngine(int factor, int qualityMode) {

@@ -1,6 +1,7 @@
 // What the editor shows as parameters change and on its timer: the graph's settings and bands,
 // visibility and greying, the meters and the engine's read-outs.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 
@@ -121,9 +122,10 @@ void Morvane::GuiRefreshTick(IBounds*) {
   const bool audio = TakeRefreshDue();
   const bool changed = displayDataChanged.exchange(false);
   if (!(audio || changed) || !editorOpen) return;
-  if (scope && scope->sampleRate != processingRate) {
+  const double rate = processingRate.load(std::memory_order_relaxed);
+  if (scope && scope->sampleRate != rate) {
     // A new rate moves the curve: the banks were designed for it, the graph follows.
-    scope->sampleRate = processingRate;
+    scope->sampleRate = rate;
     scope->UpdateBandHandles();
   }
   RefreshScope(true);
@@ -132,8 +134,9 @@ void Morvane::GuiRefreshTick(IBounds*) {
 
 namespace {
 
-double MeterDb(const CLevelMeter& meter, double level) {
-  const double v = level * meter.referenceGain;
+// The audio thread writes the read-outs while this runs: each is read once, relaxed.
+double MeterDb(const CLevelMeter& meter, const std::atomic<double>& readout) {
+  const double v = readout.load(std::memory_order_relaxed) * meter.referenceGain.load(std::memory_order_relaxed);
   return v > 0 ? meter.dbFactor * std::log(v) : -1e9;
 }
 
@@ -142,7 +145,7 @@ double MeterDb(const CLevelMeter& meter, double level) {
 void Morvane::UpdateMeterDisplays() {
   if (!editor || !scope) return;
   const CLevelMeter* meters[2] = {&mainMeters.meterA, &mainMeters.meterB};
-  const CPeakHoldDetector* clips[2] = {&mainMeters.clipA, &mainMeters.clipB};
+  const ClipLamp* clips[2] = {&mainMeters.clipA, &mainMeters.clipB};
   for (int side = 0; side < 2; ++side) {
     const CLevelMeter& meter = *meters[side];
     const int* controls = meterControls[side];
@@ -157,7 +160,6 @@ void Morvane::UpdateMeterDisplays() {
     else
       std::snprintf(text, sizeof text, "-inf");
     editor->GetControl(controls[2])->SetText(text);
-    const CPeakHoldDetector& clip = *clips[side];
-    editor->SetControlValue(controls[3], clip.inverted == 1 ? 1.0 - clip.envelope : clip.envelope);
+    editor->SetControlValue(controls[3], clips[side]->shown.load(std::memory_order_relaxed));
   }
 }

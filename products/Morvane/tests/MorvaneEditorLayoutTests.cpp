@@ -421,7 +421,7 @@ TEST_F(MorvaneEditorTest, RefreshTickShowsTheMeters) {
   left.maximumReadout = level(-89.94);
   right.envelopeReadout = level(20);  // held to the top
   right.maximumReadout = level(-90.04);
-  plugin->mainMeters.clipB.envelope = 1;
+  plugin->mainMeters.clipB.shown = 1;
   plugin->refreshDue = true;
   Ticks(2);
   const int* l = plugin->meterControls[0];
