@@ -52,7 +52,7 @@ Morvane::Morvane(void* hostContext)
   // The mono build names itself in its documents, so that the two builds refuse each other's.
   SetProductStrings("Quenfield", kEffectName, kVersionText);
 
-  processingRate = sampleRate;
+  processingRate.store(sampleRate, std::memory_order_relaxed);
   maxBlockSize = blockSize;
   numInputsConnected = NumInputs();
   numOutputsConnected = NumOutputs();
@@ -114,7 +114,7 @@ void Morvane::FreeBufferSets() noexcept {
 
 void Morvane::ResetProcessing() {
   IScopedLock lock(&instanceLock);
-  processingRate = sampleRate;
+  processingRate.store(sampleRate, std::memory_order_relaxed);
   maxBlockSize = blockSize;
   ApplyProcessingMode();
   if (FormatId() != kFormatAU && HostId() == kPresonusHostId && RenderingOffline() && latencySamples != latency) {

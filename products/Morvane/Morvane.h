@@ -188,7 +188,7 @@ class Morvane : public IFxWrapper, public IFxPresetmanager, public IFxPathes, pu
   double GainReductionReadout() const noexcept { return dynamics.GainReductionReadout(); }
   double SlopeReadout() const noexcept { return dynamics.SlopeReadout(); }
   // Main meters: mainMeters.meterA is the input meter, meterB the output meter, clipA and clipB
-  // their clip indicators (envelope above 0 means clipped within the last 3 s); plain values.
+  // their clip lamps (shown above 0 means clipped within the last 3 s); relaxed atomics.
   // The frequency audition: a resonant band pass of the detector on the outputs while the user
   // holds the mouse on the scope (frequency at most 22000 Hz, gain at most 30 dB).
   void StartAudition(double frequency, double gainDb);
@@ -238,8 +238,9 @@ class Morvane : public IFxWrapper, public IFxPresetmanager, public IFxPathes, pu
   MorvaneMirrors mirror;
   BandViewState bands;
 
-  // Processing set-up as the last reset or activation left it.
-  double processingRate = 0.0;
+  // Processing set-up as the last reset or activation left it. The rate is set under the instance
+  // lock and also read by the editor's refresh tick without it.
+  std::atomic<double> processingRate{0.0};
   int maxBlockSize = 0;
   int oversampling = 1;
   int quality = 1;

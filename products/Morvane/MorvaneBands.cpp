@@ -147,7 +147,11 @@ void Morvane::ProcessBands(double** inputs, double** outputs, double** monitor, 
 }
 
 double Morvane::BandResponseCallback(void* plugin, double frequency, int channelMode, int band) {
-  const Morvane* self = static_cast<const Morvane*>(plugin);
+  Morvane* self = static_cast<Morvane*>(plugin);
+  // A reset on a host's thread redesigns the curve banks for its rate while the editor paints:
+  // the banks, the band states and the rate are read together under the lock that set-up holds,
+  // one response at a time, so a paint never keeps audio waiting for longer than one.
+  IScopedLock lock(&self->instanceLock);
   const CEqBandFilter* filters[kBands];
   for (int b = 0; b < kBands; ++b) filters[b] = &self->curveBank[0][b];
   const EqBandSet set{kBands, self->bands.active, self->bands.solo, self->bands.channelMode, filters};

@@ -8,6 +8,7 @@
 
 #include "framework/core/IFxBase.h"
 #include "framework/core/IParamValue.h"
+#include "framework/core/IScopedLock.h"
 #include "framework/core/IStateBuffer.h"
 #include "framework/core/ProductFactory.h"
 #include "framework/formats/rtas/IFxCustomUI.h"
@@ -147,8 +148,9 @@ void IFxProcess::Idle() {
   CEffectProcess::Idle();
   if (!mProduct) return;
   // The host asks for the latency again once told the state changed: a pending change is made
-  // here, on the host's idle call, never inside a block.
-  if (mProduct->requestedLatency != mProduct->latency) mProduct->ChangeLatency(mProduct->requestedLatency);
+  // here, on the host's idle call, never inside a block. The block records it under the instance
+  // lock, so both are compared under it too.
+  mProduct->ApplyRequestedLatency();
   mProduct->EditorIdle();
 }
 
@@ -292,6 +294,12 @@ void IFxProcess::SideChainDisconnected() {
 
 rtas::ComponentResult IFxProcess::LatencySamples(int32_t* samples) {
   if (!samples) return rtas::kParamErr;
-  *samples = mProduct ? mProduct->latency : 0;
+  if (!mProduct) {
+    *samples = 0;
+    return rtas::kNoErr;
+  }
+  // The host's idle call may be changing it.
+  IScopedLock lock(&mProduct->instanceLock);
+  *samples = mProduct->latency;
   return rtas::kNoErr;
 }

@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "framework/core/IScopedLock.h"
 #include "framework/core/testing/HostCall.h"
 #include "framework/graphics/IGraphics.h"
 #include "products/Morvane/MorvaneRouting.h"
@@ -261,7 +262,11 @@ TEST_F(MorvaneProcess, ABlockLongerThanTheProcessingSlicesIsProcessedWhole) {
   std::vector<double> left(n, 7.0), right(n, 7.0);  // stale values must not survive
   double* in[2] = {const_cast<double*>(input[0].data()), const_cast<double*>(input[1].data())};
   double* out[2] = {left.data(), right.data()};
-  plugin->ProcessAudioBlock(in, out, int(n));
+  {
+    // As the framework calls it: the editor's background tick may be reporting the latency.
+    IScopedLock lock(&plugin->instanceLock);
+    plugin->ProcessAudioBlock(in, out, int(n));
+  }
   const size_t latency = size_t(plugin->latencySamples);
   for (size_t i = 0; i < n; ++i) EXPECT_NEAR(left[i], i < latency ? 0.0 : input[0][i - latency], 1e-12) << i;
 }
@@ -589,6 +594,9 @@ TEST_F(MorvaneProcess, ThePendingLatencyIsReportedFromTheBackgroundTickPerFormat
                         Case{kFormatAAX, true}, Case{kFormatRTAS, false}}) {
     SCOPED_TRACE(c.format);
     MorvanePtr plugin = MakeAt(48000, 512);
+    // A build's format never changes while its editor's background thread ticks: that thread
+    // stops before this instance poses as another build, and the test ticks in its place.
+    plugin->editor->StopIdleThread();
     plugin->formatId = c.format;
     Set(*plugin, kVrdQuality, 0);
     RunBlocks(*plugin, {std::vector<double>(64, 0.0), std::vector<double>(64, 0.0)}, 2, 64);
