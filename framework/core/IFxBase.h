@@ -5,6 +5,7 @@
 // products. Every host entry, every parameter change from the editor and the state code run
 // under the re-entrant instance lock, so audio never runs while a parameter, the state or the
 // editor connection changes.
+#include <atomic>
 #include <cstdint>
 
 #include "framework/core/HeapBuffer.h"
@@ -256,7 +257,9 @@ public:
   int32_t currentPreset = 0;
   double sampleRate = 44100.0;
   int32_t blockSize = 0;
-  int32_t latency;
+  // Changed under the instance lock (ChangeLatency), from the background tick too; read by hosts'
+  // queries, the editor and tests without it.
+  std::atomic<int32_t> latency;
   IChannelDelay* bypassDelay = nullptr;  // owned
   int32_t configuredPresets = 0;
   IGraphics* editor = nullptr;  // owned once connected

@@ -151,7 +151,7 @@ void IFxBase::CreateBypassDelay() noexcept {
 
 void IFxBase::ChangeLatency(int samples) {
   IScopedLock lock(&instanceLock);
-  latency = samples;
+  latency.store(samples, std::memory_order_relaxed);
   if (bypassDelay) bypassDelay->SetLength(samples);
 }
 
@@ -183,7 +183,7 @@ void IFxBase::SilenceOutputsBeyondDelay(int frames) const noexcept {
 }
 
 void IFxBase::ProcessChannelBuffers(int frames) {
-  if (latency > 0 && bypassDelay) bypassDelay->Process(InputPointers(), nullptr, frames);
+  if (latency.load(std::memory_order_relaxed) > 0 && bypassDelay) bypassDelay->Process(InputPointers(), nullptr, frames);
   ProcessAudioBlock(InputPointers(), OutputPointers(), frames);
 }
 
@@ -194,7 +194,7 @@ void IFxBase::ProcessChannelBuffersFloat(int frames) {
 
 void IFxBase::PassThroughChannelBuffers(int frames) {
   if (processWhileBypassed) ProcessAudioBlock(InputPointers(), OutputPointers(), frames);
-  if (latency > 0 && bypassDelay && !bypassDelay->Empty()) {
+  if (latency.load(std::memory_order_relaxed) > 0 && bypassDelay && !bypassDelay->Empty()) {
     bypassDelay->Process(InputPointers(), OutputPointers(), frames);
     // Outputs without a delayed input would repeat whatever they last held.
     if (!processWhileBypassed) SilenceOutputsBeyondDelay(frames);

@@ -49,10 +49,11 @@ void MakeAboutText(IFxBase* plug, const char* buildDate, const IAboutTextForm& f
   for (int i = 0; i < plug->NumOutputs(); ++i) connectedOutputs += plug->OutputConnected(i) ? 1 : 0;
   lines.Add("Channels: %d-%d (%d-%d)\n", connectedInputs, connectedOutputs, plug->NumInputs(), plug->NumOutputs());
   if (form.delayInMilliseconds) {
-    const double ms = plug->sampleRate > 0.0 ? plug->latency * 1000.0 / plug->sampleRate : 0.0;
-    lines.Add("Plugin delay: %dsmp (%.1lfms)\n", plug->latency, ms);
+    const int samples = plug->latency.load(std::memory_order_relaxed);
+    const double ms = plug->sampleRate > 0.0 ? samples * 1000.0 / plug->sampleRate : 0.0;
+    lines.Add("Plugin delay: %dsmp (%.1lfms)\n", samples, ms);
   } else {
-    lines.Add("Plugin delay: %d%ssmp\n", plug->latency, " ");
+    lines.Add("Plugin delay: %d%ssmp\n", plug->latency.load(std::memory_order_relaxed), " ");
   }
   if (form.sampleRateLine) lines.Add("Sample Rate: %.2lf Hz\n", plug->sampleRate);
   out->Set(lines.Text());

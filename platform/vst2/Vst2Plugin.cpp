@@ -1,6 +1,7 @@
 #include "platform/vst2/Vst2Plugin.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "platform/graphics/WindowSystem.h"
@@ -189,7 +190,10 @@ bool Vst2Plugin::SelectProgram(int index) {
 
 bool Vst2Plugin::SetBypass(bool bypassed) { return Dispatch(kEffSetBypass, 0, bypassed ? 1 : 0) == 1; }
 
-int Vst2Plugin::LatencySamples() const { return mEffect->initialDelay; }
+int Vst2Plugin::LatencySamples() const {
+  // The plug-in may change it from a thread of its own at any time.
+  return std::atomic_ref<int32_t>(mEffect->initialDelay).load(std::memory_order_relaxed);
+}
 
 int Vst2Plugin::TailSamples() const { return 0; }
 

@@ -176,8 +176,14 @@ class Morvane : public IFxWrapper, public IFxPresetmanager, public IFxPathes, pu
   void ProcessAnalysers();
   static void AnalyserTick(void* plugin) { static_cast<Morvane*>(plugin)->ProcessAnalysers(); }
   // The EQ curve in dB at frequency: one band's response, or for band -1 the sum of the bands
-  // taking part on channel mode (0 both, 1 left or mid, 2 right or side). Reads the curve banks.
+  // taking part on channel mode (0 both, 1 left or mid, 2 right or side). Reads the curve banks:
+  // for a caller that holds the instance lock or is the only one to use the instance.
   static double BandResponseCallback(void* plugin, double frequency, int channelMode, int band);
+  // The same from paintedCurves, which the graph's pre-paint copies under the instance lock: the
+  // graph asks for it only while it paints, so a paint never waits for audio response by response
+  // while a host's reset redesigns the banks.
+  static double PaintedResponseCallback(void* plugin, double frequency, int channelMode, int band);
+  void TakePaintedCurves();
   // Re-configures both analysers once the editor is built: the input one delayed by the
   // latency, so that both spectra show the same moment. The scope then reads each analyser's
   // displayFrequencies, averageCurve, liveCurve and holdCurve (displayCount points).
@@ -262,6 +268,13 @@ class Morvane : public IFxWrapper, public IFxPresetmanager, public IFxPathes, pu
   CEqBandFilter detectorBank[2][morvane::kBands];  // at the processing rate, feed the engine
   CEqBandFilter monitorBank[2][morvane::kBands];   // at the host rate, feed the side-chain monitor
   CEqBandFilter curveBank[2][morvane::kBands];     // at twice the host rate, draw the EQ curve
+  // What the graph paints the EQ curve from (GUI thread only): channel 0 of the curve banks, the
+  // band states and the rate, as the last pre-paint found them.
+  struct PaintedCurves {
+    CEqBandFilter bank[morvane::kBands];
+    BandViewState bands;
+    double rate = 0.0;
+  } paintedCurves;
   AuditionSection audition[4];                     // 0 and 2 in series for channel 0, 1 and 3 for 1
   bool auditionOn = false;
   double auditionFrequency = 1000.0, auditionGain = 0.0;

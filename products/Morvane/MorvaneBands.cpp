@@ -146,16 +146,35 @@ void Morvane::ProcessBands(double** inputs, double** outputs, double** monitor, 
   if (midSide) DecodeMidSide(engineOut[0], engineOut[1], out[0], out[1], frames);
 }
 
-double Morvane::BandResponseCallback(void* plugin, double frequency, int channelMode, int band) {
-  Morvane* self = static_cast<Morvane*>(plugin);
-  // A reset on a host's thread redesigns the curve banks for its rate while the editor paints:
-  // the banks, the band states and the rate are read together under the lock that set-up holds,
-  // one response at a time, so a paint never keeps audio waiting for longer than one.
-  IScopedLock lock(&self->instanceLock);
+namespace {
+
+double CurveResponseDb(const CEqBandFilter* bank, const BandViewState& bands, double rate, double frequency,
+                       int channelMode, int band) {
   const CEqBandFilter* filters[kBands];
-  for (int b = 0; b < kBands; ++b) filters[b] = &self->curveBank[0][b];
-  const EqBandSet set{kBands, self->bands.active, self->bands.solo, self->bands.channelMode, filters};
-  return SumBandResponsesDb(set, self->processingRate, frequency, channelMode, band);
+  for (int b = 0; b < kBands; ++b) filters[b] = &bank[b];
+  const EqBandSet set{kBands, bands.active, bands.solo, bands.channelMode, filters};
+  return SumBandResponsesDb(set, rate, frequency, channelMode, band);
+}
+
+}  // namespace
+
+double Morvane::BandResponseCallback(void* plugin, double frequency, int channelMode, int band) {
+  const Morvane* self = static_cast<const Morvane*>(plugin);
+  return CurveResponseDb(self->curveBank[0], self->bands, self->processingRate, frequency, channelMode, band);
+}
+
+double Morvane::PaintedResponseCallback(void* plugin, double frequency, int channelMode, int band) {
+  const PaintedCurves& curves = static_cast<const Morvane*>(plugin)->paintedCurves;
+  return CurveResponseDb(curves.bank, curves.bands, curves.rate, frequency, channelMode, band);
+}
+
+void Morvane::TakePaintedCurves() {
+  // A reset on a host's thread redesigns the banks for its rate: they, the band states and the
+  // rate are copied together under the lock that set-up holds, once a paint.
+  IScopedLock lock(&instanceLock);
+  std::copy(std::begin(curveBank[0]), std::end(curveBank[0]), std::begin(paintedCurves.bank));
+  paintedCurves.bands = bands;
+  paintedCurves.rate = processingRate.load(std::memory_order_relaxed);
 }
 
 void Morvane::UpdateBandControlGreying() {

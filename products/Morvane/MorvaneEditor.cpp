@@ -123,7 +123,7 @@ void Morvane::BuildEditorLayout(IGraphics* graphics, int mode) {
   scope->slopeParam = BandParam(0, kFilterSlope);
   scope->sampleRate = processingRate;
   scope->SetPrePaintCallback(&Morvane::ScopePrePaint, this);
-  scope->SetResponseCallback(&Morvane::BandResponseCallback, this);
+  scope->SetResponseCallback(&Morvane::PaintedResponseCallback, this);
   ApplyAnalyserSettings();
   LinkScopeToAnalysers();
   ApplyScopeSettings();

@@ -56,6 +56,7 @@ void Morvane::ScopePrePaint(void* plugin, IGraphics*) {
   Morvane* self = static_cast<Morvane*>(plugin);
   self->ProcessAnalysers();
   self->LinkScopeToAnalysers();
+  self->TakePaintedCurves();
 }
 
 void Morvane::ApplyScopeZoom() {

@@ -2,6 +2,7 @@
 // connection and the operations through which the framework reaches the host.
 #include "framework/formats/vst2/IFxVST.h"
 
+#include <atomic>
 #include <cstring>
 #include <new>
 
@@ -209,7 +210,9 @@ void IFxVST::ChangeLatency(int samples) {
     // The delay line changes under the lock: pass-through may be reading it on the audio thread.
     IScopedLock lock(&instanceLock);
     IFxBase::ChangeLatency(samples);
-    effect.initialDelay = samples;
+    // The host reads the record's delay on its own threads, while this may run on the
+    // background tick's: one relaxed store of the plain field.
+    std::atomic_ref<int32_t>(effect.initialDelay).store(samples, std::memory_order_relaxed);
   }
   // Any thread may get here, the audio thread too, but hosts take the I/O-changed notice only
   // from their UI thread: it waits for the host's next idle call.

@@ -208,7 +208,7 @@ vst3::Result IFxVST3::canProcessSampleSize(int32_t size) {
 uint32_t IFxVST3::getLatencySamples() {
   // The editor's background tick may be changing it.
   IScopedLock lock(&instanceLock);
-  return static_cast<uint32_t>(std::max(latency, 0));
+  return static_cast<uint32_t>(std::max(latency.load(std::memory_order_relaxed), 0));
 }
 
 vst3::Result IFxVST3::setupProcessing(vst3::ProcessSetup* setup) {

@@ -1,6 +1,8 @@
 // The graph's two spectra against a host that resets at another rate on its own thread: the
-// arrays the graph was linked to stay where they are, and painting goes on while resets run.
+// arrays the graph was linked to stay where they are, and painting (the spectra and the EQ
+// curve) goes on while resets run.
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <thread>
 #include <utility>
@@ -102,6 +104,31 @@ TEST_F(MorvaneAnalyserDisplay, TheGraphPaintsItsSpectraWhileTheHostResetsAtOther
   EXPECT_EQ(resets.load(), 24);
   EXPECT_GT(paints, 0);
   EXPECT_GE(sum, 0.0);
+}
+
+// The EQ curve as the graph's paint asks for it (its pre-paint, then the responses) while a host
+// resets at alternating rates on its own thread, each reset redesigning the curve banks: every
+// answer is the band's gain at its centre, whichever rate it was designed for. Run under
+// ThreadSanitizer too.
+TEST_F(MorvaneAnalyserDisplay, TheEqCurveIsAskedForWhileTheHostResetsAtOtherRates) {
+  Set(*plugin, BandParam(6, kFilterType), 0);  // "A-Peak"
+  Set(*plugin, BandParam(6, kFilterFreq), 1000);
+  Set(*plugin, BandParam(6, kFilterGain), 6);
+  Set(*plugin, BandParam(6, kFilterActive), 1);
+  std::atomic<bool> hosting{true};
+  std::thread host([&] {
+    for (int cycle = 0; cycle < 24; ++cycle) plugin->IFxWrapper::Setup(cycle % 2 ? 44100 : 48000, 512);
+    hosting = false;
+  });
+  int asked = 0, wrong = 0;
+  while (hosting || asked == 0) {
+    Morvane::ScopePrePaint(plugin.get(), graphics);
+    for (int i = 0; i < 16; ++i)
+      wrong += std::fabs(Morvane::PaintedResponseCallback(plugin.get(), 1000, 0, 6) - 6.0) > 0.05;
+    ++asked;
+  }
+  host.join();
+  EXPECT_EQ(wrong, 0) << "of " << asked;
 }
 
 }  // namespace
