@@ -180,8 +180,8 @@ class Morvane : public IFxWrapper, public IFxPresetmanager, public IFxPathes, pu
   // for a caller that holds the instance lock or is the only one to use the instance.
   static double BandResponseCallback(void* plugin, double frequency, int channelMode, int band);
   // The same from paintedCurves, which the graph's pre-paint copies under the instance lock: the
-  // graph asks for it only while it paints, so a paint never waits for audio response by response
-  // while a host's reset redesigns the banks.
+  // graph asks for responses only while it paints, so a paint takes the lock once, not once a
+  // response, while a host's reset may be redesigning the banks.
   static double PaintedResponseCallback(void* plugin, double frequency, int channelMode, int band);
   void TakePaintedCurves();
   // Re-configures both analysers once the editor is built: the input one delayed by the
