@@ -2,9 +2,11 @@
 // delay of an impulse in every mode, the bands' effect on the detection, the side chain, the
 // channel routing, the monitors, meters, level match and delta, block-length independence and
 // the processing mode while rendering offline.
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <thread>
 
 #include "framework/core/IScopedLock.h"
 #include "framework/core/testing/HostCall.h"
@@ -24,8 +26,17 @@ class MorvaneProcess : public MorvaneTest {
     plugin->IFxWrapper::Setup(rate, block);
     return plugin;
   }
-  // The latency the host hears of: the processing records it, the editor's tick reports it.
-  static void ReportPending(Morvane& plugin) { plugin.HelperThreadTick(); }
+  // The latency the host hears of: the processing records it, the editor's tick reports it. The
+  // editor's own idle thread may be the one that reports it, and a tick that finds the lock held
+  // leaves the change to it; the report is recorded under the lock, so taking the lock once the
+  // figure has changed waits for the record.
+  static void ReportPending(Morvane& plugin) {
+    for (int tick = 0; tick < 2000 && plugin.latency != plugin.requestedLatency; ++tick) {
+      plugin.HelperThreadTick();
+      if (plugin.latency != plugin.requestedLatency) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    IScopedLock lock(&plugin.instanceLock);
+  }
   static void ActivateBand(Morvane& plugin, int band, int type, double frequency, double gain, double q) {
     Set(plugin, BandParam(band, kFilterType), type);
     Set(plugin, BandParam(band, kFilterFreq), frequency);
