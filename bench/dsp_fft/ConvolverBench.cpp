@@ -39,7 +39,7 @@ void RunSecond(benchmark::State& state, Convolver& convolver, int block) {
       const double* in[2] = {left.data() + t, right.data() + t};
       convolver.PushInput(in, block, 2);
       const int n = convolver.ProcessAvailable(block, false);
-      sink += n ? convolver.OutputPointers()[0][0] : 0.0;
+      sink += n ? convolver.OutputReadPointers()[0][0] : 0.0;
       convolver.ConsumeOutput(n);
     }
   }

@@ -152,7 +152,7 @@ int CLowLatencyConvolver::ProcessAvailable(int wanted, bool noShare) noexcept {
         stage->ConsumeOutput(stage->primeCount);
         stage->primeCount = 0;
       }
-      const double* const* from = stage->OutputPointers();
+      const double* const* from = stage->OutputReadPointers();
       for (int ch = 0; ch < mChannels; ++ch)
         if (out[ch] && from[ch])
           for (int j = 0; j < n; ++j) out[ch][j] += from[ch][j];
@@ -162,7 +162,7 @@ int CLowLatencyConvolver::ProcessAvailable(int wanted, bool noShare) noexcept {
   return std::min(wanted, mOutput[0].UnreadSamples());
 }
 
-const double* const* CLowLatencyConvolver::OutputPointers() noexcept {
+const double* const* CLowLatencyConvolver::OutputReadPointers() noexcept {
   for (int ch = 0; ch < 2; ++ch) mOutputPointers[ch] = mOutput[ch].ReadPointer();
   return mOutputPointers;
 }

@@ -6,7 +6,7 @@
 // start offsets so that they line up on the impulse's time axis, and summed.
 //
 // Per audio block: optionally ReloadImpulse, then PushInput, ProcessAvailable, read through
-// OutputPointers and ConsumeOutput.
+// OutputReadPointers and ConsumeOutput.
 #include "framework/core/PointerList.h"
 #include "framework/dsp/CPartitionedConvolver.h"
 #include "framework/dsp/ConvolverImpulse.h"
@@ -34,7 +34,7 @@ public:
   void PushInput(const double* const* input, int count, int channels) noexcept;
   // Returns min(wanted, unread output of channel 0).
   int ProcessAvailable(int wanted, bool noShare) noexcept;
-  const double* const* OutputPointers() noexcept;
+  const double* const* OutputReadPointers() noexcept;
   void ConsumeOutput(int count) noexcept;
   int LatencySamples() const noexcept;
 

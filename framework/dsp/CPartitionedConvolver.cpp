@@ -340,8 +340,8 @@ void CPartitionedConvolver::ProcessBlock(int ch, bool paired, bool noShare) noex
   }
 }
 
-const double* const* CPartitionedConvolver::OutputPointers() noexcept {
-  for (int s = 0; s < kSlots; ++s) mOutputPointers[s] = mOutput[s].ReadPointer();
+const double* const* CPartitionedConvolver::OutputReadPointers() noexcept {
+  for (int s = 0; s < kSlots; ++s) mOutputPointers[s] = s < mChannels ? mOutput[s].ReadPointer() : nullptr;
   return mOutputPointers;
 }
 

@@ -32,10 +32,15 @@ public:
   // noShare stops two channels with equal input from sharing one transform. Returns the least
   // unread output over the channels.
   int ProcessAvailable(int wanted, bool noShare) noexcept;
-  const double* const* OutputPointers() noexcept;
+  // The first unread output sample of each channel the convolver runs, null for a channel with
+  // none and for the slots beyond those channels; the array is the convolver's own.
+  const double* const* OutputReadPointers() noexcept;
   void ConsumeOutput(int count) noexcept;
   void PadOutput(int count, int channels) noexcept;
   void Clear() noexcept;
+  // Forgets the channel layout, so that the next PushInput builds the channels' rings and tails
+  // anew, even for the same channel count; the queues keep what they hold.
+  void ResetChannelLayout() noexcept { mChannels = -1; }
 
   int FftSize() const noexcept { return mFftSize; }
   int PartitionCount() const noexcept { return mPartitionCount; }

@@ -58,14 +58,14 @@ TEST(CLowLatencyConvolver, UnitImpulseShowsTheLatency) {
       const int available = convolver.ProcessAvailable(32, false);
       if (blockSize == 0) {
         ASSERT_EQ(available, 1) << i;
-        EXPECT_EQ(convolver.OutputPointers()[0][0], x[i]);
+        EXPECT_EQ(convolver.OutputReadPointers()[0][0], x[i]);
         convolver.ConsumeOutput(1);
       } else {
         ASSERT_EQ(available, i < 31 ? 0 : 32) << i;
       }
     }
     if (blockSize) {
-      for (int i = 0; i < 32; ++i) EXPECT_NEAR(convolver.OutputPointers()[0][i], x[i], 1e-15);
+      for (int i = 0; i < 32; ++i) EXPECT_NEAR(convolver.OutputReadPointers()[0][i], x[i], 1e-15);
     }
   }
 }
@@ -95,7 +95,7 @@ TEST(CLowLatencyConvolver, LongImpulseThroughEveryStage) {
     const int n = static_cast<int>(std::min<size_t>(512, x.size() - t));
     convolver.PushInput(block, n, 1);
     const int available = convolver.ProcessAvailable(1 << 20, false);
-    y.insert(y.end(), convolver.OutputPointers()[0], convolver.OutputPointers()[0] + available);
+    y.insert(y.end(), convolver.OutputReadPointers()[0], convolver.OutputReadPointers()[0] + available);
     convolver.ConsumeOutput(available);
   }
   ASSERT_GE(y.size(), x.size() - 32);
@@ -176,7 +176,7 @@ Signal RunWithReload(CLowLatencyConvolver& convolver, const Signal& x, int reloa
     const double* block[1] = {x.data() + t};
     convolver.PushInput(block, 128, 1);
     const int n = convolver.ProcessAvailable(128, false);
-    y.insert(y.end(), convolver.OutputPointers()[0], convolver.OutputPointers()[0] + n);
+    y.insert(y.end(), convolver.OutputReadPointers()[0], convolver.OutputReadPointers()[0] + n);
     convolver.ConsumeOutput(n);
   }
   return y;
@@ -198,7 +198,7 @@ TEST(CLowLatencyConvolver, ReloadEveryBlockWithADirectFirstStageStaysExact) {
     const double* block[1] = {x.data() + t};
     convolver.PushInput(block, 100, 1);
     ASSERT_EQ(convolver.ProcessAvailable(100, false), 100);
-    y.insert(y.end(), convolver.OutputPointers()[0], convolver.OutputPointers()[0] + 100);
+    y.insert(y.end(), convolver.OutputReadPointers()[0], convolver.OutputReadPointers()[0] + 100);
     convolver.ConsumeOutput(100);
   }
   EXPECT_LT(convtest::WorstDifference(y, dftref::Convolve(x, h)), 1e-11);

@@ -57,7 +57,7 @@ TEST(CPartitionedConvolver, EqualInputsShareTransformsAndStayExact) {
       const double* block[2] = {left.data() + t, right.data() + t};
       stage.PushInput(block, 100, 2);
       const int n = stage.ProcessAvailable(100, noShare);
-      const double* const* out = stage.OutputPointers();
+      const double* const* out = stage.OutputReadPointers();
       outLeft.insert(outLeft.end(), out[0], out[0] + n);
       outRight.insert(outRight.end(), out[1], out[1] + n);
       stage.ConsumeOutput(n);
@@ -96,7 +96,7 @@ TEST(CPartitionedConvolver, OneSamplePerCallWaitsForAWholeBlock) {
     const int available = stage.ProcessAvailable(1, false);
     ASSERT_EQ(available, i < 31 ? 0 : 32) << i;
   }
-  const double* out = stage.OutputPointers()[0];
+  const double* out = stage.OutputReadPointers()[0];
   for (int i = 0; i < 32; ++i) EXPECT_NEAR(out[i], x[i] + (i ? 0.5 * x[i - 1] : 0.0), 1e-14);
 }
 
@@ -110,20 +110,20 @@ TEST(CPartitionedConvolver, EmptySliceAndDirectMode) {
   empty.LoadImpulse(impulse, 64, 3, 0, false, false, true);
   empty.PushInput(block, 50, 1);
   ASSERT_EQ(empty.ProcessAvailable(50, false), 50);
-  for (int i = 0; i < 50; ++i) EXPECT_EQ(empty.OutputPointers()[0][i], x[i]);
+  for (int i = 0; i < 50; ++i) EXPECT_EQ(empty.OutputReadPointers()[0][i], x[i]);
 
   CPartitionedConvolver direct;  // taps [0.5, 0.5]: the cap drops the third
   EXPECT_EQ(direct.LoadImpulse(impulse, 64, 0, 2, true, false, true), 0);
   EXPECT_EQ(direct.Latency(), 0);
   direct.PushInput(block, 20, 1);
   EXPECT_EQ(direct.ProcessAvailable(20, false), 20);
-  const double* y = direct.OutputPointers()[0];
+  const double* y = direct.OutputReadPointers()[0];
   for (int j = 0; j < 20; ++j) EXPECT_DOUBLE_EQ(y[j], 0.5 * x[j] + (j ? 0.5 * x[j - 1] : 0.0)) << j;
   direct.ConsumeOutput(20);
   direct.Clear();
   const double* rest[1] = {x.data() + 20};
   direct.PushInput(rest, 30, 1);
-  y = direct.OutputPointers()[0];
+  y = direct.OutputReadPointers()[0];
   EXPECT_DOUBLE_EQ(y[0], 0.5 * x[20]);  // x[-1] = 0 after a clear
   EXPECT_DOUBLE_EQ(y[29], 0.5 * x[49] + 0.5 * x[48]);
 }
@@ -141,7 +141,7 @@ TEST(CPartitionedConvolver, SilenceAfterClearIsExactlyZero) {
   EXPECT_EQ(stage.ProcessAvailable(1000, false), 0);
   stage.PushInput(nullptr, 2048, 1);
   ASSERT_EQ(stage.ProcessAvailable(2048, false), 2048);
-  const double* y = stage.OutputPointers()[0];
+  const double* y = stage.OutputReadPointers()[0];
   for (int i = 0; i < 2048; ++i) ASSERT_EQ(y[i], 0.0) << i;
 }
 
@@ -162,7 +162,7 @@ TEST(CPartitionedConvolver, ReloadWithAnotherPlanOnRunningChannels) {
     const double* block[2] = {x[0].data() + t, x[1].data() + t};
     stage.PushInput(block, 75, 2);
     const int n = stage.ProcessAvailable(75, false);
-    for (int c = 0; c < 2; ++c) y[c].insert(y[c].end(), stage.OutputPointers()[c], stage.OutputPointers()[c] + n);
+    for (int c = 0; c < 2; ++c) y[c].insert(y[c].end(), stage.OutputReadPointers()[c], stage.OutputReadPointers()[c] + n);
     stage.ConsumeOutput(n);
   }
   EXPECT_EQ(stage.FftSize(), 1024);
@@ -173,6 +173,47 @@ TEST(CPartitionedConvolver, ReloadWithAnotherPlanOnRunningChannels) {
     for (size_t t = reloadAt + 2000; t < y[c].size(); ++t) worst = std::max(worst, std::abs(y[c][t] - expected[t]));
     EXPECT_LT(worst, 1e-11) << c;
   }
+}
+
+TEST(CPartitionedConvolver, ANewChannelLayoutForgetsThePastInputAndReadPointersFollowTheChannels) {
+  ConvolverImpulse impulse;
+  const Signal h = dftref::RandomSignal(300, 15);
+  convtest::Fill(impulse, {h});
+  const Signal a = dftref::RandomSignal(1024, 16), b = dftref::RandomSignal(1024, 17);
+  const Signal expected = dftref::Convolve(b, h);
+  for (bool reset : {false, true}) {
+    SCOPED_TRACE(reset ? "layout reset" : "layout kept");
+    CPartitionedConvolver stage;
+    stage.LoadImpulse(impulse, 256, 0, 0, false, false, true);
+    const double* first[2] = {a.data(), a.data()};
+    stage.PushInput(first, 1024, 2);
+    ASSERT_EQ(stage.ProcessAvailable(1024, false), 1024);
+    stage.ConsumeOutput(1024);
+    if (reset) {
+      stage.ResetChannelLayout();
+      EXPECT_EQ(stage.OutputReadPointers()[0], nullptr);
+    }
+    const double* second[2] = {b.data(), b.data()};
+    stage.PushInput(second, 1024, 2);
+    ASSERT_EQ(stage.ProcessAvailable(1024, false), 1024);
+    const double* const* y = stage.OutputReadPointers();
+    ASSERT_NE(y[1], nullptr);
+    double worst = 0;
+    for (int i = 0; i < 1024; ++i) worst = std::max(worst, std::fabs(y[1][i] - expected[i]));
+    // Without the reset the first signal's tail runs on into the second.
+    if (reset)
+      EXPECT_LT(worst, 1e-11);
+    else
+      EXPECT_GT(worst, 1e-3);
+  }
+  // One channel: the second slot has no read position.
+  CPartitionedConvolver mono;
+  mono.LoadImpulse(impulse, 256, 0, 0, false, false, true);
+  const double* one[1] = {a.data()};
+  mono.PushInput(one, 1024, 1);
+  mono.ProcessAvailable(1024, false);
+  EXPECT_NE(mono.OutputReadPointers()[0], nullptr);
+  EXPECT_EQ(mono.OutputReadPointers()[1], nullptr);
 }
 
 }  // namespace

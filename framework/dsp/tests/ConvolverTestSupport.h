@@ -38,7 +38,7 @@ std::vector<Signal> Run(Convolver& convolver, const std::vector<Signal>& inputs,
     convolver.PushInput(block, n, channels);
     pushed += n;
     const int available = convolver.ProcessAvailable(n, false);
-    const double* const* out = convolver.OutputPointers();
+    const double* const* out = convolver.OutputReadPointers();
     for (int c = 0; c < channels; ++c) outputs[c].insert(outputs[c].end(), out[c], out[c] + available);
     convolver.ConsumeOutput(available);
   }

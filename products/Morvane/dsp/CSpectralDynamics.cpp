@@ -444,7 +444,7 @@ void CSpectralDynamics::Convolve() noexcept {
   }
   const int available = std::min(mConvolver.ProcessAvailable(N, false), N);
   const int missing = N - available;
-  const double* const* from = mConvolver.OutputPointers();
+  const double* const* from = mConvolver.OutputReadPointers();
   for (int c = 0; c < 2; ++c) {
     double* frame = mMainFrame[c].get();
     std::fill(frame, frame + missing, 0.0);
