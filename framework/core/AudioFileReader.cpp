@@ -1,38 +1,22 @@
 #include "framework/core/AudioFileReader.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
 #include <thread>
 
-#include "framework/core/FourCharCode.h"
+#include "framework/core/AudioFileBytes.h"
+
+using namespace audiofile;
 
 namespace {
 
-constexpr uint32_t kRiff = uint32_t(FourCharCode("RIFF"));
-constexpr uint32_t kWave = uint32_t(FourCharCode("WAVE"));
-constexpr uint32_t kFmt = uint32_t(FourCharCode("fmt "));
-constexpr uint32_t kData = uint32_t(FourCharCode("data"));
-constexpr uint32_t kFact = uint32_t(FourCharCode("fact"));
-constexpr uint16_t kTagPcm = 1;
-constexpr uint16_t kTagFloat = 3;
-constexpr uint16_t kTagExtensible = 0xFFFE;
 // The RIFF size of a written file must stay below these.
 constexpr uint64_t kWriteLimit = 4294967222u;
 constexpr uint64_t kAppendLimit = 4294967294u;
 constexpr uint32_t kChunkFrames = 4096;
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-uint16_t Le16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
-uint32_t Le32(const unsigned char* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
-uint32_t Be32(const unsigned char* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]); }
 void Put16(unsigned char*& p, uint32_t v) {
   *p++ = uint8_t(v);
   *p++ = uint8_t(v >> 8);
@@ -46,24 +30,10 @@ void PutId(unsigned char*& p, const char (&id)[5]) {
   p += 4;
 }
 
-bool ReadBytes(std::FILE* f, unsigned char* to, size_t count) { return std::fread(to, 1, count, f) == count; }
-bool ReadLe32(std::FILE* f, uint32_t* v) {
-  unsigned char b[4];
-  if (!ReadBytes(f, b, 4)) return false;
-  *v = Le32(b);
-  return true;
-}
 bool WriteLe32At(std::FILE* f, int64_t position, uint32_t v) {
   unsigned char b[4], *p = b;
   Put32(p, v);
   return fseeko(f, off_t(position), SEEK_SET) == 0 && std::fwrite(b, 1, 4, f) == 4;
-}
-
-// The size of a regular file, -1 for anything else (a device or pipe has no end to count to).
-int64_t RegularFileSize(std::FILE* f) {
-  struct stat st;
-  if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
-  return int64_t(st.st_size);
 }
 
 // Bytes per written sample from the bit depth: 16-bit PCM up to 16 bits, 24 up to 24, float above.
@@ -147,12 +117,12 @@ float* AudioFileReader::GetChannelSamples(uint32_t channel, bool hold) noexcept 
   return samples ? samples.get() + uint64_t(channel) * frameCount : nullptr;
 }
 
-void AudioFileReader::Store(uint32_t frames, uint32_t channels, uint16_t bits, int32_t rate, int32_t mask) noexcept {
+void AudioFileReader::Store(uint32_t frames, const Coding& coding) noexcept {
   frameCount = frames;
-  channelCount = uint16_t(channels);
-  bitsPerSample = bits;
-  sampleRate = rate;
-  channelMask = mask;
+  channelCount = uint16_t(coding.channels);
+  bitsPerSample = coding.bits;
+  sampleRate = coding.rate;
+  channelMask = coding.mask;
 }
 
 int AudioFileReader::Allocate(uint32_t frames, uint32_t channels, uint16_t bits, int32_t rate, int32_t mask) noexcept {
@@ -166,7 +136,34 @@ int AudioFileReader::Allocate(uint32_t frames, uint32_t channels, uint16_t bits,
       return -11;
     }
   }
-  Store(frames, channels, bits, rate, mask);
+  Coding coding;
+  coding.channels = channels;
+  coding.bits = bits;
+  coding.rate = rate;
+  coding.mask = mask;
+  Store(frames, coding);
+  loaded.store(true);
+  return 0;
+}
+
+int AudioFileReader::ReadInterleaved(std::FILE* file, const Coding& coding, uint64_t frames, bool wholeBlock) noexcept {
+  const uint64_t frameBytes = uint64_t(coding.bytes) * coding.channels;
+  std::unique_ptr<unsigned char[]> raw(new (std::nothrow) unsigned char[frames * frameBytes]);
+  if (!raw) return -10;
+  const uint64_t got = std::fread(raw.get(), frameBytes, frames, file);
+  if (got == 0 || (wholeBlock && got < frames)) return wholeBlock ? -2 : -3;
+
+  HandOver();
+  samples.reset(new (std::nothrow) float[got * coding.channels]);
+  if (!samples) {
+    frameCount = 0;
+    return -11;
+  }
+  for (uint64_t i = 0; i < got; ++i)
+    for (uint32_t c = 0; c < coding.channels; ++c)
+      samples[c * got + i] = Decode(raw.get() + i * frameBytes + c * coding.bytes, coding.bytes,
+                                    coding.unsignedOrFloat, coding.bigEndian);
+  Store(uint32_t(got), coding);
   loaded.store(true);
   return 0;
 }
@@ -174,8 +171,14 @@ int AudioFileReader::Allocate(uint32_t frames, uint32_t channels, uint16_t bits,
 int AudioFileReader::LoadRaw(const char* path, uint32_t offset, uint32_t maxFrames, uint32_t channels, uint32_t bits,
                              int32_t rate, int32_t mask, bool unsignedOrFloat, bool bigEndian) noexcept {
   if (bits == 0 || channels == 0 || channels > 0xFFFF) return -7;
-  bits = std::min(bits, 32u);
-  const uint32_t s = (bits - 1) / 8 + 1;
+  Coding coding;
+  coding.bits = uint16_t(std::min(bits, 32u));
+  coding.bytes = (coding.bits - 1) / 8 + 1;
+  coding.channels = channels;
+  coding.unsignedOrFloat = unsignedOrFloat;
+  coding.bigEndian = bigEndian;
+  coding.rate = rate;
+  coding.mask = mask;
   if (!path || !*path) return -1;
   File file(std::fopen(path, "rb"));
   if (!file) return -1;
@@ -183,33 +186,17 @@ int AudioFileReader::LoadRaw(const char* path, uint32_t offset, uint32_t maxFram
   if (size < 0) return -1;
   // The offset counts bytes, so that a header of any length can be skipped; the frames are
   // those that follow it whole.
-  const uint64_t frameBytes = uint64_t(s) * channels;
+  const uint64_t frameBytes = uint64_t(coding.bytes) * channels;
   uint64_t available = uint64_t(size) > offset ? (uint64_t(size) - offset) / frameBytes : 0;
   if (maxFrames > 0) available = std::min<uint64_t>(available, maxFrames);
   if (available == 0) {
     HandOver();
-    Store(0, channels, uint16_t(bits), rate, mask);
+    Store(0, coding);
     return 0;
   }
   if (available * channels > kMaxSamples) return -4;
-  std::unique_ptr<unsigned char[]> raw(new (std::nothrow) unsigned char[available * frameBytes]);
-  if (!raw) return -10;
   if (fseeko(file.get(), off_t(offset), SEEK_SET) != 0) return -3;
-  const uint64_t framesRead = std::fread(raw.get(), frameBytes, available, file.get());
-  if (framesRead == 0) return -3;
-
-  HandOver();
-  samples.reset(new (std::nothrow) float[framesRead * channels]);
-  if (!samples) {
-    frameCount = 0;
-    return -11;
-  }
-  for (uint64_t i = 0; i < framesRead; ++i)
-    for (uint32_t c = 0; c < channels; ++c)
-      samples[c * framesRead + i] = Decode(raw.get() + i * frameBytes + c * s, s, unsignedOrFloat, bigEndian);
-  Store(uint32_t(framesRead), channels, uint16_t(bits), rate, mask);
-  loaded.store(true);
-  return 0;
+  return ReadInterleaved(file.get(), coding, available, false);
 }
 
 float AudioFileReader::GetPeak() const noexcept {
@@ -328,17 +315,14 @@ int AudioFileReader::AppendWave(const char* path) noexcept {
   if (!SeekChunk(f, kFmt, false)) return -2;
 
   const uint32_t w = WrittenBytes(bitsPerSample);
-  uint32_t fmtSize = 0;
-  unsigned char fmt[26] = {};
-  if (!ReadLe32(f, &fmtSize) || fmtSize < 16 || !ReadBytes(f, fmt, std::min<uint32_t>(fmtSize, 26))) return -8;
-  const uint16_t tag = Le16(fmt), channels = Le16(fmt + 2), blockAlign = Le16(fmt + 12), bits = Le16(fmt + 14);
-  const uint32_t rate = Le32(fmt + 4), byteRate = Le32(fmt + 8);
-  if (channels != channelCount || rate != uint32_t(sampleRate) || byteRate != uint64_t(channels) * rate * w ||
-      blockAlign != uint64_t(w) * channels || (std::max<uint32_t>(bits, 1) - 1) / 8 + 1 != w)
+  WaveFormat fmt;
+  if (ReadWaveFormat(f, &fmt) != 0) return -8;
+  const uint16_t channels = fmt.channels, blockAlign = fmt.blockAlign;
+  if (channels != channelCount || fmt.rate != uint32_t(sampleRate) || fmt.byteRate != uint64_t(channels) * fmt.rate * w ||
+      blockAlign != uint64_t(w) * channels || (std::max<uint32_t>(fmt.bits, 1) - 1) / 8 + 1 != w)
     return -8;
-  const bool extensible = tag == kTagExtensible;
-  if (extensible && fmtSize < 26) return -8;
-  const uint16_t code = extensible ? Le16(fmt + 24) : tag;
+  const bool extensible = fmt.extensible;
+  const uint16_t code = fmt.code;
   if (!((code == kTagPcm && (w == 2 || w == 3)) || (code == kTagFloat && w == 4))) return -8;
 
   if (fseeko(f, 12, SEEK_SET) != 0 || !SeekChunk(f, kData, false)) return -8;

@@ -1,7 +1,7 @@
 #pragma once
 // The audio file store: planar 32-bit float samples (channel after channel, frameCount values
-// each) filled from headerless PCM files or allocated empty, written as new WAV files and
-// appended to existing ones.
+// each) read from WAV and AIFF files or headerless PCM files, or allocated empty, written as new
+// WAV files and appended to existing ones.
 //
 // A reader thread may hold the samples through GetChannelSamples(channel, true); every
 // operation that replaces them first marks the store not loaded, then yields until the holder
@@ -21,6 +21,8 @@ class AudioFileReader {
 public:
   // Loads never take more samples than this (1 GiB of floats).
   static constexpr uint64_t kMaxSamples = uint64_t(1) << 28;
+  // Files at higher sample rates (and at 0 or at none that is a number) are refused.
+  static constexpr double kMaxSampleRate = 1e6;
 
   AudioFileReader() = default;
   AudioFileReader(const AudioFileReader&) = delete;
@@ -38,10 +40,24 @@ public:
   int LoadRaw(const char* path, uint32_t offset, uint32_t maxFrames, uint32_t channels, uint32_t bits,
               int32_t sampleRate, int32_t channelMask, bool unsignedOrFloat, bool bigEndian) noexcept;
 
+  // The whole of a WAV file (RIFF/WAVE: 8 to 32-bit PCM, 32-bit float, also as
+  // WAVE_FORMAT_EXTENSIBLE) or AIFF file (AIFF, or AIFC "NONE", "fl32" and "FL32" at 32 bits)
+  // from startFrame on, at most maxFrames frames (0: all); headerOnly stores the format and frame
+  // count without samples. The frames are those the data chunk holds within the file, and for
+  // AIFF no more than its COMM chunk counts. Results: 0; -1 no path, or no file to open; -2 a
+  // chunk missing, no channels or bits, or a read or seek failed; -6 neither RIFF/WAVE nor FORM
+  // AIFF/AIFC; -7 another coding, a block align that does not match, or a sample rate of 0,
+  // above kMaxSampleRate or not a number; -10 more than kMaxSamples or no memory for the raw
+  // block; -11 no memory for the samples (the store then holds 0 frames). Failures before -11
+  // leave the samples as they were.
+  int Open(const char* path, uint32_t startFrame, uint32_t maxFrames, bool headerOnly) noexcept;
+
   uint32_t GetFrameCount() const noexcept { return frameCount; }
   int32_t GetSampleRate() const noexcept { return sampleRate; }
   uint16_t GetChannelCount() const noexcept { return channelCount; }
   uint16_t GetBitsPerSample() const noexcept { return bitsPerSample; }
+  // The speaker mask of a WAVE_FORMAT_EXTENSIBLE file, else 0.
+  int32_t GetChannelMask() const noexcept { return channelMask; }
   bool IsLoaded() const noexcept { return loaded.load(); }
   // The largest magnitude of all samples (0 for none).
   float GetPeak() const noexcept;
@@ -67,10 +83,33 @@ public:
   static bool SeekChunk(std::FILE* file, uint32_t id, bool bigEndian) noexcept;
   static void Swap16(uint16_t& value) noexcept;
   static void Swap32(uint32_t& value) noexcept;
+  // The 10-byte big-endian IEEE 754 extended number of an AIFF header (infinite for the largest
+  // exponent).
+  static double ReadExtended(const unsigned char* bytes) noexcept;
 
 private:
+  // How the interleaved samples of a file are stored.
+  struct Coding {
+    uint32_t channels = 0;
+    uint32_t bytes = 0;  // per sample: (bits - 1) / 8 + 1
+    uint16_t bits = 0;
+    bool unsignedOrFloat = false;  // 8-bit data unsigned, 32-bit data IEEE float
+    bool bigEndian = false;
+    int32_t rate = 0;
+    int32_t mask = 0;
+  };
+
+  int ReadWave(std::FILE* file, uint32_t startFrame, uint32_t maxFrames, bool headerOnly) noexcept;
+  int ReadAiff(std::FILE* file, uint32_t startFrame, uint32_t maxFrames, bool headerOnly) noexcept;
+  // From the start of the file's samples, which hold `frames` frames.
+  int TakeFrames(std::FILE* file, const Coding& coding, uint64_t frames, uint32_t startFrame, uint32_t maxFrames,
+                 bool headerOnly) noexcept;
+  // Reads up to `frames` frames from the file's position in one block and hands them over as the
+  // samples. -2 for fewer frames than asked when wholeBlock is set, else -3 for none; -10 no raw
+  // block; -11 no samples (after the hand-over). Nothing changes before the hand-over.
+  int ReadInterleaved(std::FILE* file, const Coding& coding, uint64_t frames, bool wholeBlock) noexcept;
   void HandOver() noexcept;
-  void Store(uint32_t frames, uint32_t channels, uint16_t bits, int32_t rate, int32_t mask) noexcept;
+  void Store(uint32_t frames, const Coding& coding) noexcept;
   int WriteFrames(std::FILE* file, uint32_t bytesPerSample, uint32_t* framesWritten) const noexcept;
 
   std::unique_ptr<float[]> samples;

@@ -1,5 +1,6 @@
-// Appending to and raw loading of any file: a refused append leaves the file as it was, a load
-// takes no more frames than the file holds after its offset.
+// Appending to, raw loading and opening of any file: a refused append leaves the file as it was,
+// a raw load takes no more frames than the file holds after its offset, and a WAV or AIFF file
+// gives a code and no more frames than it holds.
 #include <unistd.h>
 
 #include <cstddef>
@@ -65,6 +66,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint64_t frameBytes = uint64_t((std::min(rawBits, 32u) - 1) / 8 + 1) * rawChannels;
     if (offset + raw.GetFrameCount() * frameBytes > size) std::abort();
     if (raw.GetPeak() > 1.0f && rawBits <= 24) std::abort();
+  }
+
+  // The file's own first bytes choose the reader, so the settings come from its last byte.
+  const uint8_t last = size > 0 ? data[size - 1] : 0;
+  AudioFileReader file;
+  const int opened = file.Open(TempPath().c_str(), last & 3, (last & 4) ? 3 : 0, last & 8);
+  if (opened > 0 || opened < -11) std::abort();
+  if (opened == 0 && file.IsLoaded()) {
+    const uint64_t frameBytes = uint64_t((file.GetBitsPerSample() - 1) / 8 + 1) * file.GetChannelCount();
+    if (file.GetFrameCount() == 0 || file.GetFrameCount() * frameBytes > size) std::abort();
+    if (file.GetSampleRate() <= 0 || file.GetSampleRate() > AudioFileReader::kMaxSampleRate) std::abort();
+    if (file.GetBitsPerSample() <= 24 && file.GetPeak() > 1.0f) std::abort();
   }
   return 0;
 }
