@@ -14,8 +14,12 @@ struct LiteLoudnessMatcher {
   static constexpr double kPowerFloor = 1e-30;
 
   // dB of the gain per unit of the natural logarithm of the amplitude ratio: 6 dB for each
-  // doubling here; 20 / ln 10 for the exact decibel.
-  double weight = 6.0 / std::numbers::ln2;
+  // doubling by default; 20 / ln 10 for the exact decibel.
+  static constexpr double kSixDbPerDoubling = 6.0 / std::numbers::ln2;
+
+  explicit LiteLoudnessMatcher(double dbWeight = kSixDbPerDoubling) noexcept : weight(dbWeight) {}
+
+  double weight;
   // first follows the input power, second the output power (one coefficient for rise and fall
   // each); window delays the input powers by the latency; its mode 0 switches the match off.
   CDbEnvelopeFollower follower;

@@ -1,6 +1,7 @@
 #pragma once
-// A product's two main level meters with a clip lamp each, fed once per output sample pair on
-// the audio thread; the editor reads their read-outs on its timer without a lock.
+// A product's two main level meters with a clip lamp each, fed once per sample pair of the input
+// and of the output on the audio thread; the editor reads their read-outs on its timer without a
+// lock.
 #include <atomic>
 #include <cstdint>
 
@@ -15,16 +16,22 @@ struct ClipLamp {
 };
 
 struct MainMeters {
-  enum ChannelMode : int32_t { kStereo = 0, kLeftRight = 1, kMidSide = 3 };
+  // "In/Out", "In L/R", "Out L/R", "In M/S", "Out M/S"; any other mode ("Off") feeds nothing.
+  enum ChannelMode : int32_t { kStereo = 0, kLeftRight = 1, kOutputLeftRight = 2, kMidSide = 3, kOutputMidSide = 4 };
 
-  int32_t channelMode = kStereo;  // any other mode feeds nothing
+  int32_t channelMode = kStereo;
   CLevelMeter meterA, meterB;
   ClipLamp clipA, clipB;
 };
 
-// Stereo: meter A reads both channels. Left/right: A the left, B the right. Mid/side: A the mid
-// (l + r) / 2, B the side (l - r) / 2. After each meter its clip detector gets 1 when the meter's
-// envelope times its reference gain is above 1, else 0.
+// The input side. Stereo: meter A reads both channels. Left/right: A the left, B the right.
+// Mid/side: A the mid (l + r) / 2, B the side (l - r) / 2. The output modes feed nothing. After
+// each meter its clip detector gets 1 when the meter's envelope times its reference gain is
+// above 1, else 0.
 void FeedMainMeters(MainMeters& meters, double left, double right) noexcept;
+// The output side, likewise: stereo feeds meter B with both channels (A shows the input);
+// output left/right and output mid/side feed A and B as the input modes do; the input modes
+// feed nothing.
+void FeedOutputMeters(MainMeters& meters, double left, double right) noexcept;
 // One meter with the selector, then its clip lamp as above.
 void FeedMeterAndClip(CLevelMeter& meter, ClipLamp& clip, double a, double b, int32_t selector) noexcept;

@@ -4,9 +4,9 @@
 // layouts, effect name, product text and identifier, so neither reads the other's state.
 #include <atomic>
 
+#include "dsp/eq/LiteLoudnessMatcher.h"
 #include "framework/core/IFxPathes.h"
 #include "framework/core/IFxPresetmanager.h"
-#include "framework/dsp/CDbEnvelopeFollower.h"
 #include "framework/dsp/CEqBandFilter.h"
 #include "framework/dsp/CMABStore.h"
 #include "framework/dsp/COversampler.h"
@@ -282,8 +282,8 @@ class Morvane : public IFxWrapper, public IFxPresetmanager, public IFxPathes, pu
   CSpectralDynamics dynamics;
   COversampler oversampler;
   MainMeters mainMeters;
-  CDbEnvelopeFollower levelMatch;
-  int levelMatchMode = -1, levelMatchLength = -1;  // what the follower was set up for
+  LiteLoudnessMatcher levelMatch{8.685889638065037};  // the level difference in dB: 20 / ln 10
+  int levelMatchMode = -1, levelMatchLength = -1;  // what the matcher was set up for
   MonitorDelayLine inputMeterDelay[2], deltaDelay[2], monitorDelay[2], auditionDelay[2];
   CSpectrumAnalyser inputAnalyser, outputAnalyser;
   std::atomic<bool> analysersIdle{true};  // while the editor is closed: nothing is analysed

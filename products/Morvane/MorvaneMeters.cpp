@@ -12,8 +12,6 @@ using namespace morvane;
 
 namespace {
 
-constexpr double kLevelMatchRangeDb = 12.0;
-constexpr double kSilentPower = 1e-30;  // below this an envelope counts as silence
 constexpr double kAnalyserSpeed = 0.3;  // the display's analyser speed, 300 per mille
 
 }  // namespace
@@ -29,48 +27,13 @@ void Morvane::FeedInputMeters(double** in, int frames, int channels) noexcept {
 }
 
 void Morvane::FeedOutputMeters(double** out, int frames, int channels) noexcept {
-  MainMeters& m = mainMeters;
-  const double* left = out[0];
-  const double* right = channels > 1 ? out[1] : nullptr;
-  switch (mirror.mainMeterChannelMode) {
-    case 0:  // "In/Out"
-      for (int i = 0; i < frames; ++i)
-        FeedMeterAndClip(m.meterB, m.clipB, left[i], right ? right[i] : 0.0, CLevelMeter::kBoth);
-      break;
-    case 2:  // "Out L/R"
-      for (int i = 0; i < frames; ++i) {
-        const double r = right ? right[i] : 0.0;
-        FeedMeterAndClip(m.meterA, m.clipA, left[i], r, CLevelMeter::kLeft);
-        FeedMeterAndClip(m.meterB, m.clipB, left[i], r, CLevelMeter::kRight);
-      }
-      break;
-    case 4:  // "Out M/S"
-      for (int i = 0; i < frames; ++i) {
-        const double r = right ? right[i] : 0.0;
-        const double mid = (left[i] + r) * 0.5, side = (left[i] - r) * 0.5;
-        FeedMeterAndClip(m.meterA, m.clipA, mid, side, CLevelMeter::kMid);
-        FeedMeterAndClip(m.meterB, m.clipB, mid, side, CLevelMeter::kSide);
-      }
-      break;
-    default:  // the other modes meter the input only
-      break;
-  }
+  for (int i = 0; i < frames; ++i) ::FeedOutputMeters(mainMeters, out[0][i], channels > 1 ? out[1][i] : 0.0);
 }
 
 void Morvane::ApplyLevelMatch(double** in, double** out, int frames, int channels) noexcept {
-  if (levelMatch.mode != 1 && levelMatch.mode != 2) return;
-  const double maxFactor = std::pow(10.0, kLevelMatchRangeDb / 20.0), minFactor = 1.0 / maxFactor;
-  const double halfDb = 0.5 * levelMatch.first.dbFactor;  // dB of a power ratio: 10 log10
   for (int i = 0; i < frames; ++i) {
     const double in1 = channels > 1 ? in[1][i] : 0.0, out1 = channels > 1 ? out[1][i] : 0.0;
-    const double powerIn = levelMatch.window.Process(in[0][i] * in[0][i] + in1 * in1);
-    const double powerOut = std::fabs(out[0][i] * out[0][i] + out1 * out1);
-    const double envelopeIn = levelMatch.first.Process(powerIn);
-    const double envelopeOut = levelMatch.second.Process(powerOut);
-    // Silence on either side is held at a floor: ln 0 - ln 0 would make the gain not a number.
-    const double difference =
-        halfDb * (std::log(std::max(envelopeIn, kSilentPower)) - std::log(std::max(envelopeOut, kSilentPower)));
-    const double factor = std::clamp(std::pow(10.0, difference / 20.0), minFactor, maxFactor);
+    const double factor = levelMatch.ProcessSample(in[0][i], in1, out[0][i], out1);
     out[0][i] *= factor;
     if (channels > 1) out[1][i] *= factor;
   }

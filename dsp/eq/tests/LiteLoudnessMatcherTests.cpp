@@ -49,8 +49,7 @@ TEST(LiteLoudnessMatcher, SettlesToTheLevelDifferenceWithinFiveTimeConstants) {
       {2, 3.0, 1000.0, sixPerDoubling, -12.0},
   };
   for (const Case& c : cases) {
-    LiteLoudnessMatcher matcher;
-    matcher.weight = c.weight;
+    LiteLoudnessMatcher matcher(c.weight);
     ASSERT_TRUE(matcher.Setup(c.mode, 0, kFs));
     EXPECT_DOUBLE_EQ(matcher.follower.first.attack, std::pow(10.0, -1 / (c.timeConstant * kFs)));
     EXPECT_NEAR(Db(SettledGain(matcher, c.factor, 5 * c.timeConstant)), c.expectedDb, 0.1)

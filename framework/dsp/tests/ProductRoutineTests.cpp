@@ -9,28 +9,42 @@ namespace {
 
 constexpr double kFs = 48000;
 
-TEST(FeedMainMeters, RoutesChannelsByMode) {
+// The input side's feed and the output side's, by channel mode: each mode feeds one side only,
+// but "In/Out", which meters the input on A and the output on B.
+TEST(FeedMainMeters, InputAndOutputRouteChannelsByMode) {
   struct Case {
+    bool output;
     int32_t mode;
     double left, right;
     double a, b;  // peak read-outs afterwards
   };
   const Case cases[] = {
-      {MainMeters::kStereo, 0.25, -0.5, 0.5, 0.0},
-      {MainMeters::kLeftRight, 0.25, -0.5, 0.25, 0.5},
-      {MainMeters::kMidSide, 1.0, 1.0, 1.0, 0.0},
-      {MainMeters::kMidSide, 0.5, -0.25, 0.125, 0.375},
-      {2, 0.25, -0.5, 0.0, 0.0},
-      {-1, 0.25, -0.5, 0.0, 0.0},
+      {false, MainMeters::kStereo, 0.25, -0.5, 0.5, 0.0},
+      {false, MainMeters::kLeftRight, 0.25, -0.5, 0.25, 0.5},
+      {false, MainMeters::kMidSide, 1.0, 1.0, 1.0, 0.0},
+      {false, MainMeters::kMidSide, 0.5, -0.25, 0.125, 0.375},
+      {false, MainMeters::kOutputLeftRight, 0.25, -0.5, 0.0, 0.0},
+      {false, MainMeters::kOutputMidSide, 0.25, -0.5, 0.0, 0.0},
+      {false, 5, 0.25, -0.5, 0.0, 0.0},
+      {false, -1, 0.25, -0.5, 0.0, 0.0},
+      {true, MainMeters::kStereo, 0.25, -0.5, 0.0, 0.5},
+      {true, MainMeters::kOutputLeftRight, 0.25, -0.5, 0.25, 0.5},
+      {true, MainMeters::kOutputMidSide, 0.5, -0.25, 0.125, 0.375},
+      {true, MainMeters::kLeftRight, 0.25, -0.5, 0.0, 0.0},
+      {true, MainMeters::kMidSide, 0.25, -0.5, 0.0, 0.0},
+      {true, 5, 0.25, -0.5, 0.0, 0.0},
   };
   for (const Case& c : cases) {
     MainMeters meters;
     meters.channelMode = c.mode;
     meters.meterA.SetupForDisplayMode(0, kFs);
     meters.meterB.SetupForDisplayMode(0, kFs);
-    FeedMainMeters(meters, c.left, c.right);
-    EXPECT_DOUBLE_EQ(meters.meterA.envelopeReadout, c.a) << c.mode;
-    EXPECT_DOUBLE_EQ(meters.meterB.envelopeReadout, c.b) << c.mode;
+    if (c.output)
+      FeedOutputMeters(meters, c.left, c.right);
+    else
+      FeedMainMeters(meters, c.left, c.right);
+    EXPECT_DOUBLE_EQ(meters.meterA.envelopeReadout, c.a) << c.mode << (c.output ? " output" : " input");
+    EXPECT_DOUBLE_EQ(meters.meterB.envelopeReadout, c.b) << c.mode << (c.output ? " output" : " input");
     EXPECT_EQ(meters.clipA.detector.maximum, 0.0);
     EXPECT_EQ(meters.clipB.detector.maximum, 0.0);
   }
