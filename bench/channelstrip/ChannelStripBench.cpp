@@ -239,10 +239,24 @@ void BM_CrossoverPair(benchmark::State& state) {
   CCrossoverBank bank;
   bank.Setup(200, 1000, 4000, 10000, int(state.range(0)), kFs);
   CCrossoverBank right = bank;
+  const int32_t n = int32_t(state.range(0));
   RunFrames(state, [&](double l, double r) {
-    return bank.filters[0].ProcessSquared(l) + bank.filters[1].ProcessSquared(l) +
-           right.filters[0].ProcessSquared(r) + right.filters[1].ProcessSquared(r);
+    return bank.filters[0].Process(l, n) + bank.filters[1].Process(l, n) + right.filters[0].Process(r, n) +
+           right.filters[1].Process(r, n);
   });
+}
+
+// One channel split into five bands at order index range(0); "x_realtime" is seconds of audio
+// split per second.
+void BM_CrossoverFiveBands(benchmark::State& state) {
+  CCrossoverBank bank;
+  const int32_t n = int32_t(state.range(0));
+  bank.Setup(120, 800, 3000, 9000, n, kFs);
+  RunFrames(state, [&](double l, double) {
+    bank.ProcessSample(l, n, 5);
+    return bank.outputs[0] + bank.outputs[4];
+  });
+  state.counters["x_realtime"] = benchmark::Counter(kFrames / kFs, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_Saturator(benchmark::State& state) {
@@ -308,6 +322,7 @@ BENCHMARK(BM_CutFilter48);
 BENCHMARK(BM_KitBandShelfOrder8);
 BENCHMARK(BM_SideChainFilter);
 BENCHMARK(BM_CrossoverPair)->Arg(0)->Arg(3);
+BENCHMARK(BM_CrossoverFiveBands)->Arg(0)->Arg(3)->Arg(7);
 BENCHMARK(BM_Saturator)->Arg(0)->Arg(1)->Arg(2);
 BENCHMARK(BM_SoftClip);
 BENCHMARK(BM_ChannelCompressor)->Arg(CChannelCompressor::kPeak)->Arg(CChannelCompressor::kWeighted);

@@ -23,19 +23,40 @@ struct CButterworthFilter {
     for (int k = 0; k < pairs; ++k) x = sections[2 * k].ProcessSample(x);
     return x;
   }
-  // Both sections of each pair: the squared response.
-  double ProcessSquared(double x) noexcept {
-    for (int i = 0; i < 2 * pairs; ++i) x = sections[i].ProcessSample(x);
+  // Both sections of pairs 0 to n (n clamped to 0..7), the squared response of the design of
+  // order index n: a Linkwitz-Riley filter of order 4 (n + 1).
+  double Process(double x, int32_t n) noexcept {
+    for (int i = 0, last = SectionsRun(n); i < last; ++i) x = sections[i].ProcessSample(x);
     return x;
   }
+  // (a.Process(x[0], n), b.Process(x[1], n)) in one pass, lane by lane: the same results.
+  static cvec::V ProcessPair(CButterworthFilter& a, CButterworthFilter& b, cvec::V x, int32_t n) noexcept {
+    for (int i = 0, last = SectionsRun(n); i < last; ++i) x = CBiquad::ProcessPair(a.sections[i], b.sections[i], x);
+    return x;
+  }
+  static int SectionsRun(int32_t n) noexcept { return 2 * (n <= 0 ? 1 : n >= kPairs - 1 ? kPairs : n + 1); }
 };
 
+// x through the pair's low-pass (pair[1]) and, apart, its high-pass (pair[0]), both squared to
+// order index n: the sum of the two is x through an all-pass of the pair's frequency.
+double CrossoverAllpassSum(CButterworthFilter* pair, double x, int32_t n) noexcept;
+
 // Eighteen Butterworth filters in nine high-pass/low-pass pairs (even index the high-pass) at
-// f1, f2, f3, f4, f2, f3, f1, f4, f4; the products that split into bands run them.
+// f1, f2, f3, f4, f2, f3, f1, f4, f4, and the split of one signal into two to five adjacent
+// bands with them. Every band passes one filter of each split point on its path and the
+// all-pass pair of every split point on the other side of the tree, so the bands keep one phase
+// and add up to the input through an all-pass; each filter sees one continuous signal.
 struct CCrossoverBank {
   static constexpr int kFilters = 18;
+  static constexpr int kBands = 5;
   CButterworthFilter filters[kFilters];
+  int32_t orderIndex = 0;        // of the last ProcessSample
+  double outputs[kBands] = {};   // band 0 the lowest
 
   void Setup(double f1, double f2, double f3, double f4, int32_t orderIndex, double fs) noexcept;
   void Clear() noexcept;
+  // Splits x into bandCount bands (2 to 5; f1 the split of two and three bands, f2 the first
+  // split of four and five) with the filters squared to order index n, into outputs; the outputs
+  // of the bands above the count, and all five for any other count, are 0.
+  void ProcessSample(double x, int32_t n, int32_t bandCount) noexcept;
 };

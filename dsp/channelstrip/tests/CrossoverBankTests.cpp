@@ -1,0 +1,152 @@
+// The crossover bank's band split measured from impulse responses: the bands' magnitudes against
+// the Linkwitz-Riley responses of their split points, their sum against an all-pass, and the
+// band counts and order indices outside the split's range.
+#include <cmath>
+#include <complex>
+#include <numbers>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "dsp/channelstrip/CButterworthFilter.h"
+
+namespace {
+
+constexpr double kFs = 48000.0;
+constexpr double kSplits[4] = {100, 700, 3000, 10000};
+constexpr int kLength = 65536;  // long enough for the sharpest split at 100 Hz to ring out
+
+// The five band outputs for an impulse at sample 0.
+std::vector<std::vector<double>> BandImpulses(int bandCount, int32_t n) {
+  CCrossoverBank bank;
+  bank.Setup(kSplits[0], kSplits[1], kSplits[2], kSplits[3], n, kFs);
+  std::vector<std::vector<double>> bands(CCrossoverBank::kBands, std::vector<double>(kLength));
+  for (int i = 0; i < kLength; ++i) {
+    bank.ProcessSample(i == 0 ? 1.0 : 0.0, n, bandCount);
+    for (int b = 0; b < CCrossoverBank::kBands; ++b) bands[size_t(b)][size_t(i)] = bank.outputs[b];
+  }
+  return bands;
+}
+
+// |H(f)| in dB of a response, its phasor renewed exactly every 1024 samples.
+double MagnitudeDb(const std::vector<double>& h, double f) {
+  const double w = 2 * std::numbers::pi * f / kFs;
+  const std::complex<double> step = std::polar(1.0, -w);
+  std::complex<double> sum = 0, phasor = 1;
+  for (size_t i = 0; i < h.size(); ++i) {
+    if (i % 1024 == 0) phasor = std::polar(1.0, -w * double(i));
+    sum += h[i] * phasor;
+    phasor *= step;
+  }
+  return 20 * std::log10(std::abs(sum));
+}
+
+std::vector<double> Sum(const std::vector<std::vector<double>>& bands) {
+  std::vector<double> sum(kLength, 0.0);
+  for (const auto& band : bands)
+    for (int i = 0; i < kLength; ++i) sum[size_t(i)] += band[size_t(i)];
+  return sum;
+}
+
+// The magnitudes of a Linkwitz-Riley low-pass and high-pass of order 4 (n + 1) at fc, designed
+// as the sections are: bilinear, with the frequency warped to match at fc.
+double LowPass(double f, double fc, int32_t n) {
+  const double x = std::tan(std::numbers::pi * f / kFs) / std::tan(std::numbers::pi * fc / kFs);
+  return 1 / (1 + std::pow(x, 4 * (n + 1)));
+}
+double HighPass(double f, double fc, int32_t n) { return 1 - LowPass(f, fc, n); }
+
+// Which split points each band passes, low-pass (-1) or high-pass (+1), by band count; 0 for a
+// split point that band passes through an all-pass or not at all.
+constexpr int kPaths[4][5][4] = {
+    {{-1, 0, 0, 0}, {+1, 0, 0, 0}},
+    {{-1, 0, 0, 0}, {+1, -1, 0, 0}, {+1, +1, 0, 0}},
+    {{-1, -1, 0, 0}, {+1, -1, 0, 0}, {0, +1, -1, 0}, {0, +1, +1, 0}},
+    {{-1, -1, 0, 0}, {+1, -1, 0, 0}, {0, +1, -1, 0}, {0, +1, +1, -1}, {0, +1, +1, +1}},
+};
+
+double ExpectedDb(int bandCount, int band, double f, int32_t n) {
+  double gain = 1;
+  for (int s = 0; s < 4; ++s) {
+    const int way = kPaths[bandCount - 2][band][s];
+    if (way < 0) gain *= LowPass(f, kSplits[s], n);
+    if (way > 0) gain *= HighPass(f, kSplits[s], n);
+  }
+  return 20 * std::log10(gain);
+}
+
+TEST(CCrossoverBank, BandsFollowTheirSplitsAndSumToAnAllPass) {
+  for (int32_t n = 0; n <= 7; ++n) {
+    for (int bandCount = 2; bandCount <= 5; ++bandCount) {
+      SCOPED_TRACE(testing::Message() << "order index " << n << ", " << bandCount << " bands");
+      const auto bands = BandImpulses(bandCount, n);
+      for (int b = bandCount; b < CCrossoverBank::kBands; ++b)
+        for (double v : bands[size_t(b)]) ASSERT_EQ(v, 0.0) << "band " << b;
+      const std::vector<double> sum = Sum(bands);
+      ASSERT_LT(std::fabs(sum[kLength - 1]), 1e-15) << "rung out";
+      for (double f = 20; f <= 20000 * 1.001; f *= std::pow(2.0, 1.0 / 6))
+        EXPECT_NEAR(MagnitudeDb(sum, f), 0.0, 0.01) << f << " Hz";
+      // Each band at its split points and an octave to either side of them, where the level is
+      // above what double arithmetic resolves.
+      for (int b = 0; b < bandCount; ++b) {
+        for (double split : kSplits) {
+          for (double f : {split / 2, split, 2 * split}) {
+            const double expected = ExpectedDb(bandCount, b, f, n);
+            if (expected > -200) {
+              EXPECT_NEAR(MagnitudeDb(bands[size_t(b)], f), expected, 0.02) << "band " << b << " " << f;
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+// Two bands at the split: each -6.02 dB; an octave beyond it the other has fallen 24 (n + 1) dB
+// and falls as much in the next octave. The octaves are the design's own: frequencies whose
+// warped values, tan(pi f / fs), halve.
+TEST(CCrossoverBank, AdjacentBandsMeetAtMinusSixDecibelsAndFallByTheOrder) {
+  auto octaveBelow = [](double f) { return kFs / std::numbers::pi * std::atan(std::tan(std::numbers::pi * f / kFs) / 2); };
+  for (int32_t n = 0; n <= 7; ++n) {
+    const auto bands = BandImpulses(2, n);
+    EXPECT_NEAR(MagnitudeDb(bands[0], kSplits[0]), -6.02, 0.01) << n;
+    EXPECT_NEAR(MagnitudeDb(bands[1], kSplits[0]), -6.02, 0.01) << n;
+    // |HP| = 1 / (1 + x^-4(n+1)): 24.08 (n + 1) dB down an octave out, as much again in the
+    // next, down to what double arithmetic resolves (about -240 dB).
+    const double order = 4 * (n + 1);
+    const double one = octaveBelow(kSplits[0]), two = octaveBelow(one);
+    const double first = MagnitudeDb(bands[1], one);
+    EXPECT_NEAR(first, -20 * std::log10(1 + std::pow(2.0, order)), 0.05) << n;
+    if (n <= 3) {
+      EXPECT_NEAR(first - MagnitudeDb(bands[1], two), 20 * std::log10((1 + std::pow(4.0, order)) / (1 + std::pow(2.0, order))), 0.05) << n;
+    }
+  }
+}
+
+TEST(CCrossoverBank, OtherBandCountsGiveSilenceAndOrderIndicesAreClamped) {
+  for (int bandCount : {-1, 0, 1, 6}) {
+    CCrossoverBank bank;
+    bank.Setup(kSplits[0], kSplits[1], kSplits[2], kSplits[3], 3, kFs);
+    for (int i = 0; i < 100; ++i) {
+      bank.ProcessSample(i == 0 ? 1.0 : 0.5, 3, bandCount);
+      for (double out : bank.outputs) ASSERT_EQ(out, 0.0) << bandCount;
+    }
+    EXPECT_EQ(bank.orderIndex, 3);
+  }
+  struct Case {
+    int32_t setUp, run, same;
+  };
+  for (const Case& c : {Case{7, 9, 7}, Case{7, 1000, 7}, Case{0, -1, 0}, Case{0, -50, 0}}) {
+    CCrossoverBank clamped, plain;
+    clamped.Setup(kSplits[0], kSplits[1], kSplits[2], kSplits[3], c.setUp, kFs);
+    plain = clamped;
+    for (int i = 0; i < 2000; ++i) {
+      const double x = std::sin(0.01 * i);
+      clamped.ProcessSample(x, c.run, 5);
+      plain.ProcessSample(x, c.same, 5);
+      for (int b = 0; b < CCrossoverBank::kBands; ++b) ASSERT_EQ(clamped.outputs[b], plain.outputs[b]) << c.run;
+    }
+  }
+}
+
+}  // namespace
