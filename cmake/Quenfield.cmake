@@ -97,11 +97,16 @@ function(qf_embed_resources target)
   set_source_files_properties(${out} PROPERTIES OBJECT_DEPENDS "${depends}")
 endfunction()
 
-# qf_subsystem(<library> DEPS <targets>): the static library of the current folder from its *.cpp,
-# and its test program from tests/*.cpp. The folder's own CMakeLists adds anything else.
+# qf_subsystem(<library> [FOLDERS <subfolders>] DEPS <targets>): the static library of the current
+# folder from its *.cpp and those of FOLDERS (a large subsystem grouped by kind, still one
+# library), and its test program from tests/*.cpp. The folder's own CMakeLists adds anything else.
 function(qf_subsystem name)
-  cmake_parse_arguments(S "" "" "DEPS;TEST_DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(S "" "" "FOLDERS;DEPS;TEST_DEPS" ${ARGN})
+  set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(folder IN LISTS S_FOLDERS)
+    list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${patterns})
   if(sources)
     add_library(${name} STATIC ${sources})
     target_link_libraries(${name} PUBLIC ${S_DEPS})

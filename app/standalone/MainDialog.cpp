@@ -7,7 +7,7 @@
 #include "app/standalone/StandaloneApp.h"
 #include "app/standalone/StandaloneResources.h"
 #include "framework/core/IFxBase.h"
-#include "framework/graphics/IGraphics.h"
+#include "framework/graphics/core/IGraphics.h"
 #include "platform/graphics/Dialogs.h"
 #include "platform/graphics/WindowSystem.h"
 

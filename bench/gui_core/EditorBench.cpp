@@ -3,8 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include "framework/core/testing/RecordingWrapper.h"
-#include "framework/graphics/IGraphicsWin.h"
-#include "framework/graphics/IPanelControl.h"
+#include "framework/graphics/controls/IPanelControl.h"
+#include "framework/graphics/core/IGraphicsWin.h"
 
 namespace {
 

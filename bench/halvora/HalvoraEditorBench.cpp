@@ -7,7 +7,7 @@
 #include <cmath>
 #include <memory>
 
-#include "framework/graphics/IGraphics.h"
+#include "framework/graphics/core/IGraphics.h"
 #include "platform/graphics/WindowSystem.h"
 #include "products/Halvora/Halvora.h"
 

@@ -10,7 +10,7 @@
 
 #include "dsp/loudness/display/IGraphControl.h"
 #include "framework/core/testing/RecordingWrapper.h"
-#include "framework/graphics/IGraphicsWin.h"
+#include "framework/graphics/core/IGraphicsWin.h"
 #include "platform/graphics/WindowSystem.h"
 
 namespace {

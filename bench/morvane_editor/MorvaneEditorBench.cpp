@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "framework/core/ProductFactory.h"
-#include "framework/graphics/IGraphics.h"
-#include "framework/graphics/IScope.h"
+#include "framework/graphics/core/IGraphics.h"
+#include "framework/graphics/scope/IScope.h"
 #include "products/Morvane/Morvane.h"
 
 using namespace morvane;

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "framework/graphics/IGraphicsWin.h"
+#include "framework/graphics/core/IGraphicsWin.h"
 #include "framework/graphics/tests/EqTestProduct.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include "dsp/loudness/LoudnessHistory.h"
 #include "framework/core/testing/RecordingWrapper.h"
-#include "framework/graphics/IGraphicsWin.h"
-#include "framework/graphics/VectorShapeTable.h"
+#include "framework/graphics/core/IGraphicsWin.h"
+#include "framework/graphics/vector/VectorShapeTable.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "framework/core/FourCharCode.h"
 #include "framework/core/IScopedLock.h"
 #include "framework/core/ProductFactory.h"
-#include "framework/graphics/IControl.h"
-#include "framework/graphics/IGraphicsWin.h"
+#include "framework/graphics/core/IControl.h"
+#include "framework/graphics/core/IGraphicsWin.h"
 
 using namespace halvora;
 

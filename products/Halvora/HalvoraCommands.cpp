@@ -8,9 +8,9 @@
 #include <ctime>
 
 #include "dsp/loudness/display/IGraphControl.h"
-#include "framework/graphics/IFileSelectorControl_New.h"
-#include "framework/graphics/IFileSelectorControl_SVG.h"
-#include "framework/graphics/IGraphics.h"
+#include "framework/graphics/core/IGraphics.h"
+#include "framework/graphics/menus/IFileSelectorControl_New.h"
+#include "framework/graphics/vector/IFileSelectorControl_SVG.h"
 #include "products/Halvora/Halvora.h"
 
 using namespace halvora;

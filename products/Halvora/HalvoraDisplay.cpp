@@ -4,11 +4,11 @@
 // the restart of the readouts after a measurement reset, and the readouts themselves.
 #include "dsp/loudness/display/IGraphControl.h"
 #include "framework/core/IScopedLock.h"
-#include "framework/graphics/IDynaMeterControl.h"
-#include "framework/graphics/IGraphics.h"
-#include "framework/graphics/IMeterControl.h"
-#include "framework/graphics/IMeterScaleControl.h"
-#include "framework/graphics/ITextControl_SVG1.h"
+#include "framework/graphics/core/IGraphics.h"
+#include "framework/graphics/meters/IDynaMeterControl.h"
+#include "framework/graphics/meters/IMeterControl.h"
+#include "framework/graphics/meters/IMeterScaleControl.h"
+#include "framework/graphics/vector/ITextControl_SVG1.h"
 #include "products/Halvora/Halvora.h"
 #include "products/Halvora/HalvoraEditorLayout.h"
 

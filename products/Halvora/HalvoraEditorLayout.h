@@ -4,7 +4,7 @@
 // the graph.
 #include <cstdio>
 
-#include "framework/graphics/IArgbColour.h"
+#include "framework/graphics/core/IArgbColour.h"
 
 namespace halvora {
 

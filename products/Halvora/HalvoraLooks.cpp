@@ -1,8 +1,8 @@
 // The vector looks of the editor: panels, boxes, buttons, switches, menus and the text styles of
 // every label and readout, numbered as the editor's controls name them. Built once at scale 1;
 // the readout colours re-colour the readout looks on every display refresh.
-#include "framework/graphics/VectorShape.h"
-#include "framework/graphics/VectorShapeList.h"
+#include "framework/graphics/vector/VectorShape.h"
+#include "framework/graphics/vector/VectorShapeList.h"
 #include "products/Halvora/Halvora.h"
 #include "products/Halvora/HalvoraEditorLayout.h"
 

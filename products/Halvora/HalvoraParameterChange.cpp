@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "framework/core/IScopedLock.h"
-#include "framework/graphics/IGraphics.h"
+#include "framework/graphics/core/IGraphics.h"
 #include "products/Halvora/Halvora.h"
 
 using namespace halvora;

@@ -1,16 +1,16 @@
 // The seven set-up pages of the editor, sharing the panel area (320, 56)-(812, 372): measurement,
 // display modes, the alerts, the meter and readout colours with their colour-scheme buttons,
 // and the export settings; then the version line.
-#include "framework/graphics/IBitmapControlClickNew_SVG1.h"
-#include "framework/graphics/IBitmapControl_SVG1.h"
-#include "framework/graphics/IColorPicker1.h"
-#include "framework/graphics/IFileSelectorControl_SVG.h"
-#include "framework/graphics/IGraphics.h"
-#include "framework/graphics/IMyPopupMenu_SVG1.h"
-#include "framework/graphics/IParameterButton_SVG1.h"
-#include "framework/graphics/IParameterButton_SVG1Stepped.h"
-#include "framework/graphics/ISwitchControl_SVG1.h"
-#include "framework/graphics/ITextControl_SVG1.h"
+#include "framework/graphics/controls/IColorPicker1.h"
+#include "framework/graphics/core/IGraphics.h"
+#include "framework/graphics/vector/IBitmapControlClickNew_SVG1.h"
+#include "framework/graphics/vector/IBitmapControl_SVG1.h"
+#include "framework/graphics/vector/IFileSelectorControl_SVG.h"
+#include "framework/graphics/vector/IMyPopupMenu_SVG1.h"
+#include "framework/graphics/vector/IParameterButton_SVG1.h"
+#include "framework/graphics/vector/IParameterButton_SVG1Stepped.h"
+#include "framework/graphics/vector/ISwitchControl_SVG1.h"
+#include "framework/graphics/vector/ITextControl_SVG1.h"
 #include "products/Halvora/Halvora.h"
 
 using namespace halvora;

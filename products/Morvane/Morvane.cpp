@@ -8,7 +8,7 @@
 #include "framework/core/ProductFactory.h"
 #include "framework/dsp/CEqBandFilter.h"
 #include "framework/dsp/ChannelBuffers.h"
-#include "framework/graphics/IGraphicsWin.h"
+#include "framework/graphics/core/IGraphicsWin.h"
 
 using namespace morvane;
 

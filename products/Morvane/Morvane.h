@@ -15,7 +15,7 @@
 #include "framework/dsp/CSpectrumAnalyser.h"
 #include "framework/dsp/MainMeters.h"
 #include "framework/formats/FxWrapper.h"
-#include "framework/graphics/IFxGUIScale.h"
+#include "framework/graphics/core/IFxGUIScale.h"
 #include "products/Morvane/MorvaneParameters.h"
 #include "products/Morvane/dsp/CSpectralDynamics.h"
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "framework/graphics/IGraphics.h"
-#include "framework/graphics/IScope.h"
+#include "framework/graphics/core/IGraphics.h"
+#include "framework/graphics/scope/IScope.h"
 #include "products/Morvane/Morvane.h"
 
 using namespace morvane;

@@ -7,7 +7,7 @@
 #include "framework/core/IScopedLock.h"
 #include "framework/dsp/ChannelBuffers.h"
 #include "framework/dsp/EqBandResponses.h"
-#include "framework/graphics/IGraphics.h"
+#include "framework/graphics/core/IGraphics.h"
 #include "products/Morvane/Morvane.h"
 #include "products/Morvane/MorvaneRouting.h"
 

@@ -9,7 +9,7 @@
 #include "framework/core/IScopedLock.h"
 #include "framework/dsp/ChannelBuffers.h"
 #include "framework/dsp/ProcessingLatency.h"
-#include "framework/graphics/IGraphics.h"
+#include "framework/graphics/core/IGraphics.h"
 #include "products/Morvane/Morvane.h"
 
 using namespace morvane;

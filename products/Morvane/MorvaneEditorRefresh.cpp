@@ -6,8 +6,8 @@
 #include <cstdio>
 
 #include "framework/core/IScopedLock.h"
-#include "framework/graphics/IGraphics.h"
-#include "framework/graphics/IScope.h"
+#include "framework/graphics/core/IGraphics.h"
+#include "framework/graphics/scope/IScope.h"
 #include "products/Morvane/Morvane.h"
 
 using namespace morvane;

@@ -6,7 +6,7 @@
 
 #include "framework/core/IScopedLock.h"
 #include "framework/dsp/CEqBandFilter.h"
-#include "framework/graphics/IGraphics.h"
+#include "framework/graphics/core/IGraphics.h"
 #include "products/Morvane/Morvane.h"
 
 using namespace morvane;

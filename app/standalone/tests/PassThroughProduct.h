@@ -9,7 +9,7 @@
 
 #include "framework/formats/FxWrapper.h"
 #include "framework/core/FourCharCode.h"
-#include "framework/graphics/IGraphicsWin.h"
+#include "framework/graphics/core/IGraphicsWin.h"
 
 class PassThroughProduct : public IFxWrapper {
  public:

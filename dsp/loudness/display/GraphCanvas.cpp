@@ -1,6 +1,6 @@
 #include "dsp/loudness/display/GraphCanvas.h"
 
-#include "framework/graphics/IGraphics.h"
+#include "framework/graphics/core/IGraphics.h"
 #include "platform/graphics/RasterBitmap.h"
 
 GraphCanvas::GraphCanvas(IGraphics* graphics, const IBounds& area) : mOrigin(area) {

@@ -6,7 +6,7 @@
 // everything drawn on them.
 #include <cairo.h>
 
-#include "framework/graphics/IBounds.h"
+#include "framework/graphics/core/IBounds.h"
 
 class IGraphics;
 namespace platform {

@@ -8,8 +8,8 @@
 
 #include "dsp/loudness/display/GraphCanvas.h"
 #include "dsp/loudness/display/IGraphControl.h"
-#include "framework/graphics/IGraphics.h"
-#include "framework/graphics/InterpolateColour.h"
+#include "framework/graphics/core/IGraphics.h"
+#include "framework/graphics/core/InterpolateColour.h"
 #include "platform/graphics/RasterBitmap.h"
 
 struct IGraphControl::Window {

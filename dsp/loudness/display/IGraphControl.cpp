@@ -6,8 +6,8 @@
 
 #include "dsp/loudness/display/GraphCanvas.h"
 #include "framework/core/IFxBase.h"
-#include "framework/graphics/IGraphics.h"
-#include "framework/graphics/MeterText.h"
+#include "framework/graphics/core/IGraphics.h"
+#include "framework/graphics/meters/MeterText.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include "dsp/loudness/LoudnessHistory.h"
 #include "dsp/loudness/display/HistorySummary.h"
 #include "framework/core/HeapString.h"
-#include "framework/graphics/IControl.h"
-#include "framework/graphics/LevelScale.h"
+#include "framework/graphics/core/IControl.h"
+#include "framework/graphics/meters/LevelScale.h"
 
 class IGraphControl : public IControl {
  public:

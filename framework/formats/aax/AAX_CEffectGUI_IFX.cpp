@@ -1,7 +1,7 @@
 #include "framework/formats/aax/AAX_CEffectGUI_IFX.h"
 
 #include "framework/formats/aax/IFxAAX.h"
-#include "framework/graphics/IGraphics.h"
+#include "framework/graphics/core/IGraphics.h"
 #include "platform/aax/AAX_IViewContainer.h"
 #include "platform/graphics/WindowSystem.h"
 

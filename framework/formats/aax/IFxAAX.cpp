@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "framework/core/IScopedLock.h"
-#include "framework/graphics/IGraphics.h"
+#include "framework/graphics/core/IGraphics.h"
 #include "platform/aax/AAX_IController.h"
 #include "platform/aax/AAX_IMIDINode.h"
 #include "platform/aax/AAX_ITransport.h"

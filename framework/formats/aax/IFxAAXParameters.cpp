@@ -9,7 +9,7 @@
 #include "framework/core/IScopedLock.h"
 #include "framework/formats/aax/AAX_CIFxTaperDelegate.h"
 #include "framework/formats/aax/IFxAAX.h"
-#include "framework/graphics/IGraphics.h"
+#include "framework/graphics/core/IGraphics.h"
 #include "platform/aax/AAX_Displays.h"
 #include "platform/aax/AAX_IController.h"
 #include "platform/aax/AAX_Tapers.h"

@@ -4,7 +4,7 @@
 
 #include "framework/core/IFxBase.h"
 #include "framework/formats/rtas/ProcessInterface.h"
-#include "framework/graphics/IGraphics.h"
+#include "framework/graphics/core/IGraphics.h"
 #include "platform/graphics/WindowSystem.h"
 #include "platform/rtas/Dae.h"
 

@@ -15,7 +15,7 @@
 #include "framework/formats/rtas/IFxDigiView.h"
 #include "framework/formats/rtas/IFxRTAS.h"
 #include "framework/formats/rtas/RtasConfiguration.h"
-#include "framework/graphics/IGraphics.h"
+#include "framework/graphics/core/IGraphics.h"
 #include "platform/rtas/PluginControls.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "framework/core/IParamValue.h"
 #include "framework/core/IScopedLock.h"
 #include "framework/core/ITransportInfo.h"
-#include "framework/graphics/IGraphics.h"
+#include "framework/graphics/core/IGraphics.h"
 
 IFxRTAS::IFxRTAS(void*, int numParameters, const char* channelLayouts, int numPresets, const char* effectName,
                  const char* productName, const char* makerName, int32_t version, int32_t uniqueId, int32_t makerId,

@@ -7,7 +7,7 @@
 #include <new>
 
 #include "framework/core/IScopedLock.h"
-#include "framework/graphics/IGraphics.h"
+#include "framework/graphics/core/IGraphics.h"
 #include "platform/graphics/WindowSystem.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "framework/core/IScopedLock.h"
 #include "framework/core/ProductFactory.h"
 #include "framework/formats/vst2/IFxVST.h"
-#include "framework/graphics/IGraphics.h"
+#include "framework/graphics/core/IGraphics.h"
 #include "platform/graphics/WindowSystem.h"
 #include "platform/x11/X11Backend.h"
 

@@ -5,7 +5,7 @@
 
 #include "framework/core/IScopedLock.h"
 #include "framework/formats/vst2/IFxVST.h"
-#include "framework/graphics/IGraphics.h"
+#include "framework/graphics/core/IGraphics.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "framework/formats/vst3/IFxVST3.h"
 #include "framework/formats/vst3/IFxVST3X11.h"
-#include "framework/graphics/IGraphics.h"
+#include "framework/graphics/core/IGraphics.h"
 #include "platform/graphics/RasterPng.h"
 #include "platform/graphics/WindowSystem.h"
 #include "platform/vst3/Vst3Constants.h"

@@ -2,15 +2,15 @@
 // step and report, and what lands in the editor's drawing bitmap.
 #include <vector>
 
-#include "framework/graphics/IBackgroundControl.h"
-#include "framework/graphics/IBitmapControl.h"
-#include "framework/graphics/IBitmapControlClick1.h"
-#include "framework/graphics/IBitmapControlExt.h"
-#include "framework/graphics/IBitmapControlSlider2.h"
-#include "framework/graphics/IClickControl.h"
-#include "framework/graphics/ISwitchControl.h"
-#include "framework/graphics/ISwitchControl_Ext.h"
-#include "framework/graphics/SkinFrames.h"
+#include "framework/graphics/controls/IBackgroundControl.h"
+#include "framework/graphics/controls/IBitmapControl.h"
+#include "framework/graphics/controls/IBitmapControlClick1.h"
+#include "framework/graphics/controls/IBitmapControlExt.h"
+#include "framework/graphics/controls/IBitmapControlSlider2.h"
+#include "framework/graphics/controls/IClickControl.h"
+#include "framework/graphics/controls/ISwitchControl.h"
+#include "framework/graphics/controls/ISwitchControl_Ext.h"
+#include "framework/graphics/core/SkinFrames.h"
 #include "framework/graphics/tests/ControlFixture.h"
 
 namespace {

@@ -3,13 +3,13 @@
 #include <vector>
 
 #include "framework/core/IParamValue.h"
-#include "framework/graphics/IDragButton.h"
-#include "framework/graphics/IParameterButton_ColoredBar.h"
-#include "framework/graphics/IParameterButton_ColoredBarHz.h"
-#include "framework/graphics/IParameterButton_ColoredBarStepped.h"
-#include "framework/graphics/IRadioButtonsControl_3.h"
-#include "framework/graphics/ISwitchControl_Push.h"
-#include "framework/graphics/RadioButtonLayout.h"
+#include "framework/graphics/controls/IDragButton.h"
+#include "framework/graphics/controls/IParameterButton_ColoredBar.h"
+#include "framework/graphics/controls/IParameterButton_ColoredBarHz.h"
+#include "framework/graphics/controls/IParameterButton_ColoredBarStepped.h"
+#include "framework/graphics/controls/IRadioButtonsControl_3.h"
+#include "framework/graphics/controls/ISwitchControl_Push.h"
+#include "framework/graphics/controls/RadioButtonLayout.h"
 #include "framework/graphics/tests/ControlFixture.h"
 
 namespace {

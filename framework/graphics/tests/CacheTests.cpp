@@ -3,10 +3,10 @@
 #include <thread>
 #include <vector>
 
-#include "framework/graphics/IFontCache.h"
-#include "framework/graphics/IImageCache.h"
-#include "framework/graphics/ImageCacheList.h"
-#include "framework/graphics/LoadPngResource.h"
+#include "framework/graphics/core/IFontCache.h"
+#include "framework/graphics/core/IImageCache.h"
+#include "framework/graphics/core/ImageCacheList.h"
+#include "framework/graphics/core/LoadPngResource.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The control base on its own: values from either side, the default, the linked texts, the
 // greyed and dimmed states, hit testing and layouts.
-#include "framework/graphics/IPanelControl.h"
+#include "framework/graphics/controls/IPanelControl.h"
 #include "framework/graphics/tests/EditorFixture.h"
 
 namespace {

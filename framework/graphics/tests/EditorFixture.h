@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "framework/core/testing/RecordingWrapper.h"
-#include "framework/graphics/IControl.h"
-#include "framework/graphics/IGraphicsWin.h"
+#include "framework/graphics/core/IControl.h"
+#include "framework/graphics/core/IGraphicsWin.h"
 #include "platform/graphics/HeadlessBackend.h"
 #include "platform/graphics/WindowInput.h"
 #include "platform/graphics/WindowSystem.h"

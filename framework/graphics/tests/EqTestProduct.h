@@ -10,9 +10,9 @@
 #include "framework/core/testing/RecordingWrapper.h"
 #include "framework/dsp/CEqBandFilter.h"
 #include "framework/dsp/EqBandResponses.h"
-#include "framework/graphics/IGraphics.h"
-#include "framework/graphics/IHiddenParameterControl.h"
-#include "framework/graphics/IScope.h"
+#include "framework/graphics/controls/IHiddenParameterControl.h"
+#include "framework/graphics/core/IGraphics.h"
+#include "framework/graphics/scope/IScope.h"
 
 class EqTestProduct : public RecordingWrapper {
  public:

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "framework/core/IParamValue.h"
-#include "framework/graphics/IFaderControlText.h"
-#include "framework/graphics/IFaderControl_New.h"
-#include "framework/graphics/ValueReadout.h"
+#include "framework/graphics/controls/IFaderControlText.h"
+#include "framework/graphics/controls/IFaderControl_New.h"
+#include "framework/graphics/controls/ValueReadout.h"
 #include "framework/graphics/tests/ControlFixture.h"
 
 namespace {

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "framework/core/IParamValue.h"
-#include "framework/graphics/IColorPicker1.h"
-#include "framework/graphics/IFileSelectorControl_New.h"
-#include "framework/graphics/IFileSelectorControl_SVG.h"
-#include "framework/graphics/IGraphicsWin.h"
-#include "framework/graphics/VectorShapeTable.h"
+#include "framework/graphics/controls/IColorPicker1.h"
+#include "framework/graphics/core/IGraphicsWin.h"
+#include "framework/graphics/menus/IFileSelectorControl_New.h"
 #include "framework/graphics/tests/ControlFixture.h"
+#include "framework/graphics/vector/IFileSelectorControl_SVG.h"
+#include "framework/graphics/vector/VectorShapeTable.h"
 #include "platform/graphics/TextEntry.h"
 
 namespace {

@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "framework/graphics/ICaptionControl.h"
-#include "framework/graphics/IFaderControl.h"
-#include "framework/graphics/IFileChooserControl.h"
-#include "framework/graphics/IInvisibleSwitchControl.h"
-#include "framework/graphics/IKnobLineControl.h"
-#include "framework/graphics/IOverlaySwitchControl.h"
-#include "framework/graphics/IRadioButtonsControl.h"
-#include "framework/graphics/ISwitchFramesControl.h"
-#include "framework/graphics/IURLControl.h"
+#include "framework/graphics/controls/ICaptionControl.h"
+#include "framework/graphics/controls/IFaderControl.h"
+#include "framework/graphics/controls/IInvisibleSwitchControl.h"
+#include "framework/graphics/controls/IKnobLineControl.h"
+#include "framework/graphics/controls/IOverlaySwitchControl.h"
+#include "framework/graphics/controls/IRadioButtonsControl.h"
+#include "framework/graphics/controls/ISwitchFramesControl.h"
+#include "framework/graphics/controls/IURLControl.h"
+#include "framework/graphics/menus/IFileChooserControl.h"
 #include "framework/graphics/tests/ControlFixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "framework/graphics/IFxGUIScale.h"
+#include "framework/graphics/core/IFxGUIScale.h"
 #include "framework/graphics/tests/EditorFixture.h"
 
 namespace {

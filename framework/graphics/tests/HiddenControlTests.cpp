@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/graphics/IFileSelectorControl_Hidden.h"
-#include "framework/graphics/IHiddenParameterControl.h"
-#include "framework/graphics/IInvisibleClickControl.h"
+#include "framework/graphics/controls/IHiddenParameterControl.h"
+#include "framework/graphics/controls/IInvisibleClickControl.h"
+#include "framework/graphics/menus/IFileSelectorControl_Hidden.h"
 #include "framework/graphics/tests/ControlFixture.h"
 #include "platform/os/Folders.h"
 

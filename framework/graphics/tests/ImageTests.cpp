@@ -1,6 +1,6 @@
 // Skin images from the caches and the image drawing of the controls: frames of a strip, copies
 // clipped to the area being painted, GUI-scaled copies.
-#include "framework/graphics/IBitmapControl.h"
+#include "framework/graphics/controls/IBitmapControl.h"
 #include "framework/graphics/tests/EditorFixture.h"
 #include "platform/os/Module.h"
 

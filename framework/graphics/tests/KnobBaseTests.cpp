@@ -1,12 +1,12 @@
 // The drag and wheel arithmetic of the two knob bases, and the text controls.
 #include <vector>
 
-#include "framework/graphics/IKnobControl.h"
-#include "framework/graphics/IKnobControlExt.h"
-#include "framework/graphics/ITextControl.h"
-#include "framework/graphics/ITextControlClick.h"
-#include "framework/graphics/ITextControlExt.h"
-#include "framework/graphics/SkinFrames.h"
+#include "framework/graphics/controls/IKnobControl.h"
+#include "framework/graphics/controls/IKnobControlExt.h"
+#include "framework/graphics/controls/ITextControl.h"
+#include "framework/graphics/controls/ITextControlClick.h"
+#include "framework/graphics/controls/ITextControlExt.h"
+#include "framework/graphics/core/SkinFrames.h"
 #include "framework/graphics/tests/ControlFixture.h"
 
 namespace {

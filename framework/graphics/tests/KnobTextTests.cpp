@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "framework/core/IParamValue.h"
-#include "framework/graphics/IKnobMultiControl.h"
-#include "framework/graphics/IKnobMultiControlTextStepped.h"
-#include "framework/graphics/IKnobMultiControlText_Mod.h"
-#include "framework/graphics/IKnobMultiControlText_ModStepped.h"
-#include "framework/graphics/IKnobMultiControlText_New.h"
-#include "framework/graphics/IKnobMultiControlText_Stepped.h"
-#include "framework/graphics/SkinFrames.h"
-#include "framework/graphics/ValueReadout.h"
+#include "framework/graphics/controls/IKnobMultiControl.h"
+#include "framework/graphics/controls/IKnobMultiControlTextStepped.h"
+#include "framework/graphics/controls/IKnobMultiControlText_Mod.h"
+#include "framework/graphics/controls/IKnobMultiControlText_ModStepped.h"
+#include "framework/graphics/controls/IKnobMultiControlText_New.h"
+#include "framework/graphics/controls/IKnobMultiControlText_Stepped.h"
+#include "framework/graphics/controls/ValueReadout.h"
+#include "framework/graphics/core/SkinFrames.h"
 #include "framework/graphics/tests/ControlFixture.h"
 
 namespace {

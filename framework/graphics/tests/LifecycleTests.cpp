@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "framework/core/ProductFactory.h"
-#include "framework/graphics/IPanelControl.h"
+#include "framework/graphics/controls/IPanelControl.h"
 #include "framework/graphics/tests/EditorFixture.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/graphics/BuildPopupMenu.h"
-#include "framework/graphics/IMenuList.h"
+#include "framework/graphics/menus/BuildPopupMenu.h"
+#include "framework/graphics/menus/IMenuList.h"
 #include "platform/graphics/HeadlessBackend.h"
 #include "platform/graphics/WindowSystem.h"
 

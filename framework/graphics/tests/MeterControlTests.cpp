@@ -7,11 +7,11 @@
 #include <string>
 
 #include "ControlFixture.h"
-#include "framework/graphics/IDynaMeterControl.h"
-#include "framework/graphics/IMeterControl.h"
-#include "framework/graphics/IMeterScaleControl.h"
-#include "framework/graphics/InterpolateColour.h"
-#include "framework/graphics/LevelScale.h"
+#include "framework/graphics/core/InterpolateColour.h"
+#include "framework/graphics/meters/IDynaMeterControl.h"
+#include "framework/graphics/meters/IMeterControl.h"
+#include "framework/graphics/meters/IMeterScaleControl.h"
+#include "framework/graphics/meters/LevelScale.h"
 
 namespace {
 

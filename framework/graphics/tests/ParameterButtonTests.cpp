@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "framework/graphics/IParameterButtonExt.h"
-#include "framework/graphics/IParameterButtonExtFactor.h"
-#include "framework/graphics/IParameterButtonExtHz.h"
-#include "framework/graphics/IParameterButtonExtStepped.h"
+#include "framework/graphics/controls/IParameterButtonExt.h"
+#include "framework/graphics/controls/IParameterButtonExtFactor.h"
+#include "framework/graphics/controls/IParameterButtonExtHz.h"
+#include "framework/graphics/controls/IParameterButtonExtStepped.h"
 #include "framework/graphics/tests/ControlFixture.h"
 
 namespace {

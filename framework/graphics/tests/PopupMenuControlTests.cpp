@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "framework/graphics/IAnalyzerMenu.h"
-#include "framework/graphics/IHiddenParameterControl.h"
-#include "framework/graphics/IMyPopupMenu.h"
-#include "framework/graphics/IMyPopupMenuFilterNr.h"
+#include "framework/graphics/controls/IHiddenParameterControl.h"
+#include "framework/graphics/menus/IAnalyzerMenu.h"
+#include "framework/graphics/menus/IMyPopupMenu.h"
+#include "framework/graphics/menus/IMyPopupMenuFilterNr.h"
 #include "framework/graphics/tests/ControlFixture.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "framework/core/IFxPathes.h"
 #include "framework/core/IFxPresetmanager.h"
 #include "framework/core/tests/StateBytes.h"
-#include "framework/graphics/IExtPresetMenuNew.h"
+#include "framework/graphics/menus/IExtPresetMenuNew.h"
 #include "framework/graphics/tests/ControlFixture.h"
 #include "framework/graphics/tests/PresetProduct.h"
 

@@ -2,13 +2,13 @@
 
 #include <cstring>
 
-#include "framework/graphics/IArgbColour.h"
-#include "framework/graphics/IBlendSpec.h"
-#include "framework/graphics/IBounds.h"
-#include "framework/graphics/IFontStyle.h"
-#include "framework/graphics/IKeyCode.h"
-#include "framework/graphics/IMouseKeys.h"
-#include "framework/graphics/IResizeLayout.h"
+#include "framework/graphics/core/IArgbColour.h"
+#include "framework/graphics/core/IBlendSpec.h"
+#include "framework/graphics/core/IBounds.h"
+#include "framework/graphics/core/IFontStyle.h"
+#include "framework/graphics/core/IKeyCode.h"
+#include "framework/graphics/core/IMouseKeys.h"
+#include "framework/graphics/core/IResizeLayout.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <numbers>
 
-#include "framework/graphics/IKnobMaskRotationControl.h"
-#include "framework/graphics/IKnobRotatingImageControl.h"
+#include "framework/graphics/controls/IKnobMaskRotationControl.h"
+#include "framework/graphics/controls/IKnobRotatingImageControl.h"
 #include "framework/graphics/tests/ControlFixture.h"
 
 namespace {

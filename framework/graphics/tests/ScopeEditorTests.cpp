@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/graphics/IGraphicsWin.h"
-#include "framework/graphics/IScope.h"
+#include "framework/graphics/core/IGraphicsWin.h"
+#include "framework/graphics/scope/IScope.h"
 #include "framework/graphics/tests/EqTestProduct.h"
 #include "platform/graphics/HeadlessBackend.h"
 #include "platform/graphics/RasterPng.h"

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "framework/dsp/CEqBandFilter.h"
-#include "framework/graphics/CheatSheetGroup.h"
-#include "framework/graphics/FrequencyToNoteText.h"
-#include "framework/graphics/IScope.h"
-#include "framework/graphics/LevelColour.h"
-#include "framework/graphics/ScopeBandTypes.h"
+#include "framework/graphics/scope/CheatSheetGroup.h"
+#include "framework/graphics/scope/FrequencyToNoteText.h"
+#include "framework/graphics/scope/IScope.h"
+#include "framework/graphics/scope/LevelColour.h"
+#include "framework/graphics/scope/ScopeBandTypes.h"
 
 namespace {
 

@@ -4,18 +4,18 @@
 #include <vector>
 
 #include "framework/core/IParamValue.h"
-#include "framework/graphics/IBitmapControlClick.h"
-#include "framework/graphics/IBitmapControlClickNew_SVG1.h"
-#include "framework/graphics/IBitmapControl_SVG1.h"
-#include "framework/graphics/IControlClick.h"
-#include "framework/graphics/IGraphics.h"
-#include "framework/graphics/IParameterButton_SVG1Stepped.h"
-#include "framework/graphics/IRadioButtonsControl7_SVG1.h"
-#include "framework/graphics/ISwitchControl_Layout.h"
-#include "framework/graphics/ISwitchControl_SVG1.h"
-#include "framework/graphics/ITextControl_SVG1.h"
-#include "framework/graphics/VectorShapeTable.h"
+#include "framework/graphics/controls/IBitmapControlClick.h"
+#include "framework/graphics/controls/IControlClick.h"
+#include "framework/graphics/controls/ISwitchControl_Layout.h"
+#include "framework/graphics/core/IGraphics.h"
 #include "framework/graphics/tests/ControlFixture.h"
+#include "framework/graphics/vector/IBitmapControlClickNew_SVG1.h"
+#include "framework/graphics/vector/IBitmapControl_SVG1.h"
+#include "framework/graphics/vector/IParameterButton_SVG1Stepped.h"
+#include "framework/graphics/vector/IRadioButtonsControl7_SVG1.h"
+#include "framework/graphics/vector/ISwitchControl_SVG1.h"
+#include "framework/graphics/vector/ITextControl_SVG1.h"
+#include "framework/graphics/vector/VectorShapeTable.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "framework/core/IParamValue.h"
-#include "framework/graphics/IGraphicsWin.h"
-#include "framework/graphics/IMyHelpMenuExt.h"
-#include "framework/graphics/IMyPopupMenu_SVG1.h"
-#include "framework/graphics/IPresetMenu_SVG1_New.h"
-#include "framework/graphics/VectorShapeTable.h"
+#include "framework/graphics/core/IGraphicsWin.h"
+#include "framework/graphics/menus/IMyHelpMenuExt.h"
 #include "framework/graphics/tests/ControlFixture.h"
 #include "framework/graphics/tests/PresetProduct.h"
+#include "framework/graphics/vector/IMyPopupMenu_SVG1.h"
+#include "framework/graphics/vector/IPresetMenu_SVG1_New.h"
+#include "framework/graphics/vector/VectorShapeTable.h"
 
 namespace {
 

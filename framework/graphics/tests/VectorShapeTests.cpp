@@ -5,9 +5,9 @@
 
 #include <utility>
 
-#include "framework/graphics/IGraphics.h"
-#include "framework/graphics/VectorShapeTable.h"
+#include "framework/graphics/core/IGraphics.h"
 #include "framework/graphics/tests/ControlFixture.h"
+#include "framework/graphics/vector/VectorShapeTable.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // What the editor window offers the controls besides input: menus, dialogs, message boxes,
 // web addresses, tooltips, the cursor, and the window's own place and size.
-#include "framework/graphics/IMenuList.h"
+#include "framework/graphics/menus/IMenuList.h"
 #include "framework/graphics/tests/EditorFixture.h"
 
 namespace {

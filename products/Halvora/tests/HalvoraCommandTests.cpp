@@ -6,7 +6,7 @@
 #include <string>
 
 #include "dsp/loudness/display/IGraphControl.h"
-#include "framework/graphics/IColorPicker1.h"
+#include "framework/graphics/controls/IColorPicker1.h"
 #include "products/Halvora/tests/HalvoraEditorRig.h"
 
 using namespace halvora;

@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "framework/graphics/IGraphicsWin.h"
-#include "framework/graphics/ITextControl_SVG1.h"
+#include "framework/graphics/core/IGraphicsWin.h"
+#include "framework/graphics/vector/ITextControl_SVG1.h"
 #include "platform/graphics/HeadlessBackend.h"
 #include "platform/graphics/Window.h"
 #include "platform/graphics/WindowInput.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "dsp/loudness/display/IGraphControl.h"
-#include "framework/graphics/IMeterControl.h"
-#include "framework/graphics/IMeterScaleControl.h"
+#include "framework/graphics/meters/IMeterControl.h"
+#include "framework/graphics/meters/IMeterScaleControl.h"
 #include "products/Halvora/tests/HalvoraEditorRig.h"
 
 using namespace halvora;

@@ -1,7 +1,7 @@
 // Reset, activation and the commands that act on the measurement.
 #include <gtest/gtest.h>
 
-#include "framework/graphics/IGraphics.h"
+#include "framework/graphics/core/IGraphics.h"
 #include "products/Halvora/tests/HalvoraRig.h"
 
 using namespace halvora;

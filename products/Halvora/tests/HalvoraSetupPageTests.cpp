@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/graphics/IFileSelectorControl_SVG.h"
-#include "framework/graphics/ITextControl_SVG1.h"
+#include "framework/graphics/vector/IFileSelectorControl_SVG.h"
+#include "framework/graphics/vector/ITextControl_SVG1.h"
 #include "products/Halvora/tests/HalvoraEditorRig.h"
 
 using namespace halvora;

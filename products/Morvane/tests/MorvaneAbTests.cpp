@@ -1,5 +1,5 @@
-#include "framework/graphics/IGraphics.h"
-#include "framework/graphics/IHiddenParameterControl.h"
+#include "framework/graphics/controls/IHiddenParameterControl.h"
+#include "framework/graphics/core/IGraphics.h"
 #include "products/Morvane/tests/MorvaneTesting.h"
 
 namespace {

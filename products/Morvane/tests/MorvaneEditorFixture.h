@@ -3,8 +3,8 @@
 // mouse input in editor pixels and the redraw timer advanced by hand.
 #include <vector>
 
-#include "framework/graphics/IGraphics.h"
-#include "framework/graphics/IScope.h"
+#include "framework/graphics/core/IGraphics.h"
+#include "framework/graphics/scope/IScope.h"
 #include "platform/graphics/HeadlessBackend.h"
 #include "platform/graphics/WindowInput.h"
 #include "platform/graphics/WindowSystem.h"

@@ -10,7 +10,7 @@
 
 #include "framework/core/IScopedLock.h"
 #include "framework/core/testing/HostCall.h"
-#include "framework/graphics/IGraphics.h"
+#include "framework/graphics/core/IGraphics.h"
 #include "products/Morvane/MorvaneRouting.h"
 #include "products/Morvane/tests/MorvaneSignals.h"
 

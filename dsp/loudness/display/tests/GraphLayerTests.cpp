@@ -10,9 +10,9 @@
 #include <thread>
 
 #include "GraphFixture.h"
-#include "framework/graphics/IDynaMeterControl.h"
-#include "framework/graphics/IMeterControl.h"
-#include "framework/graphics/IMeterScaleControl.h"
+#include "framework/graphics/meters/IDynaMeterControl.h"
+#include "framework/graphics/meters/IMeterControl.h"
+#include "framework/graphics/meters/IMeterScaleControl.h"
 #include "platform/graphics/RasterPng.h"
 
 namespace {

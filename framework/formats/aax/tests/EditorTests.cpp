@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "framework/formats/aax/tests/AaxTestHost.h"
-#include "framework/graphics/IControl.h"
-#include "framework/graphics/IGraphics.h"
+#include "framework/graphics/core/IControl.h"
+#include "framework/graphics/core/IGraphics.h"
 #include "platform/graphics/WindowSystem.h"
 
 using namespace platform;

@@ -6,8 +6,8 @@
 
 #include "framework/formats/aax/AAX_CIFxTaperDelegate.h"
 #include "framework/formats/aax/tests/AaxTestHost.h"
-#include "framework/graphics/IControl.h"
-#include "framework/graphics/IGraphics.h"
+#include "framework/graphics/core/IControl.h"
+#include "framework/graphics/core/IGraphics.h"
 #include "platform/aax/AAX_IParameter.h"
 
 using namespace platform;

@@ -13,7 +13,7 @@
 #include "framework/formats/rtas/IFxProcessAS.h"
 #include "framework/formats/rtas/IFxProcessRTAS.h"
 #include "framework/formats/rtas/IFxRTAS.h"
-#include "framework/graphics/IGraphicsWin.h"
+#include "framework/graphics/core/IGraphicsWin.h"
 #include "framework/core/ITransportInfo.h"
 #include "framework/core/IParamValue.h"
 #include "platform/graphics/Window.h"

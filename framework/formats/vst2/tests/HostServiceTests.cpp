@@ -9,7 +9,7 @@
 
 #include "framework/core/IScopedLock.h"
 #include "framework/formats/vst2/tests/Vst2TestFiles.h"
-#include "framework/graphics/IGraphics.h"
+#include "framework/graphics/core/IGraphics.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "framework/core/FourCharCode.h"
 #include "framework/core/IScopedLock.h"
-#include "framework/graphics/IGraphicsWin.h"
+#include "framework/graphics/core/IGraphicsWin.h"
 
 IFxBase* MakeProductObject(void* hostContext) { return new (std::nothrow) TestGain(hostContext); }
 

@@ -13,8 +13,8 @@
 #include "app/standalone/StandaloneApp.h"
 #include "app/standalone/tests/AppEnvironment.h"
 #include "app/standalone/tests/JackServer.h"
-#include "framework/graphics/IGraphics.h"
-#include "framework/graphics/ITextControl_SVG1.h"
+#include "framework/graphics/core/IGraphics.h"
+#include "framework/graphics/vector/ITextControl_SVG1.h"
 #include "platform/os/Thread.h"
 #include "products/Halvora/Halvora.h"
 

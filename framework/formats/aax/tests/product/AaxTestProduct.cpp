@@ -5,8 +5,8 @@
 
 #include "framework/core/FourCharCode.h"
 #include "framework/formats/aax/AaxProductDescription.h"
-#include "framework/graphics/IControl.h"
-#include "framework/graphics/IGraphicsWin.h"
+#include "framework/graphics/core/IControl.h"
+#include "framework/graphics/core/IGraphicsWin.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "framework/core/ProductFactory.h"
 #include "framework/formats/rtas/IFxRTAS.h"
 #include "framework/formats/rtas/RtasConfiguration.h"
-#include "framework/graphics/IGraphicsWin.h"
+#include "framework/graphics/core/IGraphicsWin.h"
 
 namespace {
 

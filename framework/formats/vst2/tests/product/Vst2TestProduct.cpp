@@ -10,7 +10,7 @@
 #include "framework/core/FourCharCode.h"
 #include "framework/core/ProductFactory.h"
 #include "framework/formats/vst2/IFxVST.h"
-#include "framework/graphics/IGraphicsWin.h"
+#include "framework/graphics/core/IGraphicsWin.h"
 
 namespace {
 

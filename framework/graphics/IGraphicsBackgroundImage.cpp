@@ -1,6 +1,0 @@
-#include "framework/graphics/IBitmapControl.h"
-#include "framework/graphics/IGraphics.h"
-
-void IGraphics::AddBackgroundImage(int resourceId, const char* name) {
-  InsertBackground(new IBitmapControl(plug, 0, 0, LoadSkinImageCached(resourceId, name, 1), 1));
-}

@@ -1,8 +1,0 @@
-#include "framework/graphics/IMyHelpMenuExtTiverin.h"
-
-IMyHelpMenuExtTiverin::IMyHelpMenuExtTiverin(IFxBase* plug, const IBounds& bounds, const char* manualAddress,
-                                             const char* versionAddress, int keyboardIndex)
-    : IMyHelpMenuExt(plug, bounds, manualAddress, versionAddress, -1) {
-  AddEntry("Enable Keyboard", kToggle, keyboardIndex, true);
-  aboutForm.sampleRateLine = false;
-}

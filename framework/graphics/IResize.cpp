@@ -1,8 +1,0 @@
-#include "framework/graphics/IResize.h"
-
-void IResize::SetScale(double newScaleX, double newScaleY) {
-  scaleX = newScaleX;
-  scaleY = newScaleY;
-}
-
-IBounds IResize::ComputeScaledBounds() const noexcept { return layout.Resolve(refWidth, refHeight, scaleX, scaleY); }

@@ -1,0 +1,128 @@
+// Drawing primitives and text of IGraphics: everything goes into the drawing bitmap.
+#include "framework/graphics/core/IGraphics.h"
+
+#include "platform/graphics/RasterCachedFont.h"
+#include "platform/graphics/RasterDraw.h"
+
+namespace {
+
+int Mode(const IBlendSpec* blend) { return IBlendSpec::RasterModeOf(blend); }
+float Weight(const IBlendSpec* blend) { return IBlendSpec::WeightOf(blend); }
+
+}  // namespace
+
+bool IGraphics::FillBounds(const IArgbColour& colour, const IBounds& bounds, const IBlendSpec* blend) {
+  return platform::RasterFillRect(mDrawBitmap.get(), bounds.left, bounds.top, bounds.right - bounds.left,
+                                  bounds.bottom - bounds.top, colour.ToRaster(), Weight(blend), Mode(blend));
+}
+
+bool IGraphics::PaintLine(const IArgbColour& colour, float x1, float y1, float x2, float y2, const IBlendSpec* blend,
+                          bool antialias) {
+  return platform::RasterLine(mDrawBitmap.get(), x1, y1, x2, y2, colour.ToRaster(), Weight(blend), Mode(blend),
+                              antialias);
+}
+
+bool IGraphics::PaintLineColourAlpha(const IArgbColour& colour, float x1, float y1, float x2, float y2,
+                                     const IBlendSpec* blend, bool antialias) {
+  return platform::RasterLine(mDrawBitmap.get(), x1, y1, x2, y2, colour.ToRaster(), colour.A / 255.0f, Mode(blend),
+                              antialias);
+}
+
+bool IGraphics::PaintPolyline(const IArgbColour& colour, const double* xy, int pointCount, double width,
+                              const IBlendSpec* blend, bool antialias) {
+  platform::RasterPolyline(mDrawBitmap.get(), xy, pointCount, width, colour.ToRaster(), colour.A / 255.0f, Mode(blend),
+                           antialias);
+  return true;
+}
+
+bool IGraphics::PaintCircle(const IArgbColour& colour, int cx, int cy, float radius, const IBlendSpec* blend,
+                            bool antialias) {
+  return platform::RasterDisc(mDrawBitmap.get(), cx, cy, radius, colour.ToRaster(), Weight(blend), Mode(blend),
+                              antialias);
+}
+
+bool IGraphics::FillTriangle(const IArgbColour& colour, int x1, int y1, int x2, int y2, int x3, int y3,
+                             const IBlendSpec* blend) {
+  return platform::RasterTriangle(mDrawBitmap.get(), x1, y1, x2, y2, x3, y3, colour.ToRaster(), Weight(blend),
+                                  Mode(blend));
+}
+
+bool IGraphics::FillRoundedBounds(const IArgbColour& colour, const IBounds& bounds, const IBlendSpec* blend,
+                                  int radius, bool antialias) {
+  const int l = bounds.left, t = bounds.top, w = bounds.Width(), h = bounds.Height(), r = radius;
+  const IBounds bands[] = {{l + r, t, l + w - r, t + h}, {l, t + r, l + r, t + h - r}, {l + w - r, t + r, l + w, t + h - r}};
+  for (const IBounds& band : bands) FillBounds(colour, band, blend);
+  const int centres[][2] = {{l + r, t + r}, {l + w - r - 1, t + h - r - 1}, {l + w - r - 1, t + r}, {l + r, t + h - r - 1}};
+  for (const auto& c : centres) PaintCircle(colour, c[0], c[1], static_cast<float>(r), blend, antialias);
+  return true;
+}
+
+bool IGraphics::PaintImage(const ISkinImage& image, const IBounds& dest, int srcX, int srcY, const IBlendSpec* blend) {
+  const IBounds clipped = IBounds::Intersect(dest, drawArea);
+  if (clipped.IsEmpty() || !image.bitmap) return false;
+  return platform::RasterBlit(mDrawBitmap.get(), image.bitmap, clipped.left, clipped.top,
+                              srcX + clipped.left - dest.left, srcY + clipped.top - dest.top,
+                              clipped.right - clipped.left, clipped.bottom - clipped.top, Weight(blend), Mode(blend));
+}
+
+bool IGraphics::PaintImageFrame(const ISkinImage& image, const IBounds& dest, int frame, const IBlendSpec* blend) {
+  int srcX = 0;
+  int srcY = 0;
+  if (image.frames >= 2 && frame >= 2) {
+    if (image.horizontal)
+      srcX = static_cast<int>((frame - 1) * image.width / static_cast<double>(image.frames) + 0.5);
+    else
+      srcY = static_cast<int>(image.height * (frame - 1) / static_cast<double>(image.frames) + 0.5);
+  }
+  return PaintImage(image, dest, srcX, srcY, blend);
+}
+
+bool IGraphics::BlitBitmapClipped(const platform::RasterBitmap* bitmap, const IBounds& target,
+                                  const IBlendSpec* blend) {
+  if (!bitmap || target.IsEmpty()) return false;
+  const IBounds clipped = IBounds::Intersect(target, drawArea);
+  if (clipped.IsEmpty()) return false;
+  return platform::RasterBlit(mDrawBitmap.get(), bitmap, clipped.left, clipped.top, clipped.left - target.left,
+                              clipped.top - target.top, clipped.right - clipped.left, clipped.bottom - clipped.top,
+                              Weight(blend), Mode(blend));
+}
+
+bool IGraphics::MeasureText(IFontStyle* style, const char* text, IBounds* bounds) {
+  return PaintText(style, text, bounds, true);
+}
+
+bool IGraphics::PaintText(IFontStyle* style, const char* text, IBounds* bounds, bool measure) {
+  if (!text || !*text) return true;
+  platform::RasterCachedFont* font = style->font ? style->font : GetCachedFont(style);
+  if (!font) return false;
+  font->SetTextColour(style->colour.ToRaster());
+  unsigned flags = platform::kTextNoClip;
+  if (style->colour.A < 255) flags |= platform::kTextUseAlpha;
+  if (style->align == 1)
+    flags |= platform::kTextCentre;
+  else if (style->align != 0)
+    flags |= platform::kTextRight;
+  if (style->vertical == 1) flags |= platform::kTextSingleLine;
+  if (style->vertical == 2) flags |= platform::kTextSingleLine | platform::kTextBottom;
+  if (style->vertical == 3) flags |= platform::kTextSingleLine | platform::kTextVCentre;
+  platform::Rect rect = bounds->ToRect();
+  if (!measure) {
+    font->DrawText(mDrawBitmap.get(), text, -1, rect, flags);
+    return true;
+  }
+
+  if (!font->DrawText(nullptr, text, -1, rect, flags | platform::kTextCalcRect)) return false;
+  const int w = rect.right - rect.left;
+  const int h = rect.bottom - rect.top;
+  if (style->align == 0) {
+    bounds->right = bounds->left + w;
+  } else if (style->align == 1) {
+    const int centre = (bounds->left + bounds->right) / 2;
+    bounds->left = centre - w / 2;
+    bounds->right = bounds->left + w;
+  } else {
+    bounds->left = bounds->right - w;
+  }
+  bounds->bottom = bounds->top + h;
+  return true;
+}

@@ -1,0 +1,296 @@
+#pragma once
+// The spectrum and EQ-curve display of the equaliser products: over a logarithmic frequency axis
+// the analyser spectra, each band's response and the sums, a handle per band, the grid with its
+// labels, read-outs at the mouse, an instrument cheat sheet and a band context menu.
+//
+// The display owns no parameter and changes nothing by itself. Its owner (the product's plug-in
+// object) lends it the band arrays and analyser data and installs two callbacks; every mouse
+// event is written into the event fields below and passed on through the owner's
+// ApplyParameterChange(eventIndex), during which the owner reads them and enters parameter values
+// through the editor. The owner then moves the handles with UpdateBandHandles.
+//
+// Geometry: G is the graph rectangle inside the control; frequencies map logarithmically from
+// fLo .. fHi onto its width, the EQ scale eLo .. eHi and the spectrum scale sLo .. sHi onto its
+// height (bottom low).
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "framework/core/HeapString.h"
+#include "framework/core/PointerList.h"
+#include "framework/graphics/core/IArgbColour.h"
+#include "framework/graphics/core/IControl.h"
+#include "framework/graphics/core/IFontStyle.h"
+#include "framework/graphics/menus/IMenuList.h"
+#include "framework/graphics/scope/ScopeSource.h"
+#include "framework/graphics/scope/Vec3.h"
+
+class IGraphics;
+struct CheatSheetGroup;
+
+class IScope : public IControl {
+ public:
+  static constexpr int kMaxBands = 12;
+  static constexpr int kGridCount = 42;
+  static constexpr int kGridLabelSize = 20;  // 19 characters and the terminator
+  static constexpr int kStripWidth = 32;     // the left, right and bottom strips; not scaled
+
+  // Before anything is drawn: the owner brings its analyser arrays up to date.
+  using PrePaintCallback = void (*)(void* user, IGraphics* graphics);
+  // The response in dB at a frequency for a response channel, of one band or (band -1) of all.
+  using ResponseCallback = double (*)(void* user, double frequency, int channel, int band);
+
+  IScope(IFxBase* plug, const IBounds& bounds, int eventIndex, double lowestFrequency, double highestFrequency,
+         double sampleRate);
+  ~IScope() override;
+
+  // ---- The control contract.
+  void SetScale(double sx, double sy) override;
+  void HandlePress(int x, int y, const IMouseKeys& keys) override;
+  void HandleRelease(int x, int y, const IMouseKeys& keys) override;
+  void HandleDrag(int x, int y, int dx, int dy, const IMouseKeys& keys) override;
+  void HandleDoubleClick(int x, int y, const IMouseKeys& keys) override;
+  void HandleWheel(int x, int y, const IMouseKeys& keys, int delta) override;
+  void HandleHover(int x, int y, const IMouseKeys& keys) override;
+  void HandleHoverEnd() override;
+  bool Paint(IGraphics* graphics) override;
+  void SetBounds(const IBounds& bounds) override;
+
+  // ---- What the owner calls.
+  // The arrays stay the owner's and are read on every use. At most kMaxBands bands are shown; a
+  // larger count is held to that.
+  void SetBandData(int count, const int* active, const int* types, const double* gains, const double* frequencies,
+                   const double* qs, const int* channels, const int* slopes, const int* solos);
+  void SetEqScale(double zoom);
+  void SetSpectrumScale(double zoom);
+  void SetPrePaintCallback(PrePaintCallback callback, void* user) noexcept;
+  void SetResponseCallback(ResponseCallback callback, void* user) noexcept;
+  void UpdateFrequencyRange();
+  void UpdateAxisRanges();
+  // Also drops the cached responses: the owner calls it after every change of a band.
+  void UpdateBandHandles();
+  // The responses are cached per pixel column and curve until the bands, the frequency range or
+  // the geometry change; painting asks the owner's callback once per column and curve. Any
+  // thread may invalidate (band changes arrive with the host's parameter changes): it only counts
+  // a generation, and the painting thread empties the cache at its next paint.
+  void InvalidateResponses() noexcept { mResponseGeneration.fetch_add(1, std::memory_order_relaxed); }
+  double ColumnResponse(int column, int channel, int band);
+  int ColumnX(int column);  // where a column's frequency lands, the same for every curve
+  void LayoutReadouts();
+  void MeasureScaleLabels(double sx, double sy);
+
+  // ---- Pixel conversions to the nearest pixel; k is the inverse of the log span or EQ range.
+  int FreqToX(double frequency, double k) const noexcept;
+  int DbToY(double db, double k) const noexcept;
+  double FrequencyAtX(int x) const noexcept;
+  double EqDbAtY(int y) const noexcept;
+  double HandleHeightDb(int band) const noexcept;  // of a band below the count
+  // Truncation toward zero of a pixel position that may lie far outside (or be no number, 0).
+  static int Pixel(double position) noexcept;
+
+  // ---- Cheat sheet and band menu.
+  void AddCheatSheetEntry(CheatSheetGroup* group, const char* name, const char* shortName, double low, double high);
+  void AddPianoKeyEntry(CheatSheetGroup* group, const char* name, double note, double low, double high,
+                        double keyLeft, double keyRight, bool black);
+  int CheatSheetGroupCount() const noexcept { return mCheatSheet.Count(); }
+  const CheatSheetGroup* CheatSheetGroupAt(int index) const noexcept { return mCheatSheet.At<CheatSheetGroup>(index); }
+  void BuildBandPopupMenu();
+
+  // ---- Painting layers, in the order Paint draws them.
+  void PaintFrequencyGrid(IGraphics* graphics);
+  bool PaintCheatSheet(IGraphics* graphics, bool hitMode, double frequency);
+  void PaintCheatSheetHover(IGraphics* graphics);
+  void PaintSpectra(IGraphics* graphics);
+  void PaintPeakReadout(IGraphics* graphics);
+  void PaintBandCurves(IGraphics* graphics);
+  void PaintResponseCurve(IGraphics* graphics, const IArgbColour& line, const IArgbColour& fill, int channel, int band,
+                          bool drawFill, bool drawLine, int thickness, int step);
+  void PaintMouseHighlight(IGraphics* graphics);
+  void PaintInnerShadow(IGraphics* graphics);
+  void PaintGainScaleLabels(IGraphics* graphics);
+  void PaintFrequencyLabels(IGraphics* graphics);
+  void PaintCursorReadout(IGraphics* graphics);
+  void PaintBandHandles(IGraphics* graphics);
+  void PaintMaxGainReduction(IGraphics* graphics);
+  void PaintSlopeReadout(IGraphics* graphics);
+
+  // One analyser curve, with its points, smoothing, reference and colour strip.
+  struct SpectrumCurve {
+    IArgbColour line, fill;
+    const ScopeSource* source = nullptr;
+    int channel = 0;  // which of the source's level arrays
+    double levelOffset = 0;
+    int mode = 0;
+    int stripMode = 0;
+    int peakSlot = 0;  // 0 A (source A or side chain), 1 B
+    bool drawLine = true, drawFill = false, smooth = true, addEqResponse = false, fillToZero = false;
+    const ScopeSource* reference = nullptr;
+    int referenceChannel = 0;
+    double referenceOffset = 0;
+  };
+  void PaintSpectrum(IGraphics* graphics, const SpectrumCurve& curve);
+  void PaintSpectrumPoints(IGraphics* graphics, const IArgbColour& line, const IArgbColour& fill,
+                           const ScopeSpectrumPoint* points, int count, bool drawLine, bool drawFill, bool smooth,
+                           bool fillToZero);
+  void PaintBezierCurve(IGraphics* graphics, const IArgbColour& line, const IArgbColour& fill, Vec3 p0, Vec3 p1,
+                        Vec3 p2, Vec3 p3, int baseline, int segments, double tension, bool drawLine, bool drawFill,
+                        bool discs, double thickness);
+  void PaintDottedLine(IGraphics* graphics, double x1, double y1, double x2, double y2, double radius,
+                       const IArgbColour& colour);
+  void PaintLevelStrip(IGraphics* graphics, const ScopeSpectrumPoint* points, int count, const int* binToPoint,
+                       int binCount, double nyquist, double binsPerHz, double peakLevel, bool relative, int peakSlot);
+
+  // ---- Geometry (the scope's own).
+  IBounds constructionBounds;
+  IBounds graph;  // G
+  int graphWidth = 0, graphHeight = 0;
+  IBounds leftStrip, rightStrip, bottomStrip;
+
+  // ---- Text metrics, from MeasureScaleLabels.
+  int fontSmall = 13, fontScale = 12, fontSheet = 15, fontPeak = 20;  // int(13 sy), int(12 sy), int(15 sy), int(20 sy)
+  int widthMinus48 = 0, widthMinus48dot0 = 0;                          // "-48" and "-48.0" in the scale font
+  int handleSize = 7;                                                  // s = int(7 sy)
+  int len32 = 32, len67 = 67, len48 = 48, len16 = 16, len5 = 5, len10 = 10, len15 = 15, len20 = 20, len12 = 12;
+
+  // ---- Band handles.
+  IBounds handleHit[kMaxBands] = {};
+  IBounds handleHover[kMaxBands] = {};
+  int handleX[kMaxBands] = {}, handleY[kMaxBands] = {};
+  double proximity[kMaxBands] = {};
+  int hoverFlag[kMaxBands] = {};
+
+  // ---- Mouse and event state, as the owner reads it during a notification.
+  int mouseX = -1, mouseY = -1;
+  int hitBand = -1;
+  int graphClick = 0;
+  int bottomStripFlag = 0, leftStripFlag = 0, rightStripFlag = 0;
+  uint8_t leftButton = 0, rightButton = 0, doubleClick = 0, dragging = 0, wheel = 0, release = 0, hover = 0;
+  int menuAction = -1, menuValue = -1;
+  int step = 0;
+  double dragDx = 0, dragDy = 0;
+  double dbPerPixel = 0, decadesPerPixel = 0;
+  double mouseDb = 0, mouseFrequency = 1.0;
+
+  // ---- Colours.
+  IArgbColour labelGrey{255, 151, 151, 151};
+  IArgbColour textWhite{255, 255, 255, 255};
+  IArgbColour readoutBackground{128, 25, 26, 29};
+  IArgbColour gridColour{255, 30, 34, 38};
+  IArgbColour gridBoldColour{255, 30, 34, 38};
+  IArgbColour channelCurve[5] = {{255, 205, 146, 3}, {223, 170, 170, 255}, {223, 255, 170, 170},
+                                 {223, 255, 255, 170}, {223, 170, 255, 170}};
+  IArgbColour cursorDbText{255, 255, 196, 53};
+  IArgbColour dbLabel{128, 255, 196, 53};
+  IArgbColour handleRing{255, 240, 235, 245};
+  IArgbColour inactiveInner{128, 0, 0, 0};
+  IArgbColour inactiveRing{64, 128, 128, 128};
+  IArgbColour selectedHalo{32, 128, 128, 128};
+  IArgbColour mouseHighlight{64, 255, 255, 127};
+  IArgbColour sideChainLine{255, 243, 101, 101}, sideChainFill{32, 243, 101, 101};
+  IArgbColour aLine1{255, 42, 47, 52}, aFill1{64, 42, 47, 52};
+  IArgbColour aLine23{255, 58, 63, 68}, aFill23{64, 58, 63, 68};
+  IArgbColour bLine1{255, 74, 79, 84}, bFill1{64, 74, 79, 84};
+  IArgbColour bLine23{255, 90, 95, 100}, bFill23{64, 90, 95, 100};
+  IArgbColour bSecondLine{255, 1, 207, 247}, bSecondFill{32, 116, 232, 254};
+  IArgbColour diffLine1{255, 1, 207, 247}, diffFill1{64, 1, 207, 247};
+  IArgbColour diffLine23{255, 1, 143, 183}, diffFill23{64, 1, 143, 183};
+  IArgbColour peakDot{255, 255, 0, 0};
+
+  // ---- Display options (the owner's).
+  int paintingEnabled = 1;
+  int bandDisplay = 1;
+  int showSourceA = 1, showSideChain = 0, showSourceB = 1;
+  int differenceDisplay = 0;
+  double spectrumOffset = 0;
+  double spectrumTilt = 0;  // dB per octave
+  double maxGainReduction = 1.0;
+  double slopeValue = 0;
+  double sideChainOffset = 0;
+  int highlightMode = 0;
+  int gridShown = 1;
+  int bandCurvesShown = 1;
+  int noteReadout = 1;
+  int cheatSheetIndex = 0;
+  int analyserMode = 0;
+  int selectedBand = 0;
+  uint8_t slopeReadout = 0;
+  uint8_t sourceChannel[3] = {0, 1, 0};
+  int peakReadoutMode = 0;
+  int colourStripMode = 0;
+  int channelCurveShown[5] = {1, 1, 1, 0, 0};
+  int replaceBWithEq = 0;
+  int replaceResponseChannel = 0;
+  int sideChainCompare = 0;
+  uint8_t auditioning = 0;  // the owner plays the region under the pointer
+
+  // ---- Frequency axis.
+  double fmin, fmax;
+  double sampleRate;
+  double fLo, fHi;
+  double minSpan, fullSpan;  // decades
+  double zoomFrequency = 1.0, offsetFrequency = 0.0;
+  double gridFrequency[kGridCount] = {};
+  char gridLabel[kGridCount][kGridLabelSize] = {};
+
+  // ---- dB scales.
+  double sLo = -96, sHi = 0;
+  double spectrumBaseLo = -96, spectrumBaseHi = 0;
+  double zoomSpectrum = 1.0;
+  double eLo = -48, eHi = 48;
+  double eqBaseLo = -48, eqBaseHi = 48;
+  double zoomEq = 1.0;
+  double eqOffset = 12;
+  int fineStep = 6, boldStep = 12, labelStep = 24;
+  double minHalfRange = 3;
+
+  // ---- Band arrays (the owner's).
+  int bandCount = 0;
+  const int* bandActive = nullptr;
+  const int* bandType = nullptr;
+  const double* bandGain = nullptr;
+  const double* bandFrequency = nullptr;
+  const double* bandQ = nullptr;
+  const int* bandChannel = nullptr;
+  const int* bandSlope = nullptr;
+  const int* bandSolo = nullptr;
+
+  // ---- Analyser sources (the owner's) and the peaks painting finds.
+  ScopeSource sideChain, sourceA, sourceB;
+  double peakFrequency[2] = {}, peakLevel[2] = {-144, -144};
+
+  // ---- Owner links.
+  int eventIndex;
+  int typeParam = 5, channelParam = 6, slopeParam = 7;  // of band 0; each band's are 8 apart
+  PrePaintCallback prePaint = nullptr;
+  void* prePaintUser = nullptr;
+  ResponseCallback response = nullptr;
+  void* responseUser = nullptr;
+
+  // ---- Band menu.
+  IMenuList bandMenu, typeMenu, channelMenu, slopeMenu;
+
+ private:
+  void BuildFrequencyGrid();
+  void BuildCheatSheet();
+  void HitTest(int x, int y);
+  void UpdateProximity(int x, int y);
+  void SetMouse(int x, int y);
+  void MarkStrip(int x, int y);
+  void Notify();
+  bool InGraph(int x, int y) const noexcept;
+  void MakeFonts();
+
+  PointerList mCheatSheet;  // CheatSheetGroup, owned
+  static constexpr int kResponseChannels = 5;
+  static constexpr int kResponseCurves = kResponseChannels * (kMaxBands + 1);  // per channel: the sum, each band
+  std::vector<double> mResponses;   // kResponseCurves rows of mResponseColumns
+  std::vector<uint8_t> mResponseKnown;
+  std::vector<int> mColumnX;  // INT_MIN: not yet known
+  std::atomic<uint32_t> mResponseGeneration{0};
+  uint32_t mCachedGeneration = 0;
+  void TakeResponseGeneration() noexcept;  // the painting thread's side of InvalidateResponses
+  int mResponseColumns = 0;
+  std::vector<double> mPolyline;  // the points of the curve being drawn
+  bool mLabelsMeasured = false;
+  IFontStyle mScaleFont, mReadoutFont, mSheetFont, mSheetHighlightFont, mPeakFont;
+};

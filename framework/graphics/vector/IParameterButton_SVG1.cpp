@@ -1,0 +1,54 @@
+#include "framework/graphics/vector/IParameterButton_SVG1.h"
+
+#include "framework/core/IFxBase.h"
+#include "framework/core/IParamValue.h"
+#include "framework/graphics/controls/ValueGestures.h"
+#include "framework/graphics/core/IGraphics.h"
+#include "framework/graphics/vector/VectorControlText.h"
+
+IParameterButton_SVG1::IParameterButton_SVG1(IFxBase* plug, const IBounds& bounds, int paramIndex, VectorShape* shape)
+    : IKnobControlSVG(plug, bounds, paramIndex, kGearing), shape(shape), fieldParamIndex(paramIndex) {
+  valueEntryDisabled = false;
+  entryLengthLimit = 8;
+}
+
+IBounds IParameterButton_SVG1::TextBox() const noexcept { return ShapeTextBox(shape, drawBounds); }
+
+void IParameterButton_SVG1::RefreshMarked() {
+  WithEditorMouseDown(plug, [this] { RefreshValue(true); });
+}
+
+void IParameterButton_SVG1::HandlePress(int x, int y, const IMouseKeys& keys) {
+  PressValueControl(*this, x, y, keys, TextBox());
+}
+
+void IParameterButton_SVG1::HandleRelease(int, int, const IMouseKeys&) {}
+
+void IParameterButton_SVG1::HandleDrag(int, int, int dx, int dy, const IMouseKeys& keys) {
+  value = PlainDragValue(value, dx, dy, drawBounds, 0, ModifiedGearing(gearing, keys));
+  RefreshMarked();
+}
+
+void IParameterButton_SVG1::HandleDoubleClick(int, int, const IMouseKeys&) { PromptParameterEntryAt(TextBox()); }
+
+void IParameterButton_SVG1::HandleWheel(int, int, const IMouseKeys& keys, int delta) {
+  value += delta * WheelIncrement(keys);
+  RefreshMarked();
+}
+
+bool IParameterButton_SVG1::Paint(IGraphics* graphics) {
+  if (shape) shape->Paint(graphics, drawBounds, 0);
+  const IParamValue* param = plug ? plug->ParameterAt(paramIndex) : nullptr;
+  if (!param) return true;
+  char text[kParamDisplaySize] = {};
+  param->FormatDisplay(param->value, false, text, true);
+  PaintShapeText(*this, graphics, shape, text);
+  return true;
+}
+
+void IParameterButton_SVG1::EnterValue(double newValue) {
+  if (newValue == value) return;
+  value = newValue;
+  RefreshMarked();
+  pendingChange = true;
+}
