@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 
-#include "app/standalone/MidiOutput.h"
 #include "app/standalone/SingleInstanceGuard.h"
 #include "app/standalone/StandaloneAudio.h"
 #include "app/standalone/StandaloneMidi.h"
 #include "app/standalone/StandaloneSettings.h"
+#include "framework/formats/standalone/MidiOutput.h"
 
 class IFxBase;
 class MainDialog;

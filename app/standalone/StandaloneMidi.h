@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/standalone/MidiOutput.h"
 #include "app/standalone/StandaloneSettings.h"
+#include "framework/formats/standalone/MidiOutput.h"
 
 class IFxBase;
 class RtMidiIn;

@@ -33,7 +33,7 @@ using IFxWrapper = IFxVST3;
 #include "framework/formats/rtas/IFxRTAS.h"
 using IFxWrapper = IFxRTAS;
 #elif defined(QF_FORMAT_APP)
-#include "app/standalone/IFxStandalone.h"
+#include "framework/formats/standalone/IFxStandalone.h"
 using IFxWrapper = IFxStandalone;
 #elif defined(QF_FORMAT_AAX)
 #include "framework/formats/aax/IFxAAX.h"

@@ -1,4 +1,4 @@
-#include "app/standalone/IFxStandalone.h"
+#include "framework/formats/standalone/IFxStandalone.h"
 
 IFxStandalone::IFxStandalone(void* hostContext, int numParameters, const char* channelLayouts, int numPresets,
                              const char* effect, const char* product, const char* maker, int32_t versionPacked,

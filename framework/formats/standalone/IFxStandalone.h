@@ -2,7 +2,7 @@
 // The wrapper of the standalone program builds: there is no host, so the host queries get fixed
 // answers, MIDI output goes to the port chosen in the Preferences dialog and an editor that wants
 // another size is rebuilt at once. The shell drives the object directly (StandaloneApp).
-#include "app/standalone/MidiOutput.h"
+#include "framework/formats/standalone/MidiOutput.h"
 #include "framework/core/IFxBase.h"
 #include "framework/core/IFxWrapperExtras.h"
 

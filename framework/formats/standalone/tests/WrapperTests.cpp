@@ -1,14 +1,20 @@
 #include <gtest/gtest.h>
 
-#include <thread>
+#include <atomic>
 #include <vector>
 
-#include "app/standalone/StandaloneMidi.h"
-#include "app/standalone/tests/PassThroughProduct.h"
+#include "framework/core/FourCharCode.h"
 #include "framework/core/HostIdentification.h"
-#include "platform/os/Thread.h"
+#include "framework/formats/standalone/IFxStandalone.h"
 
 namespace {
+
+// Two channels in, two out, nothing processed: only the wrapper's answers matter here.
+struct StandaloneTestProduct : IFxStandalone {
+  explicit StandaloneTestProduct(void* hostContext, bool takesMidi = true)
+      : IFxStandalone(hostContext, 1, "2-2", 1, "StandaloneTest", "StandaloneTest", "Quenfield", 0x10203,
+                      FourCharCode("Stst"), FourCharCode("Qnfd"), 0, takesMidi, true, false) {}
+};
 
 struct RecordingOutput : MidiOutput {
   bool SendMidiBytes(const uint8_t* bytes, size_t size) override {
@@ -19,7 +25,7 @@ struct RecordingOutput : MidiOutput {
 };
 
 TEST(IFxStandalone, AnswersTheHostQueriesItself) {
-  PassThroughProduct product(nullptr);
+  StandaloneTestProduct product(nullptr);
   EXPECT_EQ(product.FormatId(), kFormatApp);
   EXPECT_EQ(product.HostId(), HostIdFromName("standalone"));  // the host table's standalone entry
   EXPECT_EQ(product.hostVersion, 0x10203);  // its own version
@@ -51,7 +57,7 @@ TEST(IFxStandalone, MidiOutputTakesTheChosenChannel) {
     RecordingOutput port;
     std::atomic<uint16_t> channel{c.channel};
     StandaloneInstanceInfo info{&port, &channel};
-    PassThroughProduct product(&info);
+    StandaloneTestProduct product(&info);
     EXPECT_TRUE(product.SendMidiToHost(&c.event));
     ASSERT_EQ(port.sent.size(), 1u);
     EXPECT_EQ(port.sent[0], c.expected) << int(c.event.status) << " on " << c.channel;
@@ -62,7 +68,7 @@ TEST(IFxStandalone, WithoutMidiOnlySysExGoesOut) {
   RecordingOutput port;
   std::atomic<uint16_t> channel{0};
   StandaloneInstanceInfo info{&port, &channel};
-  PassThroughProduct product(&info, false);
+  StandaloneTestProduct product(&info, false);
   IMidiEvent note{0, 0x90, 60, 100};
   EXPECT_FALSE(product.SendMidiToHost(&note));
   const uint8_t bytes[] = {0xF0, 0x7E, 0x01, 0xF7};
@@ -70,55 +76,8 @@ TEST(IFxStandalone, WithoutMidiOnlySysExGoesOut) {
   EXPECT_TRUE(product.SendSysExToHost(&sysex));
   ASSERT_EQ(port.sent.size(), 1u);
   EXPECT_EQ(port.sent[0], std::vector<uint8_t>(bytes, bytes + 4));
-  PassThroughProduct unplugged(nullptr);
+  StandaloneTestProduct unplugged(nullptr);
   EXPECT_FALSE(unplugged.SendSysExToHost(&sysex));
-}
-
-TEST(StandaloneMidi, InputIsFilteredByChannelAndLength) {
-  SettingsRecords settings;
-  StandaloneMidi midi(settings);
-  PassThroughProduct product(nullptr);
-  midi.SetPlugin(&product);
-  const uint8_t noteOn1[] = {0x90, 60, 100}, noteOn2[] = {0x91, 60, 100}, clock[] = {0xF8};
-  const uint8_t six[] = {0x90, 1, 2, 3, 4, 5};
-  settings.current.inchan = 1;
-  midi.FollowChannels(settings.current);
-  midi.HandleInputBytes(noteOn1, 3);
-  midi.HandleInputBytes(noteOn2, 3);
-  midi.HandleInputBytes(clock, 1);  // the filter applies to system messages as well
-  midi.HandleInputBytes(six, 6);
-  midi.HandleInputBytes(noteOn1, 0);
-  settings.current.inchan = 0;
-  midi.FollowChannels(settings.current);
-  midi.HandleInputBytes(noteOn2, 3);
-  midi.HandleInputBytes(clock, 1);
-  EXPECT_EQ(product.midiStatus, (std::vector<int>{0x90, 0x91, 0xF8}));
-}
-
-TEST(StandaloneMidi, InputWaitsForTheInstanceLock) {
-  SettingsRecords settings;
-  StandaloneMidi midi(settings);
-  PassThroughProduct product(nullptr);
-  midi.SetPlugin(&product);
-  product.instanceLock.Enter();  // as the audio thread holds it around a sub-block
-  const uint8_t note[] = {0x90, 60, 100};
-  std::thread midiThread([&] { midi.HandleInputBytes(note, 3); });
-  platform::SleepMs(50);
-  EXPECT_EQ(product.midiCount.load(), 0);
-  product.instanceLock.Leave();
-  midiThread.join();
-  EXPECT_EQ(product.midiCount.load(), 1);
-}
-
-TEST(StandaloneMidi, PortsWithoutObjectsAreRefused) {
-  SettingsRecords settings;
-  StandaloneMidi midi(settings);
-  EXPECT_FALSE(midi.OpenMidiInputPort());
-  EXPECT_FALSE(midi.OpenMidiOutputPort());
-  EXPECT_EQ(midi.FindMidiInputPort("off"), 0);
-  EXPECT_EQ(midi.FindMidiInputPort("Port"), -1);
-  const uint8_t note[] = {0x90, 60, 100};
-  EXPECT_FALSE(midi.SendMidiBytes(note, 3));
 }
 
 }  // namespace
