@@ -17,8 +17,7 @@ double LimiterReduction(double a, double b) noexcept { return 1 - std::min(std::
 
 double HostGainReductionDb(bool soloed, const CPeakHoldDetector& left, const CPeakHoldDetector& right) noexcept {
   if (!soloed) return 0;
-  auto envelope = [](const CPeakHoldDetector& d) { return d.inverted == 1 ? 1 - d.envelope : d.envelope; };
-  const double m = std::max(envelope(left), envelope(right));
+  const double m = std::max(left.Output(), right.Output());
   const double v = std::abs(1 - m);
   return v <= 6.309e-8 ? -144.0 : kDbPerNeper * std::log(v);
 }

@@ -2,7 +2,6 @@
 // One main level meter channel of the channel strip (input or output, left or right): a level
 // meter in the "Meter Mode" and a read-out detector that holds its reading for 2 s and then
 // falls 20 dB per 0.1 s.
-#include <atomic>
 #include <cstdint>
 
 #include "dsp/channelstrip/StripMath.h"
@@ -22,8 +21,7 @@ struct ModuleMeter {
   // One sample of this channel: selector 1 the left, 2 the right (CLevelMeter::Process).
   void Feed(double x, int32_t selector) noexcept {
     meter.Process(x, x, selector);
-    readout.Process(meter.referenceGain.load(std::memory_order_relaxed) *
-                    meter.envelopeReadout.load(std::memory_order_relaxed));
+    readout.Process(meter.referenceGain * meter.envelopeReadout);
   }
 };
 

@@ -64,7 +64,7 @@ bool CLevelMeter::Setup(double t, double attackS, double holdS, double releaseS,
   holdLength = SamplesForSeconds(holdS, fs);
   DesignKWeighting(leftStage1, leftStage2, fs);
   DesignKWeighting(rightStage1, rightStage2, fs);
-  referenceGain.store(ReferenceGain(referenceDb), std::memory_order_relaxed);
+  referenceGain = ReferenceGain(referenceDb);
   referenceLevel = -referenceDb;
   const int capacity = SamplesForSeconds(1, fs);
   const int delay = SamplesForSeconds(delayMs / 1000, fs);
@@ -92,9 +92,7 @@ bool CLevelMeter::SetupForDisplayMode(int32_t displayType, double fs) noexcept {
 void CLevelMeter::Reset() noexcept {
   holdState = kIdle;
   envelope = maximum = minimum = 0;
-  envelopeReadout.store(0, std::memory_order_relaxed);
-  maximumReadout.store(0, std::memory_order_relaxed);
-  minimumReadout.store(0, std::memory_order_relaxed);
+  envelopeReadout = maximumReadout = minimumReadout = 0;
   leftStage1.ClearHistory();
   leftStage2.ClearHistory();
   rightStage1.ClearHistory();
@@ -182,7 +180,7 @@ void CLevelMeter::Process(double a, double b, int32_t selector) noexcept {
     maximum = envelope;
   }
   if (envelope < minimum) minimum = envelope;
-  envelopeReadout.store(envelope, std::memory_order_relaxed);
-  maximumReadout.store(maximum, std::memory_order_relaxed);
-  minimumReadout.store(minimum, std::memory_order_relaxed);
+  envelopeReadout = envelope;
+  maximumReadout = maximum;
+  minimumReadout = minimum;
 }

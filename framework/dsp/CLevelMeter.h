@@ -1,9 +1,8 @@
 #pragma once
 // One stereo level detector with eight modes (peak, RMS, K-weighted loudness, VU and more) and
 // attack, hold and release ballistics on the level. Driven one sample pair at a time on the
-// audio thread; the editor reads the read-outs (and the reference gain they are shown with)
-// without a lock: each is a relaxed atomic, written once per sample (the gain once per set-up).
-#include <atomic>
+// audio thread, which alone reads the read-outs: what an editor shows of them travels through
+// the product's MeterHandover.
 #include <cstdint>
 
 #include "framework/dsp/CPrewarpedBiquad.h"
@@ -32,7 +31,7 @@ struct CLevelMeter {
   int32_t holdCounter = 0;
   int32_t holdState = kIdle;
   double envelope = 0, maximum = 0, minimum = 0;
-  std::atomic<double> envelopeReadout{0}, maximumReadout{0}, minimumReadout{0};
+  double envelopeReadout = 0, maximumReadout = 0, minimumReadout = 0;
   double samplePeak = 0;  // largest |input| since reset
   CPrewarpedBiquad leftStage1, leftStage2, rightStage1, rightStage2;  // K-weighting
   CWindowedPowerMeter power;
@@ -41,7 +40,7 @@ struct CLevelMeter {
   CVuBallistics fastVu;
   int32_t mode = kRms;
   double dbFactor = 8.685889638065037;  // 20 / ln 10
-  std::atomic<double> referenceGain{1};
+  double referenceGain = 1;
   double referenceLevel = 0;  // -reference dB
   CSampleRing leftDelay, rightDelay;
   double loudnessLevel = 0;  // 10^(loudness / 20) of the last block

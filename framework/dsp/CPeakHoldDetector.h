@@ -19,7 +19,10 @@ struct CPeakHoldDetector {
   // Times in seconds; a coefficient is base^(-1 / (time fs)), so time 0 jumps at once.
   // The envelope, maximum, counter and state stay.
   void Setup(double attackS, double holdS, double releaseS, double fs, double base) noexcept;
+  // One sample; returns Output().
   double Process(double x) noexcept;
+  // What a display shows: the envelope, or in the inverted mode the gain factor it stands for.
+  double Output() const noexcept { return inverted == 1 ? 1 - envelope : envelope; }
 };
 
 inline double CPeakHoldDetector::Process(double x) noexcept {
@@ -34,5 +37,5 @@ inline double CPeakHoldDetector::Process(double x) noexcept {
     if (state == kHolding && ++holdCounter > holdLength) state = kReleasing;
     if (state == kReleasing) envelope = (envelope - v) * release + v;
   }
-  return inverted == 1 ? 1 - envelope : envelope;
+  return Output();
 }

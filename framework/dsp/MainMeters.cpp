@@ -1,10 +1,8 @@
 #include "framework/dsp/MainMeters.h"
 
-void FeedMeterAndClip(CLevelMeter& meter, ClipLamp& clip, double a, double b, int32_t selector) noexcept {
+void FeedMeterAndClip(CLevelMeter& meter, CPeakHoldDetector& clip, double a, double b, int32_t selector) noexcept {
   meter.Process(a, b, selector);
-  const double level = meter.envelopeReadout.load(std::memory_order_relaxed) *
-                       meter.referenceGain.load(std::memory_order_relaxed);
-  clip.shown.store(clip.detector.Process(level > 1.0 ? 1.0 : 0.0), std::memory_order_relaxed);
+  clip.Process(meter.envelopeReadout * meter.referenceGain > 1.0 ? 1.0 : 0.0);
 }
 
 namespace {

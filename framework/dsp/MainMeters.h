@@ -1,19 +1,11 @@
 #pragma once
-// A product's two main level meters with a clip lamp each, fed once per sample pair of the input
-// and of the output on the audio thread; the editor reads their read-outs on its timer without a
-// lock.
-#include <atomic>
+// A product's two main level meters with a clip detector each, fed once per sample pair of the
+// input and of the output on the audio thread; what the editor shows of them travels through the
+// product's MeterHandover (a clip lamp shows its detector's Output()).
 #include <cstdint>
 
 #include "framework/dsp/CLevelMeter.h"
 #include "framework/dsp/CPeakHoldDetector.h"
-
-// A clip indicator: the detector runs on the audio thread, which leaves what the lamp shows
-// (the detector's output) for the editor in a relaxed atomic.
-struct ClipLamp {
-  CPeakHoldDetector detector;
-  std::atomic<double> shown{0};
-};
 
 struct MainMeters {
   // "In/Out", "In L/R", "Out L/R", "In M/S", "Out M/S"; any other mode ("Off") feeds nothing.
@@ -21,7 +13,7 @@ struct MainMeters {
 
   int32_t channelMode = kStereo;
   CLevelMeter meterA, meterB;
-  ClipLamp clipA, clipB;
+  CPeakHoldDetector clipA, clipB;
 };
 
 // The input side. Stereo: meter A reads both channels. Left/right: A the left, B the right.
@@ -33,5 +25,5 @@ void FeedMainMeters(MainMeters& meters, double left, double right) noexcept;
 // output left/right and output mid/side feed A and B as the input modes do; the input modes
 // feed nothing.
 void FeedOutputMeters(MainMeters& meters, double left, double right) noexcept;
-// One meter with the selector, then its clip lamp as above.
-void FeedMeterAndClip(CLevelMeter& meter, ClipLamp& clip, double a, double b, int32_t selector) noexcept;
+// One meter with the selector, then its clip detector as above.
+void FeedMeterAndClip(CLevelMeter& meter, CPeakHoldDetector& clip, double a, double b, int32_t selector) noexcept;

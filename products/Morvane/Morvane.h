@@ -7,6 +7,7 @@
 #include "dsp/eq/LiteLoudnessMatcher.h"
 #include "framework/core/IFxPathes.h"
 #include "framework/core/IFxPresetmanager.h"
+#include "framework/core/MeterHandover.h"
 #include "framework/dsp/CEqBandFilter.h"
 #include "framework/dsp/CMABStore.h"
 #include "framework/dsp/COversampler.h"
@@ -188,13 +189,20 @@ class Morvane : public IFxWrapper, public IFxPresetmanager, public IFxPathes, pu
   // latency, so that both spectra show the same moment. The scope then reads each analyser's
   // displayFrequencies, averageCurve, liveCurve and holdCurve (displayCount points).
   void ApplyAnalyserSettings();
-  // True once per editor frame of audio (about 60 a second, never while rendering offline);
-  // the editor's refresh tick clears it and then reads the read-outs below without a lock.
-  bool TakeRefreshDue() noexcept { return refreshDue.exchange(false); }
+  // The engine's read-outs, each a single value the editor reads at any time.
   double GainReductionReadout() const noexcept { return dynamics.GainReductionReadout(); }
   double SlopeReadout() const noexcept { return dynamics.SlopeReadout(); }
-  // Main meters: mainMeters.meterA is the input meter, meterB the output meter, clipA and clipB
-  // their clip lamps (shown above 0 means clipped within the last 3 s); relaxed atomics.
+  // What one editor frame shows of the main meters (mainMeters.meterA the input, meterB the
+  // output): dB as the meters give them (-1e9 for silence), and the clip lamps (above 0: a clip
+  // within the last 3 s). The audio thread publishes a set once per editor frame of audio
+  // (about 60 a second, never while rendering offline), which is also what tells the refresh
+  // tick that display data is due.
+  struct MeterReadings {
+    double levelDb[2] = {-1e9, -1e9};
+    double maximumDb[2] = {-1e9, -1e9};
+    double clipLamp[2] = {};
+  };
+  MeterHandover<MeterReadings> meterHandover;
   // The frequency audition: a resonant band pass of the detector on the outputs while the user
   // holds the mouse on the scope (frequency at most 22000 Hz, gain at most 30 dB).
   void StartAudition(double frequency, double gainDb);
@@ -258,7 +266,6 @@ class Morvane : public IFxWrapper, public IFxPresetmanager, public IFxPathes, pu
   double refreshPeriodMs = 1000.0 / kEditorFrameRate;
   int refreshPeriodSamples = 1;
   int refreshCounter = 0;
-  std::atomic<bool> refreshDue{false};
   int32_t latencySamples = 0;  // what the processing adds at the host rate
   // A processing-mode change made while rendering offline, applied at the next reset or
   // activation, or at the next parameter change once the render is over.
@@ -314,6 +321,7 @@ class Morvane : public IFxWrapper, public IFxPresetmanager, public IFxPathes, pu
   void SetUpMeters();
   void WriteMonitorOutputs(double** outputs, int frames, int outputCount) noexcept;
   void CountRefresh(int frames) noexcept;
+  void PublishMeterReadings() noexcept;
   void RenewLevelMatch();
   void DesignAudition() noexcept;
   void ApplyBandParameterChange(int index);

@@ -97,8 +97,8 @@ void Morvane::SetUpMeters() {
   mainMeters.channelMode = mirror.mainMeterChannelMode;
   for (CLevelMeter* meter : {&mainMeters.meterA, &mainMeters.meterB})
     meter->SetupForDisplayMode(mirror.mainMeterMode, processingRate);
-  for (ClipLamp* clip : {&mainMeters.clipA, &mainMeters.clipB})
-    clip->detector.Setup(0.0, kClipHoldS, kClipReleaseS, processingRate, 10.0);
+  for (CPeakHoldDetector* clip : {&mainMeters.clipA, &mainMeters.clipB})
+    clip->Setup(0.0, kClipHoldS, kClipReleaseS, processingRate, 10.0);
 }
 
 void Morvane::SetUpEngine(int factor, int qualityMode) {

@@ -120,7 +120,7 @@ void Morvane::RefreshScope(bool always) {
 void Morvane::GuiRefreshTick(IBounds*) {
   ApplyPendingResize(editor);
   // Audio and parameter changes both ask for a refresh; both requests are taken here.
-  const bool audio = TakeRefreshDue();
+  const bool audio = meterHandover.Fetch();
   const bool changed = displayDataChanged.exchange(false);
   if (!(audio || changed) || !editorOpen) return;
   const double rate = processingRate.load(std::memory_order_relaxed);
@@ -133,26 +133,14 @@ void Morvane::GuiRefreshTick(IBounds*) {
   UpdateMeterDisplays();
 }
 
-namespace {
-
-// The audio thread writes the read-outs while this runs: each is read once, relaxed.
-double MeterDb(const CLevelMeter& meter, const std::atomic<double>& readout) {
-  const double v = readout.load(std::memory_order_relaxed) * meter.referenceGain.load(std::memory_order_relaxed);
-  return v > 0 ? meter.dbFactor * std::log(v) : -1e9;
-}
-
-}  // namespace
-
 void Morvane::UpdateMeterDisplays() {
   if (!editor || !scope) return;
-  const CLevelMeter* meters[2] = {&mainMeters.meterA, &mainMeters.meterB};
-  const ClipLamp* clips[2] = {&mainMeters.clipA, &mainMeters.clipB};
+  const MeterReadings& readings = meterHandover.Current();
   for (int side = 0; side < 2; ++side) {
-    const CLevelMeter& meter = *meters[side];
     const int* controls = meterControls[side];
-    const double level = std::clamp(MeterDb(meter, meter.envelopeReadout), -60.0, 12.0);
+    const double level = std::clamp(readings.levelDb[side], -60.0, 12.0);
     editor->SetControlValue(controls[0], (level + 60.0) / 72.0);
-    const double held = MeterDb(meter, meter.maximumReadout);
+    const double held = readings.maximumDb[side];
     editor->SetControlValue(controls[1], 1.0 - (std::clamp(held, -60.0, 12.0) + 60.0) / 72.0);
     const double shown = std::floor(held * 10.0 + 0.5) / 10.0;
     char text[32];
@@ -161,6 +149,6 @@ void Morvane::UpdateMeterDisplays() {
     else
       std::snprintf(text, sizeof text, "-inf");
     editor->GetControl(controls[2])->SetText(text);
-    editor->SetControlValue(controls[3], clips[side]->shown.load(std::memory_order_relaxed));
+    editor->SetControlValue(controls[3], readings.clipLamp[side]);
   }
 }

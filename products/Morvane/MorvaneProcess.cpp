@@ -1,7 +1,9 @@
 // The audio-process operation and the process core: the stages in their fixed order, the
-// monitor outputs with their delay rings and the editor's refresh clock. Runs on the host's
-// audio thread under the instance lock; allocates nothing and takes no other lock.
+// monitor outputs with their delay rings and the editor's refresh clock with the meter read-outs
+// it publishes. Runs on the host's audio thread under the instance lock; allocates nothing and
+// takes no other lock.
 #include <algorithm>
+#include <cmath>
 
 #include "framework/dsp/ChannelBuffers.h"
 #include "products/Morvane/Morvane.h"
@@ -86,6 +88,27 @@ void Morvane::CountRefresh(int frames) noexcept {
   refreshCounter += frames;
   if (refreshCounter >= refreshPeriodSamples) {
     refreshCounter %= refreshPeriodSamples;
-    refreshDue.store(true, std::memory_order_relaxed);
+    PublishMeterReadings();
   }
+}
+
+namespace {
+
+double MeterDb(const CLevelMeter& meter, double readout) noexcept {
+  const double v = readout * meter.referenceGain;
+  return v > 0 ? meter.dbFactor * std::log(v) : -1e9;
+}
+
+}  // namespace
+
+void Morvane::PublishMeterReadings() noexcept {
+  const CLevelMeter* meters[2] = {&mainMeters.meterA, &mainMeters.meterB};
+  const CPeakHoldDetector* clips[2] = {&mainMeters.clipA, &mainMeters.clipB};
+  MeterReadings readings;
+  for (int side = 0; side < 2; ++side) {
+    readings.levelDb[side] = MeterDb(*meters[side], meters[side]->envelopeReadout);
+    readings.maximumDb[side] = MeterDb(*meters[side], meters[side]->maximumReadout);
+    readings.clipLamp[side] = clips[side]->Output();
+  }
+  meterHandover.Publish(readings);
 }

@@ -45,8 +45,8 @@ TEST(FeedMainMeters, InputAndOutputRouteChannelsByMode) {
       FeedMainMeters(meters, c.left, c.right);
     EXPECT_DOUBLE_EQ(meters.meterA.envelopeReadout, c.a) << c.mode << (c.output ? " output" : " input");
     EXPECT_DOUBLE_EQ(meters.meterB.envelopeReadout, c.b) << c.mode << (c.output ? " output" : " input");
-    EXPECT_EQ(meters.clipA.detector.maximum, 0.0);
-    EXPECT_EQ(meters.clipB.detector.maximum, 0.0);
+    EXPECT_EQ(meters.clipA.maximum, 0.0);
+    EXPECT_EQ(meters.clipB.maximum, 0.0);
   }
 }
 
@@ -56,18 +56,18 @@ TEST(FeedMainMeters, ClipDetectorsSeeLevelsAboveFullScale) {
   meters.meterA.SetupForDisplayMode(0, kFs);
   meters.meterB.SetupForDisplayMode(0, kFs);
   FeedMainMeters(meters, 1.0, 0.5);  // exactly full scale is no clip
-  EXPECT_EQ(meters.clipA.detector.maximum, 0.0);
+  EXPECT_EQ(meters.clipA.maximum, 0.0);
   FeedMainMeters(meters, 1.5, 0.5);
-  EXPECT_EQ(meters.clipA.detector.maximum, 1.0);
-  EXPECT_EQ(meters.clipB.detector.maximum, 0.0);
-  EXPECT_EQ(meters.clipA.shown.load(), 1.0) << "the lamp shows the detector's output";
-  EXPECT_EQ(meters.clipB.shown.load(), 0.0);
+  EXPECT_EQ(meters.clipA.maximum, 1.0);
+  EXPECT_EQ(meters.clipB.maximum, 0.0);
+  EXPECT_EQ(meters.clipA.Output(), 1.0) << "the lamp shows the detector's output";
+  EXPECT_EQ(meters.clipB.Output(), 0.0);
   // With a reference gain below one the same level no longer clips.
   MainMeters quiet;
   quiet.meterA.SetupForDisplayMode(0, kFs);
   quiet.meterA.referenceGain = 0.5;
   FeedMainMeters(quiet, 1.5, 1.5);
-  EXPECT_EQ(quiet.clipA.detector.maximum, 0.0);
+  EXPECT_EQ(quiet.clipA.maximum, 0.0);
 }
 
 // Twelve flat "Gain" bands of 2^i dB, so that a sum tells which bands took part.

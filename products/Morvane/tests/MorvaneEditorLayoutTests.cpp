@@ -355,7 +355,7 @@ TEST_F(MorvaneEditorTest, OpensAndClosesWhileAudioRuns) {
   for (int cycle = 0; cycle < 20; ++cycle) {
     Open();
     for (int i = 0; i < 3; ++i) {
-      plugin->refreshDue = true;
+      plugin->displayDataChanged = true;  // the audio thread publishes the meters meanwhile
       Ticks(1);
     }
     Drag(plugin->scope->handleX[6], plugin->scope->handleY[6], 3, -2);
@@ -411,18 +411,16 @@ TEST_F(MorvaneEditorTest, PaintsTheWholeEditorAtBothSizes) {
   }
 }
 
-// The refresh tick shows the meter blocks once display data is due: bar and marker positions on
-// -60..+12 dB, the held maximum with one decimal or "-inf", and the clip lamp.
+// The refresh tick shows the meter blocks once the audio thread published a set: bar and marker
+// positions on -60..+12 dB, the held maximum with one decimal or "-inf", and the clip lamp.
 TEST_F(MorvaneEditorTest, RefreshTickShowsTheMeters) {
-  CLevelMeter& left = plugin->mainMeters.meterA;
-  CLevelMeter& right = plugin->mainMeters.meterB;
-  auto level = [&](double db) { return std::exp(db / left.dbFactor); };
-  left.envelopeReadout = level(-24);
-  left.maximumReadout = level(-89.94);
-  right.envelopeReadout = level(20);  // held to the top
-  right.maximumReadout = level(-90.04);
-  plugin->mainMeters.clipB.shown = 1;
-  plugin->refreshDue = true;
+  Morvane::MeterReadings readings;
+  readings.levelDb[0] = -24;
+  readings.maximumDb[0] = -89.94;
+  readings.levelDb[1] = 20;  // held to the top
+  readings.maximumDb[1] = -90.04;
+  readings.clipLamp[1] = 1;
+  plugin->meterHandover.Publish(readings);
   Ticks(2);
   const int* l = plugin->meterControls[0];
   const int* r = plugin->meterControls[1];
@@ -436,13 +434,14 @@ TEST_F(MorvaneEditorTest, RefreshTickShowsTheMeters) {
   EXPECT_EQ(plugin->scope->maxGainReduction, plugin->GainReductionReadout());
 
   // A press on a maximum text clears both blocks' held maxima.
+  plugin->mainMeters.meterA.maximumReadout = plugin->mainMeters.meterB.maximumReadout = 0.5;
   Click(800, 372);
-  EXPECT_EQ(left.maximumReadout, 0);
-  EXPECT_EQ(right.maximumReadout, 0);
+  EXPECT_EQ(plugin->mainMeters.meterA.maximumReadout, 0);
+  EXPECT_EQ(plugin->mainMeters.meterB.maximumReadout, 0);
   // Nothing is pushed while the editor is closed.
   Close();
-  left.envelopeReadout = level(0);
-  plugin->refreshDue = true;
+  readings.levelDb[0] = 0;
+  plugin->meterHandover.Publish(readings);
   plugin->GuiRefreshTick(nullptr);
   Open();
   EXPECT_NEAR(Control(l[0])->value, 36.0 / 72, 1e-9);
@@ -463,7 +462,7 @@ TEST_F(MorvaneEditorTest, IdleCallsRedrawTheGraphOnlyWhenItsReadoutsMove) {
   EXPECT_EQ(scope->maxGainReduction, plugin->GainReductionReadout());
 
   scope->needsRedraw = false;
-  plugin->refreshDue = true;
+  plugin->meterHandover.Publish({});
   plugin->GuiRefreshTick(nullptr);
   EXPECT_TRUE(scope->NeedsRedraw());
 }

@@ -338,13 +338,21 @@ TEST_F(MorvaneProcess, OutputGainAndMetersFollowTheirSettings) {
   RunBlocks(*plugin, tone, 2, 512);
   EXPECT_NEAR(plugin->mainMeters.meterA.envelopeReadout, 0.0025, 0.0002);
   EXPECT_NEAR(plugin->mainMeters.meterB.envelopeReadout, 0.005, 0.0004);
+  // The editor gets the same in dB through the hand-over, the lamps dark.
+  ASSERT_TRUE(plugin->meterHandover.Fetch());
+  const Morvane::MeterReadings& shown = plugin->meterHandover.Current();
+  EXPECT_NEAR(shown.levelDb[0], 20 * std::log10(0.0025), 0.8);
+  EXPECT_NEAR(shown.levelDb[1], 20 * std::log10(0.005), 0.8);
+  EXPECT_NEAR(shown.maximumDb[1], 20 * std::log10(0.005), 0.8);
+  EXPECT_EQ(shown.clipLamp[0], 0.0);
+  EXPECT_EQ(shown.clipLamp[1], 0.0);
   Set(*plugin, kMainMeterChannelMode, 5);
   RunBlocks(*plugin, tone, 2, 512);
   EXPECT_EQ(plugin->mainMeters.meterA.envelopeReadout, 0.0);
   EXPECT_EQ(plugin->mainMeters.meterB.envelopeReadout, 0.0);
 }
 
-TEST_F(MorvaneProcess, TheRefreshFlagRisesAboutSixtyTimesASecondAndSurvivesVeryLowRates) {
+TEST_F(MorvaneProcess, MeterSetsArriveAboutSixtyTimesASecondAndSurviveVeryLowRates) {
   for (double rate : {48000.0, 30.0}) {
     SCOPED_TRACE(rate);
     MorvanePtr plugin = MakeAt(rate, 64);
@@ -354,7 +362,7 @@ TEST_F(MorvaneProcess, TheRefreshFlagRisesAboutSixtyTimesASecondAndSurvivesVeryL
       RunBlocks(*plugin, {std::vector<double>(input[0].begin(), input[0].begin() + 64),
                     std::vector<double>(input[1].begin(), input[1].begin() + 64)},
           2, 64);
-      rises += plugin->TakeRefreshDue();
+      rises += plugin->meterHandover.Fetch();
     }
     if (rate > 1000) {
       EXPECT_NEAR(rises, 64 * 64 * 60 / 48000.0, 1.0);
@@ -363,7 +371,7 @@ TEST_F(MorvaneProcess, TheRefreshFlagRisesAboutSixtyTimesASecondAndSurvivesVeryL
     }
     plugin->hostOffline = true;
     RunBlocks(*plugin, input, 2, 64);
-    EXPECT_FALSE(plugin->TakeRefreshDue());
+    EXPECT_FALSE(plugin->meterHandover.Fetch()) << "nothing while rendering offline";
   }
 }
 
