@@ -9,9 +9,6 @@
 
 namespace {
 
-constexpr double kTransition = 0.5;     // percent of the cut-off
-constexpr double kAttenuation = 64.08;  // dB
-
 double** NewBuffers(int32_t channels, int32_t frames) {
   if (channels <= 0) return nullptr;
   double** buffers = AllocChannelBuffers(uint64_t(frames), channels);
@@ -35,11 +32,11 @@ int32_t OversamplingFactorFromIndex(int32_t index) noexcept {
   }
 }
 
-bool COversampler::Setup(int32_t k, double fs, int32_t b, int32_t inputs, int32_t outputs,
-                         int32_t workChannels) noexcept {
+bool COversampler::Setup(int32_t k, double fs, int32_t b, int32_t inputs, int32_t outputs, int32_t workChannels,
+                         double width, double stopBand) noexcept {
   // Channel counts are part of the layout: arrays sized for fewer channels must not be reused.
   if (k == factor && std::trunc(fs) == std::trunc(sampleRate) && b == blockSize && inputs == inputCount &&
-      outputs == outputCount && workChannels == workCount)
+      outputs == outputCount && workChannels == workCount && width == transition && stopBand == attenuation)
     return true;
   ReleaseBuffers();
   if (k < 1 || b < 1 || inputs < 0 || outputs < 0 || workChannels < 0 || !(fs > 0)) return false;
@@ -50,6 +47,8 @@ bool COversampler::Setup(int32_t k, double fs, int32_t b, int32_t inputs, int32_
   inputCount = inputs;
   outputCount = outputs;
   workCount = workChannels;
+  transition = width;
+  attenuation = stopBand;
 
   bool ok = true;
   upOutputs = new (std::nothrow) const double*[size_t(inputs) + 1]();
@@ -62,13 +61,13 @@ bool COversampler::Setup(int32_t k, double fs, int32_t b, int32_t inputs, int32_
        (outputBuffers || outputs == 0);
   for (int32_t c = 0; ok && c < inputs; ++c) {
     upChains[c].Reset(new (std::nothrow) CResamplerChain);
-    ok = upChains[c].Get() && upChains[c]->Setup(fs, k * fs, b, kTransition, kAttenuation, 0, true);
+    ok = upChains[c].Get() && upChains[c]->Setup(fs, k * fs, b, width, stopBand, 0, true);
     if (ok) upChains[c]->Clear();
   }
   for (int32_t c = 0; ok && c < outputs; ++c) {
     downChains[c].Reset(new (std::nothrow) CResamplerChain);
     ok = downChains[c].Get() &&
-         downChains[c]->Setup(k * fs, fs, oversampledBlock, kTransition, kAttenuation, 0, true);
+         downChains[c]->Setup(k * fs, fs, oversampledBlock, width, stopBand, 0, true);
     if (ok) downChains[c]->Clear();
   }
   if (ok && workChannels > 0) {
@@ -93,6 +92,7 @@ void COversampler::ReleaseBuffers() noexcept {
   sampleRate = 0;
   blockSize = block = oversampledBlock = 0;
   inputCount = outputCount = workCount = 0;
+  transition = attenuation = 0;
 }
 
 int32_t COversampler::Upsample(const double* const* inputs, int32_t frames) noexcept {

@@ -10,6 +10,11 @@
 int32_t OversamplingFactorFromIndex(int32_t index) noexcept;
 
 struct COversampler {
+  // The chains' low-pass design unless Setup is given another: transition width in percent of
+  // the cut-off, stop-band attenuation in dB.
+  static constexpr double kTransition = 0.5;
+  static constexpr double kAttenuation = 64.08;
+
   int32_t factor = 0;
   double sampleRate = 0;
   int32_t blockSize = 0;
@@ -25,17 +30,19 @@ struct COversampler {
   double** outputBuffers = nullptr;         // per output, factor x block size
   ResamplerChainHolder* upChains = nullptr;
   ResamplerChainHolder* downChains = nullptr;
+  double transition = 0;
+  double attenuation = 0;
 
   COversampler() = default;
   ~COversampler() { ReleaseBuffers(); }
   COversampler(const COversampler&) = delete;
   COversampler& operator=(const COversampler&) = delete;
 
-  // Rebuilds everything unless factor, integer sample rate, block size and the three channel
-  // counts are all unchanged, in which case chains and their history stay. False when memory
-  // could not be had (the oversampler is then empty).
+  // Rebuilds everything unless factor, integer sample rate, block size, the three channel counts
+  // and the design are all unchanged, in which case chains and their history stay. False when
+  // memory could not be had (the oversampler is then empty).
   bool Setup(int32_t factor, double sampleRate, int32_t blockSize, int32_t inputs, int32_t outputs,
-             int32_t workChannels) noexcept;
+             int32_t workChannels, double transition = kTransition, double attenuation = kAttenuation) noexcept;
   void ReleaseBuffers() noexcept;
   // Up-samples frames (at most the block size) samples of each input channel through its chain;
   // upOutputs[c] then points at channel c's samples. Returns how many each chain gave: fewer

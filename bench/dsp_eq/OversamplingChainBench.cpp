@@ -1,0 +1,90 @@
+// The oversampling chain's round trip (up, an engine that copies, down) on 48 kHz stereo in
+// host blocks of 512, per second of audio, beside its floor: the multiply-adds that its kernels
+// imply for a direct polyphase filter (per stage and input sample, the kernel's taps for a
+// doubling, half of them for a halving), timed as a plain dot-product loop in the same run.
+// "x_realtime" is seconds of audio per second; the round trip should run at no less than two
+// thirds of its floor's pace.
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "dsp/eq/OversamplingChain.h"
+
+namespace {
+
+constexpr double kFs = 48000.0;
+constexpr int32_t kBlock = 512;
+constexpr int kChannels = 2;
+
+std::vector<double> Noise(size_t n) {
+  std::vector<double> x(n);
+  unsigned s = 777;
+  for (auto& v : x) {
+    s = s * 1664525u + 1013904223u;
+    v = (s >> 8) * (1.0 / 16777216.0) - 0.5;
+  }
+  return x;
+}
+
+// Multiply-adds per host sample and channel of a direct polyphase filter with the chain's
+// kernels: each stage's taps per input sample of a doubling stage, half as many for a halving.
+double ImpliedMultiplyAdds(const OversamplingChain& chain) {
+  double total = 0;
+  const CResamplerChain& up = *chain.resampling.upChains[0].Get();
+  const CResamplerChain& down = *chain.resampling.downChains[0].Get();
+  double rate = 1;  // input samples of the stage per host sample
+  for (int32_t i = 0; i < up.stageCount; ++i, rate *= 2) total += rate * up.stages[i]->kernel->tapCount;
+  for (int32_t i = 0; i < down.stageCount; ++i, rate /= 2) total += rate * 0.5 * down.stages[i]->kernel->tapCount;
+  return total;
+}
+
+void SetRealtime(benchmark::State& state, double audioSecondsPerIteration) {
+  state.counters["x_realtime"] = benchmark::Counter(audioSecondsPerIteration, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void RoundTrip(benchmark::State& state, OversamplingDesign design) {
+  OversamplingChain chain;
+  CreateOversamplingChain(chain, kFs, kBlock, kChannels, kChannels, int32_t(state.range(0)), design);
+  const std::vector<double> left = Noise(kBlock), right = Noise(2 * kBlock);
+  std::vector<double> outLeft(kBlock), outRight(kBlock);
+  const double* in[kChannels] = {left.data(), right.data() + kBlock};
+  double* out[kChannels] = {outLeft.data(), outRight.data()};
+  for (auto _ : state) {
+    chain.Process(in, out, kBlock, [](const double* const* up, double* const* down, int32_t n) {
+      for (int c = 0; c < kChannels; ++c) std::copy(up[c], up[c] + n, down[c]);
+    });
+    benchmark::DoNotOptimize(outLeft[0]);
+  }
+  SetRealtime(state, kBlock / kFs);
+  state.counters["latency"] = chain.LatencySamples();
+  state.counters["madds_per_sample"] = ImpliedMultiplyAdds(chain);
+}
+
+// The same block's implied multiply-adds as dot products over kernel-long arrays.
+void DotProductFloor(benchmark::State& state, OversamplingDesign design) {
+  OversamplingChain chain;
+  CreateOversamplingChain(chain, kFs, kBlock, 1, 1, int32_t(state.range(0)), design);
+  const int32_t taps = chain.resampling.upChains[0]->stages[0]->kernel->tapCount;
+  const int64_t products = int64_t(ImpliedMultiplyAdds(chain) * kBlock * kChannels);
+  const std::vector<double> h = Noise(size_t(taps)), x = Noise(size_t(taps) + 4096);
+  int offset = 0;
+  for (auto _ : state) {
+    double sum = 0;
+    for (int64_t done = 0; done < products; done += taps) {
+      const double* window = x.data() + offset;
+      for (int32_t t = 0; t < taps; ++t) sum += h[size_t(t)] * window[t];
+      offset = (offset + 1) & 4095;
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  SetRealtime(state, kBlock / kFs);
+}
+
+BENCHMARK_CAPTURE(RoundTrip, equaliser, kEqualiserOversampling)->ArgName("factor")->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(DotProductFloor, equaliser, kEqualiserOversampling)->ArgName("factor")->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(RoundTrip, wide, OversamplingDesign{4.0, 63.5})->ArgName("factor")->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(DotProductFloor, wide, OversamplingDesign{4.0, 63.5})->ArgName("factor")->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,88 @@
+#include "dsp/eq/OversamplingChain.h"
+
+#include <algorithm>
+#include <new>
+
+#include "framework/dsp/ProcessingLatency.h"
+
+namespace {
+
+constexpr int kMostSettlingPasses = 64;
+
+struct Settled {
+  int64_t taken = 0, given = 0;  // samples in and out while settling
+};
+
+// A cleared chain swallows what its stages hold back: it gives nothing until its last stage has
+// an output, and from then on ratio x n samples for n. Silence run through it until it gives
+// anything leaves it there, as if it had run on silence since the clear.
+Settled Settle(CResamplerChain& chain, const double* silence, int32_t count) noexcept {
+  Settled s;
+  const double* out = nullptr;
+  for (int pass = 0; pass < kMostSettlingPasses && s.given == 0; ++pass) {
+    s.given += chain.Process(silence, count, &out);
+    s.taken += count;
+  }
+  return s;
+}
+
+bool PowerOfTwoFactor(int32_t factor) noexcept {
+  return factor >= 1 && factor <= OversamplingChain::kLargestFactor && (factor & (factor - 1)) == 0;
+}
+
+}  // namespace
+
+int32_t OversamplingChain::LatencySamples() const noexcept {
+  const CResamplerChain* down = outputCount > 0 && resampling.downChains ? resampling.downChains[0].Get() : nullptr;
+  return OversamplingLatency(resampling.factor, down ? down->LatencySamples() : 0);
+}
+
+void OversamplingChain::Silence(double* const* outputs, int32_t frames) const noexcept {
+  for (int32_t c = 0; c < outputCount; ++c) std::fill(outputs[c], outputs[c] + frames, 0.0);
+}
+
+bool CreateOversamplingChain(OversamplingChain& chain, double hostRate, int32_t blockSize, int32_t inputs,
+                             int32_t outputs, int32_t factor, OversamplingDesign design) noexcept {
+  ReleaseOversamplingChain(chain);
+  if (inputs < 0 || outputs < 0) return false;
+  // Kept when the rest fails, so that Process silences the product's outputs.
+  chain.inputCount = inputs;
+  chain.outputCount = outputs;
+  if (!PowerOfTwoFactor(factor)) return false;
+  const int32_t b = std::max(blockSize, OversamplingChain::kMinimumBlock);
+  chain.pieceInputs.reset(new (std::nothrow) const double*[size_t(inputs) + 1]());
+  chain.pieceOutputs.reset(new (std::nothrow) double*[size_t(outputs) + 1]());
+  if (!chain.pieceInputs || !chain.pieceOutputs ||
+      !chain.resampling.Setup(factor, hostRate, b, inputs, outputs, 0, design.transition, design.attenuation)) {
+    chain.resampling.ReleaseBuffers();
+    return false;
+  }
+  COversampler& r = chain.resampling;
+  // The work buffers are silent after the set-up: they serve as the silence to settle on. The
+  // passes are as long as the chains' latencies (a chain holds back about that much of its
+  // input), so settling costs about one pass each.
+  int64_t upDelay = 0;  // oversampled samples of silence the up chains give before the signal
+  for (int32_t c = 0; c < inputs; ++c) {
+    const Settled up = Settle(*r.upChains[c].Get(), r.inputBuffers[c], std::min(r.block, r.upChains[c]->LatencySamples() + 64));
+    upDelay = factor * up.taken - up.given;
+  }
+  // A down chain keeps every factor-th sample of what it takes in, counted from its first. Its
+  // silence is made as long as puts the first oversampled sample of the signal onto a kept one:
+  // the round trip then delays by whole host samples, and an impulse leaves as one.
+  for (int32_t c = 0; c < outputs; ++c) {
+    CResamplerChain& down = *r.downChains[c].Get();
+    const Settled settled =
+        Settle(down, r.outputBuffers[c], std::min(r.oversampledBlock, (down.LatencySamples() / factor + 64) * factor));
+    const int32_t phase = int32_t((settled.taken + upDelay) % factor);
+    const double* out = nullptr;
+    if (phase != 0) down.Process(r.outputBuffers[c], factor - phase, &out);
+  }
+  return true;
+}
+
+void ReleaseOversamplingChain(OversamplingChain& chain) noexcept {
+  chain.resampling.ReleaseBuffers();
+  chain.pieceInputs.reset();
+  chain.pieceOutputs.reset();
+  chain.inputCount = chain.outputCount = 0;
+}

@@ -1,0 +1,89 @@
+#pragma once
+// The oversampling chain around a product's signal engine: every input channel resampled up by
+// the factor before the engine, every output channel down after it. The product builds it for
+// its rate, block size, channel counts and factor (CreateOversamplingChain), rebuilds it when
+// one of them changes, and runs each block through Process. Set-up allocates; Process does not.
+#include <cstdint>
+#include <memory>
+
+#include "framework/dsp/COversampler.h"
+
+// The chains' low-pass: transition width in percent of the cut-off, stop-band attenuation in dB.
+struct OversamplingDesign {
+  double transition;
+  double attenuation;
+};
+// The equalisers' design; a product may choose another (a wider transition costs less).
+inline constexpr OversamplingDesign kEqualiserOversampling{COversampler::kTransition, COversampler::kAttenuation};
+
+struct OversamplingChain {
+  // The work buffers hold at least this many host samples, so that any block up to it needs no
+  // new memory; a longer block announced at set-up raises it.
+  static constexpr int32_t kMinimumBlock = 8192;
+  static constexpr int32_t kLargestFactor = 16;
+
+  // The up and down chains, their work buffers and output pointers (no work channels of its
+  // own); its block is B, the most host samples one pass through the chains takes.
+  COversampler resampling;
+  int32_t inputCount = 0;
+  int32_t outputCount = 0;
+  std::unique_ptr<const double*[]> pieceInputs;  // per input: the host samples of this pass
+  std::unique_ptr<double*[]> pieceOutputs;       // per output: where this pass goes
+
+  int32_t Factor() const noexcept { return resampling.factor; }
+  // Built and not failed: Process then runs the engine.
+  bool Ready() const noexcept { return resampling.factor > 0; }
+  // In host samples, what the products report: 2 L / factor for the latency L of the first down
+  // chain (the delay of an impulse through both directions); 0 at factor 1.
+  int32_t LatencySamples() const noexcept;
+
+  // frames host samples of each channel through the chain: with factor 1 the engine runs on the
+  // host's arrays; otherwise on the up-sampled inputs and the output work buffers at factor x
+  // frames, passes of at most B host samples each, and every output is the engine's output
+  // down-sampled. engine(const double* const* in, double* const* out, int32_t frames) sees
+  // inputCount and outputCount channels; inputs and outputs may be the same arrays. Silence
+  // while the chain is not ready.
+  template <class Engine>
+  void Process(const double* const* inputs, double* const* outputs, int32_t frames, Engine&& engine) noexcept;
+
+ private:
+  void Silence(double* const* outputs, int32_t frames) const noexcept;
+};
+
+// Builds the chain anew for the host rate, the host's block size (B = at least kMinimumBlock),
+// the channel counts and factor 1, 2, 4, 8 or 16, with the design's chains; the chains are run
+// on silence until they give factor x n samples for n, so that the first block after a rebuild
+// is a whole one: the signal leaves them LatencySamples() late, silence before it. False for
+// another factor, a rate that is not positive or when memory cannot be had: the chain is then
+// not ready, and with counts it could take Process silences that many outputs.
+bool CreateOversamplingChain(OversamplingChain& chain, double hostRate, int32_t blockSize, int32_t inputs,
+                             int32_t outputs, int32_t factor,
+                             OversamplingDesign design = kEqualiserOversampling) noexcept;
+// Frees the chains and every buffer; the chain is not ready until built again.
+void ReleaseOversamplingChain(OversamplingChain& chain) noexcept;
+
+template <class Engine>
+void OversamplingChain::Process(const double* const* inputs, double* const* outputs, int32_t frames,
+                                Engine&& engine) noexcept {
+  if (frames <= 0) return;
+  if (!Ready()) {
+    Silence(outputs, frames);
+    return;
+  }
+  if (resampling.factor == 1) {
+    engine(inputs, outputs, frames);
+    return;
+  }
+  // A block longer than the work buffers goes through in passes of at most B samples.
+  for (int32_t done = 0; done < frames;) {
+    const int32_t n = frames - done < resampling.block ? frames - done : resampling.block;
+    for (int32_t c = 0; c < inputCount; ++c) pieceInputs[c] = inputs[c] + done;
+    for (int32_t c = 0; c < outputCount; ++c) pieceOutputs[c] = outputs[c] + done;
+    const int32_t up = resampling.Upsample(pieceInputs.get(), n);
+    engine(resampling.upOutputs, resampling.outputBuffers, up);
+    // Settled chains give every sample; should one give fewer, the samples it gave end the
+    // pass after silence, where an unbroken stream has them.
+    resampling.Downsample(pieceOutputs.get(), up, n);
+    done += n;
+  }
+}
