@@ -1,10 +1,8 @@
 #include "framework/dsp/CMFFT1.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstring>
-#include <new>
 
 #include "framework/dsp/R80BandFrequency.h"
 #include "framework/dsp/RadixTwoFft.h"
@@ -16,21 +14,10 @@ namespace {
 constexpr int kFlatTop = 10;
 // +11 dB on the unit-sum window.
 constexpr double kWindowGain = 3.5481338923357545;
-constexpr double kLowestBand = 10.0;
-constexpr double kHighestBand = 22050.0;
 constexpr int kFrameCountWrap = 2147483646;
 constexpr double kMaxSampleRate = 1e6;
 constexpr double kHoldAbove = 9.998;
 constexpr double kShortestTime = 0.001;
-
-std::unique_ptr<double[]> NewZeroed(int64_t count) {
-  return std::unique_ptr<double[]>(count > 0 ? new (std::nothrow) double[size_t(count)]() : nullptr);
-}
-
-int ToInt(double v) {
-  if (std::isnan(v)) return 0;
-  return int(std::clamp(v, double(INT_MIN), double(INT_MAX)));
-}
 
 // The band step of a resolution, as R80BandFrequency's step selector: every 4th, 2nd or entry
 // for 3, 4 and 5, every 8th otherwise.
@@ -85,8 +72,7 @@ void CMFFT1::AllocateAnalysisBuffers() noexcept {
     for (int c = 0; c < inputChannels; ++c) ringStart[c] = ringStore.get() + int64_t(c) * ringLength;
 
   const int selector = StepSelector(resolution);
-  const int count = int(R80BandFrequency(-1, 0, selector, kLowestBand, kHighestBand));
-  const int offset = int(R80BandFrequency(-2, 0, selector, kLowestBand, kHighestBand));
+  const int count = PreferredBandFrequencies(selector, nullptr);
   bandFrequencies = NewZeroed(count);
   bandValues = NewZeroed(count);
   meanBands = NewZeroed(count);
@@ -97,8 +83,7 @@ void CMFFT1::AllocateAnalysisBuffers() noexcept {
     return;
   }
   bandCount = count;
-  for (int i = 0; i < count; ++i) bandFrequencies[i] = R80BandFrequency(i, offset, selector, kLowestBand, kHighestBand);
-  bandFrequencies[count - 1] = kHighestBand;
+  PreferredBandFrequencies(selector, bandFrequencies.get());
   allocated = true;
 }
 
@@ -147,25 +132,25 @@ void CMFFT1::SetParam(int index, double value) noexcept {
   switch (index) {
     case kBins: {
       // The transform takes powers of two; a single bin has no band width to divide by.
-      const int n = ToInt(value);
+      const int n = SettingToInt(value);
       if (n < kMinBins || n > kMaxBins || (n & (n - 1)) != 0) return;
       bins = n;
       AllocateAnalysisBuffers();
       return;
     }
     case kResolution:
-      resolution = ToInt(value);
+      resolution = SettingToInt(value);
       AllocateAnalysisBuffers();
       return;
     case kMode:
-      mode = ToInt(value);
+      mode = SettingToInt(value);
       AllocateAnalysisBuffers();
       return;
-    case kSelection: selection = ToInt(value); return;
+    case kSelection: selection = SettingToInt(value); return;
     case kClear: Clear(); return;
     case kTimeConstant: SetTimeConstant(value); return;
     case kDelay: {
-      const int length = std::clamp(ToInt(value), 0, kDelayCapacity);
+      const int length = std::clamp(SettingToInt(value), 0, kDelayCapacity);
       for (CSampleRing* d : {&delayA, &delayB}) {
         if (d->length == length) continue;
         d->length = std::min(length, d->capacity);

@@ -1,6 +1,12 @@
 #pragma once
 // A block processor that passes audio on and offers its settings and results by number: the
 // common face of the analysers a plug-in can run beside its own processing.
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <new>
 
 class CPluginProcessor {
 public:
@@ -28,6 +34,16 @@ public:
   double SampleRate() const noexcept { return sampleRate; }
 
 protected:
+  // A setting's value as an int: truncated, limited to the int range, 0 for one that is not a
+  // number.
+  static int SettingToInt(double v) noexcept {
+    return std::isnan(v) ? 0 : int(std::clamp(v, double(INT_MIN), double(INT_MAX)));
+  }
+  // count zeroed doubles; null for none or when the memory cannot be had.
+  static std::unique_ptr<double[]> NewZeroed(int64_t count) noexcept {
+    return std::unique_ptr<double[]>(count > 0 ? new (std::nothrow) double[size_t(count)]() : nullptr);
+  }
+
   int inputChannels = 2;
   int outputChannels = 2;
   double sampleRate = 44100.0;

@@ -11,6 +11,8 @@ constexpr double kR80[80] = {
 };
 
 constexpr double kDecades[5] = {1, 10, 100, 1000, 10000};
+constexpr double kLowestBand = 10.0;
+constexpr double kHighestBand = 22050.0;
 
 double Entry(int32_t k) { return kR80[k % 80] * kDecades[k / 80]; }
 
@@ -41,4 +43,13 @@ double R80BandFrequency(int32_t index, int32_t offset, int32_t stepSelector, dou
   }
   const int64_t k = int64_t(step) * index + offset;
   return k >= 0 && k < kR80TableSize ? Entry(int32_t(k)) : 0.0;
+}
+
+int32_t PreferredBandFrequencies(int32_t stepSelector, double* out) noexcept {
+  const int32_t count = int32_t(R80BandFrequency(-1, 0, stepSelector, kLowestBand, kHighestBand));
+  if (!out) return count;
+  const int32_t offset = int32_t(R80BandFrequency(-2, 0, stepSelector, kLowestBand, kHighestBand));
+  for (int32_t i = 0; i < count; ++i) out[i] = R80BandFrequency(i, offset, stepSelector, kLowestBand, kHighestBand);
+  out[count - 1] = kHighestBand;
+  return count;
 }
