@@ -156,25 +156,17 @@ const double* CMFFT::GetDataPointer(int id) const noexcept {
   }
 }
 
-bool CMFFT::GetName(char* buffer, int capacity) const noexcept {
-  static constexpr char kName[] = "MFFT";
-  if (!buffer || capacity < int(sizeof kName)) return false;
-  std::memcpy(buffer, kName, sizeof kName);
-  return true;
-}
+bool CMFFT::GetName(char* buffer, int capacity) const noexcept { return CopyName("MFFT", buffer, capacity); }
 
 void CMFFT::ProcessBlock(const double* const* in, double* const* out, int n) noexcept {
   if (n <= 0) return;
-  for (int c = 0; c < std::min(inputChannels, outputChannels); ++c)
-    if (in[c] != out[c]) std::memmove(out[c], in[c], sizeof(double) * size_t(n));
+  PassThrough(in, out, n);
   Analyse(in, n, resolution != 0);
 }
 
 void CMFFT::AnalyseBlock(const double* const* in, double* const* out, int n) noexcept {
   if (n <= 0) return;
-  if (out)
-    for (int c = 0; c < std::min(inputChannels, outputChannels); ++c)
-      if (in[c] != out[c]) std::memmove(out[c], in[c], sizeof(double) * size_t(n));
+  if (out) PassThrough(in, out, n);
   Analyse(in, n, false);
 }
 

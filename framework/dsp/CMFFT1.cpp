@@ -193,12 +193,7 @@ const double* CMFFT1::GetDataPointer(int id) const noexcept {
   }
 }
 
-bool CMFFT1::GetName(char* buffer, int capacity) const noexcept {
-  static constexpr char kName[] = "CMFFT1";
-  if (!buffer || capacity < int(sizeof kName)) return false;
-  std::memcpy(buffer, kName, sizeof kName);
-  return true;
-}
+bool CMFFT1::GetName(char* buffer, int capacity) const noexcept { return CopyName("CMFFT1", buffer, capacity); }
 
 void CMFFT1::WindowedMagnitude() noexcept {
   for (int i = 0; i < frameLength; ++i) work[i] = frame[i] * window[i];
@@ -227,8 +222,7 @@ double CMFFT1::RunningMean(double mean, double v) const noexcept {
 
 void CMFFT1::ProcessBlock(const double* const* in, double* const* out, int n) noexcept {
   if (n <= 0) return;
-  for (int c = 0; c < std::min(inputChannels, outputChannels); ++c)
-    if (in[c] != out[c]) std::memmove(out[c], in[c], sizeof(double) * size_t(n));
+  PassThrough(in, out, n);
   if (!allocated) return;
   for (int i = 0; i < n; ++i) {
     frame[bins + frameFill] = SelectedSample(in, i);

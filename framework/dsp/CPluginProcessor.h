@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -34,6 +35,18 @@ public:
   double SampleRate() const noexcept { return sampleRate; }
 
 protected:
+  // out[c] := in[c], n samples, for the channels both sides have (nothing where they coincide).
+  void PassThrough(const double* const* in, double* const* out, int n) const noexcept {
+    for (int c = 0; c < std::min(inputChannels, outputChannels); ++c)
+      if (in[c] != out[c]) std::memmove(out[c], in[c], sizeof(double) * size_t(n));
+  }
+  // GetName's copy of name with its terminator.
+  static bool CopyName(const char* name, char* buffer, int capacity) noexcept {
+    const size_t size = std::strlen(name) + 1;
+    if (!buffer || capacity < 0 || size_t(capacity) < size) return false;
+    std::memcpy(buffer, name, size);
+    return true;
+  }
   // A setting's value as an int: truncated, limited to the int range, 0 for one that is not a
   // number.
   static int SettingToInt(double v) noexcept {
