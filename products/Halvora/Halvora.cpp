@@ -32,7 +32,6 @@ Halvora::Halvora(void* hostContext, int historyCapacity)
   histories[0].Setup(historyCapacity);
   histories[1].Setup(historyCapacity);
   storedHistory.Setup(historyCapacity);
-  for (auto& value : outputValue) value.store(0.0);
 
   SetProductStrings("Quenfield", "Halvora", "2.0.5");
   xmlState = true;

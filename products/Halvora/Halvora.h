@@ -6,8 +6,9 @@
 //
 // Threads: processing runs under the instance lock on the audio thread and never calls the host
 // or touches a file. What it owes the host (output parameters, "Graph Scroll" after a restart,
-// a changed latency) waits in atomics for ServiceHost, which the editor's timer and background
-// thread call; automatic exports are written by the instance's own file thread.
+// a changed latency) waits for ServiceHost, which the editor's timer and background thread call:
+// the output values as one set in a meter hand-over, the rest in atomic flags. Automatic
+// exports are written by the instance's own file thread.
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -21,6 +22,7 @@
 #include "dsp/loudness/WeightingBank.h"
 #include "framework/core/IFxPathes.h"
 #include "framework/core/IFxPresetmanager.h"
+#include "framework/core/MeterHandover.h"
 #include "framework/formats/FxWrapper.h"
 #include "framework/graphics/core/IArgbColour.h"
 #include "framework/graphics/core/IFontStyle.h"
@@ -246,9 +248,14 @@ private:
   std::atomic<unsigned> editorUpdates{0};
   DeferredFileJob deferredFileJob;
 
-  // What the audio thread leaves for ServiceHost.
-  std::atomic<double> outputValue[halvora::kOutputCount];
-  std::atomic<bool> outputsPending{false};
+  // What the audio thread leaves for ServiceHost: the output parameters' plain values, kept
+  // whole by the audio thread (a capture outside the dialogue mode leaves the dialogue outputs
+  // as they were) and published as one set; ServiceHost's lock makes it the one reader.
+  struct HostOutputs {
+    double value[halvora::kOutputCount] = {};
+  };
+  HostOutputs capturedOutputs;
+  MeterHandover<HostOutputs> outputHandover;
   std::atomic<bool> graphScrollPending{false};
   std::atomic<bool> latencyPending{false};
   bool outputGesturesOpen = false;

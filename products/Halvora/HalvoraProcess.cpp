@@ -263,7 +263,7 @@ void Halvora::CaptureOutputs() noexcept {
   const LoudnessMeter& m = *loudnessMeter;
   const double offset = referenceOffset;
   const bool truePeak = peakMode != 0;
-  auto set = [this](int index, double value) { outputValue[index - kOutIL].store(value); };
+  auto set = [this](int index, double value) { capturedOutputs.value[index - kOutIL] = value; };
   set(kOutIL, m.GetIntegratedLoudness() - offset);
   set(kOutSL, m.GetShortTermLoudness() - offset);
   set(kOutML, m.GetMomentaryLoudness() - offset);
@@ -284,16 +284,17 @@ void Halvora::CaptureOutputs() noexcept {
   set(kOutSLMaxAlert, alerts[kSLMax].active);
   set(kOutMLMaxAlert, alerts[kMLMax].active);
   set(kOutPeakMaxAlert, (truePeak ? alerts[kTPMax] : alerts[kPeakMax]).active);
-  outputsPending.store(true);
+  outputHandover.Publish(capturedOutputs);
 }
 
 void Halvora::ServiceHost() {
   std::unique_lock<std::mutex> hold(serviceLock, std::try_to_lock);
   if (!hold.owns_lock()) return;
-  if (outputsPending.exchange(false)) {
+  if (outputHandover.Fetch()) {
+    const HostOutputs& outputs = outputHandover.Current();
     for (int i = 0; i < kOutputCount; ++i) {
       IParamValue* p = ParameterAt(kOutIL + i);
-      const double plain = std::fmin(std::fmax(outputValue[i].load(), p->minimum), p->maximum);
+      const double plain = std::fmin(std::fmax(outputs.value[i], p->minimum), p->maximum);
       p->value = plain;
       SendParameterValueToHost(kOutIL + i, p->PlainToNormalized(plain));
     }
