@@ -62,6 +62,7 @@ void CMFFT::AllocateBuffers() noexcept {
   FreeBuffers();
   const int n = bins;
   position = 0;
+  newerHalf = 1;
   frameCount = 1;
   newData = false;
   smoothing = std::pow(10.0, -n / (0.01 * sampleRate));
@@ -175,7 +176,7 @@ void CMFFT::Analyse(const double* const* in, int n, bool bands) noexcept {
   for (int i = 0; i < n;) {
     // Up to the end of the frame's newer half: the sum of the channels.
     const int count = std::min(n - i, bins - position);
-    double* __restrict to = frame.get() + bins + position;
+    double* __restrict to = frame.get() + int64_t(newerHalf) * bins + position;
     if (inputChannels == 0) std::fill_n(to, count, 0.0);
     for (int c = 0; c < inputChannels; ++c) {
       const double* __restrict from = in[c] + i;
@@ -197,13 +198,15 @@ void CMFFT::Analyse(const double* const* in, int n, bool bands) noexcept {
 void CMFFT::AnalyseFrame() noexcept {
   const int n = bins;
   double* __restrict w = work.get();
-  const double* __restrict x = frame.get();
+  const double* __restrict older = frame.get() + int64_t(1 - newerHalf) * n;
+  const double* __restrict newer = frame.get() + int64_t(newerHalf) * n;
   const double* __restrict v = window.get();
-  for (int k = 0; k < 2 * n; ++k) w[k] = x[k] * v[k];
+  for (int k = 0; k < n; ++k) w[k] = older[k] * v[k];
+  for (int k = 0; k < n; ++k) w[n + k] = newer[k] * v[n + k];
   w[2 * n] = w[2 * n + 1] = 0;
   RealFftInPlace(w, 2 * n, 1);
   // Frames overlap by half: the newer half becomes the older one of the next frame.
-  std::memcpy(frame.get(), frame.get() + n, sizeof(double) * size_t(n));
+  newerHalf = 1 - newerHalf;
   double* __restrict current = magnitude.get();
   for (int k = 0; k < n; ++k) current[k] = std::sqrt(w[2 * k] * w[2 * k] + w[2 * k + 1] * w[2 * k + 1]);
   UpdateBins(current, sum.get(), average.get(), smoothed.get(), maximum.get(), peak.get(), n, smoothing,

@@ -83,8 +83,9 @@ private:
   bool allocated = false;
   Array work;    // 2N + 2: the windowed frame, then its transform
   Array window;  // 2N
-  Array frame;   // 2N: the channel sums, newest at the end
-  int position = 0;
+  Array frame;   // 2N: the channel sums, in two halves that take turns as the newer one
+  int newerHalf = 1;
+  int position = 0;  // in the newer half
   double smoothing = 0;  // per frame
   Array magnitude, maximum, peak, average, smoothed, sum;
   int frameCount = 1;  // the divisor of the next mean
