@@ -22,6 +22,7 @@ struct PopupMenuItem {
 
 struct PopupMenu {
   std::vector<PopupMenuItem> items;
+  int minWidth = 0;  // pixels: a drop-down list's popup is as wide as the list at least
 };
 
 }  // namespace platform

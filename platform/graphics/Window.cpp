@@ -24,6 +24,12 @@ Window* Window::Root() noexcept {
   return w;
 }
 
+bool Window::TakesInput() const noexcept {
+  for (const Window* w = this; w; w = w->mParent)
+    if (!w->mEnabled) return false;
+  return true;
+}
+
 Rect Window::ScreenRect() const noexcept {
   Rect r = mRect;
   for (const Window* p = mParent; p; p = p->mParent) r = r.Offset(p->mRect.left, p->mRect.top);

@@ -36,6 +36,11 @@ public:
   bool SetSize(int width, int height) noexcept;
   bool Visible() const noexcept { return mVisible; }
   void SetVisible(bool visible) noexcept { mVisible = visible; }
+  // A disabled window, and every window inside it, gets no mouse or key input (the owner of a
+  // modal dialog while the dialog is open).
+  bool Enabled() const noexcept { return mEnabled; }
+  void SetEnabled(bool enabled) noexcept { mEnabled = enabled; }
+  bool TakesInput() const noexcept;
 
   void SetUserData(void* data) noexcept { mUserData = data; }
   void* UserData() const noexcept { return mUserData; }
@@ -84,6 +89,7 @@ private:
   int mControlId = 0;
   Rect mRect;
   bool mVisible = true;
+  bool mEnabled = true;
   void* mUserData = nullptr;
   MessageProc mProc = nullptr;
   std::map<int, Timer> mTimers;

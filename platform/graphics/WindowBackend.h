@@ -31,6 +31,14 @@ public:
   virtual void TooltipChanged(Tooltip&) {}
   virtual void CursorChanged(CursorShape, bool visible) { (void)visible; }
   virtual void CursorMoved(int screenX, int screenY) { (void)screenX, (void)screenY; }
+  // A top-level window goes on the display with its title, kept above its owner when it has one
+  // (a dialog above the program's main window); false when the display refuses.
+  virtual bool ShowTopLevel(Window&, const std::string& title, Window* owner) { return (void)title, (void)owner, true; }
+  // Raises a shown top-level window above the others and gives it the keyboard (another start of a
+  // program that runs once).
+  virtual void BringToFront(Window&) {}
+  // The screen the top-level windows are placed on.
+  virtual Rect ScreenArea() { return {0, 0, 1920, 1080}; }
 
   virtual std::optional<int> TrackPopupMenu(Window& owner, const PopupMenu& menu, int screenX, int screenY) = 0;
   virtual std::optional<std::string> ShowFileDialog(Window& owner, const FileDialogRequest& request) = 0;

@@ -58,7 +58,8 @@ char32_t CharacterOfKey(int vk) {
 }
 
 void SendToFocus(WindowMessage m) {
-  if (Window* focus = GetFocus()) focus->Send(m);
+  Window* focus = GetFocus();
+  if (focus && focus->TakesInput()) focus->Send(m);
 }
 
 }  // namespace
@@ -70,7 +71,7 @@ void InjectMouseMove(Window& window, int x, int y) {
   Window* target = MouseTarget(window, x, y, m);
   if (s.trackLeave && s.trackLeave != target) SendLeave();
   s.lastMove = s.clock;
-  target->Send(m);
+  if (target->TakesInput()) target->Send(m);
 }
 
 void InjectButton(Window& window, MouseButton button, bool down, int x, int y) {
@@ -79,7 +80,8 @@ void InjectButton(Window& window, MouseButton button, bool down, int x, int y) {
   WindowMessage m;
   m.type = down ? WindowMsg::ButtonDown : WindowMsg::ButtonUp;
   m.button = button;
-  MouseTarget(window, x, y, m)->Send(m);
+  Window* target = MouseTarget(window, x, y, m);
+  if (target->TakesInput()) target->Send(m);
 }
 
 void InjectDoubleClick(Window& window, int x, int y) {
@@ -87,7 +89,8 @@ void InjectDoubleClick(Window& window, int x, int y) {
   WindowMessage m;
   m.type = WindowMsg::DoubleClick;
   m.button = MouseButton::Left;
-  MouseTarget(window, x, y, m)->Send(m);
+  Window* target = MouseTarget(window, x, y, m);
+  if (target->TakesInput()) target->Send(m);
 }
 
 void InjectWheel(Window& window, int x, int y, int delta) {
@@ -100,7 +103,7 @@ void InjectWheel(Window& window, int x, int y, int delta) {
   m.x = p.x;
   m.y = p.y;
   m.wheelDelta = delta;
-  target->Send(m);
+  if (target->TakesInput()) target->Send(m);
 }
 
 void InjectMouseLeave() { SendLeave(); }
@@ -152,7 +155,7 @@ void InjectFileDrop(Window& window, int x, int y, const std::vector<std::string>
     m.y += target->RectInParent().top;
     target = target->Parent();
   }
-  if (!target) return;
+  if (!target || !target->TakesInput()) return;
   m.path = paths.front();
   target->Send(m);
 }

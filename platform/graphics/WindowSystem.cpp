@@ -226,6 +226,17 @@ void SetCursorPos(int screenX, int screenY) {
   s.backend->CursorMoved(screenX, screenY);
 }
 
+bool ShowTopLevel(Window& window, const std::string& title, Window* owner) {
+  if (window.Parent() || !IsWindow(&window)) return false;
+  return WindowState::Get().backend->ShowTopLevel(window, title, IsWindow(owner) ? owner : nullptr);
+}
+
+void BringToFront(Window& window) {
+  if (IsWindow(&window)) WindowState::Get().backend->BringToFront(*window.Root());
+}
+
+Rect ScreenArea() { return WindowState::Get().backend->ScreenArea(); }
+
 std::unique_ptr<RasterMemBitmap> SnapshotWindow(const Window& window) {
   auto shot = RasterMemBitmap::Create(window.Bitmap().Width(), window.Bitmap().Height());
   if (!shot) return nullptr;

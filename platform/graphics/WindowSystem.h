@@ -67,6 +67,13 @@ struct ScreenPoint {
 ScreenPoint GetCursorPos();
 void SetCursorPos(int screenX, int screenY);
 
+// Puts a top-level window on the display (WindowBackend::ShowTopLevel).
+bool ShowTopLevel(Window& window, const std::string& title, Window* owner = nullptr);
+// Raises a window's top-level window above the others on the display.
+void BringToFront(Window& window);
+// The screen top-level windows are placed on: its size, as the back end knows it.
+Rect ScreenArea();
+
 // Thickness of a dialog frame's vertical edge, in pixels.
 inline constexpr int kDialogFrameWidth = 3;
 

@@ -85,6 +85,14 @@ xcb_atom_t InternAtom(xcb_connection_t* c, const char* name) {
   return atom;
 }
 
+void SetPlacementHints(xcb_connection_t* c, xcb_window_t id, const Rect& r) {
+  enum : uint32_t { kUserPosition = 1, kProgramPosition = 4, kMinSize = 16, kMaxSize = 32 };
+  const uint32_t w = uint32_t(std::max(1, r.Width())), h = uint32_t(std::max(1, r.Height()));
+  uint32_t hints[18] = {kUserPosition | kProgramPosition | kMinSize | kMaxSize, uint32_t(r.left), uint32_t(r.top), w, h,
+                        w, h, w, h};
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32, 18, hints);
+}
+
 std::unique_ptr<X11Backend> X11Backend::Connect(const char* display) {
   int screenNumber = 0;
   xcb_connection_t* c = xcb_connect(display, &screenNumber);
@@ -103,6 +111,9 @@ std::unique_ptr<X11Backend> X11Backend::Connect(const char* display) {
   atoms->wmProtocols = InternAtom(c, "WM_PROTOCOLS");
   atoms->wmDelete = InternAtom(c, "WM_DELETE_WINDOW");
   atoms->netWmName = InternAtom(c, "_NET_WM_NAME");
+  atoms->netWmType = InternAtom(c, "_NET_WM_WINDOW_TYPE");
+  atoms->netWmTypeDialog = InternAtom(c, "_NET_WM_WINDOW_TYPE_DIALOG");
+  atoms->netActiveWindow = InternAtom(c, "_NET_ACTIVE_WINDOW");
   atoms->utf8 = InternAtom(c, "UTF8_STRING");
   atoms->clipboard = InternAtom(c, "CLIPBOARD");
   atoms->targets = InternAtom(c, "TARGETS");
@@ -182,6 +193,15 @@ X11Backend::~X11Backend() {
 
 int X11Backend::ConnectionFd() const { return xcb_get_file_descriptor(mConn); }
 
+bool X11Backend::ConnectionLost() const { return xcb_connection_has_error(mConn) != 0; }
+
+Rect X11Backend::ScreenArea() { return {0, 0, mScreen->width_in_pixels, mScreen->height_in_pixels}; }
+
+bool X11Backend::ShowTopLevel(Window& window, const std::string& title, Window* owner) {
+  const Surface* o = owner ? SurfaceOf(*owner->Root()) : nullptr;
+  return Show(window, 0, title, o ? o->id : 0);
+}
+
 X11Backend::Surface* X11Backend::SurfaceOf(const Window& root) const {
   const auto it = mSurfaces.find(&root);
   return it == mSurfaces.end() ? nullptr : it->second.get();
@@ -198,7 +218,26 @@ XWindowId X11Backend::XWindowOf(const Window& window) const {
   return s ? s->id : 0;
 }
 
-bool X11Backend::Show(Window& window, XWindowId parent, const std::string& title) {
+void X11Backend::BringToFront(Window& window) {
+  const Surface* s = SurfaceOf(window);
+  if (!s || s->embedded) return;
+  xcb_map_window(mConn, s->id);  // an iconified window comes back
+  const uint32_t above = XCB_STACK_MODE_ABOVE;
+  xcb_configure_window(mConn, s->id, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+  // A window manager raises and focuses its frame on request; without one the stacking does.
+  xcb_client_message_event_t m;
+  std::memset(&m, 0, sizeof m);
+  m.response_type = XCB_CLIENT_MESSAGE;
+  m.format = 32;
+  m.window = s->id;
+  m.type = mAtoms->netActiveWindow;
+  m.data.data32[0] = 1;  // from an application
+  xcb_send_event(mConn, 0, mScreen->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&m));
+  xcb_flush(mConn);
+}
+
+bool X11Backend::Show(Window& window, XWindowId parent, const std::string& title, XWindowId transientFor) {
   if (window.Parent()) return false;
   if (SurfaceOf(window)) return true;
   auto s = std::make_unique<Surface>();
@@ -227,6 +266,16 @@ bool X11Backend::Show(Window& window, XWindowId parent, const std::string& title
                         uint32_t(title.size()), title.data());
     xcb_change_property(mConn, XCB_PROP_MODE_REPLACE, s->id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
                         uint32_t(title.size()), title.data());
+    const std::string instanceAndClass = window.ClassName() + '\0' + window.ClassName() + '\0';
+    xcb_change_property(mConn, XCB_PROP_MODE_REPLACE, s->id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+                        uint32_t(instanceAndClass.size()), instanceAndClass.data());
+    SetPlacementHints(mConn, s->id, r);
+    if (transientFor) {
+      xcb_change_property(mConn, XCB_PROP_MODE_REPLACE, s->id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1,
+                          &transientFor);
+      xcb_change_property(mConn, XCB_PROP_MODE_REPLACE, s->id, mAtoms->netWmType, XCB_ATOM_ATOM, 32, 1,
+                          &mAtoms->netWmTypeDialog);
+    }
   }
   const uint32_t version = kXdndVersion;
   xcb_change_property(mConn, XCB_PROP_MODE_REPLACE, s->id, mAtoms->xdndAware, XCB_ATOM_ATOM, 32, 1, &version);
@@ -344,6 +393,7 @@ void X11Backend::WindowResized(Window& window) {
   if (!s) return;
   const uint32_t size[2] = {uint32_t(std::max(1, window.ClientRect().Width())),
                             uint32_t(std::max(1, window.ClientRect().Height()))};
+  if (!s->embedded) SetPlacementHints(mConn, s->id, window.ScreenRect());
   xcb_configure_window(mConn, s->id, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
   FreeBuffer(*s);
   xcb_flush(mConn);

@@ -31,8 +31,9 @@ public:
   ~X11Backend() override;
 
   // Shows a top-level window of ours: inside the host's X window parent when one is given, else as
-  // a top-level X window with the title. False for a child window or when the server refuses.
-  bool Show(Window& window, XWindowId parent = 0, const std::string& title = {});
+  // a top-level X window with the title, of a fixed size, kept above the X window transientFor when
+  // one is given (a dialog's owner). False for a child window or when the server refuses.
+  bool Show(Window& window, XWindowId parent = 0, const std::string& title = {}, XWindowId transientFor = 0);
   // The X window that shows a window of ours (its top-level one's), 0 when it is not shown.
   XWindowId XWindowOf(const Window& window) const;
   int ConnectionFd() const;
@@ -40,6 +41,8 @@ public:
   xcb_connection_t* Connection() const noexcept { return mConn; }
   // Server errors seen so far (a request on a window gone, say).
   int ErrorCount() const noexcept { return mErrors; }
+  // The server has gone (it ended, or the session did): nothing more can be shown.
+  bool ConnectionLost() const;
 
   // Handles every event the server has sent.
   void DispatchEvents();
@@ -56,6 +59,9 @@ public:
   void TooltipChanged(Tooltip&) override;
   void CursorChanged(CursorShape, bool visible) override;
   void CursorMoved(int screenX, int screenY) override;
+  bool ShowTopLevel(Window& window, const std::string& title, Window* owner) override;
+  void BringToFront(Window& window) override;
+  Rect ScreenArea() override;
   std::optional<int> TrackPopupMenu(Window& owner, const PopupMenu& menu, int screenX, int screenY) override;
   std::optional<std::string> ShowFileDialog(Window& owner, const FileDialogRequest& request) override;
   std::optional<uint32_t> ShowColourDialog(Window& owner, const ColourDialogRequest& request) override;

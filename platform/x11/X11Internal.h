@@ -11,7 +11,7 @@
 namespace platform {
 
 struct X11Backend::Atoms {
-  xcb_atom_t wmProtocols, wmDelete, netWmName, utf8, clipboard, targets, property, xdndAware, xdndEnter,
+  xcb_atom_t wmProtocols, wmDelete, netWmName, netWmType, netWmTypeDialog, netActiveWindow, utf8, clipboard, targets, property, xdndAware, xdndEnter,
       xdndPosition, xdndStatus, xdndLeave, xdndDrop, xdndFinished, xdndSelection, xdndActionCopy, uriList;
 };
 
@@ -44,6 +44,9 @@ struct X11Backend::Popup {
 };
 
 xcb_atom_t InternAtom(xcb_connection_t* c, const char* name);
+// Tells the window manager where a top-level window stands, as the program placed it, and that
+// its size is the program's to set.
+void SetPlacementHints(xcb_connection_t* c, xcb_window_t id, const Rect& rootRect);
 // Keysym to the window system's virtual key (0 for none) and the character it types (0 for none).
 int VirtualKeyOf(uint32_t keysym);
 char32_t CharacterOfKeysym(uint32_t keysym);

@@ -6,6 +6,7 @@
 
 #include "platform/graphics/RasterCachedFont.h"
 #include "platform/graphics/RasterDraw.h"
+#include "platform/graphics/SystemLook.h"
 #include "platform/graphics/Tooltip.h"
 #include "platform/graphics/UrlOpener.h"
 #include "platform/graphics/Window.h"
@@ -21,26 +22,10 @@ constexpr uint32_t kPopupEvents = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTO
                                   XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
 constexpr int kItemHeight = 20;
 constexpr int kSeparatorHeight = 7;
-constexpr uint32_t kMenuBack = 0xfff2f2f2u, kMenuText = 0xff000000u, kMenuGrey = 0xff9a9a9au,
-                   kMenuHighlight = 0xff3470c8u, kMenuFrame = 0xff7a7a7au;
 constexpr unsigned kKeyUp = 38, kKeyDown = 40, kKeyLeft = 37, kKeyRight = 39;
 
-const RasterCachedFont& UiFont() {
-  static std::unique_ptr<RasterCachedFont> font = RasterCachedFont::Create(FontSpec{-12, 0, 400, false});
-  return *font;
-}
-
-int TextWidth(const std::string& text) {
-  Rect r;
-  UiFont().DrawText(nullptr, text.c_str(), -1, r, kTextCalcRect | kTextSingleLine);
-  return r.Width();
-}
-
-void DrawLabel(RasterBitmap& b, const std::string& text, Rect r, uint32_t colour, unsigned flags) {
-  auto& font = const_cast<RasterCachedFont&>(UiFont());
-  font.SetTextColour(colour);
-  font.DrawText(&b, text.c_str(), -1, r, flags | kTextSingleLine | kTextVCentre);
-}
+using look::DrawLabel;
+using look::TextWidth;
 
 // One open level of a menu: its items, their rows and the highlighted one.
 struct MenuLevel {
@@ -57,14 +42,14 @@ struct MenuLevel {
   bool Selectable(int i) const { return i >= 0 && !(*items)[size_t(i)].separator; }
 };
 
-void Layout(MenuLevel& level, int& width, int& height) {
-  width = 80;
+void Layout(MenuLevel& level, int minWidth, int& width, int& height) {
+  width = std::max(80, minWidth);
   int y = 2;
   for (const PopupMenuItem& item : *level.items) {
     const int h = item.separator ? kSeparatorHeight : kItemHeight;
     level.rows.push_back({2, y, 0, y + h});
     y += h;
-    if (!item.separator) width = std::max(width, TextWidth(item.label) + 48);
+    if (!item.separator) width = std::max(width, TextWidth(look::MenuText(item.label)) + 48);
   }
   for (Rect& r : level.rows) r.right = width - 2;
   height = y + 2;
@@ -72,20 +57,20 @@ void Layout(MenuLevel& level, int& width, int& height) {
 
 void Paint(MenuLevel& level) {
   RasterBitmap& b = *level.popup->bitmap;
-  RasterFillRect(&b, 0, 0, b.Width(), b.Height(), kMenuBack, 1.0f, kRasterCopy);
-  RasterRoundedRect(&b, 0, 0, b.Width(), b.Height(), 0, kMenuFrame, 1.0f, kRasterCopy, false);
+  RasterFillRect(&b, 0, 0, b.Width(), b.Height(), look::kFace, 1.0f, kRasterCopy);
+  RasterRoundedRect(&b, 0, 0, b.Width(), b.Height(), 0, look::kFrame, 1.0f, kRasterCopy, false);
   for (size_t i = 0; i < level.rows.size(); ++i) {
     const PopupMenuItem& item = (*level.items)[i];
     const Rect r = level.rows[i];
     if (item.separator) {
-      RasterFillRect(&b, r.left + 4, r.top + 3, r.Width() - 8, 1, kMenuFrame, 1.0f, kRasterCopy);
+      RasterFillRect(&b, r.left + 4, r.top + 3, r.Width() - 8, 1, look::kFrame, 1.0f, kRasterCopy);
       continue;
     }
     const bool lit = int(i) == level.highlight && !item.greyed && !item.disabled;
-    if (lit) RasterFillRect(&b, r.left, r.top, r.Width(), r.Height(), kMenuHighlight, 1.0f, kRasterCopy);
-    const uint32_t colour = item.greyed || item.disabled ? kMenuGrey : lit ? 0xffffffffu : kMenuText;
+    if (lit) RasterFillRect(&b, r.left, r.top, r.Width(), r.Height(), look::kHighlight, 1.0f, kRasterCopy);
+    const uint32_t colour = item.greyed || item.disabled ? look::kGreyText : lit ? look::kHighlightText : look::kText;
     if (item.checked) DrawLabel(b, "\xe2\x9c\x93", {r.left + 4, r.top, r.left + 20, r.bottom}, colour, 0);
-    DrawLabel(b, item.label, {r.left + 22, r.top, r.right - 18, r.bottom}, colour, 0);
+    DrawLabel(b, look::MenuText(item.label), {r.left + 22, r.top, r.right - 18, r.bottom}, colour, 0);
     if (item.isSubmenu) DrawLabel(b, "\xe2\x96\xb8", {r.right - 16, r.top, r.right - 4, r.bottom}, colour, 0);
   }
   level.popup->Show();
@@ -104,9 +89,12 @@ X11Backend::Popup::Popup(X11Backend& b, int rootX, int rootY, int width, int hei
                     uint16_t(bitmap->Width()), uint16_t(bitmap->Height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
                     b.mScreen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
   if (framed) {
+    SetPlacementHints(c, id, {rootX, rootY, rootX + bitmap->Width(), rootY + bitmap->Height()});
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, b.mAtoms->wmProtocols, XCB_ATOM_ATOM, 32, 1,
                         &b.mAtoms->wmDelete);
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, b.mAtoms->netWmName, b.mAtoms->utf8, 8, uint32_t(title.size()),
+                        title.data());
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, uint32_t(title.size()),
                         title.data());
   }
   gc = xcb_generate_id(c);
@@ -150,7 +138,7 @@ std::optional<int> X11Backend::RunMenu(const PopupMenu& menu, int rootX, int roo
     MenuLevel level;
     level.items = &items;
     int w = 0, h = 0;
-    Layout(level, w, h);
+    Layout(level, levels.empty() ? menu.minWidth : 0, w, h);
     x = std::clamp(x, 0, std::max(0, int(mScreen->width_in_pixels) - w));
     y = std::clamp(y, 0, std::max(0, int(mScreen->height_in_pixels) - h));
     level.popup = std::make_unique<Popup>(*this, x, y, w, h, false);
@@ -190,7 +178,7 @@ std::optional<int> X11Backend::RunMenu(const PopupMenu& menu, int rootX, int roo
   std::optional<int> result;
   bool done = false, pressedInside = false;
   uint64_t last = MillisecondClock();
-  while (!done) {
+  while (!done && !ConnectionLost()) {
     xcb_generic_event_t* e = NextEvent(15);
     const uint64_t now = MillisecondClock();
     AdvanceClock(unsigned(now - last));  // the editor behind keeps drawing
@@ -269,7 +257,7 @@ void X11Backend::TooltipChanged(Tooltip& tooltip) {
     std::free(p);
   }
   Rect text;
-  UiFont().DrawText(nullptr, tooltip.Text().c_str(), -1, text, kTextCalcRect);
+  look::Font().DrawText(nullptr, tooltip.Text().c_str(), -1, text, kTextCalcRect);
   const int w = text.Width() + 10, h = text.Height() + 6;
   x = std::clamp(x + 12, 0, std::max(0, int(mScreen->width_in_pixels) - w));
   y = std::clamp(y + 18, 0, std::max(0, int(mScreen->height_in_pixels) - h));
@@ -278,7 +266,7 @@ void X11Backend::TooltipChanged(Tooltip& tooltip) {
   RasterFillRect(&b, 0, 0, w, h, 0xffffffe1u, 1.0f, kRasterCopy);
   RasterRoundedRect(&b, 0, 0, w, h, 0, 0xff000000u, 1.0f, kRasterCopy, false);
   Rect r{5, 3, w - 5, h - 3};
-  auto& font = const_cast<RasterCachedFont&>(UiFont());
+  auto& font = const_cast<RasterCachedFont&>(look::Font());
   font.SetTextColour(0xff000000u);
   font.DrawText(&b, tooltip.Text().c_str(), -1, r, 0);
   mTooltip->Show();
@@ -287,7 +275,7 @@ void X11Backend::TooltipChanged(Tooltip& tooltip) {
 int X11Backend::ShowMessageBox(Window*, const std::string& text, const std::string& caption, int type) {
   const bool yesNo = type == kMessageBoxYesNo;
   Rect measured;
-  UiFont().DrawText(nullptr, text.c_str(), -1, measured, kTextCalcRect);
+  look::Font().DrawText(nullptr, text.c_str(), -1, measured, kTextCalcRect);
   constexpr int kButtonW = 80, kButtonH = 26, kMargin = 16;
   const int w = std::max(measured.Width() + 2 * kMargin, (yesNo ? 2 : 1) * (kButtonW + 10) + 2 * kMargin);
   const int h = measured.Height() + 3 * kMargin + kButtonH;
@@ -307,22 +295,24 @@ int X11Backend::ShowMessageBox(Window*, const std::string& text, const std::stri
     buttons.push_back({{(w - kButtonW) / 2, by, (w + kButtonW) / 2, by + kButtonH}, "OK", kAnswerOk});
   }
   RasterBitmap& b = *box.bitmap;
-  RasterFillRect(&b, 0, 0, w, h, kMenuBack, 1.0f, kRasterCopy);
+  RasterFillRect(&b, 0, 0, w, h, look::kFace, 1.0f, kRasterCopy);
   Rect tr{kMargin, kMargin, w - kMargin, kMargin + measured.Height()};
-  auto& font = const_cast<RasterCachedFont&>(UiFont());
-  font.SetTextColour(kMenuText);
+  auto& font = const_cast<RasterCachedFont&>(look::Font());
+  font.SetTextColour(look::kText);
   font.DrawText(&b, text.c_str(), -1, tr, 0);
   for (const Button& button : buttons) {
-    RasterFillRect(&b, button.r.left, button.r.top, button.r.Width(), button.r.Height(), 0xffe0e0e0u, 1.0f, kRasterCopy);
-    RasterRoundedRect(&b, button.r.left, button.r.top, button.r.Width(), button.r.Height(), 3, kMenuFrame, 1.0f,
+    RasterFillRect(&b, button.r.left, button.r.top, button.r.Width(), button.r.Height(), look::kButton, 1.0f,
+                   kRasterCopy);
+    RasterRoundedRect(&b, button.r.left, button.r.top, button.r.Width(), button.r.Height(), 3, look::kFrame, 1.0f,
                       kRasterCopy, true);
-    DrawLabel(b, button.label, button.r, kMenuText, kTextCentre);
+    DrawLabel(b, button.label, button.r, look::kText, kTextCentre);
   }
   box.Show();
   const int cancel = yesNo ? kAnswerNo : kAnswerOk;
   int answer = 0;
   uint64_t last = MillisecondClock();
   while (!answer) {
+    if (ConnectionLost()) return cancel;
     xcb_generic_event_t* e = NextEvent(15);
     const uint64_t now = MillisecondClock();
     AdvanceClock(unsigned(now - last));

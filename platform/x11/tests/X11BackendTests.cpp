@@ -5,6 +5,7 @@
 #include <functional>
 #include <thread>
 
+#include "platform/graphics/DialogWindow.h"
 #include "platform/graphics/RasterCachedFont.h"
 #include "platform/graphics/RasterDraw.h"
 #include "platform/graphics/TextEntry.h"
@@ -374,6 +375,82 @@ TEST_F(X11Backend_, MessageBoxAnswersTheKeyPressed) {
   stop = true;
   user.join();
   EXPECT_EQ(answer, kAnswerNo);
+}
+
+// A property of 32-bit values of a window, as the window manager reads it.
+std::vector<uint32_t> Property(xcb_connection_t* c, XWindowId window, xcb_atom_t property) {
+  std::vector<uint32_t> values;
+  if (auto* r = xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 32),
+                                       nullptr)) {
+    if (r->format == 32) {
+      const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(r));
+      values.assign(v, v + xcb_get_property_value_length(r) / 4);
+    }
+    std::free(r);
+  }
+  return values;
+}
+
+TEST_F(X11Backend_, DialogShowsItsModelAboveItsOwnerAndTakesThePointerAndKeys) {
+  Window* owner = CreateWindow({nullptr, false, "Owner", {100, 100, 500, 400}, nullptr, nullptr});
+  ASSERT_TRUE(ShowTopLevel(*owner, "Owner"));
+  DialogModel model("Settings", 150, 60);
+  constexpr int kBox = 10;
+  model.Add(kDialogOk, DialogControl::Kind::DefaultButton, "OK", {90, 40, 140, 54});
+  model.Add(kBox, DialogControl::Kind::CheckBox, "Mono Input", {10, 10, 80, 18});
+  model.Add(kStaticControl, DialogControl::Kind::Label, "Rate", {10, 25, 50, 33});
+  std::vector<int> clicked;
+  {
+    DialogWindow dialog(model, [&](int id, DialogNotify) { clicked.push_back(id); });
+    ASSERT_TRUE(dialog.Open(owner));
+    Window& window = *dialog.GetWindow();
+    const XWindowId shown = session.Backend().XWindowOf(window);
+    ASSERT_NE(shown, 0u);
+    EXPECT_EQ(Property(session.Host(), shown, XCB_ATOM_WM_TRANSIENT_FOR),
+              (std::vector<uint32_t>{session.Backend().XWindowOf(*owner)}));
+    const std::vector<uint32_t> hints = Property(session.Host(), shown, XCB_ATOM_WM_NORMAL_HINTS);
+    ASSERT_GE(hints.size(), 9u);  // of a fixed size: the smallest and the largest are its own
+    EXPECT_EQ(hints[5], uint32_t(window.ClientRect().Width()));
+    EXPECT_EQ(hints[8], uint32_t(window.ClientRect().Height()));
+    session.Run(50);
+    ExpectShownAsSnapshot(session, window);
+
+    int sx = 0, sy = 0;
+    session.ScreenPositionOf(shown, sx, sy);
+    const Rect box = dialog.ControlRect(kBox);
+    session.Click(sx + box.left + 5, sy + box.top + box.Height() / 2);
+    ASSERT_TRUE(session.RunUntil([&] { return clicked.size() == 1; }));
+    EXPECT_TRUE(model.Control(kBox).checked);
+    session.Type(0xff0d);  // Return, with the pointer over the dialog
+    ASSERT_TRUE(session.RunUntil([&] { return clicked.size() == 2; }));
+    EXPECT_EQ(clicked, (std::vector<int>{kBox, kDialogOk}));
+    session.Run(50);
+    ExpectShownAsSnapshot(session, window);  // drawn again with the box checked
+  }
+  EXPECT_TRUE(owner->TakesInput());
+  DestroyWindow(owner);
+  session.Backend().Sync();
+  EXPECT_EQ(session.Backend().ErrorCount(), 0);
+}
+
+TEST_F(X11Backend_, BringToFrontRaisesAWindowAboveTheOthers) {
+  Window* first = CreateWindow({nullptr, false, "First", {100, 100, 300, 300}, nullptr, nullptr});
+  Window* second = CreateWindow({nullptr, false, "Second", {150, 150, 350, 350}, nullptr, nullptr});
+  ASSERT_TRUE(ShowTopLevel(*first, "First") && ShowTopLevel(*second, "Second"));
+  // The root's children stand bottom to top.
+  auto above = [&](const Window& upper, const Window& lower) {
+    const std::vector<XWindowId> order = session.MappedChildren();
+    const auto at = [&](const Window& w) {
+      return std::find(order.begin(), order.end(), session.Backend().XWindowOf(w)) - order.begin();
+    };
+    return at(upper) > at(lower);
+  };
+  session.Backend().Sync();
+  EXPECT_TRUE(above(*second, *first));
+  BringToFront(*first);
+  EXPECT_TRUE(session.RunUntil([&] { return above(*first, *second); }));
+  DestroyWindow(first);
+  DestroyWindow(second);
 }
 
 TEST(X11UriList, LocalFilePathsAreDecoded) {
