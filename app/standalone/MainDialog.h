@@ -1,9 +1,14 @@
 #pragma once
-// The program's main window: the product's editor as its only child, and the menu with
-// Preferences..., Quit and About. Its destruction ends the message loop.
-#include "platform/graphics/PopupMenu.h"
+// The program's main window: its menu bar (File: Preferences..., Quit; Help: About) across the
+// top and the product's editor below it as its only child. Preferences runs the modal dialog;
+// the window's destruction ends the message loop.
+#include <memory>
+#include <string>
+
+#include "platform/graphics/MenuBar.h"
 
 class StandaloneApp;
+class PreferencesDialog;
 
 namespace platform {
 class Window;
@@ -12,32 +17,35 @@ struct WindowMessage;
 
 class MainDialog {
  public:
-  // The window system has no screen to measure; windows are centred on one of this size.
-  static constexpr int kScreenWidth = 1920, kScreenHeight = 1080;
-
-  explicit MainDialog(StandaloneApp& app) noexcept : mApp(app) {}
+  explicit MainDialog(StandaloneApp& app);
   ~MainDialog();
 
-  // Makes the window, attaches the editor, sizes, centres and shows it.
+  // Makes the window with its menu bar, attaches the editor, sizes, centres and shows it.
   bool Create();
   void Command(int id);
-  // The menu at a screen position; the chosen command runs. There is no menu bar here.
-  void ShowMenu(int screenX, int screenY);
-  // The close box or the system: the window goes.
+  // The close box, the Quit command or the system: the window goes. Refused while the modal
+  // dialog is open, as the owner of a modal dialog takes no input.
   void Close();
   platform::Window* Window() const noexcept { return mWindow; }
   bool QuitPosted() const noexcept { return mQuitPosted; }
-  const platform::PopupMenu& Menu() const noexcept { return mMenu; }
+  const platform::MenuBar& MenuBar() const noexcept { return mMenuBar; }
   bool EditorAttached() const noexcept { return mEditorAttached; }
+  // The Preferences dialog while it is open, else null.
+  PreferencesDialog* Preferences() const noexcept { return mPreferences; }
+  // Tells the user why the stream did not start: a message box over the window, as at start-up.
+  void ReportAudioError(const std::string& reason);
 
  private:
   static intptr_t Proc(platform::Window& window, const platform::WindowMessage& message);
+  void Paint();
   void ShowAbout();
   void RunPreferences();
+  void Destroy();
 
   StandaloneApp& mApp;
   platform::Window* mWindow = nullptr;
-  platform::PopupMenu mMenu;
+  platform::MenuBar mMenuBar;
+  PreferencesDialog* mPreferences = nullptr;
   bool mQuitPosted = false;
   bool mEditorAttached = false;
 };

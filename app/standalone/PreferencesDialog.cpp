@@ -6,24 +6,74 @@
 #include "platform/graphics/Dialogs.h"
 
 using namespace standalone;
-using Kind = DialogControl::Kind;
+using Kind = platform::DialogControl::Kind;
 
 const char* const PreferencesDialog::kIoVectorSizes[9] = {"32", "64", "128", "256", "512", "1024", "2048", "4096", "8192"};
 const char* const PreferencesDialog::kSignalVectorSizes[7] = {"16", "32", "64", "128", "256", "512", "1024"};
 
+// The dialog's template: controls in their order, positions and sizes in dialog units. The
+// labels line up with their lists, and the second channel of each pair stands clear of the
+// first's label in the system face, which is wider than the one the units were first laid out in.
 PreferencesDialog::PreferencesDialog(SettingsRecords& settings, StandaloneAudio& audio, StandaloneMidi& midi,
-                                     std::string caption, platform::Window* owner)
-    : mSettings(settings), mAudio(audio), mMidi(midi), mCaption(std::move(caption)), mOwner(owner) {
-  mModel.Add(kOk, Kind::Button, "OK");
-  mModel.Add(kApply, Kind::Button, "Apply");
-  mModel.Add(kCancel, Kind::Button, "Cancel");
-  for (int id : {kDriverList, kInputDeviceList, kOutputDeviceList, kIoVectorList, kSignalVectorList, kSampleRateList,
-                 kInput1List, kInput2List, kOutput1List, kOutput2List, kMidiInputList, kMidiOutputList,
-                 kMidiInputChannelList, kMidiOutputChannelList})
-    mModel.Add(id, Kind::DropDownList);
-  mModel.Add(kDriverConfig, Kind::Button, "JACK Config...");
-  mModel.Add(kMonoInput, Kind::CheckBox, "Mono Input");
+                                     std::string productName)
+    : mSettings(settings), mAudio(audio), mMidi(midi), mProductName(std::move(productName)),
+      mModel("Preferences", 223, 309) {
+  struct Item {
+    int id;
+    Kind kind;
+    const char* text;
+    int x, y, width, height;
+  };
+  constexpr int kStatic = platform::kStaticControl;
+  static constexpr Item kTemplate[] = {
+      {kOk, Kind::DefaultButton, "OK", 110, 285, 50, 14},
+      {kApply, Kind::Button, "Apply", 54, 285, 50, 14},
+      {kCancel, Kind::Button, "Cancel", 166, 285, 50, 14},
+      {kDriverList, Kind::DropDownList, "", 20, 35, 100, 100},
+      {kStatic, Kind::Label, "Driver Type", 20, 25, 38, 8},
+      {kInputDeviceList, Kind::DropDownList, "", 20, 65, 100, 200},
+      {kStatic, Kind::Label, "Input Device", 20, 55, 42, 8},
+      {kOutputDeviceList, Kind::DropDownList, "", 20, 95, 100, 200},
+      {kStatic, Kind::Label, "Output Device", 20, 85, 47, 8},
+      {kIoVectorList, Kind::DropDownList, "", 135, 35, 65, 100},
+      {kStatic, Kind::Label, "IO Vector Size", 135, 25, 46, 8},
+      {kSignalVectorList, Kind::DropDownList, "", 135, 65, 65, 100},
+      {kStatic, Kind::Label, "Signal Vector Size", 135, 55, 58, 8},
+      {kSampleRateList, Kind::DropDownList, "", 135, 95, 65, 200},
+      {kStatic, Kind::Label, "Sampling Rate", 135, 85, 47, 8},
+      {kStatic, Kind::GroupBox, "Audio Device Settings", 5, 10, 210, 170},
+      {kDriverConfig, Kind::Button, "JACK Config...", 135, 155, 65, 14},
+      {kInput1List, Kind::DropDownList, "", 20, 125, 40, 200},
+      {kStatic, Kind::Label, "Input 1 (L)", 20, 115, 33, 8},
+      {kInput2List, Kind::DropDownList, "", 70, 125, 40, 200},
+      {kStatic, Kind::Label, "Input 2 (R)", 70, 115, 34, 8},
+      {kOutput1List, Kind::DropDownList, "", 20, 155, 40, 200},
+      {kStatic, Kind::Label, "Output 1 (L)", 20, 145, 38, 8},
+      {kOutput2List, Kind::DropDownList, "", 70, 155, 40, 200},
+      {kStatic, Kind::Label, "Output 2 (R)", 70, 145, 40, 8},
+      {kStatic, Kind::GroupBox, "MIDI Device Settings", 5, 190, 210, 85},
+      {kMidiOutputList, Kind::DropDownList, "", 15, 250, 100, 200},
+      {kStatic, Kind::Label, "Output Device", 15, 240, 47, 8},
+      {kMidiInputList, Kind::DropDownList, "", 15, 220, 100, 200},
+      {kStatic, Kind::Label, "Input Device", 15, 210, 42, 8},
+      {kStatic, Kind::Label, "Input Channel", 125, 210, 45, 8},
+      {kMidiInputChannelList, Kind::DropDownList, "", 125, 220, 50, 200},
+      {kStatic, Kind::Label, "Output Channel", 125, 240, 50, 8},
+      {kMidiOutputChannelList, Kind::DropDownList, "", 125, 250, 50, 200},
+      {kMonoInput, Kind::CheckBox, "Mono Input", 135, 127, 56, 8},
+  };
+  for (const Item& item : kTemplate)
+    mModel.Add(item.id, item.kind, item.text, {item.x, item.y, item.x + item.width, item.y + item.height});
 }
+
+PreferencesDialog::~PreferencesDialog() = default;
+
+bool PreferencesDialog::Open(platform::Window* owner) {
+  mView = std::make_unique<platform::DialogWindow>(mModel, [this](int id, Notify notify) { Command(id, notify); });
+  return mView->Open(owner);
+}
+
+void PreferencesDialog::Close() { mView.reset(); }
 
 void PreferencesDialog::Init() {
   FillPreferencesDialog();
@@ -55,7 +105,7 @@ void PreferencesDialog::FillAudioDeviceLists() {
   const StandaloneSettings& s = mSettings.current;
   const bool consumer = mModel.Selection(kDriverList) != 1;
   mModel.Enable(kInputDeviceList, consumer);
-  mModel.Enable(kDriverConfig, !consumer);
+  mModel.Enable(kDriverConfig, false);  // JACK has no driver panel to open
   mModel.ResetContent(kInputDeviceList);
   mModel.ResetContent(kOutputDeviceList);
   const std::vector<int>& inputs = mAudio.InputDeviceIds();
@@ -142,8 +192,9 @@ bool PreferencesDialog::FillMidiControls() {
 }
 
 void PreferencesDialog::StartOrComplain() {
-  if (!mAudio.StartAudioFromSettings())
-    platform::ShowMessageBox(mOwner, kErrorStartAudio, mCaption, platform::kMessageBoxOk);
+  if (mAudio.StartAudioFromSettings()) return;
+  platform::ShowMessageBox(mView ? mView->GetWindow() : nullptr, std::string(kErrorStartAudio) + "\n" + mAudio.StartError(),
+                           mProductName, platform::kMessageBoxOk);
 }
 
 // A list without a selection keeps the field's text for its size.

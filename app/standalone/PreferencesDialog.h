@@ -2,10 +2,14 @@
 // The modal Preferences dialog: the driver family, audio devices and their channels, buffer and
 // sub-block sizes, the sample rate, the MIDI ports and channels. It edits the current settings
 // live; OK restarts the stream when anything changed since the last start, Apply restarts it
-// now, Cancel brings back the record from when the dialog opened.
+// now, Cancel brings back the record from when the dialog opened. Its model is what the dialog
+// window shows and what tests read; the user's actions reach Command from the window, or from a
+// test through Choose, Click and SetChecked.
+#include <memory>
 #include <string>
 
-#include "app/standalone/DialogModel.h"
+#include "platform/graphics/DialogModel.h"
+#include "platform/graphics/DialogWindow.h"
 
 class StandaloneAudio;
 class StandaloneMidi;
@@ -18,17 +22,20 @@ class Window;
 
 class PreferencesDialog {
  public:
-  enum class Notify { SelectionChange, Clicked };
+  using Notify = platform::DialogNotify;
 
-  PreferencesDialog(SettingsRecords& settings, StandaloneAudio& audio, StandaloneMidi& midi, std::string caption,
-                    platform::Window* owner);
+  PreferencesDialog(SettingsRecords& settings, StandaloneAudio& audio, StandaloneMidi& midi, std::string productName);
+  ~PreferencesDialog();
 
   // The initialisation: every list filled from the current settings, then the backup taken.
   void Init();
+  // Shows the dialog's window above its owner, which takes no input until Close.
+  bool Open(platform::Window* owner);
+  void Close();
+  platform::DialogWindow* View() const noexcept { return mView.get(); }
   void Command(int id, Notify notify);
-  DialogModel& Model() noexcept { return mModel; }
+  platform::DialogModel& Model() noexcept { return mModel; }
 
-  // What a user does, for tests and a display back end.
   void Choose(int id, int index) {
     mModel.Select(id, index);
     Command(id, Notify::SelectionChange);
@@ -56,7 +63,7 @@ class PreferencesDialog {
   SettingsRecords& mSettings;
   StandaloneAudio& mAudio;
   StandaloneMidi& mMidi;
-  std::string mCaption;
-  platform::Window* mOwner;
-  DialogModel mModel;
+  std::string mProductName;
+  platform::DialogModel mModel;
+  std::unique_ptr<platform::DialogWindow> mView;
 };

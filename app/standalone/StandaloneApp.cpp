@@ -5,6 +5,7 @@
 
 #include "app/standalone/DebugPrint.h"
 #include "app/standalone/MainDialog.h"
+#include "app/standalone/PreferencesDialog.h"
 #include "framework/core/IFxBase.h"
 #include "framework/core/ProductFactory.h"
 #include "platform/graphics/WindowSystem.h"
@@ -33,6 +34,10 @@ StandaloneApp::StandaloneApp(const StandaloneBuild& build) : mBuild(build), mGua
 StandaloneApp::~StandaloneApp() { Shutdown(); }
 
 void StandaloneApp::RequestQuit() noexcept { gQuitRequested = 1; }
+
+bool StandaloneApp::QuitRequested() noexcept { return gQuitRequested != 0; }
+
+bool StandaloneApp::HasDisplay() const { return platform::X11() != nullptr; }
 
 bool StandaloneApp::MakeSettingsPath() {
   const std::string appData = platform::LocalAppDataFolder();
@@ -96,7 +101,8 @@ StandaloneApp::StartResult StandaloneApp::Start() {
   mMidi->SetPlugin(mPlugin);
   mMidi->OpenMidiInputPort();
   mMidi->OpenMidiOutputPort();
-  mAudio->StartAudioFromSettings();  // a device that cannot be opened leaves the program silent
+  // A device that cannot be opened leaves the program running, silent, and says what failed.
+  const bool playing = mAudio->StartAudioFromSettings();
 
   mMain = std::make_unique<MainDialog>(*this);
   if (!mMain->Create()) {
@@ -105,30 +111,41 @@ StandaloneApp::StartResult StandaloneApp::Start() {
     Shutdown();
     return StartResult::Failed;
   }
+  if (!playing) mMain->ReportAudioError(mAudio->StartError());
   return StartResult::Running;
 }
 
 void StandaloneApp::Poll(unsigned elapsedMs) {
-  if (gQuitRequested && mMain) mMain->Close();
+  platform::X11Backend* display = platform::X11();
+  if (display && display->ConnectionLost()) RequestQuit();  // the session ended
+  // A modal dialog ends first; its loop returns here.
+  if (gQuitRequested && mMain && !mMain->Preferences()) mMain->Close();
   if (mGuard.PollFrontRequest() && mMain && mMain->Window()) {
     ++mFrontRequests;
+    PreferencesDialog* dialog = mMain->Preferences();
+    platform::Window* front = dialog && dialog->View() ? dialog->View()->GetWindow() : mMain->Window();
     mMain->Window()->SetVisible(true);
-    platform::SetFocus(mMain->Window());
+    platform::BringToFront(*front);
+    platform::SetFocus(front);
     DebugPrint("another start: brought to the front\n");
   }
-  if (platform::X11Backend* display = platform::X11()) display->DispatchEvents();
+  if (display) display->DispatchEvents();
   platform::AdvanceClock(elapsedMs);
   platform::RunPendingMessages();
 }
 
-void StandaloneApp::RunMessageLoop() {
+void StandaloneApp::RunUntil(const std::function<bool()>& done) {
   uint64_t last = platform::MillisecondClock();
-  while (mMain && !mMain->QuitPosted()) {
+  while (!done()) {
     const uint64_t now = platform::MillisecondClock();
     Poll(unsigned(now - last));
     last = now;
     platform::SleepMs(10);
   }
+}
+
+void StandaloneApp::RunMessageLoop() {
+  RunUntil([this] { return !mMain || mMain->QuitPosted(); });
 }
 
 void StandaloneApp::Shutdown() {
@@ -153,7 +170,7 @@ int RunStandalone(const StandaloneBuild& build) {
   std::signal(SIGHUP, OnQuitSignal);
   try {
     // Real windows when a display answers; headless otherwise (the program still plays).
-    platform::X11Backend* display = platform::UseX11Backend();
+    platform::UseX11Backend();
     StandaloneApp app(build);
     switch (app.Start()) {
       case StandaloneApp::StartResult::OtherInstance:
@@ -164,7 +181,6 @@ int RunStandalone(const StandaloneBuild& build) {
       case StandaloneApp::StartResult::Running:
         break;
     }
-    if (display && app.Main() && app.Main()->Window()) display->Show(*app.Main()->Window(), 0, build.productName);
     app.RunMessageLoop();
     app.Shutdown();
     return 0;

@@ -38,14 +38,20 @@ class StandaloneApp {
 
   // The start-up up to the shown main window. Anything but Running leaves nothing open.
   StartResult Start();
-  // Runs until the main window is gone: the quit command, its close box, or QuitRequested.
+  // Runs until the main window is gone: the quit command, its close box, or RequestQuit.
   void RunMessageLoop();
-  // One pass of the loop: front requests, the window system's clock and paints, a quit request.
+  // Runs the loop until done holds (a modal dialog's loop).
+  void RunUntil(const std::function<bool()>& done);
+  // One pass of the loop: front requests, the display's events, the window system's clock and
+  // paints, a quit request.
   void Poll(unsigned elapsedMs);
   // Stops and closes the devices, then deletes the plug-in; once.
   void Shutdown();
-  // A request from outside (a signal) to end as the system's log-off would.
+  // A request from outside (a signal, the display gone) to end as the system's log-off would.
   static void RequestQuit() noexcept;
+  static bool QuitRequested() noexcept;
+  // Real windows on a display, where a user answers menus and dialogs; else headless.
+  bool HasDisplay() const;
 
   const StandaloneBuild& Build() const noexcept { return mBuild; }
   SettingsRecords& Settings() noexcept { return mSettings; }
@@ -56,8 +62,8 @@ class StandaloneApp {
   int FrontRequests() const noexcept { return mFrontRequests; }
   const std::string& Error() const noexcept { return mError; }
 
-  // Drives the modal Preferences dialog: without a display the dialog runs this (a test's
-  // script); when none is set it is cancelled.
+  // A test's script of what the user does in the Preferences dialog, run once it is open. Without
+  // a display a dialog the script leaves open is cancelled; on a display the user goes on.
   std::function<void(PreferencesDialog&)> preferencesScript;
 
  private:

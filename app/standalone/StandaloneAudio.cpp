@@ -21,6 +21,17 @@ int Callback(void* output, void* input, unsigned frames, double, RtAudioStreamSt
 
 const char* DriverText(uint16_t driver) { return driver == 1 ? "JACK" : "ALSA"; }
 
+std::string RateList(const std::vector<unsigned>& rates) {
+  std::string list;
+  for (size_t i = 0; i < rates.size(); ++i) list += (i ? ", " : "") + std::to_string(rates[i]);
+  return list;
+}
+
+bool Offers(const AudioDeviceInfo& device, unsigned rate) {
+  return !device.probed || device.sampleRates.empty() ||
+         std::find(device.sampleRates.begin(), device.sampleRates.end(), rate) != device.sampleRates.end();
+}
+
 }  // namespace
 
 StandaloneAudio::StandaloneAudio(SettingsRecords& settings, int maxStreamingChannels) noexcept
@@ -106,11 +117,20 @@ void StandaloneAudio::StopAndClose() {
   if (mDevice->isStreamOpen()) mDevice->closeStream();
 }
 
+bool StandaloneAudio::Fail(std::string reason) {
+  mStartError = std::move(reason);
+  DebugPrint("could not start the audio stream: %s\n", mStartError.c_str());
+  return false;
+}
+
 bool StandaloneAudio::StartAudioFromSettings() {
   StandaloneSettings& s = mSettings.current;
+  mStartError.clear();
   const bool lowLatency = s.driver == 1;
+  const std::string family = DriverText(s.driver);
   // With the low-latency family one device does input and output.
-  const int input = FindAudioDevice(lowLatency ? s.outdev : s.indev, true);
+  const std::string& inputName = lowLatency ? s.outdev : s.indev;
+  const int input = FindAudioDevice(inputName, true);
   int slots = 2;
   AudioDeviceInfo inputInfo;
   if (input >= 0) {
@@ -130,15 +150,28 @@ bool StandaloneAudio::StartAudioFromSettings() {
     DebugPrint("%s %d: %s, InChCnt (%u), OutChCnt (%u)\n", DriverText(s.driver), output, outputInfo.name.c_str(),
                outputInfo.inputChannels, outputInfo.outputChannels);
   }
-  if (input < 0 || output < 0 || !mDevice || !mPlugin) return false;
+  if (!mDevice || mDeviceNames.empty())
+    return Fail(lowLatency ? "No JACK server is running." : "No ALSA audio device was found.");
+  if (input < 0 || output < 0)
+    return Fail("The " + family + " device \"" + (input < 0 ? inputName : s.outdev) + "\" was not found.");
+  if (!mPlugin) return Fail("There is no plug-in to play.");
+  const unsigned rate = SettingNumber(s.sr);
+  for (const AudioDeviceInfo* device : {&inputInfo, &outputInfo}) {
+    if (Offers(*device, rate)) continue;
+    if (lowLatency)
+      return Fail("The JACK server runs at " + RateList(device->sampleRates) + " Hz, the settings ask for " +
+                  std::to_string(rate) + " Hz.");
+    return Fail("The device \"" + device->name + "\" does not run at " + std::to_string(rate) + " Hz (it offers " +
+                RateList(device->sampleRates) + " Hz).");
+  }
   s.channelCount = uint16_t(slots);
   // The stream opens only the device channels there are from the first chosen one on.
   const int inputs = std::clamp(int(inputInfo.inputChannels) - (s.in1 - 1), 0, slots);
   const int outputs = std::clamp(int(outputInfo.outputChannels) - (s.out1 - 1), 0, slots);
-  if (outputs == 0) return false;
+  if (outputs == 0)
+    return Fail("The device \"" + outputInfo.name + "\" has no output channel " + std::to_string(s.out1) + ".");
 
   CloseStream();
-  const unsigned rate = SettingNumber(s.sr);
   unsigned frames = SettingNumber(s.iovs);
   unsigned signalVectorSize = SettingNumber(s.sigvs);
   DebugPrint("\ntrying to start audio stream @ %u sr, %u iovs, %u sigvs\nindev = %d:%s\noutdev = %d:%s\n", rate,
@@ -154,18 +187,18 @@ bool StandaloneAudio::StartAudioFromSettings() {
   } catch (const RtAudioError& error) {
     error.printMessage();
     if (mDevice->isStreamOpen()) mDevice->closeStream();
-    return false;
+    return Fail(error.getMessage());
   }
   // The library may grant another buffer length than asked for.
   if (!PrepareStream(rate, frames, signalVectorSize, slots, inputs, outputs)) {
     mDevice->closeStream();
-    return false;
+    return Fail("The device granted no usable buffer.");
   }
   try {
     mDevice->startStream();
   } catch (const RtAudioError& error) {
     error.printMessage();
-    return false;
+    return Fail(error.getMessage());
   }
   mSettings.lastStarted = s;
   return true;

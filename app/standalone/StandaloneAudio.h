@@ -42,8 +42,10 @@ class StandaloneAudio {
 
   void SetPlugin(IFxBase* plugin) noexcept { mPlugin = plugin; }
   // Opens and starts the stream the current record describes; on success the record becomes
-  // the last-started one. False when a device is missing or the library refuses.
+  // the last-started one. False when a device is missing, does not offer the rate or the
+  // channels, or the library refuses; StartError then says which, as stderr does.
   bool StartAudioFromSettings();
+  const std::string& StartError() const noexcept { return mStartError; }
   // Stops and closes the stream (library errors printed); the shell calls it before it deletes
   // the plug-in.
   void StopAndClose();
@@ -70,6 +72,7 @@ class StandaloneAudio {
 
  private:
   void CloseStream();
+  bool Fail(std::string reason);
 
   SettingsRecords& mSettings;
   const int mMaxChannels;
@@ -77,6 +80,7 @@ class StandaloneAudio {
   IFxBase* mPlugin = nullptr;
   std::vector<std::string> mDeviceNames;
   std::vector<int> mInputIds, mOutputIds;
+  std::string mStartError;
 
   unsigned mBufferFrames = 512, mSignalVectorSize = 32, mSampleRate = 44100;
   int mSlots = 0, mStreamInputs = 0, mStreamOutputs = 0;

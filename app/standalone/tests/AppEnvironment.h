@@ -1,6 +1,7 @@
 #pragma once
 // A fresh user for a test of the shell: application data and runtime folders of its own (the
-// runtime one private, as the system makes it), a fresh headless window system, restored after.
+// runtime one private, as the system makes it), no display, a fresh headless window system,
+// restored after.
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -15,6 +16,8 @@ class AppEnvironment {
     Keep("XDG_DATA_HOME", mData);
     Keep("XDG_RUNTIME_DIR", mRuntime);
     Keep("HOME", mHome);
+    Keep("DISPLAY", mDisplay);
+    unsetenv("DISPLAY");  // the programs the tests start run headless too
     mkdir((mRoot.Path() + "data").c_str(), 0700);
     mkdir((mRoot.Path() + "run").c_str(), 0700);
     setenv("XDG_DATA_HOME", (mRoot.Path() + "data").c_str(), 1);
@@ -25,6 +28,7 @@ class AppEnvironment {
     Restore("XDG_DATA_HOME", mData);
     Restore("XDG_RUNTIME_DIR", mRuntime);
     Restore("HOME", mHome);
+    Restore("DISPLAY", mDisplay);
   }
 
   std::string Folder() const { return mRoot.Path() + "data/PassThrough/"; }
@@ -51,5 +55,5 @@ class AppEnvironment {
   }
 
   TempFolder mRoot;
-  Saved mData, mRuntime, mHome;
+  Saved mData, mRuntime, mHome, mDisplay;
 };

@@ -10,6 +10,7 @@
 #include "app/standalone/tests/PassThroughProduct.h"
 #include "framework/core/ProductFactory.h"
 #include "platform/graphics/HeadlessBackend.h"
+#include "platform/graphics/WindowInput.h"
 #include "platform/graphics/WindowSystem.h"
 
 // The product the in-process shell creates; the last one made, for the tests to look at.
@@ -40,10 +41,12 @@ TEST(StandaloneApp, FirstStartWritesTheDefaultsAndShowsTheMainWindow) {
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(platform::FindTopLevelWindow("PassThrough"), window);
   EXPECT_TRUE(window->Visible());
-  EXPECT_EQ(window->ClientRect().Width(), 832);  // no editor: the build's size, centred
-  EXPECT_EQ(window->ClientRect().Height(), 446);
-  EXPECT_EQ(window->RectInParent().left, MainDialog::kScreenWidth / 2 - 416);
-  const platform::PopupMenu& menu = app.Main()->Menu();
+  // No editor: the build's size under the menu bar, centred.
+  const platform::MenuBar& bar = app.Main()->MenuBar();
+  EXPECT_EQ(window->ClientRect().Width(), 832);
+  EXPECT_EQ(window->ClientRect().Height(), 446 + bar.Height());
+  EXPECT_EQ(window->RectInParent().left, platform::ScreenArea().Width() / 2 - 416);
+  const platform::PopupMenu& menu = bar.Menu();
   ASSERT_EQ(menu.items.size(), 2u);
   EXPECT_EQ(menu.items[0].label, "&File");
   EXPECT_EQ(menu.items[0].submenu[0].id, kCommandPreferences);
@@ -52,16 +55,26 @@ TEST(StandaloneApp, FirstStartWritesTheDefaultsAndShowsTheMainWindow) {
   ASSERT_NE(gProduct, nullptr);
   EXPECT_EQ(gProduct->currentPreset, 0);
 
-  app.Main()->Command(kCommandAbout);
+  // The user's way in: a click on a title of the menu bar opens its popup below it.
   auto* headless = platform::Headless();
   ASSERT_NE(headless, nullptr);
+  auto choose = [&](int title, const char* item) {
+    headless->AnswerMenu(item);
+    const platform::Rect r = bar.TitleRect(title);
+    platform::InjectButton(*window, platform::MouseButton::Left, true, r.left + 3, r.top + 3);
+    if (platform::IsWindow(window)) platform::InjectButton(*window, platform::MouseButton::Left, false, r.left + 3, r.top + 3);
+  };
+  choose(1, "&About");
+  ASSERT_FALSE(headless->MenusShown().empty());
+  EXPECT_EQ(headless->MenusShown().back().menu.items[0].label, "&About");
+  EXPECT_EQ(headless->MenusShown().back().screenX, window->ScreenRect().left + bar.TitleRect(1).left);
+  EXPECT_EQ(headless->MenusShown().back().screenY, window->ScreenRect().top + bar.Height() - 1);
   ASSERT_FALSE(headless->MessageBoxesShown().empty());
   EXPECT_EQ(headless->MessageBoxesShown().back().caption, "PassThrough");
   EXPECT_EQ(headless->MessageBoxesShown().back().text,
             std::string("Quenfield\nBuild: ") + __DATE__ + "\nVersion: 1.2.3");
 
-  headless->AnswerMenu("&Quit");
-  app.Main()->ShowMenu(10, 10);
+  choose(0, "&Quit");
   EXPECT_TRUE(app.Main()->QuitPosted());
   EXPECT_EQ(app.Main()->Window(), nullptr);
   app.RunMessageLoop();  // ends at once
@@ -80,10 +93,12 @@ TEST(StandaloneApp, TheEditorIsTheMainWindowsChildAndSetsItsSize) {
   platform::Window* window = app.Main()->Window();
   ASSERT_TRUE(app.Main()->EditorAttached());
   EXPECT_EQ(gProduct->guiOpened, 1);
+  const int bar = app.Main()->MenuBar().Height();
   EXPECT_EQ(window->ClientRect().Width(), 300);
-  EXPECT_EQ(window->ClientRect().Height(), 150);
+  EXPECT_EQ(window->ClientRect().Height(), 150 + bar);
   ASSERT_EQ(window->Children().size(), 1u);
   EXPECT_EQ(window->Children()[0], gProduct->editor->GetWindowHandle());
+  EXPECT_EQ(window->Children()[0]->RectInParent(), (platform::Rect{0, bar, 300, 150 + bar}));  // below the bar
   app.Poll(100);  // the editor's timer runs on the loop's clock
   platform::WindowMessage close;
   close.type = platform::WindowMsg::Close;

@@ -12,6 +12,8 @@
 #include "app/standalone/tests/JackServer.h"
 #include "app/standalone/tests/PassThroughProduct.h"
 #include "platform/graphics/HeadlessBackend.h"
+#include "platform/graphics/WindowInput.h"
+#include "platform/graphics/WindowSystem.h"
 
 extern PassThroughProduct* gProduct;
 
@@ -19,6 +21,7 @@ namespace {
 
 using namespace standalone;
 using Entries = std::vector<std::string>;
+using platform::DialogModel;
 
 constexpr const char* kJackSettings =
     "[audio]\ndriver=1\nindev=system\noutdev=system\nsr=48000\niovs=256\nsigvs=32\n";
@@ -50,7 +53,7 @@ TEST_F(PreferencesTest, ListsShowTheDevicesChannelsRatesAndSizes) {
     EXPECT_EQ(m.Control(kDriverList).entries, (Entries{"ALSA", "JACK"}));
     EXPECT_EQ(m.Selection(kDriverList), 1);
     EXPECT_FALSE(m.Control(kInputDeviceList).enabled);  // one device does both with JACK
-    EXPECT_TRUE(m.Control(kDriverConfig).enabled);
+    EXPECT_FALSE(m.Control(kDriverConfig).enabled);      // which has no driver panel
     EXPECT_EQ(m.Control(kOutputDeviceList).entries, (Entries{"system"}));
     EXPECT_EQ(m.Control(kInput1List).entries, (Entries{"1"}));  // any channel but the last
     EXPECT_EQ(m.Control(kInput2List).entries, (Entries{"1", "2"}));
@@ -119,13 +122,114 @@ TEST_F(PreferencesTest, AStartThatFailsSaysSo) {
     app.Settings().current.outdev = "Unplugged";
     d.Click(kApply);
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, kErrorStartAudio);
+    EXPECT_EQ(Boxes()[0].text, std::string(kErrorStartAudio) + "\nThe JACK device \"Unplugged\" was not found.");
     EXPECT_EQ(Boxes()[0].caption, "PassThrough");
     EXPECT_TRUE(app.Audio().StreamRunning());  // the running stream goes on
     d.Click(kOk);  // the dialog still closes and the file is written
   });
   EXPECT_EQ(Boxes().size(), 2u);
   EXPECT_NE(env.Settings().find("outdev=Unplugged\n"), std::string::npos);
+}
+
+void Click(platform::Window& window, const platform::Rect& r) {
+  platform::InjectButton(window, platform::MouseButton::Left, true, r.left + r.Width() / 2, r.top + r.Height() / 2);
+  if (platform::IsWindow(&window))
+    platform::InjectButton(window, platform::MouseButton::Left, false, r.left + r.Width() / 2, r.top + r.Height() / 2);
+}
+
+void Key(int virtualKey) {
+  platform::InjectKey(virtualKey, true);
+  platform::InjectKey(virtualKey, false);
+}
+
+// The user's way: File > Preferences... from the main window's menu bar, then clicks and keys in
+// the dialog's own window, which keeps the main window from input while it is open.
+TEST_F(PreferencesTest, TheDialogIsAModalWindowThatTakesClicksAndKeys) {
+  platform::Window* main = app.Main()->Window();
+  platform::HeadlessBackend* headless = platform::Headless();
+  bool opened = false;
+  app.preferencesScript = [&](PreferencesDialog& d) {
+    opened = true;
+    ASSERT_NE(d.View(), nullptr);
+    const platform::DialogWindow& view = *d.View();
+    platform::Window* window = view.GetWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(platform::FindTopLevelWindow(platform::DialogWindow::kClassName), window);
+    EXPECT_EQ(platform::GetFocus(), window);
+    EXPECT_FALSE(main->TakesInput());
+    platform::SaveWindowPng(*window, ::testing::TempDir() + "standalone_preferences.png");
+
+    headless->AnswerMenu("1024");
+    Click(*window, view.ControlRect(kIoVectorList));
+    const platform::PopupMenu& list = headless->MenusShown().back().menu;
+    ASSERT_EQ(list.items.size(), 9u);
+    EXPECT_TRUE(list.items[3].checked);  // "256", the running size
+    EXPECT_EQ(app.Settings().current.iovs, "1024");
+    Click(*window, view.ControlRect(kMonoInput));
+    EXPECT_EQ(app.Settings().current.monoinput, 1);
+    Key(platform::kKeyEnter);  // OK
+  };
+  headless->AnswerMenu("Preferences...");
+  Click(*main, app.Main()->MenuBar().TitleRect(0));
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(platform::FindTopLevelWindow(platform::DialogWindow::kClassName), nullptr);
+  EXPECT_TRUE(main->TakesInput());
+  EXPECT_EQ(app.Main()->Preferences(), nullptr);
+  EXPECT_TRUE(app.Audio().StreamRunning());
+  EXPECT_NE(env.Settings().find("iovs=1024\n"), std::string::npos);
+  EXPECT_NE(env.Settings().find("monoinput=1\n"), std::string::npos);
+}
+
+TEST_F(PreferencesTest, EscapeAndTheCloseBoxCancelAndTheMainWindowStaysWhileItIsOpen) {
+  for (const bool closeBox : {false, true}) {
+    SCOPED_TRACE(closeBox ? "close box" : "Escape");
+    const std::string before = env.Settings();
+    app.preferencesScript = [&](PreferencesDialog& d) {
+      d.SetChecked(kMonoInput, true);
+      app.Main()->Close();  // the main window's close box does nothing while the dialog is open
+      ASSERT_NE(app.Main()->Window(), nullptr);
+      platform::WindowMessage close;
+      close.type = platform::WindowMsg::Close;
+      if (closeBox) d.View()->GetWindow()->Send(close);
+      else Key(platform::kKeyEscape);
+    };
+    app.Main()->Command(kCommandPreferences);
+    EXPECT_EQ(app.Settings().current.monoinput, 0);
+    EXPECT_EQ(env.Settings(), before);
+    EXPECT_FALSE(app.Main()->QuitPosted());
+  }
+}
+
+// The defaults' 44.1 kHz on a server that runs at 48 kHz: the program says so at start-up, on
+// the screen and on stderr, and plays once the user picks the server's rate.
+TEST(StandaloneStart, ARateTheServerDoesNotRunIsReportedAndMendedInPreferences) {
+  JackServer server(48000, 256);
+  ASSERT_TRUE(server.Ready()) << "jackd did not start";
+  AppEnvironment env;
+  env.WriteSettings("[audio]\ndriver=1\nindev=system\noutdev=system\nsr=44100\n");
+  StandaloneApp app(StandaloneBuildConstants());
+  ::testing::internal::CaptureStderr();
+  ASSERT_EQ(app.Start(), StandaloneApp::StartResult::Running) << app.Error();
+  const std::string diagnostics = ::testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(app.Audio().StreamOpen());
+  const std::string reason = "The JACK server runs at 48000 Hz, the settings ask for 44100 Hz.";
+  EXPECT_NE(diagnostics.find("could not start the audio stream: " + reason + "\n"), std::string::npos) << diagnostics;
+  const auto& boxes = platform::Headless()->MessageBoxesShown();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, std::string(kErrorStartAudio) + "\n" + reason + "\nChoose the devices under File > Preferences...");
+  EXPECT_EQ(boxes[0].caption, "PassThrough");
+
+  app.preferencesScript = [&](PreferencesDialog& d) {
+    DialogModel& m = d.Model();
+    EXPECT_EQ(m.Control(kSampleRateList).entries, (Entries{"48000"}));
+    EXPECT_EQ(m.Selection(kSampleRateList), -1);
+    d.Choose(kSampleRateList, 0);
+    d.Click(kOk);
+  };
+  app.Main()->Command(kCommandPreferences);
+  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(app.Audio().StreamRunning());
+  EXPECT_NE(env.Settings().find("sr=48000\n"), std::string::npos);
 }
 
 // MIDI on JACK: the probe's MIDI ports are the program's; a note from the probe reaches the
