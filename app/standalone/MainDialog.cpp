@@ -168,11 +168,11 @@ void MainDialog::RunPreferences() {
   if (mPreferences || !mWindow) return;
   PreferencesDialog dialog(mApp.Settings(), mApp.Audio(), mApp.Midi(), mApp.Build().productName);
   dialog.Init();
-  dialog.Open(mWindow);
+  const bool shown = dialog.Open(mWindow);
   mPreferences = &dialog;
   if (mApp.preferencesScript) mApp.preferencesScript(dialog);
   // On a display the user answers (or the system ends the program); without one nobody can.
-  if (mApp.HasDisplay())
+  if (shown && mApp.HasDisplay())
     mApp.RunUntil([&] { return dialog.Model().EndCode().has_value() || StandaloneApp::QuitRequested(); });
   if (!dialog.Model().EndCode()) dialog.Click(kCancel);
   mPreferences = nullptr;

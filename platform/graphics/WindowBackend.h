@@ -33,7 +33,7 @@ public:
   virtual void CursorMoved(int screenX, int screenY) { (void)screenX, (void)screenY; }
   // A top-level window goes on the display with its title, kept above its owner when it has one
   // (a dialog above the program's main window); false when the display refuses.
-  virtual bool ShowTopLevel(Window&, const std::string& title, Window* owner) { return (void)title, (void)owner, true; }
+  virtual bool ShowTopLevel(Window&, const std::string& /*title*/, Window* /*owner*/) { return true; }
   // Raises a shown top-level window above the others and gives it the keyboard (another start of a
   // program that runs once).
   virtual void BringToFront(Window&) {}
