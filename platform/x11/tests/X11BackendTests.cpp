@@ -406,6 +406,7 @@ TEST_F(X11Backend_, DialogShowsItsModelAboveItsOwnerAndTakesThePointerAndKeys) {
     Window& window = *dialog.GetWindow();
     const XWindowId shown = session.Backend().XWindowOf(window);
     ASSERT_NE(shown, 0u);
+    session.Backend().Sync();  // the server has what we sent before the host asks
     EXPECT_EQ(Property(session.Host(), shown, XCB_ATOM_WM_TRANSIENT_FOR),
               (std::vector<uint32_t>{session.Backend().XWindowOf(*owner)}));
     const std::vector<uint32_t> hints = Property(session.Host(), shown, XCB_ATOM_WM_NORMAL_HINTS);
