@@ -1,5 +1,6 @@
 #include "framework/dsp/CBiquad.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -75,56 +76,98 @@ Coefficients NyquistBand(double w0, double g0, double g, double f, double q, dou
   return k;
 }
 
-// Poles of the analog prototype with damping 1/(2 qEff), matched by the impulse-invariant map.
-void MatchedPoles(Coefficients& k, double m, double qEff) {
-  const double e = std::exp(-(kPi / 2) * m / qEff);
+// The poles of the analog prototype with damping 1/(2 qEff), matched by the impulse-invariant
+// map, and what the numerators are matched with of the denominator's squared magnitude: A0 = d0^2
+// at DC, S at the pole frequency w, R = A1 - A0 - 16 a2 cos w (A1 at Nyquist), and
+// d0 - 4 e sin^2(w / 2) (e^2 = a2). Each is formed from the poles' distances to the unit circle,
+// |1 - p e^(j phi)|^2 = (1 - |p|)^2 + 4 |p| sin^2(phi / 2), never from sums of a1 and a2: near DC
+// with a high Q those sums cancel to rounding noise, and real poles far apart (a low Q with a deep
+// cut) made a cosh that overflows times an exponential that underflows.
+struct MatchedDenominator {
+  double a1, a2;
+  double d0;  // 1 + a1 + a2
+  double s, r, excess;
+};
+
+MatchedDenominator MatchedPoles(double m, double qEff) {
+  const double w = kPi * m;
+  const double c = w / (2 * qEff);  // the poles' mean decay, -ln e
   const double l = 4 * qEff * qEff;
-  k.a0 = 1;
-  k.a1 = l > 1 ? -2 * e * std::cos(std::sqrt(1 - 1 / l) * kPi * m) : -2 * e * std::cosh(std::sqrt(1 / l - 1) * kPi * m);
+  const double e = std::exp(-c);
+  const double sinHalf = std::sin(w / 2), phi1 = sinHalf * sinHalf;
+  MatchedDenominator k{};
   k.a2 = e * e;
+  if (l > 1) {
+    // A conjugate pair at radius e and angle theta.
+    const double u = -std::expm1(-c);
+    const double theta = std::sqrt(1 - 1 / l) * w;
+    const double below = std::sin((w - theta) / 2), above = std::sin((w + theta) / 2);
+    const double sinTheta = std::sin(theta / 2);
+    k.a1 = -2 * e * std::cos(theta);
+    k.d0 = u * u + 4 * e * sinTheta * sinTheta;
+    k.s = (u * u + 4 * e * below * below) * (u * u + 4 * e * above * above);
+    k.r = 8 * e * (u * u * std::cos(theta) + 4 * e * above * below);
+    k.excess = u * u - 4 * e * above * below;
+  } else {
+    // Two real poles e^-(c - x) and e^-(c + x), x = c sqrt(1 - l), with c - x = c l / (1 + sqrt(1 - l)).
+    const double root = std::sqrt(1 - l);
+    const double near = c * l / (1 + root), far = c * (1 + root);
+    const double p1 = std::exp(-near), p2 = std::exp(-far);
+    const double u1 = -std::expm1(-near), u2 = -std::expm1(-far);
+    k.a1 = -(p1 + p2);
+    k.d0 = u1 * u2;
+    k.s = (u1 * u1 + 4 * p1 * phi1) * (u2 * u2 + 4 * p2 * phi1);
+    k.r = 4 * (p1 * u2 * u2 + p2 * u1 * u1) + 32 * k.a2 * phi1;
+    k.excess = k.d0 - 4 * e * phi1;
+  }
+  return k;
 }
+
+// The square root of a term that rounding may leave a little below its true value of 0.
+double RootOfNonNegative(double x) { return std::sqrt(std::max(x, 0.0)); }
 
 // Numerators matched to the analog magnitude at DC, Nyquist and the pole frequency.
 Coefficients Matched(int32_t type, double f, double gainDb, double q, double fs) {
   const double m = f / (fs / 2);
-  const double s = std::sin(kPi * m / 2);
-  const double phi1 = s * s, phi0 = 1 - phi1;
+  const double s = std::sin(kPi * m / 2), c = std::cos(kPi * m / 2);
+  const double phi1 = s * s, phi0 = c * c, cosW = phi0 - phi1;
   const double g = std::pow(10.0, gainDb / 20);
+  const MatchedDenominator d = MatchedPoles(m, type == CBiquad::kMatchedPeak ? std::sqrt(g) * q : q);
+  const double a0 = d.d0 * d.d0;
   Coefficients k{};
-  MatchedPoles(k, m, type == CBiquad::kMatchedPeak ? std::sqrt(g) * q : q);
-  const double a0 = (1 + k.a1 + k.a2) * (1 + k.a1 + k.a2);
-  const double a1 = (1 - k.a1 + k.a2) * (1 - k.a1 + k.a2);
-  const double a2 = -4 * k.a2;
-  const double sum = a0 * phi0 + a1 * phi1 + a2 * 4 * phi0 * phi1;
+  k.a0 = 1;
+  k.a1 = d.a1;
+  k.a2 = d.a2;
   switch (type) {
     case CBiquad::kMatchedHighPass:
-      k.b0 = q * std::sqrt(sum) / (4 * phi1);
+      k.b0 = q * std::sqrt(d.s) / (4 * phi1);
       k.b1 = -2 * k.b0;
       k.b2 = k.b0;
       break;
     case CBiquad::kMatchedLowPass:
-      k.b0 = (std::sqrt(a0) + std::sqrt((sum * q * q - a0 * phi0) / phi1)) / 2;
-      k.b1 = std::sqrt(a0) - k.b0;
+      k.b0 = (d.d0 + RootOfNonNegative((d.s * q * q - a0 * phi0) / phi1)) / 2;
+      k.b1 = d.d0 - k.b0;
       k.b2 = 0;
       break;
     case CBiquad::kMatchedBandPass: {
-      const double r2 = -a0 + a1 + 4 * (phi0 - phi1) * a2;
-      const double bb2 = (sum - r2 * phi1) / (4 * phi1 * phi1);
-      const double bb1 = r2 + 4 * (phi1 - phi0) * bb2;
-      k.b1 = -std::sqrt(bb1) / 2;
-      k.b0 = (std::sqrt(k.b1 * k.b1 + bb2) - k.b1) / 2;
+      // (S - R phi1) / (4 phi1^2) = A0 / (4 phi1^2) - 4 a2: two nearly equal terms near DC, so it
+      // is taken as a product of their difference and their sum.
+      const double e = std::sqrt(d.a2);
+      const double bb2 = d.excess / (2 * phi1) * (d.d0 / (2 * phi1) + 2 * e);
+      const double bb1 = d.r - 4 * cosW * bb2;
+      k.b1 = -RootOfNonNegative(bb1) / 2;
+      k.b0 = (RootOfNonNegative(k.b1 * k.b1 + bb2) - k.b1) / 2;
       k.b2 = -k.b0 - k.b1;
       break;
     }
     default: {  // peak
-      const double r1 = sum * g * g;
-      const double r2 = (-a0 + a1 + 4 * (phi0 - phi1) * a2) * g * g;
-      const double bb2 = (r1 - r2 * phi1 - a0) / (4 * phi1 * phi1);
-      const double bb1 = r2 + a0 + 4 * (phi1 - phi0) * bb2;
-      k.b1 = (std::sqrt(a0) - std::sqrt(bb1)) / 2;
-      const double w = std::sqrt(a0) - k.b1;
-      k.b0 = (w + std::sqrt(w * w + bb2)) / 2;
-      k.b2 = -bb2 / (4 * k.b0);
+      // (S G^2 - R G^2 phi1 - A0) / (4 phi1^2), with S - R phi1 = A0 - 16 a2 phi1^2.
+      const double bb2 = (g * g - 1) * a0 / (4 * phi1 * phi1) - 4 * d.a2 * g * g;
+      const double bb1 = d.r * g * g + a0 - 4 * cosW * bb2;
+      k.b1 = (d.d0 - RootOfNonNegative(bb1)) / 2;
+      const double w = d.d0 - k.b1;
+      k.b0 = (w + RootOfNonNegative(w * w + bb2)) / 2;
+      k.b2 = k.b0 > 0 ? -bb2 / (4 * k.b0) : 0;
       break;
     }
   }
@@ -256,6 +299,10 @@ void CBiquad::Design(int32_t designType, double f, double gainDb, double q, doub
       break;
     default:
       break;
+  }
+  if (!std::isfinite(k.a0 + k.a1 + k.a2 + k.b0 + k.b1 + k.b2)) {
+    raw = Coefficients{};  // a design of parameters that are not numbers: as a zero a0
+    return;
   }
   if (std::fabs(k.a0) > 0) {
     norm.a0 = 1;
