@@ -18,6 +18,13 @@ struct CButterworthFilter {
   void Setup(int32_t kind, double f, int32_t orderIndex, double fs) noexcept;
   // Back to the constructed state: coefficients, history and design types zero.
   void Clear() noexcept;
+  // Clears the history of each section that holds a NaN or an infinity (once a block, after its
+  // last sample); true when it cleared any.
+  bool ClearNonFiniteState() noexcept {
+    bool cleared = false;
+    for (int i = 0; i < 2 * pairs; ++i) cleared |= sections[i].ClearNonFiniteState();
+    return cleared;
+  }
   // The Butterworth design of Setup: one section of each pair.
   double ProcessSample(double x) noexcept {
     for (int k = 0; k < pairs; ++k) x = sections[2 * k].ProcessSample(x);

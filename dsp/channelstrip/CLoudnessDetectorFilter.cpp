@@ -1,6 +1,7 @@
 #include "dsp/channelstrip/CLoudnessDetectorFilter.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 void CLoudnessDetectorFilter::Setup(double t, double fs, int32_t newType) noexcept {
   type = newType;
@@ -12,6 +13,16 @@ void CLoudnessDetectorFilter::Setup(double t, double fs, int32_t newType) noexce
   DesignKWeighting(shelfA, highPassA, fs);
   DesignKWeighting(shelfB, highPassB, fs);
   meanSquare = maximum = power = 0;
+}
+
+bool CLoudnessDetectorFilter::ClearNonFiniteState() noexcept {
+  bool cleared = false;
+  for (CPrewarpedBiquad* stage : {&shelfA, &highPassA, &shelfB, &highPassB}) cleared |= stage->ClearNonFiniteState();
+  if (cleared || !std::isfinite(meanSquare + maximum + power)) {
+    meanSquare = maximum = power = 0;
+    cleared = true;
+  }
+  return cleared;
 }
 
 void CLoudnessDetectorFilter::ProcessPair(double a, double b) noexcept {

@@ -1,6 +1,7 @@
 #pragma once
 // The low cut and high cut that a dynamics module applies to its two detector channels.
 #include <cstdint>
+#include <initializer_list>
 
 #include "dsp/channelstrip/CStripCutFilter.h"
 
@@ -15,6 +16,12 @@ struct CSideChainFilter {
 
   // Designs the four filters from the fields above (Q 0.7071, no correction, no smoothing).
   void Setup(double fs) noexcept;
+  // What CEqBandFilter::ClearNonFiniteState does, for the four filters.
+  bool ClearNonFiniteState() noexcept {
+    bool cleared = false;
+    for (CStripCutFilter* filter : {&lowCutA, &lowCutB, &highCutA, &highCutB}) cleared |= filter->ClearNonFiniteState();
+    return cleared;
+  }
   // Filters a, and b when both is true, in place.
   void Process(double& a, double& b, bool both) noexcept {
     if (!both) {

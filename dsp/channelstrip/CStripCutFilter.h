@@ -16,6 +16,11 @@ struct CStripCutFilter {
   // A kind other than 1 and 2 only sets the enable flags.
   void Setup(int32_t kind, double f, double gainDb, double q, int32_t slopeIndex, double fs, bool correctionOff,
              bool smoothing) noexcept;
+  // What CEqBandFilter::ClearNonFiniteState does, for both parts.
+  bool ClearNonFiniteState() noexcept {
+    const bool cleared = first.ClearNonFiniteState();
+    return second.ClearNonFiniteState() || cleared;
+  }
   double ProcessSample(double x) noexcept {
     if (firstOn) x = first.ProcessSample(x);
     if (secondOn) x = second.ProcessSample(x);

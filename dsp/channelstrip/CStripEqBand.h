@@ -2,6 +2,7 @@
 // The de-esser's dynamic band: one second-order cookbook shelf or peak whose gain may change on
 // every sample. Design keeps the shape, frequency and Q; the per-sample calls recompute the
 // active coefficients for a gain and run one direct-form-I step.
+#include <cmath>
 #include <cstdint>
 
 #include "framework/dsp/ComplexVector.h"
@@ -23,6 +24,13 @@ struct CStripEqBand {
   Coefficients atGain, atGainPlusRange;  // sets A and B
 
   void Clear() noexcept { x1 = x2 = y1 = y2 = lastOutput = 0; }
+  // Clears the history when it holds a NaN or an infinity (once a block, after its last sample);
+  // true when it did.
+  bool ClearNonFiniteState() noexcept {
+    if (std::isfinite(x1 + x2 + y1 + y2)) return false;
+    Clear();
+    return true;
+  }
   // f held to [1, 20000] Hz, q to at least 0.1. An unknown shape leaves both sets as they were.
   void Design(int32_t shape, double f, double q, double gainDb, double rangeDb) noexcept;
   // Active coefficients for the linear gain gainFactor (worked out again only when it changes);

@@ -1,6 +1,7 @@
 #pragma once
 // One second-order IIR section: a catalogue of 22 designs, a direct-form-I step per sample and a
 // closed-form magnitude response. A plain record: Design sets coefficients only, the history stays.
+#include <cmath>
 #include <cstdint>
 
 #include "framework/dsp/ComplexVector.h"
@@ -45,9 +46,14 @@ struct CBiquad {
   int32_t type = 0;
   bool twoSteps = false;  // the type takes a second step at twice the rate (set with the type)
 
-  // f in Hz, gain in dB. An unknown type or a zero a0 leaves the section outputting kAntiDenormal.
+  // f in Hz, gain in dB. An unknown type, a zero a0 or parameters that give no finite design
+  // leave the section outputting kAntiDenormal.
   void Design(int32_t designType, double f, double gainDb, double q, double fs) noexcept;
   double ProcessSample(double x) noexcept;
+  // Clears the history when it holds a NaN or an infinity, which no later input would wash out of
+  // the recursion. Cheap, so an owner calls it once a block, after the block's last sample; true
+  // when it cleared.
+  bool ClearNonFiniteState() noexcept;
   // (first.ProcessSample(x[0]), second.ProcessSample(x[1])) for the left and right channel's
   // sections in one pass: the same operations lane by lane, so the same results.
   static cvec::V ProcessPair(CBiquad& first, CBiquad& second, cvec::V x) noexcept;
@@ -93,6 +99,12 @@ inline double CBiquad::ProcessSample(double x) noexcept {
   lastInput = x;
   lastOutput = ya;
   return ya;
+}
+
+inline bool CBiquad::ClearNonFiniteState() noexcept {
+  if (std::isfinite(x1 + x2 + y1 + y2)) return false;
+  x1 = x2 = lastInput = y1 = y2 = lastOutput = 0;
+  return true;
 }
 
 inline cvec::V CBiquad::ProcessPair(CBiquad& first, CBiquad& second, cvec::V in) noexcept {

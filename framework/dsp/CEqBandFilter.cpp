@@ -76,6 +76,18 @@ void CEqBandFilter::Reset() noexcept {
     for (auto& design : set) design.Reset();
 }
 
+bool CEqBandFilter::ClearNonFiniteState() noexcept {
+  bool cleared = false;
+  for (CBiquad& section : sections) cleared |= section.ClearNonFiniteState();
+  cleared |= correction.ClearNonFiniteState();
+  cleared |= firstOrder.ClearNonFiniteState();
+  if (kit == kKit) {
+    cleared |= kits[0][primary].ClearNonFiniteState();
+    cleared |= kits[1][secondary].ClearNonFiniteState();
+  }
+  return cleared;
+}
+
 void CEqBandFilter::StepSmoothers() noexcept {
   smoothFrequency.Step(frequency);
   smoothGain.Step(gain);

@@ -62,6 +62,10 @@ struct CEqBandFilter {
              bool smoothing) noexcept;
   void Design(int32_t type, double f, double gainDb, double q, int32_t slope, double fs) noexcept;
   double ProcessSample(double x) noexcept;
+  // Clears what holds a NaN or an infinity of the history of every section and of the kit designs
+  // in use. Cheap, so the owner calls it once a block, after the block's last sample: a non-finite
+  // state then never outlives its block. True when it cleared anything.
+  bool ClearNonFiniteState() noexcept;
   double ResponseDb(double f, double fs) const noexcept;
 
 protected:

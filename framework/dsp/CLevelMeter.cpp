@@ -1,6 +1,7 @@
 #include "framework/dsp/CLevelMeter.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
 
 #include "framework/dsp/MeterTime.h"
@@ -102,6 +103,18 @@ void CLevelMeter::Reset() noexcept {
   average.Clear();
   samplePeak = 0;
   loudnessLevel = 0;
+}
+
+bool CLevelMeter::ClearNonFiniteState() noexcept {
+  const double running = envelope + maximum + minimum + samplePeak + loudnessLevel + power.sum + average.sum + vu.s1 +
+                         vu.s2 + fastVu.s1 + fastVu.s2;
+  bool finite = std::isfinite(running);
+  for (CPrewarpedBiquad* stage : {&leftStage1, &leftStage2, &rightStage1, &rightStage2})
+    finite = !stage->ClearNonFiniteState() && finite;
+  if (finite) return false;
+  Reset();
+  fastVu.Clear();
+  return true;
 }
 
 void CLevelMeter::Process(double a, double b, int32_t selector) noexcept {

@@ -56,6 +56,10 @@ struct CLevelMeter {
   bool SetupForDisplayMode(int32_t displayType, double fs) noexcept;
   // Clears the running state; the configuration, the fast VU and the delay rings stay.
   void Reset() noexcept;
+  // Resets the running state (the fast VU too) when any of it holds a NaN or an infinity, which
+  // the running sums and ballistics would otherwise keep: once a block, after its last sample.
+  // True when it did. A non-finite sample still in a delay ring is caught once it comes out.
+  bool ClearNonFiniteState() noexcept;
   // One sample pair; the selector picks a channel (1 or 3 the first, 2 or 4 the second).
   void Process(double a, double b, int32_t selector) noexcept;
 };

@@ -1,4 +1,6 @@
 #pragma once
+#include <cmath>
+
 // Second-order section from the analog prototype (gH s^2 + gB s / Q + gL) / (s^2 + s / Q + 1),
 // s normalised to f0, by the bilinear transform prewarped at f0: gL at DC, gH at Nyquist at any
 // rate. The K-weighting stages of loudness metering are two of these.
@@ -17,6 +19,13 @@ struct CPrewarpedBiquad {
   double Design(double f0Hz, double bandGain, double lowGain, double highGain, double quality, double rate) noexcept;
   double ProcessSample(double x) noexcept;
   void ClearHistory() noexcept { x1 = x2 = lastInput = y1 = y2 = lastOutput = output = 0; }
+  // Clears the history when it holds a NaN or an infinity (once a block, after its last sample);
+  // true when it cleared.
+  bool ClearNonFiniteState() noexcept {
+    if (std::isfinite(x1 + x2 + y1 + y2)) return false;
+    ClearHistory();
+    return true;
+  }
 };
 
 // The two stages of the BS.1770 pre-filter for a rate: the +4 dB high shelf and the high pass.

@@ -151,6 +151,16 @@ void ButterworthDesign::Reset() noexcept {
   for (auto& s : mSections) s.Reset();
 }
 
+bool ButterworthDesign::ClearNonFiniteState() noexcept {
+  for (int i = 0; i < mSectionCount; ++i) {
+    if (!mSections[i].HistoryFinite()) {
+      Reset();
+      return true;
+    }
+  }
+  return false;
+}
+
 double ButterworthDesign::ProcessSample(double x) noexcept {
   for (int i = 0; i < mSectionCount; ++i) x = mSections[i].Process(x);
   return x;

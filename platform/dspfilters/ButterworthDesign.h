@@ -31,6 +31,9 @@ public:
   // The frequency is held inside (0, fs/2), the order inside [1, 16], the width above 0.
   void Setup(double sampleRate, int order, double frequency, double value3 = 0.0, double value4 = 0.0) noexcept;
   void Reset() noexcept;
+  // Resets when the history holds a NaN or an infinity (once a block, after its last sample);
+  // true when it did.
+  bool ClearNonFiniteState() noexcept;
   // Filters frames samples of channels[0] in place.
   void Process(int frames, double* const* channels) noexcept;
   double ProcessSample(double x) noexcept;

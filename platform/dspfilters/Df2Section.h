@@ -2,6 +2,7 @@
 // One second-order (or first-order) IIR section in direct form II, made from digital poles and
 // zeros. Butterworth designs of any order are cascades of these: a single high-order direct form
 // loses all precision in its coefficients.
+#include <cmath>
 #include <complex>
 
 namespace platform {
@@ -16,6 +17,7 @@ public:
   void SetRoots(int order, Complex pole1, Complex pole2, Complex zero1, Complex zero2, double refOmega) noexcept;
 
   void Reset() noexcept { mW1 = mW2 = 0.0; }
+  bool HistoryFinite() const noexcept { return std::isfinite(mW1 + mW2); }
   double Process(double x) noexcept {
     // A constant far below any signal keeps the states out of the denormal range in silence.
     const double w = x + 1e-24 - mA1 * mW1 - mA2 * mW2;

@@ -1,9 +1,12 @@
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <string>
 
 #include <gtest/gtest.h>
 
 #include "dsp/channelstrip/CButterworthFilter.h"
+#include "dsp/channelstrip/CLoudnessDetectorFilter.h"
 #include "dsp/channelstrip/CSideChainFilter.h"
 #include "dsp/channelstrip/CStripBandFilter.h"
 #include "dsp/channelstrip/CStripCutFilter.h"
@@ -382,6 +385,62 @@ TEST(CCrossoverBank, EachPairSumsFlat) {
       EXPECT_NEAR(SineGainDb([&](double x) { return lp.Process(x, orderIndex); }, at[p]), -6.02, 0.1);
     }
   }
+}
+
+// A filter poisoned by an infinity keeps giving no numbers, whatever follows, until its
+// ClearNonFiniteState (once a block) finds it; from then on it runs as a fresh one.
+template <class Filter, class Step>
+void ExpectRecoversFromNonFinite(const Filter& designed, Step step, const char* what) {
+  SCOPED_TRACE(what);
+  Filter filter = designed, fresh = designed;
+  for (int n = 0; n < 64; ++n) step(filter, std::sin(0.3 * n));
+  EXPECT_FALSE(filter.ClearNonFiniteState());
+  step(filter, std::numeric_limits<double>::infinity());
+  for (int n = 0; n < 8; ++n) EXPECT_FALSE(std::isfinite(step(filter, 0.25)));
+  EXPECT_TRUE(filter.ClearNonFiniteState());
+  for (int n = 0; n < 64; ++n) ASSERT_EQ(step(filter, std::sin(0.2 * n)), step(fresh, std::sin(0.2 * n))) << n;
+}
+
+TEST(ChannelStripFilters, EachClearsANonFiniteStateAndThenRunsAsNew) {
+  for (int type : {0, 1, 8, 9, 10, 16, 17, 22}) {
+    CStripBandFilter band;
+    band.Setup(type, 1000, 6, 1, 2, kFs, false, false);
+    ExpectRecoversFromNonFinite(band, [](CStripBandFilter& f, double x) { return f.ProcessSample(x); },
+                                ("strip band type " + std::to_string(type)).c_str());
+  }
+  CStripCutFilter cut;
+  cut.Setup(CStripCutFilter::kHighPass, 200, 0, 0.7071, 2, kFs, true, false);
+  ExpectRecoversFromNonFinite(cut, [](CStripCutFilter& f, double x) { return f.ProcessSample(x); }, "cut filter");
+  CSideChainFilter sideChain;
+  sideChain.lowCutOn = sideChain.highCutOn = 1;
+  sideChain.lowCutFrequency = 100;
+  sideChain.highCutFrequency = 5000;
+  sideChain.Setup(kFs);
+  ExpectRecoversFromNonFinite(
+      sideChain,
+      [](CSideChainFilter& f, double x) {
+        double a = x, b = -x;
+        f.Process(a, b, true);
+        return a + b;
+      },
+      "side-chain filter");
+  CButterworthFilter butterworth;
+  butterworth.Setup(CButterworthFilter::kLowPass, 3000, 3, kFs);
+  ExpectRecoversFromNonFinite(butterworth, [](CButterworthFilter& f, double x) { return f.Process(x, 3); },
+                              "Butterworth filter");
+  CStripEqBand eq;
+  eq.Design(CStripEqBand::kPeak, 4000, 2, 6, 6);
+  ExpectRecoversFromNonFinite(eq, [](CStripEqBand& f, double x) { return f.ComputeCoefficientsDb(x, 4, true); },
+                              "de-esser band");
+  CLoudnessDetectorFilter detector;
+  detector.Setup(0.1, kFs, 4);
+  ExpectRecoversFromNonFinite(
+      detector,
+      [](CLoudnessDetectorFilter& f, double x) {
+        f.ProcessPair(x, 0.5 * x);
+        return f.Level();
+      },
+      "loudness detector");
 }
 
 }  // namespace

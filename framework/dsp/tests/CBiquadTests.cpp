@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <complex>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -171,6 +173,82 @@ TEST(CBiquad, MatchedDesignsMeetTheAnalogPrototypeAtTheDesignFrequencyAndStayNea
       EXPECT_NEAR(probe::GainDb(h, 0, kFs), 0, 1e-6);
     }
   }
+}
+
+// The response from the normalised coefficients in complex arithmetic: MagnitudeDb's expansion
+// in sin^2 cancels near DC, where these cases lie.
+double ResponseDb(const CBiquad& s, double f, double fs) {
+  const std::complex<double> z = std::polar(1.0, -2 * std::numbers::pi * f / fs);
+  const CBiquad::Coefficients& k = s.norm;
+  return probe::ToDb(std::abs((k.b0 + (k.b1 + k.b2 * z) * z) / (1.0 + (k.a1 + k.a2 * z) * z)));
+}
+
+TEST(CBiquad, MatchedDesignsKeepTheirShapeNearDcAtHighRatesAndWithExtremeQ) {
+  struct Prototype {
+    int type;
+    double f, gainDb, q, fs;
+  };
+  // A high Q far below Nyquist (an oversampled detector) left the textbook sums of a1 and a2 with
+  // rounding noise only; a deep cut with the lowest Q made an overflowing cosh times an
+  // underflowing exponential. Both used to give errors of many dB or no number at all.
+  const Prototype cases[] = {
+      {CBiquad::kMatchedLowPass, 50, 0, 30, 384000},   {CBiquad::kMatchedLowPass, 50, 0, 30, 768000},
+      {CBiquad::kMatchedLowPass, 100, 0, 3, 768000},   {CBiquad::kMatchedBandPass, 50, 0, 30, 768000},
+      {CBiquad::kMatchedBandPass, 100, 0, 10, 768000}, {CBiquad::kMatchedHighPass, 50, 0, 30, 768000},
+      {CBiquad::kMatchedPeak, 50, -48, 30, 768000},    {CBiquad::kMatchedPeak, 8000, -47, 0.01, 48000},
+      {CBiquad::kMatchedPeak, 3300, -48, 0.01, 22050}, {CBiquad::kMatchedPeak, 16000, -30, 0.03, 48000},
+  };
+  for (const Prototype& c : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << c.type << " at " << c.f << " Hz, Q " << c.q << ", " << c.gainDb
+                                    << " dB, " << c.fs << " Hz");
+    CBiquad section;
+    section.Design(c.type, c.f, c.gainDb, c.q, c.fs);
+    EXPECT_NEAR(ResponseDb(section, c.f, c.fs), AnalogDb(c.type, 1, c.gainDb, c.q), 0.05);
+    for (double ratio : {0.25, 4.0}) {
+      if (ratio * c.f >= 0.1 * c.fs) continue;  // where the matched forms part from the prototype
+      EXPECT_NEAR(ResponseDb(section, ratio * c.f, c.fs), AnalogDb(c.type, ratio, c.gainDb, c.q), 0.25) << ratio;
+    }
+  }
+}
+
+TEST(CBiquad, EveryDesignIsFiniteAndStableAtTheEndsOfFrequencyQAndGain) {
+  for (double fs : {22050.0, 44100.0, 48000.0, 96000.0, 192000.0, 768000.0}) {
+    for (int type = 0; type <= CBiquad::kGain; ++type) {
+      for (double f : {10.0, 50.0, 8000.0, 20000.0, 0.99 * fs / 2}) {
+        for (double q : {0.01, 0.5, 30.0}) {
+          for (double gain : {-48.0, -0.001, 0.0, 30.0}) {
+            CBiquad s;
+            s.Design(type, std::min(f, 0.99 * fs / 2), gain, q, fs);
+            const CBiquad::Coefficients& k = s.norm;
+            ASSERT_TRUE(std::isfinite(k.a1 + k.a2 + k.b0 + k.b1 + k.b2))
+                << "type " << type << " f " << f << " Q " << q << " gain " << gain << " fs " << fs;
+            // Both poles inside the unit circle: the stability triangle of a1 and a2.
+            ASSERT_LT(std::abs(k.a2), 1.0) << "type " << type << " f " << f << " Q " << q << " fs " << fs;
+            ASSERT_LT(std::abs(k.a1), 1.0 + k.a2) << "type " << type << " f " << f << " Q " << q << " fs " << fs;
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(CBiquad, ANonFiniteHistoryIsClearedAndParametersThatAreNotNumbersGiveNoDesign) {
+  CBiquad s;
+  s.Design(CBiquad::kPeak, 1000, 6, 1, kFs);
+  s.ProcessSample(0.5);
+  EXPECT_FALSE(s.ClearNonFiniteState());
+  EXPECT_NE(s.y1, 0.0);
+  for (double bad : {std::nan(""), std::numeric_limits<double>::infinity()}) {
+    s.ProcessSample(bad);
+    EXPECT_FALSE(std::isfinite(s.ProcessSample(0.25)));
+    EXPECT_TRUE(s.ClearNonFiniteState());
+    CBiquad fresh;
+    fresh.CopyFrom(s);
+    for (int n = 0; n < 8; ++n) EXPECT_EQ(s.ProcessSample(0.1 * n), fresh.ProcessSample(0.1 * n));
+  }
+  s.Design(CBiquad::kPeak, std::nan(""), 6, 1, kFs);
+  EXPECT_EQ(s.ProcessSample(1.0), CBiquad::kAntiDenormal);
+  EXPECT_EQ(s.MagnitudeDb(1000, kFs), 0.0);
 }
 
 TEST(CBiquad, NyquistDesignsReachTheirAnalogPrototypeAtNyquist) {

@@ -1,5 +1,8 @@
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <numbers>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -204,6 +207,51 @@ TEST(CEqBandFilter, ResetClearsTheHistoryOfEveryRealisation) {
     for (int i = 0; i < 10; ++i) band.ProcessSample(0.3);
     band.Reset();
     EXPECT_DOUBLE_EQ(band.ProcessSample(1.0), first) << "type " << type;
+  }
+}
+
+// Every band type at the ends of a product's frequency, Q and gain ranges, at the host rates and
+// at the rates an oversampled detector runs at: noise in, only finite numbers out.
+TEST(CEqBandFilter, EveryTypeStaysFiniteAtTheEndsOfFrequencyQAndGain) {
+  uint32_t seed = 3;
+  std::vector<double> noise(2048);
+  for (double& v : noise) {
+    seed = seed * 1664525u + 1013904223u;
+    v = (int(seed >> 8) - (1 << 23)) / double(1 << 24);
+  }
+  for (double fs : {22050.0, 44100.0, 48000.0, 96000.0, 192000.0, 384000.0, 768000.0}) {
+    for (int type = -1; type <= 16; ++type) {
+      for (int slope : {0, 15}) {
+        for (double f : {50.0, 8000.0, 20000.0}) {
+          for (double q : {0.01, 30.0}) {
+            for (double gain : {-48.0, 30.0}) {
+              CEqBandFilter band;
+              band.Setup(type, f, gain, q, slope, fs, false, false);
+              int nonFinite = 0;
+              for (double x : noise) nonFinite += !std::isfinite(band.ProcessSample(x));
+              ASSERT_EQ(nonFinite, 0) << "type " << type << " slope " << slope << " f " << f << " Q " << q << " gain "
+                                      << gain << " fs " << fs;
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(CEqBandFilter, ANonFiniteStateIsClearedOnceABlockForEveryRealisation) {
+  for (int type = -1; type <= 16; ++type) {
+    CEqBandFilter band, fresh;
+    for (CEqBandFilter* b : {&band, &fresh}) b->Setup(type, 1000.0, 6.0, 1.0, 3, kFs, false, false);
+    for (int i = 0; i < 64; ++i) band.ProcessSample(std::sin(0.1 * i));
+    EXPECT_FALSE(band.ClearNonFiniteState()) << "type " << type;
+    band.ProcessSample(std::numeric_limits<double>::infinity());
+    // Gain 0 dB does not wash a NaN out: the history stays poisoned until it is cleared.
+    band.Setup(type, 1000.0, 0.0, 1.0, 3, kFs, false, false);
+    fresh.Setup(type, 1000.0, 0.0, 1.0, 3, kFs, false, false);
+    EXPECT_FALSE(std::isfinite(band.ProcessSample(0.5))) << "type " << type;
+    EXPECT_TRUE(band.ClearNonFiniteState()) << "type " << type;
+    for (int i = 0; i < 64; ++i) ASSERT_EQ(band.ProcessSample(std::sin(0.2 * i)), fresh.ProcessSample(std::sin(0.2 * i)));
   }
 }
 

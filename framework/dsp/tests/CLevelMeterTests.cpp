@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -132,6 +133,29 @@ TEST(CLevelMeter, EveryModeReadsASineByItsOwnMeasure) {
     }
     EXPECT_NEAR((low + high) / 2, c.expected, c.tolerance);
     EXPECT_NEAR(meter.samplePeak, 0.5, 1e-9);
+  }
+}
+
+TEST(CLevelMeter, ANonFiniteSampleLeavesEveryModeOnceTheBlockEnds) {
+  for (int mode = CLevelMeter::kRms; mode <= CLevelMeter::kFastVu; ++mode) {
+    SCOPED_TRACE(testing::Message() << "mode " << mode);
+    CLevelMeter meter, fresh;
+    for (CLevelMeter* m : {&meter, &fresh}) ASSERT_TRUE(m->Setup(0.3, 0.0, 0.0, 1.0, 0.0, kFs, mode, 0.0));
+    for (int n = 0; n < 4800; ++n) meter.Process(Sine(0.5, 1000, n), Sine(0.5, 1000, n), CLevelMeter::kBoth);
+    EXPECT_FALSE(meter.ClearNonFiniteState());
+    meter.Process(std::numeric_limits<double>::quiet_NaN(), 0.0, CLevelMeter::kBoth);
+    for (int n = 0; n < 4800; ++n) meter.Process(Sine(0.5, 1000, n), 0.0, CLevelMeter::kBoth);
+    if (!meter.ClearNonFiniteState()) {
+      // The peak modes pass a NaN by (fmax and comparisons drop it) and keep their reading.
+      EXPECT_TRUE(std::isfinite(meter.envelopeReadout));
+      continue;
+    }
+    for (int n = 0; n < 9600; ++n) {
+      meter.Process(Sine(0.25, 500, n), Sine(0.25, 500, n), CLevelMeter::kBoth);
+      fresh.Process(Sine(0.25, 500, n), Sine(0.25, 500, n), CLevelMeter::kBoth);
+    }
+    EXPECT_EQ(meter.envelopeReadout, fresh.envelopeReadout);
+    EXPECT_EQ(meter.maximumReadout, fresh.maximumReadout);
   }
 }
 

@@ -193,4 +193,17 @@ TEST(ButterworthDesign, BeforeSetupItPassesTheSignal) {
   EXPECT_NEAR(design.ProcessSample(0.25), 0.25, 1e-20);
 }
 
+TEST(ButterworthDesign, ANonFiniteHistoryIsResetOnceABlock) {
+  for (ButterworthKind kind : {ButterworthKind::kLowPass, ButterworthKind::kBandShelf}) {
+    ButterworthDesign design(kind), fresh(kind);
+    for (ButterworthDesign* d : {&design, &fresh}) d->Setup(kFs, 7, 1000.0, 2.0, 6.0);
+    for (int n = 0; n < 32; ++n) design.ProcessSample(std::sin(0.1 * n));
+    EXPECT_FALSE(design.ClearNonFiniteState());
+    design.ProcessSample(std::nan(""));
+    EXPECT_FALSE(std::isfinite(design.ProcessSample(0.5)));
+    EXPECT_TRUE(design.ClearNonFiniteState());
+    for (int n = 0; n < 32; ++n) ASSERT_EQ(design.ProcessSample(std::sin(0.2 * n)), fresh.ProcessSample(std::sin(0.2 * n)));
+  }
+}
+
 }  // namespace
