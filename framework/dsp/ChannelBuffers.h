@@ -14,3 +14,7 @@ void CopyChannelBuffers(const double* const* source, double* const* destination,
                         uint64_t offset) noexcept;
 void CopyChannelSamples(const double* source, double* destination, uint64_t frames, uint64_t offset) noexcept;
 void ClearChannelBuffers(double* const* buffers, uint64_t frames, int channels) noexcept;
+// Sets every NaN and infinity among `frames` samples of each channel to 0, so that one such sample
+// from a host cannot settle in a recursion, a running sum or a delay line; a clean channel costs
+// one pass of additions. Null channels are skipped. True when it replaced any.
+bool ZeroNonFiniteSamples(double* const* buffers, uint64_t frames, int channels) noexcept;

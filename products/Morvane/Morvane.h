@@ -3,6 +3,7 @@
 // wrapper of the build (FxWrapper.h). MorvaneMono is this class built with QF_MONO: its own
 // layouts, effect name, product text and identifier, so neither reads the other's state.
 #include <atomic>
+#include <cmath>
 
 #include "dsp/eq/LiteLoudnessMatcher.h"
 #include "framework/core/IFxPathes.h"
@@ -90,6 +91,9 @@ struct AuditionSection {
     y2 = y1;
     y1 = y;
     return out;
+  }
+  void ClearNonFiniteState() noexcept {
+    if (!std::isfinite(y1 + y2)) y1 = y2 = 0;
   }
 };
 

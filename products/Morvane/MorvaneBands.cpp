@@ -2,6 +2,7 @@
 // through the band banks, the frequency audition, oversampling around the spectral engine; and
 // the band services the editor calls (EQ curve, control greying, audition start and stop).
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "framework/core/IScopedLock.h"
@@ -52,6 +53,12 @@ void FilterThroughBanks(const BandViewState& bands, CEqBandFilter (&bank)[2][kBa
         break;
     }
   }
+  // A band whose history went non-finite makes each later output of its chain non-finite (NaN
+  // times any coefficient is NaN), so the chain's last sample tells whether its bands need a look.
+  for (int c = 0; c < 2 && frames > 0; ++c) {
+    if (std::isfinite(out[c][frames - 1])) continue;
+    for (CEqBandFilter& band : bank[c]) band.ClearNonFiniteState();
+  }
 }
 
 void EncodeMidSide(const double* const* pair, double* mid, double* side, int frames) noexcept {
@@ -85,6 +92,10 @@ void Morvane::ProcessAudition(const double* const* in, double* const* out, int f
     AuditionSection& first = audition[c];
     AuditionSection& second = audition[c + 2];
     for (int i = 0; i < frames; ++i) out[c][i] = second.Process(first.Process(in[c][i]));
+    if (frames > 0 && !std::isfinite(out[c][frames - 1])) {
+      first.ClearNonFiniteState();
+      second.ClearNonFiniteState();
+    }
   }
 }
 

@@ -31,6 +31,8 @@ void Morvane::ProcessAudioBlock(double** inputs, double** outputs, int frames) {
     for (int c = 0; c < inputCount; ++c) in[c] = inputs[c] ? inputs[c] + done : nullptr;
     for (int c = 0; c < outputCount; ++c) out[c] = outputs[c] ? outputs[c] + done : nullptr;
     CopyChannelBuffers(in, bufferSets[kInputCopy], n, inputCount, 0);
+    // A NaN or an infinity from the host would stay in the filters, meters and delay rings.
+    ZeroNonFiniteSamples(bufferSets[kInputCopy], static_cast<uint64_t>(n), inputCount);
     ProcessDsp(bufferSets[kInputCopy], bufferSets[kOutputCopy], n);
     CopyChannelBuffers(bufferSets[kOutputCopy], out, n, outputCount, 0);
   }
@@ -60,6 +62,8 @@ void Morvane::ProcessDsp(double** inputs, double** outputs, int frames) noexcept
   ApplyDeltaMonitor(inputs, outputs, frames, active);
   ApplyOutputGain(outputs, frames, active);
   FeedOutputMeters(outputs, frames, active);
+  mainMeters.meterA.ClearNonFiniteState();
+  mainMeters.meterB.ClearNonFiniteState();
   WriteMonitorOutputs(outputs, frames, outputCount);
   CountRefresh(frames);
 }

@@ -1,4 +1,6 @@
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -38,6 +40,31 @@ TEST(ChannelBuffers, CopyClearAndNullChannels) {
   EXPECT_EQ(destination[2][5], 23.0);
   FreeChannelBuffers(source, 3);
   FreeChannelBuffers(destination, 3);
+}
+
+TEST(ChannelBuffers, NonFiniteSamplesBecomeZeroAndTheRestStays) {
+  double** buffers = AllocChannelBuffers(7, 3);
+  ASSERT_NE(buffers, nullptr);
+  for (int c = 0; c < 3; ++c)
+    for (int i = 0; i < 7; ++i) buffers[c][i] = 0.5 * c - 0.1 * i;
+  EXPECT_FALSE(ZeroNonFiniteSamples(buffers, 7, 3));
+  buffers[1][6] = std::numeric_limits<double>::quiet_NaN();  // the last, past the groups of four
+  buffers[2][0] = -std::numeric_limits<double>::infinity();
+  buffers[2][3] = std::numeric_limits<double>::max();  // large, but a number
+  EXPECT_TRUE(ZeroNonFiniteSamples(buffers, 7, 3));
+  for (int c = 0; c < 3; ++c) {
+    for (int i = 0; i < 7; ++i) {
+      const double expected = (c == 1 && i == 6) || (c == 2 && i == 0) ? 0.0
+                              : c == 2 && i == 3                       ? std::numeric_limits<double>::max()
+                                                                       : 0.5 * c - 0.1 * i;
+      EXPECT_EQ(buffers[c][i], expected) << c << "," << i;
+    }
+  }
+  double* keep = buffers[0];
+  buffers[0] = nullptr;
+  EXPECT_FALSE(ZeroNonFiniteSamples(buffers, 7, 3));
+  buffers[0] = keep;
+  FreeChannelBuffers(buffers, 3);
 }
 
 TEST(ChannelBuffers, RefusesSizesThatCannotBeAllocated) {

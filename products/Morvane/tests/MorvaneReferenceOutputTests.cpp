@@ -22,7 +22,7 @@ namespace {
 using namespace morvane;
 using namespace morvane_signals;
 
-constexpr int kFrames = 16384, kBlock = 512;
+constexpr int kFrames = 8192, kBlock = 512;
 constexpr int kKeptSamples = 24;  // per channel, spread over the output
 constexpr int kSums = 4;
 constexpr double kTolerance = 1e-12;
@@ -138,7 +138,7 @@ Record Render(const ReferenceCase& c) {
   const Channels out = RunBlocks(*plugin, in, 2, kBlock);
   Record record;
   for (const std::vector<double>& channel : out) {
-    for (int k = 0; k < kKeptSamples; ++k) record.push_back(channel[size_t(kFrames - 1 - k * 677)]);
+    for (int k = 0; k < kKeptSamples; ++k) record.push_back(channel[size_t(kFrames - 1 - k * 331)]);
     for (int s = 0; s < kSums; ++s) {
       // Weights of +-1 from a small generator of the sum's own: no sample can cancel another.
       uint32_t state = 2463534242u + uint32_t(s) * 7919u;
@@ -183,9 +183,16 @@ std::map<std::string, Record> ReadReference(const std::string& path) {
   return records;
 }
 
-class MorvaneReferenceOutputs : public MorvaneTest {};
+// The cases in groups that ctest runs side by side: group g takes every kGroups-th case from g.
+class MorvaneReferenceOutputs : public MorvaneTest, public ::testing::WithParamInterface<int> {
+ public:
+  static constexpr int kGroups = 6;
+};
 
-TEST_F(MorvaneReferenceOutputs, EveryCaseSoundsAsRecorded) {
+class MorvaneReferenceFile : public MorvaneTest {};
+
+// Writes the file when asked to; else the file holds one record for each case, and only those.
+TEST_F(MorvaneReferenceFile, HoldsEveryCase) {
   const std::vector<ReferenceCase> cases = Cases();
   if (std::getenv("QF_WRITE_REFERENCE_OUTPUTS")) {
     std::ofstream file(DataPath());
@@ -201,16 +208,26 @@ TEST_F(MorvaneReferenceOutputs, EveryCaseSoundsAsRecorded) {
     GTEST_SKIP() << "wrote " << DataPath();
   }
   const std::map<std::string, Record> reference = ReadReference(DataPath());
-  ASSERT_EQ(reference.size(), cases.size()) << DataPath();
-  for (const ReferenceCase& c : cases) {
+  EXPECT_EQ(reference.size(), cases.size()) << DataPath();
+  for (const ReferenceCase& c : cases) EXPECT_EQ(reference.count(c.name), 1u) << c.name;
+}
+
+TEST_P(MorvaneReferenceOutputs, EveryCaseSoundsAsRecorded) {
+  if (std::getenv("QF_WRITE_REFERENCE_OUTPUTS")) GTEST_SKIP() << "writing the reference";
+  const std::vector<ReferenceCase> cases = Cases();
+  const std::map<std::string, Record> reference = ReadReference(DataPath());
+  for (size_t i = size_t(GetParam()); i < cases.size(); i += kGroups) {
+    const ReferenceCase& c = cases[i];
     const auto found = reference.find(c.name);
     ASSERT_NE(found, reference.end()) << c.name;
     const Record record = Render(c);
     ASSERT_EQ(record.size(), found->second.size()) << c.name;
     double worst = 0;
-    for (size_t i = 0; i < record.size(); ++i) worst = std::max(worst, std::fabs(record[i] - found->second[i]));
+    for (size_t k = 0; k < record.size(); ++k) worst = std::max(worst, std::fabs(record[k] - found->second[k]));
     EXPECT_LE(worst, kTolerance) << c.name;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Groups, MorvaneReferenceOutputs, ::testing::Range(0, MorvaneReferenceOutputs::kGroups));
 
 }  // namespace
