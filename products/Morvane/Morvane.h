@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "dsp/eq/LiteLoudnessMatcher.h"
+#include "dsp/eq/display/EqBandEditor.h"
 #include "framework/core/IFxPathes.h"
 #include "framework/core/IFxPresetmanager.h"
 #include "framework/core/MeterHandover.h"
@@ -236,13 +237,8 @@ class Morvane : public IFxWrapper, public IFxPresetmanager, public IFxPathes, pu
   void RefreshScope(bool always);
 
   // ---- Band editing on the graph (MorvaneBandEditing.cpp), run for code 132 on the GUI thread.
-  struct BandEditResult {
-    bool dspChanged = false;
-    bool displayChanged = false;
-    int band = -1;  // -1: all bands
-  };
-  BandEditResult DispatchScopeEvent();
-  void ApplyBandEditResult(const BandEditResult& result);
+  EqBandEdit DispatchScopeEvent();
+  void ApplyBandEditResult(const EqBandEdit& result);
   // A normalised value entered through the editor as one whole edit for the host (the graph and
   // the buttons that report codes are bound to no parameter, so the editor opens none); the
   // value read back.
@@ -255,6 +251,8 @@ class Morvane : public IFxWrapper, public IFxPresetmanager, public IFxPathes, pu
   // ---- Members.
   MorvaneMirrors mirror;
   BandViewState bands;
+  // The graph's band and scale edits over the band parameters, the band view and the two scales.
+  EqBandEditor bandEditor{MakeBandEditor()};
 
   // Processing set-up as the last reset or activation left it. The rate is set under the instance
   // lock and also read by the editor's refresh tick without it.
@@ -318,6 +316,7 @@ class Morvane : public IFxWrapper, public IFxPresetmanager, public IFxPathes, pu
   int meterControls[2][4] = {};  // bar, peak marker, maximum text, peak LED
 
  private:
+  EqBandEditor MakeBandEditor();
   void DeclareParameters();
   void SetStoreFlags();
   void RegisterAbEntries();

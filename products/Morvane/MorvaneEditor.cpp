@@ -116,6 +116,7 @@ void Morvane::BuildEditorLayout(IGraphics* graphics, int mode) {
 
   scope = new IScope(this, IBounds(92, 84, 779, 428), kCodeScope, 10, 30000, sampleRate);
   scopeControl = add(scope);
+  bandEditor.AttachDisplay(scope);
   scope->SetBandData(kBands, bands.active, bands.curveType, bands.gain, bands.frequency, bands.q, bands.channelMode,
                      bands.slope, bands.solo);
   scope->typeParam = BandParam(0, kFilterType);

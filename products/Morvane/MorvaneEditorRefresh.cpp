@@ -59,11 +59,7 @@ void Morvane::ScopePrePaint(void* plugin, IGraphics*) {
   self->TakePaintedCurves();
 }
 
-void Morvane::ApplyScopeZoom() {
-  if (!scope) return;
-  scope->SetEqScale(mirror.gScale / 100.0);
-  scope->SetSpectrumScale(mirror.gScale / 100.0);
-}
+void Morvane::ApplyScopeZoom() { bandEditor.ShowView(); }
 
 void Morvane::EditorParameterChanged(int index) {
   if (index >= kFilterActive && index < kOutputGain) {

@@ -113,6 +113,8 @@ void IScope::MeasureScaleLabels(double sx, double sy) {
   widthMinus48 = graphics->MeasureText(&mScaleFont, "-48", &r) ? r.right - r.left : 0;
   r = IBounds();
   widthMinus48dot0 = graphics->MeasureText(&mScaleFont, "-48.0", &r) ? r.right - r.left : 0;
+  r = IBounds();
+  widthMinus144 = graphics->MeasureText(&mScaleFont, "-144", &r) ? r.right - r.left : 0;
   mLabelsMeasured = true;
 }
 
@@ -175,6 +177,23 @@ void IScope::UpdateAxisRanges() {
 }
 
 void IScope::SetEqScale(double zoom) {
+  zoomSpectrum = zoom;
+  struct Step {
+    double below;
+    int label;
+  };
+  static constexpr Step kSteps[] = {{0.08, 1}, {0.2, 3}, {0.3, 6}, {0.4, 9}, {0.5, 12}};
+  levelLabelStep = 24;
+  for (const Step& s : kSteps)
+    if (zoom < s.below) {
+      levelLabelStep = s.label;
+      break;
+    }
+  UpdateAxisRanges();
+  UpdateBandHandles();
+}
+
+void IScope::SetSpectrumScale(double zoom) {
   zoomEq = zoom;
   struct Steps {
     double below;
@@ -191,10 +210,38 @@ void IScope::SetEqScale(double zoom) {
   UpdateBandHandles();
 }
 
-void IScope::SetSpectrumScale(double zoom) {
-  zoomSpectrum = zoom;
+void IScope::SetFrequencyScale(double fraction) {
+  zoomFrequency = fraction;
+  UpdateFrequencyRange();
+  UpdateBandHandles();
+}
+
+void IScope::SetFrequencyOffset(double fraction) {
+  offsetFrequency = fraction;
+  UpdateFrequencyRange();
+  UpdateBandHandles();
+}
+
+void IScope::SetLevelOffset(double db) {
+  spectrumOffset = -db;
   UpdateAxisRanges();
   UpdateBandHandles();
+}
+
+void IScope::SetReferenceLevel(double db) {
+  referenceLevel = db;
+  UpdateAxisRanges();
+  UpdateBandHandles();
+}
+
+void IScope::SetReference(int pointCount, const double* frequencies, const double* levels, int curveLength,
+                          const double* curve) noexcept {
+  reference = ScopeSource();
+  reference.pointCount = frequencies && levels ? std::max(pointCount, 0) : 0;
+  reference.pointFrequencies = frequencies;
+  reference.pointLevels[0] = levels;
+  reference.binCount = curve ? std::max(curveLength, 0) : 0;
+  reference.binLevels[0] = curve;
 }
 
 void IScope::SetPrePaintCallback(PrePaintCallback callback, void* user) noexcept {
@@ -272,6 +319,11 @@ double IScope::FrequencyAtX(int x) const noexcept {
 double IScope::EqDbAtY(int y) const noexcept {
   if (graphHeight <= 0) return eLo;
   return eLo + double(graph.bottom - y) / graphHeight * (eHi - eLo);
+}
+
+double IScope::LevelDbAtY(int y) const noexcept {
+  if (graphHeight <= 0) return sLo;
+  return sLo + double(graph.bottom - y) / graphHeight * (sHi - sLo);
 }
 
 bool IScope::InGraph(int x, int y) const noexcept {

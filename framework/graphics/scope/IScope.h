@@ -12,6 +12,12 @@
 // Geometry: G is the graph rectangle inside the control; frequencies map logarithmically from
 // fLo .. fHi onto its width, the EQ scale eLo .. eHi and the spectrum scale sLo .. sHi onto its
 // height (bottom low).
+//
+// Two forms share the class. The spectral-dynamics form (the default) draws the sums as lines and
+// shows the engine's gain-reduction and slope read-outs. The band equalisers' form (UseBandEqForm)
+// labels the spectrum level axis too and shows its level at the mouse, draws every band's line,
+// fills the sums (less while a band is hovered), hides the bands and the views that add the EQ
+// while a band is listened to, and has the band menu's gain, invert and move-out entries.
 #include <atomic>
 #include <cstdint>
 #include <vector>
@@ -57,12 +63,28 @@ class IScope : public IControl {
   void SetBounds(const IBounds& bounds) override;
 
   // ---- What the owner calls.
+  enum class Form { kSpectralDynamics, kBandEq };
+  void UseBandEqForm() noexcept { form = Form::kBandEq; }
+  bool BandEqForm() const noexcept { return form == Form::kBandEq; }
   // The arrays stay the owner's and are read on every use. At most kMaxBands bands are shown; a
   // larger count is held to that.
   void SetBandData(int count, const int* active, const int* types, const double* gains, const double* frequencies,
                    const double* qs, const int* channels, const int* slopes, const int* solos);
+  // The spectrum level axis ("GScale" / 100), with the step of its labels.
   void SetEqScale(double zoom);
+  // The EQ gain axis ("EQ Scale" / 100), with the steps of its grid and labels.
   void SetSpectrumScale(double zoom);
+  // The shown share of the frequency span, and where in the rest it lies (both 0 .. 1).
+  void SetFrequencyScale(double fraction);
+  void SetFrequencyOffset(double fraction);
+  // The view's dB offset: the spectrum level axis moves down by it.
+  void SetLevelOffset(double db);
+  // The reference spectrum's level offset in dB.
+  void SetReferenceLevel(double db);
+  // The reference spectrum: its display points and its curve over the analyser's bins (linear
+  // levels, the owner's arrays).
+  void SetReference(int pointCount, const double* frequencies, const double* levels, int curveLength,
+                    const double* curve) noexcept;
   void SetPrePaintCallback(PrePaintCallback callback, void* user) noexcept;
   void SetResponseCallback(ResponseCallback callback, void* user) noexcept;
   void UpdateFrequencyRange();
@@ -84,6 +106,7 @@ class IScope : public IControl {
   int DbToY(double db, double k) const noexcept;
   double FrequencyAtX(int x) const noexcept;
   double EqDbAtY(int y) const noexcept;
+  double LevelDbAtY(int y) const noexcept;  // on the spectrum level axis
   double HandleHeightDb(int band) const noexcept;  // of a band below the count
   // Truncation toward zero of a pixel position that may lie far outside (or be no number, 0).
   static int Pixel(double position) noexcept;
@@ -108,6 +131,7 @@ class IScope : public IControl {
   void PaintMouseHighlight(IGraphics* graphics);
   void PaintInnerShadow(IGraphics* graphics);
   void PaintGainScaleLabels(IGraphics* graphics);
+  void PaintLevelScaleLabels(IGraphics* graphics);  // the band equalisers' form
   void PaintFrequencyLabels(IGraphics* graphics);
   void PaintCursorReadout(IGraphics* graphics);
   void PaintBandHandles(IGraphics* graphics);
@@ -122,7 +146,7 @@ class IScope : public IControl {
     double levelOffset = 0;
     int mode = 0;
     int stripMode = 0;
-    int peakSlot = 0;  // 0 A (source A or side chain), 1 B
+    int peakSlot = 0;  // 0 A (source A or side chain), 1 B, -1 none
     bool drawLine = true, drawFill = false, smooth = true, addEqResponse = false, fillToZero = false;
     const ScopeSource* reference = nullptr;
     int referenceChannel = 0;
@@ -148,7 +172,7 @@ class IScope : public IControl {
 
   // ---- Text metrics, from MeasureScaleLabels.
   int fontSmall = 13, fontScale = 12, fontSheet = 15, fontPeak = 20;  // int(13 sy), int(12 sy), int(15 sy), int(20 sy)
-  int widthMinus48 = 0, widthMinus48dot0 = 0;                          // "-48" and "-48.0" in the scale font
+  int widthMinus48 = 0, widthMinus48dot0 = 0, widthMinus144 = 0;       // "-48", "-48.0", "-144" in the scale font
   int handleSize = 7;                                                  // s = int(7 sy)
   int len32 = 32, len67 = 67, len48 = 48, len16 = 16, len5 = 5, len10 = 10, len15 = 15, len20 = 20, len12 = 12;
 
@@ -165,6 +189,8 @@ class IScope : public IControl {
   int graphClick = 0;
   int bottomStripFlag = 0, leftStripFlag = 0, rightStripFlag = 0;
   uint8_t leftButton = 0, rightButton = 0, doubleClick = 0, dragging = 0, wheel = 0, release = 0, hover = 0;
+  // The band menu's choice: 0 active, 1 type, 2 channel, 3 slope (each value the parameter's), 4 reset,
+  // 5 invert gain, 6 invert all gains, 7 move out, 8 solo; -1 none.
   int menuAction = -1, menuValue = -1;
   int step = 0;
   double dragDx = 0, dragDy = 0;
@@ -195,10 +221,12 @@ class IScope : public IControl {
   IArgbColour diffLine1{255, 1, 207, 247}, diffFill1{64, 1, 207, 247};
   IArgbColour diffLine23{255, 1, 143, 183}, diffFill23{64, 1, 143, 183};
   IArgbColour peakDot{255, 255, 0, 0};
+  IArgbColour referenceLine{255, 196, 132, 62}, referenceFill{40, 196, 132, 62};
 
   // ---- Display options (the owner's).
+  Form form = Form::kSpectralDynamics;
   int paintingEnabled = 1;
-  int bandDisplay = 1;
+  int bandDisplay = 1;  // 0 while the equaliser is bypassed: no band curve, handle or EQ added
   int showSourceA = 1, showSideChain = 0, showSourceB = 1;
   int differenceDisplay = 0;
   double spectrumOffset = 0;
@@ -206,7 +234,7 @@ class IScope : public IControl {
   double maxGainReduction = 1.0;
   double slopeValue = 0;
   double sideChainOffset = 0;
-  int highlightMode = 0;
+  int highlightMode = 0;  // the owner plays the region under the mouse (a band listen)
   int gridShown = 1;
   int bandCurvesShown = 1;
   int noteReadout = 1;
@@ -221,6 +249,9 @@ class IScope : public IControl {
   int replaceBWithEq = 0;
   int replaceResponseChannel = 0;
   int sideChainCompare = 0;
+  int showReference = 0;
+  int referenceDifference = 0;  // source B drawn against the reference, on the EQ gain axis
+  double referenceLevel = 0;    // dB added to the reference
   uint8_t auditioning = 0;  // the owner plays the region under the pointer
 
   // ---- Frequency axis.
@@ -241,6 +272,7 @@ class IScope : public IControl {
   double zoomEq = 1.0;
   double eqOffset = 12;
   int fineStep = 6, boldStep = 12, labelStep = 24;
+  int levelLabelStep = 24;  // of the spectrum level axis
   double minHalfRange = 3;
 
   // ---- Band arrays (the owner's).
@@ -255,7 +287,7 @@ class IScope : public IControl {
   const int* bandSolo = nullptr;
 
   // ---- Analyser sources (the owner's) and the peaks painting finds.
-  ScopeSource sideChain, sourceA, sourceB;
+  ScopeSource sideChain, sourceA, sourceB, reference;
   double peakFrequency[2] = {}, peakLevel[2] = {-144, -144};
 
   // ---- Owner links.

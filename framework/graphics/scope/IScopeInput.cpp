@@ -189,11 +189,14 @@ void IScope::BuildBandPopupMenu() {
   const IParamValue* slopeParameter = plug->ParameterAt(slopeParam);
   auto valueText = [](const IParamValue* p, int value) { return p ? p->ValueTextFor(value) : ""; };
   const int code = bandType[b];
-  const int typeValue = BandTypeToParamValue(code);
+  // The band equalisers' "Type" values are the shape codes themselves.
+  const bool bandEq = BandEqForm();
+  const int typeValue = bandEq ? code : BandTypeToParamValue(code);
   const bool gainType = code == 16;
+  const int infoFlags = bandEq ? IMenuItem::kDisabled : IMenuItem::kGreyed;
 
   HeapString text;
-  auto info = [&](const char* line) { bandMenu.AddItem(line, -1, IMenuItem::kGreyed); };
+  auto info = [&](const char* line) { bandMenu.AddItem(line, -1, infoFlags); };
   bandMenu.AddItem(text.SetFormatted(kMenuTextLength, "Filter %d", b + 1), -1, bandActive[b] == 1 ? IMenuItem::kChecked : 0);
   bandMenu.AddSeparator();
   info(text.SetFormatted(kMenuTextLength, "Type : %s", valueText(typeParameter, typeValue)));
@@ -209,7 +212,7 @@ void IScope::BuildBandPopupMenu() {
                                    : "Freq. : %.3lf Hz (%s %s)";
     info(text.SetFormatted(kMenuTextLength, format, f, note, cents));
   }
-  info(text.SetFormatted(kMenuTextLength, "Sens. : %.2lf dB", bandGain[b]));
+  info(text.SetFormatted(kMenuTextLength, bandEq ? "Gain : %.2lf dB" : "Sens. : %.2lf dB", bandGain[b]));
   info(gainType ? "Q : --" : text.SetFormatted(kMenuTextLength, "Q : %.3lf", bandQ[b]));
   bandMenu.AddSeparator();
 
@@ -235,7 +238,7 @@ void IScope::BuildBandPopupMenu() {
   bandMenu.AddSubmenuItem("Channel", &channelMenu);
   const bool slopeless = code == 0 || (code >= 3 && code <= 6) || code == 16;
   if (slopeless) {
-    bandMenu.AddItem("Slope", -1, IMenuItem::kGreyed);
+    bandMenu.AddItem("Slope", -1, infoFlags);
   } else {
     fill(slopeMenu, slopeParameter, bandSlope[b], slopeValues, -1);
     bandMenu.AddSubmenuItem("Slope", &slopeMenu);
@@ -243,6 +246,16 @@ void IScope::BuildBandPopupMenu() {
   bandMenu.AddSeparator();
   bandMenu.AddItem("Solo", -1, bandSolo[b] == 1 ? IMenuItem::kChecked : 0);
   bandMenu.AddItem("Reset", -1, 0);
+  if (bandEq) {
+    // Cuts, band passes and the notch have no gain to invert.
+    const bool noGain = code == 1 || code == 2 || code == 7 || code == 8 || code == 10 || code == 11 || code == 15;
+    const int invertFlags = noGain ? IMenuItem::kDisabled : 0;
+    bandMenu.AddSeparator();
+    bandMenu.AddItem("Invert Gain", -1, invertFlags);
+    bandMenu.AddItem("Invert Gain All", -1, invertFlags);
+    bandMenu.AddSeparator();
+    bandMenu.AddItem("Move Out", -1, 0);
+  }
 
   menuAction = -1;
   menuValue = -1;
@@ -253,7 +266,15 @@ void IScope::BuildBandPopupMenu() {
     const int p = chosen->GetChosenIndex();
     auto valueAt = [p](const std::vector<int>& values) { return p >= 0 && p < int(values.size()) ? values[p] : -1; };
     if (chosen == &bandMenu) {
-      menuAction = p == 0 ? 0 : p == 13 ? 8 : p == 14 ? 4 : -1;
+      switch (p) {
+        case 0: menuAction = 0; break;
+        case 13: menuAction = 8; break;
+        case 14: menuAction = 4; break;
+        case 16: menuAction = bandEq ? 5 : -1; break;
+        case 17: menuAction = bandEq ? 6 : -1; break;
+        case 19: menuAction = bandEq ? 7 : -1; break;
+        default: break;
+      }
     } else if (chosen == &typeMenu && valueAt(typeValues) >= 0) {
       menuAction = 1, menuValue = valueAt(typeValues);
     } else if (chosen == &channelMenu && valueAt(channelValues) >= 0) {

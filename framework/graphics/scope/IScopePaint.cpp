@@ -42,9 +42,11 @@ bool IScope::Paint(IGraphics* graphics) {
   PaintMouseHighlight(graphics);
   PaintInnerShadow(graphics);
   PaintGainScaleLabels(graphics);
+  if (BandEqForm()) PaintLevelScaleLabels(graphics);
   PaintFrequencyLabels(graphics);
   PaintCursorReadout(graphics);
   PaintBandHandles(graphics);
+  if (BandEqForm()) return true;
   PaintMaxGainReduction(graphics);
   if (slopeReadout) PaintSlopeReadout(graphics);
   return true;
@@ -97,6 +99,18 @@ void IScope::PaintGainScaleLabels(IGraphics* graphics) {
     const int x = graph.left + graphWidth - widthMinus48;
     IBounds place(x, y, x + widthMinus48, y + fontScale);
     graphics->PaintText(&font, text, &place);
+  }
+}
+
+void IScope::PaintLevelScaleLabels(IGraphics* graphics) {
+  char text[16];
+  for (int v = int(std::floor(sLo + 0.5)); v <= int(std::floor(sHi + 0.5)); ++v) {
+    if (v % levelLabelStep != 0 || v == sLo || v == sHi) continue;
+    const int top = graph.bottom - Pixel((v - sLo) / (sHi - sLo) * graphHeight) - fontScale / 2;
+    if (top < graph.top + 12 || top > graph.bottom - 12) continue;
+    std::snprintf(text, sizeof text, "%d", v);
+    IBounds place(graph.left + 2, top, graph.left + 2 + widthMinus144, top + fontScale);
+    graphics->PaintText(&mScaleFont, text, &place);
   }
 }
 
@@ -159,22 +173,31 @@ void IScope::PaintResponseCurve(IGraphics* graphics, const IArgbColour& line, co
 }
 
 void IScope::PaintBandCurves(IGraphics* graphics) {
-  if (!bandDisplay) return;
+  if (!bandDisplay || (BandEqForm() && highlightMode)) return;
+  double nearest = 0;  // the largest proximity of an active band
   if (bandCurvesShown) {
     for (int i = 0; i < bandCount; ++i) {
       const IArgbColour line = BandColour(bandFrequency[i], 128);
       const IArgbColour fill = BandColour(bandFrequency[i], int(proximity[i] * 64));
       const int code = bandChannel[i];
       const bool visible = code >= 0 && code < 5 && channelCurveShown[code];
-      if (!bandActive[i]) continue;
-      if (hoverFlag[i] && visible) PaintResponseCurve(graphics, line, fill, 0, i, true, false, 1, 1);
+      if (bandActive[i]) {
+        nearest = std::max(nearest, proximity[i]);
+        if (hoverFlag[i] && visible) PaintResponseCurve(graphics, line, fill, 0, i, true, false, 1, 1);
+      } else if (!BandEqForm()) {
+        continue;
+      }
       PaintResponseCurve(graphics, line, fill, 0, i, false, true, 1, 1);
     }
   }
-  const int thickness = int(3 * scaleX);
+  // The band equalisers fill their sums, less as the mouse nears a band, whose own fill then shows.
+  const bool fill = BandEqForm();
+  const int alpha = int(32 * (1 - nearest));
+  const int thickness = fill ? 2 : int(3 * scaleX);
   for (int channel : {1, 2, 3, 4, 0})
     if (channelCurveShown[channel])
-      PaintResponseCurve(graphics, channelCurve[channel], channelCurve[channel], channel, -1, false, true, thickness, 1);
+      PaintResponseCurve(graphics, channelCurve[channel], WithAlpha(channelCurve[channel], alpha), channel, -1, fill,
+                         true, thickness, 1);
 }
 
 void IScope::PaintBandHandles(IGraphics* graphics) {
@@ -185,7 +208,7 @@ void IScope::PaintBandHandles(IGraphics* graphics) {
     if (bandActive[i]) continue;
     const int x = handleX[i], y = handleY[i];
     if (!inside(x - s, y - s) || !inside(x + s, y + s)) continue;
-    if (i == selectedBand) graphics->PaintCircle(selectedHalo, x, y, 3 * r, &blend, true);
+    if (i == selectedBand && !BandEqForm()) graphics->PaintCircle(selectedHalo, x, y, 3 * r, &blend, true);
     graphics->PaintCircle(inactiveRing, x, y, s, &blend, true);
     graphics->PaintCircle(inactiveInner, x, y, r, &blend, true);
   }
@@ -193,7 +216,7 @@ void IScope::PaintBandHandles(IGraphics* graphics) {
     if (!bandActive[i]) continue;
     const int x = handleX[i], y = handleY[i];
     if (!inside(x - 4 * r, y - s) || !inside(x + 4 * r, y + s)) continue;
-    if (i == selectedBand) graphics->PaintCircle(selectedHalo, x, y, 3 * r, &blend, true);
+    if (i == selectedBand && !BandEqForm()) graphics->PaintCircle(selectedHalo, x, y, 3 * r, &blend, true);
     const int a = std::max(int(proximity[i] * 255), 128);
     handleRing.A = a;
     graphics->PaintCircle(handleRing, x, y, s, &blend, true);
@@ -229,7 +252,8 @@ void IScope::PaintMouseHighlight(IGraphics* graphics) {
 }
 
 void IScope::PaintCursorReadout(IGraphics* graphics) {
-  if (!InGraph(mouseX, mouseY) || mouseX >= graph.right - kStripWidth) return;
+  // The spectral-dynamics form leaves the right strip to the scale's own labels.
+  if (!InGraph(mouseX, mouseY) || (!BandEqForm() && mouseX >= graph.right - kStripWidth)) return;
   const bool bandHovered = hitBand >= 0 && hitBand < bandCount;
   const double f = bandHovered ? bandFrequency[hitBand] : mouseFrequency;
   const double d = bandHovered && ShowsGain(bandType[hitBand]) ? bandGain[hitBand] : mouseDb;
@@ -274,6 +298,15 @@ void IScope::PaintCursorReadout(IGraphics* graphics) {
     const int top = graph.bottom - 2 * h - h / 3, bottom = graph.bottom - h - h / 3;
     graphics->FillBounds(readoutBackground, IBounds(x - 5, top, x + w + 5, bottom), &blend);
     box = IBounds(x, top, x + w, bottom);
+    graphics->PaintText(&mReadoutFont, text, &box);
+  }
+
+  if (BandEqForm()) {
+    // The spectrum level at the mouse, at the left edge.
+    std::snprintf(text, sizeof text, "%.0lf", LevelDbAtY(mouseY));
+    y = std::clamp(mouseY - h / 2, graph.top, graph.bottom - h);
+    box = IBounds(graph.left + 2, y, graph.left + 2 + widthMinus144, y + h);
+    graphics->FillBounds(readoutBackground, box, &blend);
     graphics->PaintText(&mReadoutFont, text, &box);
   }
 

@@ -59,6 +59,18 @@ void IScope::PaintSpectra(IGraphics* graphics) {
   SpectrumCurve c;
   c.mode = analyserMode;
   c.stripMode = colourStripMode;
+  if (showReference && reference.pointCount > 0) {
+    // Its display points are its own bands: smoothed, it is drawn from its curve.
+    SpectrumCurve r = c;
+    r.line = referenceLine, r.fill = referenceFill;
+    r.source = &reference;
+    r.levelOffset = referenceLevel;
+    r.mode = analyserMode == 1 ? 0 : analyserMode;
+    r.stripMode = 0;
+    r.peakSlot = -1;
+    r.drawFill = true;
+    PaintSpectrum(graphics, r);
+  }
   if (showSideChain && sideChain.pointCount != 0) {
     SpectrumCurve s = c;
     s.line = sideChainLine, s.fill = sideChainFill;
@@ -80,22 +92,29 @@ void IScope::PaintSpectra(IGraphics* graphics) {
       PaintSpectrum(graphics, a);
     }
   }
-  const ScopeSource& b = replaceBWithEq ? sourceA : sourceB;
+  // A band listen plays one region: the views that add the EQ to what is heard are off.
+  const bool listening = BandEqForm() && highlightMode;
+  const bool predictive = replaceBWithEq && !listening;
+  const ScopeSource& b = predictive ? sourceA : sourceB;
   if (!differenceDisplay && showSourceB && b.pointCount != 0) {
     const bool compare = sideChainCompare == 1;
+    const bool againstReference = !compare && referenceDifference && !listening;
     for (int k = 0; k < 3; ++k) {
       if (!sourceChannel[k]) continue;
       SpectrumCurve s = c;
       s.source = &b;
       s.channel = k;
       s.peakSlot = 1;
-      s.line = compare ? bSecondLine : k == 0 ? bLine1 : bLine23;
-      s.fill = compare ? bSecondFill : k == 0 ? bFill1 : bFill23;
+      s.line = compare ? bSecondLine : againstReference ? (k == 0 ? diffLine1 : diffLine23) : k == 0 ? bLine1 : bLine23;
+      s.fill = compare ? bSecondFill : againstReference ? (k == 0 ? diffFill1 : diffFill23) : k == 0 ? bFill1 : bFill23;
       s.drawFill = k != 0;
-      s.addEqResponse = replaceBWithEq && bandDisplay;
+      s.addEqResponse = predictive && bandDisplay;
       if (compare) {
         s.reference = &sideChain;
         s.referenceOffset = sideChainOffset;
+      } else if (againstReference) {
+        s.reference = &reference;
+        s.referenceOffset = referenceLevel;
       }
       PaintSpectrum(graphics, s);
     }
@@ -179,8 +198,10 @@ void IScope::PaintSpectrum(IGraphics* graphics, const SpectrumCurve& c) {
       bestLevel = p.tilt + p.rawLevel;
       bestFrequency = p.frequency;
     }
-  peakLevel[c.peakSlot] = bestLevel;
-  peakFrequency[c.peakSlot] = bestFrequency;
+  if (c.peakSlot >= 0) {
+    peakLevel[c.peakSlot] = bestLevel;
+    peakFrequency[c.peakSlot] = bestFrequency;
+  }
 
   PaintSpectrumPoints(graphics, c.line, c.fill, points.data(), count, c.drawLine, c.drawFill, c.smooth, c.fillToZero);
   if (c.stripMode == 0 || u <= 0) return;

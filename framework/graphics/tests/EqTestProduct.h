@@ -74,8 +74,8 @@ class EqTestProduct : public RecordingWrapper {
     scope->zoomFrequency = 1.0;
     scope->offsetFrequency = 0.0;
     scope->UpdateFrequencyRange();
-    scope->SetEqScale(ParameterAt(kEqScale)->value / 100);
-    scope->SetSpectrumScale(ParameterAt(kSpectrumScale)->value / 100);
+    scope->SetSpectrumScale(ParameterAt(kEqScale)->value / 100);
+    scope->SetEqScale(ParameterAt(kSpectrumScale)->value / 100);
     return scope;
   }
 
@@ -96,7 +96,7 @@ class EqTestProduct : public RecordingWrapper {
       ReadBands();
       if (scope) scope->UpdateBandHandles();
     } else if (index == kEqScale && scope) {
-      scope->SetEqScale(ParameterAt(kEqScale)->value / 100);
+      scope->SetSpectrumScale(ParameterAt(kEqScale)->value / 100);
     }
   }
 

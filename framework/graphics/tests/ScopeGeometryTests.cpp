@@ -81,8 +81,10 @@ TEST(IScopeGeometry, DbScalesAndGridSteps) {
   for (const Case& c : cases) {
     Display d;
     d.scope.spectrumOffset = c.offset;
-    d.scope.SetEqScale(c.eqZoom);
-    d.scope.SetSpectrumScale(c.spectrumZoom);
+    // "EQ Scale" zooms the EQ gain axis through SetSpectrumScale, "GScale" the spectrum level axis
+    // through SetEqScale.
+    d.scope.SetSpectrumScale(c.eqZoom);
+    d.scope.SetEqScale(c.spectrumZoom);
     EXPECT_NEAR(d.scope.eLo, c.eLo, 1e-9) << c.eqZoom;
     EXPECT_NEAR(d.scope.eHi, c.eHi, 1e-9) << c.eqZoom;
     EXPECT_NEAR(d.scope.sLo, c.sLo, 1e-9) << c.spectrumZoom;
