@@ -133,6 +133,16 @@ class IScope : public IControl {
   void PaintGainScaleLabels(IGraphics* graphics);
   void PaintLevelScaleLabels(IGraphics* graphics);  // the band equalisers' form
   void PaintFrequencyLabels(IGraphics* graphics);
+  // The texts at the mouse: its frequency (or the hovered band's, with the note's cents) at the
+  // bottom, the EQ gain (or the band's gain) at the right, and in the band equalisers' form the
+  // spectrum level at the left. False while the mouse is away from the graph.
+  struct CursorReadout {
+    double frequency = 0, eqDb = 0, levelDb = 0;
+    char frequencyText[40] = {}, noteText[40] = {}, levelText[40] = {}, eqText[40] = {};
+    const char* frequencySample = "";  // the widest text of its format, which sizes the box
+    const char* noteSample = "";
+  };
+  bool MakeCursorReadout(CursorReadout* readout) const;
   void PaintCursorReadout(IGraphics* graphics);
   void PaintBandHandles(IGraphics* graphics);
   void PaintMaxGainReduction(IGraphics* graphics);

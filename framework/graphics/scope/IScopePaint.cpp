@@ -251,75 +251,85 @@ void IScope::PaintMouseHighlight(IGraphics* graphics) {
   graphics->FillBounds(mouseHighlight, IBounds(left, top, right, graph.bottom), &blend);
 }
 
-void IScope::PaintCursorReadout(IGraphics* graphics) {
+bool IScope::MakeCursorReadout(CursorReadout* out) const {
   // The spectral-dynamics form leaves the right strip to the scale's own labels.
-  if (!InGraph(mouseX, mouseY) || (!BandEqForm() && mouseX >= graph.right - kStripWidth)) return;
+  if (!InGraph(mouseX, mouseY) || (!BandEqForm() && mouseX >= graph.right - kStripWidth)) return false;
+  CursorReadout& r = *out;
   const bool bandHovered = hitBand >= 0 && hitBand < bandCount;
-  const double f = bandHovered ? bandFrequency[hitBand] : mouseFrequency;
-  const double d = bandHovered && ShowsGain(bandType[hitBand]) ? bandGain[hitBand] : mouseDb;
+  r.frequency = bandHovered ? bandFrequency[hitBand] : mouseFrequency;
+  r.eqDb = bandHovered && ShowsGain(bandType[hitBand]) ? bandGain[hitBand] : mouseDb;
+  r.levelDb = LevelDbAtY(mouseY);
+  const double f = r.frequency;
+  const int n = int(sizeof r.frequencyText);
+  if (f > 9999) std::snprintf(r.frequencyText, n, "%.0lf", f), r.frequencySample = "99999";
+  else if (f > 999) std::snprintf(r.frequencyText, n, "%.1lf", f), r.frequencySample = "9999.9";
+  else if (f > 99) std::snprintf(r.frequencyText, n, "%.2lf", f), r.frequencySample = "999.99";
+  else std::snprintf(r.frequencyText, n, "%.3lf", f), r.frequencySample = "99.999";
+  char note[kNoteTextSize], cents[kNoteTextSize];
+  int octave = 0;
+  FrequencyToNoteText(f, note, cents, &octave);
+  // With a band, the note is named with its cents.
+  if (bandHovered) {
+    std::snprintf(r.noteText, sizeof r.noteText, "%s %s", note, cents);
+    r.noteSample = octave > 9 ? "A#10 +99C" : "A#9 +99C";
+  } else {
+    std::snprintf(r.noteText, sizeof r.noteText, "%s", note);
+    r.noteSample = octave > 9 ? "A#10" : "A#9";
+  }
+  std::snprintf(r.levelText, sizeof r.levelText, "%.0lf", r.levelDb);
+  std::snprintf(r.eqText, sizeof r.eqText, "%.1lf", r.eqDb);
+  return true;
+}
+
+void IScope::PaintCursorReadout(IGraphics* graphics) {
+  CursorReadout r;
+  if (!MakeCursorReadout(&r)) return;
   const int h = fontScale;
   const double logLo = std::log10(fLo), span = std::log10(fHi) - logLo;
-  const int centre = graph.left + Pixel(graphWidth * (std::log10(f) - logLo) / span);
+  const int centre = graph.left + Pixel(graphWidth * (std::log10(r.frequency) - logLo) / span);
   auto place = [&](int w) {
     const int x = centre - w / 2;
     return x < graph.left + 5 ? graph.left + 5 : std::min(x, graph.right - w - 5);
   };
   auto width = [&](const char* sample) {
-    IBounds r;
-    graphics->MeasureText(&mReadoutFont, sample, &r);
-    return r.Width();
+    IBounds m;
+    graphics->MeasureText(&mReadoutFont, sample, &m);
+    return m.Width();
   };
 
-  char text[40];
-  const char* sample;
-  if (f > 9999) std::snprintf(text, sizeof text, "%.0lf", f), sample = "99999";
-  else if (f > 999) std::snprintf(text, sizeof text, "%.1lf", f), sample = "9999.9";
-  else if (f > 99) std::snprintf(text, sizeof text, "%.2lf", f), sample = "999.99";
-  else std::snprintf(text, sizeof text, "%.3lf", f), sample = "99.999";
-  int w = width(sample);
+  int w = width(r.frequencySample);
   int x = place(w);
   int y = graph.bottom - h;
   graphics->FillBounds(readoutBackground, IBounds(x - 5, y, x + w + 5, y + h), &blend);
   IBounds box(x, y, x + w, y + h);
-  graphics->PaintText(&mReadoutFont, text, &box);
+  graphics->PaintText(&mReadoutFont, r.frequencyText, &box);
 
   if (noteReadout) {
-    char note[kNoteTextSize], cents[kNoteTextSize];
-    int octave = 0;
-    FrequencyToNoteText(f, note, cents, &octave);
-    if (bandHovered) {
-      std::snprintf(text, sizeof text, "%s %s", note, cents);
-      w = width(octave > 9 ? "A#10 +99C" : "A#9 +99C");
-    } else {
-      std::snprintf(text, sizeof text, "%s", note);
-      w = width(octave > 9 ? "A#10" : "A#9");
-    }
+    w = width(r.noteSample);
     x = place(w);
     const int top = graph.bottom - 2 * h - h / 3, bottom = graph.bottom - h - h / 3;
     graphics->FillBounds(readoutBackground, IBounds(x - 5, top, x + w + 5, bottom), &blend);
     box = IBounds(x, top, x + w, bottom);
-    graphics->PaintText(&mReadoutFont, text, &box);
+    graphics->PaintText(&mReadoutFont, r.noteText, &box);
   }
 
   if (BandEqForm()) {
     // The spectrum level at the mouse, at the left edge.
-    std::snprintf(text, sizeof text, "%.0lf", LevelDbAtY(mouseY));
     y = std::clamp(mouseY - h / 2, graph.top, graph.bottom - h);
     box = IBounds(graph.left + 2, y, graph.left + 2 + widthMinus144, y + h);
     graphics->FillBounds(readoutBackground, box, &blend);
-    graphics->PaintText(&mReadoutFont, text, &box);
+    graphics->PaintText(&mReadoutFont, r.levelText, &box);
   }
 
   IFontStyle font = mReadoutFont;
   font.colour = cursorDbText;
   font.font = nullptr;
-  std::snprintf(text, sizeof text, "%.1lf", d);
-  y = graph.bottom - h / 2 - Pixel(graphHeight * (d - eLo) / (eHi - eLo));
+  y = graph.bottom - h / 2 - Pixel(graphHeight * (r.eqDb - eLo) / (eHi - eLo));
   y = y < graph.top ? graph.top : std::min(y, graph.bottom - h);
   x = graph.left + graphWidth - widthMinus48dot0;
   box = IBounds(x, y, x + widthMinus48dot0, y + h);
   graphics->FillBounds(readoutBackground, box, &blend);
-  graphics->PaintText(&font, text, &box);
+  graphics->PaintText(&font, r.eqText, &box);
 }
 
 namespace {

@@ -2,8 +2,11 @@
 // A small equaliser product for the display's tests, laid out as the twelve-band products are:
 // 129 parameters with each band's eight settings 8 apart from index 4, the display's event code
 // 132 and the preset menu's commands 133 and 134 beyond them. It answers the display's events as
-// such a product does: through the editor, so the host sees every change as an edit.
+// such a product does: through the editor, so the host sees every change as an edit. Built as a
+// band equaliser, its display takes that form and its types are the 16 shapes in code order
+// (as "A - Peak" .. "D - Band Pass"), with five channel modes and sixteen slopes.
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -30,23 +33,34 @@ class EqTestProduct : public RecordingWrapper {
   static int Q(int b) { return 10 + 8 * b; }
   static int Solo(int b) { return 11 + 8 * b; }
 
-  EqTestProduct() : RecordingWrapper(kParameters, "2-2") {
+  explicit EqTestProduct(bool bandEq = false) : RecordingWrapper(kParameters, "2-2"), bandEq(bandEq) {
     static const char* kTypes[] = {"A-Peak",      "A-Low Cut",   "A-High Cut", "A-Low Shelf", "A-High Shelf",
                                    "A-Tilt Shelf", "A-Flat Tilt", "A-Band Pass", "A-Notch",    "Gain",
                                    "D-Peak",      "D-Low Cut",   "D-High Cut", "D-Low Shelf", "D-High Shelf",
                                    "D-Tilt Shelf", "D-Band Pass"};
     static const char* kChannels[] = {"Stereo", "Left/Mid", "Right/Side"};
     static const char* kSlopes[] = {"6 dB/oct", "12 dB/oct", "18 dB/oct", "24 dB/oct"};
+    static const char* kBandEqTypes[] = {"A - Peak",       "A - Low Cut",   "A - High Cut",   "A - Low Shelf",
+                                         "A - High Shelf", "A - Tilt Shelf", "A - Flat Tilt", "A - Band Pass",
+                                         "A - Notch",      "D - Peak",       "D - Low Cut",   "D - High Cut",
+                                         "D - Low Shelf",  "D - High Shelf", "D - Tilt Shelf", "D - Band Pass"};
+    static const char* kBandEqChannels[] = {"All", "Left", "Right", "Mid", "Side"};
     for (int i = 0; i < kParameters; ++i) ParameterAt(i)->DefineDouble("Spare", 0, 0, 1, 0.01);
     ParameterAt(kGuiScale)->DefineEnum("GUI Scale", 2, 7);
+    const int typeCount = bandEq ? 16 : 17, channelCount = bandEq ? 5 : 3, slopeCount = bandEq ? 16 : 4;
     for (int b = 0; b < kBands; ++b) {
       ParameterAt(Active(b))->DefineBool("Active", b < 4);
-      ParameterAt(Type(b))->DefineEnum("Type", 0, 17);
-      for (int t = 0; t < 17; ++t) ParameterAt(Type(b))->AddValueText(t, kTypes[t]);
-      ParameterAt(Channel(b))->DefineEnum("ChMode", 0, 3);
-      for (int c = 0; c < 3; ++c) ParameterAt(Channel(b))->AddValueText(c, kChannels[c]);
-      ParameterAt(Slope(b))->DefineEnum("Slope", 1, 4);
-      for (int s = 0; s < 4; ++s) ParameterAt(Slope(b))->AddValueText(s, kSlopes[s]);
+      ParameterAt(Type(b))->DefineEnum("Type", 0, typeCount);
+      for (int t = 0; t < typeCount; ++t) ParameterAt(Type(b))->AddValueText(t, bandEq ? kBandEqTypes[t] : kTypes[t]);
+      ParameterAt(Channel(b))->DefineEnum("ChMode", 0, channelCount);
+      for (int c = 0; c < channelCount; ++c)
+        ParameterAt(Channel(b))->AddValueText(c, bandEq ? kBandEqChannels[c] : kChannels[c]);
+      ParameterAt(Slope(b))->DefineEnum("Slope", 1, slopeCount);
+      for (int s = 0; s < slopeCount; ++s) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%2d dB", 6 * (s + 1));
+        ParameterAt(Slope(b))->AddValueText(s, bandEq ? text : kSlopes[s]);
+      }
       ParameterAt(Gain(b))->DefineDouble("Gain", 0, -24, 24, 0.01, "dB");
       ParameterAt(Freq(b))->DefineDouble("Freq", 100.0 * std::pow(2.0, b), 10, 30000, 0.01, "Hz");
       ParameterAt(Freq(b))->PrepareLogMapping();
@@ -67,6 +81,7 @@ class EqTestProduct : public RecordingWrapper {
     for (int i = Active(0); i <= Solo(kBands - 1); ++i) graphics->AddControl(new IHiddenParameterControl(this, i));
     for (int i : {kCurrentBand, kEqScale, kSpectrumScale}) graphics->AddControl(new IHiddenParameterControl(this, i));
     scope = new IScope(this, bounds, kScopeEvent, 10, 30000, sampleRate);
+    if (bandEq) scope->UseBandEqForm();
     graphics->AddControl(scope);
     scope->SetBandData(kBands, active, types, gains, freqs, qs, channels, slopes, solos);
     scope->SetResponseCallback(&EqTestProduct::ScopeBandResponse, this);
@@ -107,6 +122,7 @@ class EqTestProduct : public RecordingWrapper {
     double dx, dy;
   };
 
+  const bool bandEq;
   std::vector<Event> events;
   std::vector<int> commands;
   int responseCalls = 0, prePaints = 0;
@@ -126,7 +142,7 @@ class EqTestProduct : public RecordingWrapper {
   void ReadBands() {
     for (int b = 0; b < kBands; ++b) {
       active[b] = int(Value(Active(b)));
-      types[b] = MapBandTypeToCurveType(int(Value(Type(b))));
+      types[b] = bandEq ? int(Value(Type(b))) : MapBandTypeToCurveType(int(Value(Type(b))));
       channels[b] = int(Value(Channel(b)));
       slopes[b] = int(Value(Slope(b)));
       solos[b] = int(Value(Solo(b)));

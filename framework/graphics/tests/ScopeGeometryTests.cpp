@@ -95,6 +95,31 @@ TEST(IScopeGeometry, DbScalesAndGridSteps) {
   }
 }
 
+TEST(IScopeGeometry, LevelLabelStepsAndTheViewSetters) {
+  struct Case {
+    double zoom;
+    int step;
+  };
+  const Case cases[] = {{1.0, 24}, {0.5, 24}, {0.45, 12}, {0.35, 9}, {0.25, 6}, {0.1, 3}, {0.05, 1}};
+  for (const Case& c : cases) {
+    Display d;
+    d.scope.SetEqScale(c.zoom);
+    EXPECT_EQ(d.scope.levelLabelStep, c.step) << c.zoom;
+  }
+  // The view's offset lowers the level axis; the frequency share and offset move the range.
+  Display d;
+  d.freqs[0] = 1000;
+  d.Bands(1);
+  d.scope.SetLevelOffset(12.5);
+  EXPECT_DOUBLE_EQ(d.scope.sLo, -108.5);
+  EXPECT_DOUBLE_EQ(d.scope.sHi, -12.5);
+  d.scope.SetFrequencyScale(0.5);
+  d.scope.SetFrequencyOffset(0.5);
+  EXPECT_EQ(d.scope.fLo, 62);
+  EXPECT_EQ(d.scope.fHi, 4820);
+  EXPECT_EQ(d.scope.handleX[0], 8 + int(std::log10(1000.0 / 62) / std::log10(4820.0 / 62) * 856));
+}
+
 TEST(IScopeGeometry, HandlePositionsByType) {
   struct Case {
     int type;
