@@ -331,3 +331,154 @@ void CBiquad::CopyFrom(const CBiquad& other) noexcept {
   type = other.type;
   twoSteps = other.twoSteps;
 }
+
+namespace {
+
+// A section's coefficients and history held in registers over a block, one section per lane
+// (double: one channel; cvec::V: left and right). Step is ProcessSample's ordinary step, operation
+// for operation, so a block run gives the values sample steps give.
+template <typename Lanes>
+struct SectionLanes {
+  Lanes b0, b1, b2, a1, a2, x1, x2, y1, y2;
+
+  static Lanes Of(const CBiquad* const* s, double CBiquad::*field) {
+    if constexpr (sizeof(Lanes) == sizeof(double)) {
+      return s[0]->*field;
+    } else {
+      return Lanes{s[0]->*field, s[1]->*field};
+    }
+  }
+  static Lanes Of(const CBiquad* const* s, double CBiquad::Coefficients::*field) {
+    if constexpr (sizeof(Lanes) == sizeof(double)) {
+      return s[0]->norm.*field;
+    } else {
+      return Lanes{s[0]->norm.*field, s[1]->norm.*field};
+    }
+  }
+  explicit SectionLanes(const CBiquad* const* s)
+      : b0(Of(s, &CBiquad::Coefficients::b0)), b1(Of(s, &CBiquad::Coefficients::b1)),
+        b2(Of(s, &CBiquad::Coefficients::b2)), a1(Of(s, &CBiquad::Coefficients::a1)),
+        a2(Of(s, &CBiquad::Coefficients::a2)), x1(Of(s, &CBiquad::x1)), x2(Of(s, &CBiquad::x2)),
+        y1(Of(s, &CBiquad::y1)), y2(Of(s, &CBiquad::y2)) {}
+
+  Lanes Step(Lanes in) noexcept {
+    const Lanes x = in + CBiquad::kAntiDenormal;
+    const Lanes past = (b1 * x1 + b2 * x2 - a2 * y2 + CBiquad::kAntiDenormal) - a1 * y1;
+    const Lanes y = b0 * x + past;
+    x2 = x1;
+    x1 = x;
+    y2 = y1;
+    y1 = y;
+    return y;
+  }
+  void StoreTo(CBiquad* const* s) const noexcept {
+    for (size_t lane = 0; lane < sizeof(Lanes) / sizeof(double); ++lane) {
+      CBiquad& section = *s[lane];
+      section.x1 = section.lastInput = Lane(x1, lane);
+      section.x2 = Lane(x2, lane);
+      section.y1 = section.lastOutput = Lane(y1, lane);
+      section.y2 = Lane(y2, lane);
+    }
+  }
+  static double Lane(Lanes v, size_t lane) noexcept {
+    if constexpr (sizeof(Lanes) == sizeof(double)) {
+      return v;
+    } else {
+      return v[lane];
+    }
+  }
+};
+
+// Loads and stores sample i of the block, as one lane per channel.
+struct OneChannel {
+  double* x;
+  double Load(int i) const noexcept { return x[i]; }
+  void Store(int i, double v) const noexcept { x[i] = v; }
+};
+struct TwoChannels {
+  double* x0;
+  double* x1;
+  cvec::V Load(int i) const noexcept { return cvec::V{x0[i], x1[i]}; }
+  void Store(int i, cvec::V v) const noexcept {
+    x0[i] = v[0];
+    x1[i] = v[1];
+  }
+};
+
+// The sections of stage (one per lane) through the block; the double-rate designs take their own
+// two steps.
+template <typename Lanes, typename Block>
+void RunOne(CBiquad* const* stage, Block block, int frames) noexcept {
+  bool twoSteps = false;
+  for (size_t lane = 0; lane < sizeof(Lanes) / sizeof(double); ++lane) twoSteps = twoSteps || stage[lane]->twoSteps;
+  if (twoSteps) {
+    for (int i = 0; i < frames; ++i) {
+      const Lanes x = block.Load(i);
+      if constexpr (sizeof(Lanes) == sizeof(double)) {
+        block.Store(i, stage[0]->ProcessSample(x));
+      } else {
+        block.Store(i, CBiquad::ProcessPair(*stage[0], *stage[1], x));
+      }
+    }
+    return;
+  }
+  SectionLanes<Lanes> s(stage);
+  for (int i = 0; i < frames; ++i) block.Store(i, s.Step(block.Load(i)));
+  s.StoreTo(stage);
+}
+
+// Two stages in series, the second one sample behind the first.
+template <typename Lanes, typename Block>
+void RunTwo(CBiquad* const* first, CBiquad* const* second, Block block, int frames) noexcept {
+  SectionLanes<Lanes> a(first), b(second);
+  Lanes lag = a.Step(block.Load(0));
+  for (int i = 1; i < frames; ++i) {
+    const Lanes next = a.Step(block.Load(i));
+    block.Store(i - 1, b.Step(lag));
+    lag = next;
+  }
+  block.Store(frames - 1, b.Step(lag));
+  a.StoreTo(first);
+  b.StoreTo(second);
+}
+
+template <typename Lanes, typename Block>
+void RunSeries(CBiquad* const* const* lanes, int count, Block block, int frames) noexcept {
+  constexpr size_t kLanes = sizeof(Lanes) / sizeof(double);
+  auto stage = [&](int k, CBiquad** out) {
+    for (size_t lane = 0; lane < kLanes; ++lane) out[lane] = lanes[lane][k];
+  };
+  int k = 0;
+  while (k < count) {
+    CBiquad* first[kLanes];
+    CBiquad* second[kLanes];
+    stage(k, first);
+    bool pairable = k + 1 < count;
+    if (pairable) {
+      stage(k + 1, second);
+      for (size_t lane = 0; lane < kLanes; ++lane) pairable = pairable && !first[lane]->twoSteps && !second[lane]->twoSteps;
+    }
+    if (pairable) {
+      RunTwo<Lanes>(first, second, block, frames);
+      k += 2;
+    } else {
+      RunOne<Lanes>(first, block, frames);
+      k += 1;
+    }
+  }
+}
+
+}  // namespace
+
+void CBiquad::ProcessSeries(CBiquad* const* series, int count, double* x, int frames) noexcept {
+  if (frames <= 0) return;
+  CBiquad* const* lanes[1] = {series};
+  RunSeries<double>(lanes, count, OneChannel{x}, frames);
+}
+
+void CBiquad::ProcessSeriesPair(CBiquad* const* left, CBiquad* const* right, int count, double* x0, double* x1,
+                                int frames) noexcept {
+  if (frames <= 0) return;
+  CBiquad* const* lanes[2] = {left, right};
+  RunSeries<cvec::V>(lanes, count, TwoChannels{x0, x1}, frames);
+}

@@ -57,6 +57,14 @@ struct CBiquad {
   // (first.ProcessSample(x[0]), second.ProcessSample(x[1])) for the left and right channel's
   // sections in one pass: the same operations lane by lane, so the same results.
   static cvec::V ProcessPair(CBiquad& first, CBiquad& second, cvec::V x) noexcept;
+  // frames samples of x through count sections in series, in place: each sample exactly as
+  // ProcessSample gives it section after section, but computed section by section over the block,
+  // two sections at a time with the second one sample behind, so that two recursions run at once.
+  static void ProcessSeries(CBiquad* const* series, int count, double* x, int frames) noexcept;
+  // The same for two channels, left through its series and right through its own of the same
+  // length, as lanes of pair steps (ProcessPair): four recursions at once, the same results.
+  static void ProcessSeriesPair(CBiquad* const* left, CBiquad* const* right, int count, double* x0, double* x1,
+                                int frames) noexcept;
   // Power response in dB at f, from the raw coefficients.
   double MagnitudeDb(double f, double fs) const noexcept;
   // Coefficients and type only; this section keeps its own history.

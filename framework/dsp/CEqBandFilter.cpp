@@ -244,6 +244,56 @@ double CEqBandFilter::ProcessSample(double x) noexcept {
   return type == 6 ? x * outputGain : x;
 }
 
+int CEqBandFilter::Series(CBiquad** series) noexcept {
+  int count = 0;
+  ForEachSection(*this, [&](CBiquad& section) { series[count++] = &section; });
+  return count;
+}
+
+void CEqBandFilter::ProcessBlock(double* x, int frames) noexcept {
+  if (smoothing) {
+    // A gliding band is redesigned sample by sample.
+    for (int i = 0; i < frames; ++i) x[i] = ProcessSample(x[i]);
+    return;
+  }
+  if (kit == kKit) {
+    double* channel[1] = {x};
+    kits[0][primary].Process(frames, channel);
+    if (type == 10 || type == 11 || type == 14) kits[1][secondary].Process(frames, channel);
+    return;
+  }
+  CBiquad* series[kMaxSeries];
+  CBiquad::ProcessSeries(series, Series(series), x, frames);
+  if (type == 6)
+    for (int i = 0; i < frames; ++i) x[i] *= outputGain;
+}
+
+void CEqBandFilter::ProcessBlockPair(CEqBandFilter& left, CEqBandFilter& right, double* x0, double* x1,
+                                     int frames) noexcept {
+  if (!left.smoothing && !right.smoothing && left.kit == kKit && right.kit == kKit && left.type == right.type) {
+    ButterworthDesign::ProcessPair(left.kits[0][left.primary], right.kits[0][right.primary], x0, x1, frames);
+    if (left.type == 10 || left.type == 11 || left.type == 14)
+      ButterworthDesign::ProcessPair(left.kits[1][left.secondary], right.kits[1][right.secondary], x0, x1, frames);
+    return;
+  }
+  CBiquad* first[kMaxSeries];
+  CBiquad* second[kMaxSeries];
+  const bool sections = !left.smoothing && !right.smoothing && left.kit == kSections && right.kit == kSections;
+  const int count = sections ? left.Series(first) : 0;
+  if (!sections || right.Series(second) != count || left.type != right.type) {
+    left.ProcessBlock(x0, frames);
+    right.ProcessBlock(x1, frames);
+    return;
+  }
+  CBiquad::ProcessSeriesPair(first, second, count, x0, x1, frames);
+  if (left.type == 6) {
+    for (int i = 0; i < frames; ++i) {
+      x0[i] *= left.outputGain;
+      x1[i] *= right.outputGain;
+    }
+  }
+}
+
 double CEqBandFilter::ResponseDb(double f, double fs) const noexcept {
   f = std::min(f, fs / 2 - 1);
   if (kit == kKit) {

@@ -62,6 +62,12 @@ struct CEqBandFilter {
              bool smoothing) noexcept;
   void Design(int32_t type, double f, double gainDb, double q, int32_t slope, double fs) noexcept;
   double ProcessSample(double x) noexcept;
+  // frames samples of x through the band, in place: the values ProcessSample gives sample by
+  // sample, computed stage by stage over the block (CBiquad::ProcessSeries).
+  void ProcessBlock(double* x, int frames) noexcept;
+  // left.ProcessBlock(x0, frames) and right.ProcessBlock(x1, frames); two channels of one design
+  // run side by side as the lanes of section pairs.
+  static void ProcessBlockPair(CEqBandFilter& left, CEqBandFilter& right, double* x0, double* x1, int frames) noexcept;
   // Clears what holds a NaN or an infinity of the history of every section and of the kit designs
   // in use. Cheap, so the owner calls it once a block, after the block's last sample: a non-finite
   // state then never outlives its block. True when it cleared anything.
@@ -79,6 +85,9 @@ protected:
   void DesignFlatTilt(double f, double gainDb, double fs) noexcept;
 
 private:
+  static constexpr int kMaxSeries = 18;  // sixteen sections, the correction and the first-order one
+  // The sections that a section band runs in series, in order; their count.
+  int Series(CBiquad** series) noexcept;
   // Calls visit(section) for each section a section band runs in series for its type, in order.
   template <typename Band, typename Visit>
   static void ForEachSection(Band& band, Visit visit) noexcept;

@@ -179,3 +179,66 @@ std::complex<double> ButterworthDesign::Response(double normalisedFrequency) con
 }
 
 }  // namespace platform
+
+namespace platform {
+
+namespace {
+
+typedef double Pair __attribute__((vector_size(16)));
+
+// One section of each channel as the two lanes, its history in registers; Step is Process.
+struct SectionPair {
+  Pair b0, b1, b2, a1, a2, w1, w2;
+  Df2Section* sections[2];
+
+  SectionPair(Df2Section& left, Df2Section& right)
+      : b0{left.B0(), right.B0()}, b1{left.B1(), right.B1()}, b2{left.B2(), right.B2()}, a1{left.A1(), right.A1()},
+        a2{left.A2(), right.A2()}, w1{left.W1(), right.W1()}, w2{left.W2(), right.W2()}, sections{&left, &right} {}
+  Pair Step(Pair x) noexcept {
+    const Pair w = x + 1e-24 - a1 * w1 - a2 * w2;
+    const Pair y = b0 * w + b1 * w1 + b2 * w2;
+    w2 = w1;
+    w1 = w;
+    return y;
+  }
+  ~SectionPair() {
+    sections[0]->SetHistory(w1[0], w2[0]);
+    sections[1]->SetHistory(w1[1], w2[1]);
+  }
+};
+
+}  // namespace
+
+void ButterworthDesign::ProcessPair(ButterworthDesign& a, ButterworthDesign& b, double* x0, double* x1,
+                                    int frames) noexcept {
+  if (a.mSectionCount != b.mSectionCount) {
+    double* first[1] = {x0};
+    double* second[1] = {x1};
+    a.Process(frames, first);
+    b.Process(frames, second);
+    return;
+  }
+  if (frames <= 0) return;
+  const auto load = [&](int i) { return Pair{x0[i], x1[i]}; };
+  const auto store = [&](int i, Pair y) {
+    x0[i] = y[0];
+    x1[i] = y[1];
+  };
+  int k = 0;
+  for (; k + 1 < a.mSectionCount; k += 2) {
+    SectionPair first(a.mSections[k], b.mSections[k]), second(a.mSections[k + 1], b.mSections[k + 1]);
+    Pair lag = first.Step(load(0));
+    for (int i = 1; i < frames; ++i) {
+      const Pair next = first.Step(load(i));
+      store(i - 1, second.Step(lag));
+      lag = next;
+    }
+    store(frames - 1, second.Step(lag));
+  }
+  if (k < a.mSectionCount) {
+    SectionPair last(a.mSections[k], b.mSections[k]);
+    for (int i = 0; i < frames; ++i) store(i, last.Step(load(i)));
+  }
+}
+
+}  // namespace platform

@@ -37,6 +37,11 @@ public:
   // Filters frames samples of channels[0] in place.
   void Process(int frames, double* const* channels) noexcept;
   double ProcessSample(double x) noexcept;
+  // a.Process(frames, {x0}) and b.Process(frames, {x1}) for two designs of the same section count
+  // (two channels of one setting), section by section over the block with both channels as the
+  // lanes of one step and two sections at a time, the second one sample behind: the same steps,
+  // so the same results, with four recursions at once. Designs of other counts run one by one.
+  static void ProcessPair(ButterworthDesign& a, ButterworthDesign& b, double* x0, double* x1, int frames) noexcept;
   // Complex response at frequency / sample rate.
   std::complex<double> Response(double normalisedFrequency) const noexcept;
 

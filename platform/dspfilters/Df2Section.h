@@ -18,6 +18,13 @@ public:
 
   void Reset() noexcept { mW1 = mW2 = 0.0; }
   bool HistoryFinite() const noexcept { return std::isfinite(mW1 + mW2); }
+  // The history, for a block loop that holds it in registers and steps as Process does.
+  double W1() const noexcept { return mW1; }
+  double W2() const noexcept { return mW2; }
+  void SetHistory(double w1, double w2) noexcept {
+    mW1 = w1;
+    mW2 = w2;
+  }
   double Process(double x) noexcept {
     // A constant far below any signal keeps the states out of the denormal range in silence.
     const double w = x + 1e-24 - mA1 * mW1 - mA2 * mW2;

@@ -81,18 +81,13 @@ struct MorvaneMirrors {
 // with the processed output.
 using MonitorDelayLine = CSampleRing;
 
-// One section of the frequency audition's band pass with its two past outputs.
+// One section of the frequency audition's band pass with its two past outputs. ProcessAudition
+// steps the sections of both channels as the lanes of one step: y = b (x + 1e-24) - (a1 y1 +
+// a2 y2) + 1e-24, out = gain (y - y2).
 struct AuditionSection {
   CResonantBandPass design;
   double y1 = 0, y2 = 0;
 
-  double Process(double x) noexcept {
-    const double y = design.b * (x + 1e-24) - (design.a1 * y1 + design.a2 * y2) + 1e-24;
-    const double out = design.gain * (y - y2);
-    y2 = y1;
-    y1 = y;
-    return out;
-  }
   void ClearNonFiniteState() noexcept {
     if (!std::isfinite(y1 + y2)) y1 = y2 = 0;
   }

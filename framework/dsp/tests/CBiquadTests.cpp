@@ -342,6 +342,52 @@ TEST(CBiquad, PairStepEqualsTwoSingleSteps) {
   }
 }
 
+TEST(CBiquad, SeriesOverABlockGiveTheValuesOfSampleSteps) {
+  // Every design of the table in series, the double-rate ones among them, for one channel and
+  // for two channels (the second through the series in another order).
+  const int n = int(std::size(kCases));
+  std::vector<CBiquad> steps(n), series(n), left(n), right(n), rightSteps(n);
+  for (int i = 0; i < n; ++i) {
+    const DesignCase& c = kCases[i];
+    const DesignCase& d = kCases[n - 1 - i];
+    for (CBiquad* s : {&steps[i], &series[i], &left[i]}) s->Design(c.type, c.f, c.gainDb, c.q, kFs);
+    for (CBiquad* s : {&right[i], &rightSteps[i]}) s->Design(d.type, d.f, d.gainDb, d.q, kFs);
+  }
+  for (int count : {1, 2, 3, n}) {
+    std::vector<CBiquad*> one, l, r;
+    for (int i = 0; i < count; ++i) {
+      one.push_back(&series[i]);
+      l.push_back(&left[i]);
+      r.push_back(&right[i]);
+    }
+    std::vector<double> x(200), x0(200), x1(200);
+    uint32_t seed = 11;
+    for (size_t k = 0; k < x.size(); ++k) {
+      seed = seed * 1664525u + 1013904223u;
+      x[k] = x0[k] = (int(seed >> 8) - (1 << 23)) / double(1 << 23);
+      x1[k] = std::sin(0.2 * double(k));
+    }
+    const std::vector<double> in = x, in1 = x1;
+    for (int from = 0, length = 1; from < 200; from += length, length += 5) {
+      const int frames = std::min(length, 200 - from);
+      CBiquad::ProcessSeries(one.data(), count, x.data() + from, frames);
+      CBiquad::ProcessSeriesPair(l.data(), r.data(), count, x0.data() + from, x1.data() + from, frames);
+    }
+    for (size_t k = 0; k < in.size(); ++k) {
+      double expected = in[k], expectedRight = in1[k];
+      for (int i = 0; i < count; ++i) {
+        expected = steps[i].ProcessSample(expected);
+        expectedRight = rightSteps[i].ProcessSample(expectedRight);
+      }
+      ASSERT_EQ(x[k], expected) << count << " sections, sample " << k;
+      ASSERT_EQ(x0[k], expected) << count << " sections, sample " << k;
+      ASSERT_EQ(x1[k], expectedRight) << count << " sections, sample " << k;
+    }
+    EXPECT_EQ(series[0].lastOutput, steps[0].lastOutput);
+    EXPECT_EQ(right[count - 1].y2, rightSteps[count - 1].y2);
+  }
+}
+
 TEST(BiquadQCorrection, PassesThroughItsMeasuredRowsAndRisesSmoothly) {
   const int rows[] = {0, 2205, 4410, 6615, 8820, 11025, 13230, 15435, 17640, 19845, 22040};
   const double factors[] = {0.951, 0.960, 0.979, 1.004, 1.036, 1.077, 1.131, 1.210, 1.327, 1.521, 1.886};

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -210,15 +211,20 @@ TEST(CEqBandFilter, ResetClearsTheHistoryOfEveryRealisation) {
   }
 }
 
+// Uniform noise of the given peak from a seed.
+std::vector<double> Noise(size_t n, uint32_t seed, double peak) {
+  std::vector<double> noise(n);
+  for (double& v : noise) {
+    seed = seed * 1664525u + 1013904223u;
+    v = peak * (int(seed >> 8) - (1 << 23)) / double(1 << 23);
+  }
+  return noise;
+}
+
 // Every band type at the ends of a product's frequency, Q and gain ranges, at the host rates and
 // at the rates an oversampled detector runs at: noise in, only finite numbers out.
 TEST(CEqBandFilter, EveryTypeStaysFiniteAtTheEndsOfFrequencyQAndGain) {
-  uint32_t seed = 3;
-  std::vector<double> noise(2048);
-  for (double& v : noise) {
-    seed = seed * 1664525u + 1013904223u;
-    v = (int(seed >> 8) - (1 << 23)) / double(1 << 24);
-  }
+  const std::vector<double> noise = Noise(2048, 3, 0.5);
   for (double fs : {22050.0, 44100.0, 48000.0, 96000.0, 192000.0, 384000.0, 768000.0}) {
     for (int type = -1; type <= 16; ++type) {
       for (int slope : {0, 15}) {
@@ -252,6 +258,46 @@ TEST(CEqBandFilter, ANonFiniteStateIsClearedOnceABlockForEveryRealisation) {
     EXPECT_FALSE(std::isfinite(band.ProcessSample(0.5))) << "type " << type;
     EXPECT_TRUE(band.ClearNonFiniteState()) << "type " << type;
     for (int i = 0; i < 64; ++i) ASSERT_EQ(band.ProcessSample(std::sin(0.2 * i)), fresh.ProcessSample(std::sin(0.2 * i)));
+  }
+}
+
+// Blocks give sample steps' values exactly: every type and slope, one channel and a pair (the pair
+// also with two different designs), smoothing and blocks of one frame included.
+TEST(CEqBandFilter, BlocksGiveTheValuesOfSampleStepsForEveryType) {
+  const std::vector<double> noise = Noise(700, 9, 1.0);
+  for (int type = -1; type <= 16; ++type) {
+    for (int slope : {0, 1, 4, 15}) {
+      for (bool smoothing : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "type " << type << " slope " << slope << " smoothing " << smoothing);
+        CEqBandFilter steps[2], block, pair[2], other;
+        for (CEqBandFilter* band : {&steps[0], &steps[1], &block, &pair[0], &pair[1]})
+          band->Setup(type, 1500.0, 5.0, 1.3, slope, kFs, false, smoothing);
+        other.Setup(type == 4 ? 3 : 4, 700.0, -3.0, 0.9, 0, kFs, false, false);
+        CEqBandFilter otherSteps = other;
+        std::vector<double> one = noise, left = noise, right(noise.rbegin(), noise.rend());
+        for (int from = 0, length = 1; from < int(noise.size()); from += length, length = length * 2 + 1) {
+          const int n = std::min(length, int(noise.size()) - from);
+          block.ProcessBlock(one.data() + from, n);
+          CEqBandFilter::ProcessBlockPair(pair[0], pair[1], left.data() + from, right.data() + from, n);
+        }
+        for (size_t i = 0; i < noise.size(); ++i) {
+          const double expected = steps[0].ProcessSample(noise[i]);
+          ASSERT_EQ(one[i], expected) << i;
+          ASSERT_EQ(left[i], expected) << i;
+          ASSERT_EQ(right[i], steps[1].ProcessSample(noise[noise.size() - 1 - i])) << i;
+        }
+        // Two channels of different designs, one per lane.
+        std::vector<double> a = noise, b(noise.rbegin(), noise.rend());
+        CEqBandFilter fresh;
+        fresh.Setup(type, 1500.0, 5.0, 1.3, slope, kFs, false, smoothing);
+        CEqBandFilter freshSteps = fresh;
+        CEqBandFilter::ProcessBlockPair(fresh, other, a.data(), b.data(), int(noise.size()));
+        for (size_t i = 0; i < noise.size(); ++i) {
+          ASSERT_EQ(a[i], freshSteps.ProcessSample(noise[i])) << i;
+          ASSERT_EQ(b[i], otherSteps.ProcessSample(noise[noise.size() - 1 - i])) << i;
+        }
+      }
+    }
   }
 }
 

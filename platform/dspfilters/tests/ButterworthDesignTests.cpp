@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <numbers>
@@ -203,6 +204,26 @@ TEST(ButterworthDesign, ANonFiniteHistoryIsResetOnceABlock) {
     EXPECT_FALSE(std::isfinite(design.ProcessSample(0.5)));
     EXPECT_TRUE(design.ClearNonFiniteState());
     for (int n = 0; n < 32; ++n) ASSERT_EQ(design.ProcessSample(std::sin(0.2 * n)), fresh.ProcessSample(std::sin(0.2 * n)));
+  }
+}
+
+TEST(ButterworthDesign, APairOfChannelsGivesWhatEachGivesAlone) {
+  for (int order : {1, 2, 5, 16}) {
+    ButterworthDesign left(ButterworthKind::kBandShelf), right(ButterworthKind::kBandShelf);
+    for (ButterworthDesign* d : {&left, &right}) d->Setup(kFs, order, 900.0, 1.5, -7.0);
+    ButterworthDesign leftAlone = left, rightAlone = right;
+    std::vector<double> x0(300), x1(300);
+    for (int n = 0; n < 300; ++n) {
+      x0[n] = std::sin(0.05 * n * n);
+      x1[n] = std::cos(0.3 * n);
+    }
+    const std::vector<double> in0 = x0, in1 = x1;
+    for (int from = 0, length = 1; from < 300; from += length, length += 7)
+      ButterworthDesign::ProcessPair(left, right, x0.data() + from, x1.data() + from, std::min(length, 300 - from));
+    for (int n = 0; n < 300; ++n) {
+      ASSERT_EQ(x0[n], leftAlone.ProcessSample(in0[n])) << "order " << order << " sample " << n;
+      ASSERT_EQ(x1[n], rightAlone.ProcessSample(in1[n])) << "order " << order << " sample " << n;
+    }
   }
 }
 
