@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/Vst2FileTiming.h"
 #include "dsp/channelstrip/CButterworthFilter.h"
 #include "dsp/channelstrip/CChannelCompressor.h"
 #include "dsp/channelstrip/CLoudnessDetectorFilter.h"
@@ -28,7 +29,6 @@
 #include "dsp/channelstrip/CStripLimiter.h"
 #include "dsp/channelstrip/CStripSaturator.h"
 #include "dsp/channelstrip/ModuleMeter.h"
-#include "platform/vst2/Vst2Module.h"
 
 namespace {
 
@@ -332,39 +332,11 @@ BENCHMARK(BM_MainMeters)->Arg(0)->Arg(2);
 // ---- LSP's stereo compressor through our VST2 host side, 32-bit blocks of kHostBlock frames.
 
 void BM_LspStereoCompressor(benchmark::State& state, const std::string& path) {
-  std::string error;
-  auto module = vst2::Vst2Module::Load(path, &error);
-  if (!module) {
-    state.SkipWithError(("cannot load " + path + ": " + error).c_str());
-    return;
-  }
-  auto plugin = module->CreateEffect();
-  if (!plugin || !plugin->Setup(kFs, kHostBlock, false) || !plugin->SetActive(true)) {
-    state.SkipWithError("the plug-in did not start");
-    return;
-  }
   const StereoBlock block;
-  std::vector<float> in[2], out[2];
-  for (int c = 0; c < 2; ++c) {
-    in[c].resize(kFrames);
-    out[c].resize(kHostBlock);
-  }
-  for (int n = 0; n < kFrames; ++n) {
-    in[0][n] = float(block.left[n]);
-    in[1][n] = float(block.right[n]);
-  }
-  vst2::EffectRecord* effect = plugin->Effect();
-  float* outputs[2] = {out[0].data(), out[1].data()};
-  for (auto _ : state) {
-    for (int start = 0; start < kFrames; start += kHostBlock) {
-      const int frames = std::min(kHostBlock, kFrames - start);
-      float* inputs[2] = {in[0].data() + start, in[1].data() + start};
-      effect->processReplacing(effect, inputs, outputs, frames);
-    }
-    benchmark::DoNotOptimize(out[0][0]);
-  }
+  std::vector<float> in[2] = {std::vector<float>(block.left.begin(), block.left.end()),
+                              std::vector<float>(block.right.begin(), block.right.end())};
+  bench::TimeVst2File(state, path, kFs, kHostBlock, in, {});
   PerFrame(state);
-  plugin.reset();
 }
 
 // Console output as usual, keeping the per-frame times for the comparison at the end (the

@@ -1,0 +1,91 @@
+// Morvane's VST2 file beside LSP's stereo multiband compressor at its defaults (Debian
+// lsp-plugins-vst; QF_LSP_MB_COMPRESSOR overrides its path), both through our VST2 host side in
+// one run: 48 kHz stereo noise, 32-bit blocks of 512. Morvane at its defaults, with twelve active
+// +6 dB peaks at their default frequencies, at its 2x oversampled default, and with the twelve
+// peaks on a signal that fades into silence (the cost must not climb as it fades). Real-time
+// factor = the "realtime" counter; the peer is left out with a message when its file is missing.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bench/Vst2FileTiming.h"
+#include "products/Morvane/MorvaneParameters.h"
+
+namespace {
+
+using namespace morvane;
+
+constexpr double kRate = 48000.0;
+constexpr int kBlock = 512;
+constexpr int kFrames = 94 * kBlock;  // about one second
+constexpr char kLspDefault[] = "/usr/lib/vst/lsp-plugins/mb-compressor-stereo.so";
+
+enum Setting { kDefaults, kTwelvePeaks, kOversampled, kTwelvePeaksFading };
+
+std::vector<std::pair<int, double>> Settings(int setting) {
+  std::vector<std::pair<int, double>> values;
+  if (setting == kOversampled) values.push_back({kOsMode, 0.5});  // "2x"
+  if (setting == kTwelvePeaks || setting == kTwelvePeaksFading) {
+    for (int b = 0; b < kBands; ++b) {
+      values.push_back({BandParam(b, kFilterGain), (6.0 + 48.0) / 78.0});
+      values.push_back({BandParam(b, kFilterActive), 1.0});
+    }
+  }
+  return values;
+}
+
+// Noise at half scale; fading, it falls by 60 dB every 0.2 s, into silence within the second.
+void Input(bool fading, std::vector<float> (&in)[2]) {
+  uint32_t seed = 1;
+  for (auto& channel : in) {
+    channel.resize(kFrames);
+    for (int n = 0; n < kFrames; ++n) {
+      seed = seed * 1664525u + 1013904223u;
+      const double noise = (int(seed >> 9) - (1 << 22)) / double(1 << 23);
+      channel[size_t(n)] = float(fading ? noise * std::pow(10.0, -3.0 * n / (0.2 * kRate)) : noise);
+    }
+  }
+}
+
+void Realtime(benchmark::State& state) {
+  state.counters["realtime"] = benchmark::Counter(double(kFrames) / kRate, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_Morvane(benchmark::State& state) {
+  std::vector<float> in[2];
+  Input(state.range(0) == kTwelvePeaksFading, in);
+  bench::TimeVst2File(state, QF_MORVANE_VST2, kRate, kBlock, in, Settings(int(state.range(0))));
+  Realtime(state);
+}
+
+void BM_LspMultibandCompressor(benchmark::State& state, const std::string& path) {
+  std::vector<float> in[2];
+  Input(false, in);
+  bench::TimeVst2File(state, path, kRate, kBlock, in, {});
+  Realtime(state);
+}
+
+}  // namespace
+
+BENCHMARK(BM_Morvane)->ArgName("setting")->DenseRange(kDefaults, kTwelvePeaksFading)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+  const char* overridePath = std::getenv("QF_LSP_MB_COMPRESSOR");
+  const std::string lsp = overridePath ? overridePath : kLspDefault;
+  if (std::filesystem::exists(lsp))
+    benchmark::RegisterBenchmark("BM_LspMultibandCompressor", BM_LspMultibandCompressor, lsp)
+        ->Unit(benchmark::kMillisecond);
+  else
+    std::printf("LSP multiband compressor not found at %s: left out\n", lsp.c_str());
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
