@@ -7,6 +7,7 @@
 // editor connection changes.
 #include <atomic>
 #include <cstdint>
+#include <span>
 
 #include "framework/core/HeapBuffer.h"
 #include "framework/core/HeapString.h"
@@ -34,6 +35,10 @@ enum IStateTransferKind : int {
 };
 
 inline constexpr int kFxNameSize = 128;  // 127 characters and the terminator
+
+// Host ids (HostIdentification) of the hosts that are to hear of a latency change at once, from
+// the parameter change that makes it: "presonus", "fruity", "waveform", "sadie".
+inline constexpr int kLatencyAtOnceHosts[] = {26, 7, 32, 40};
 
 class IFxBase {
 public:
@@ -128,6 +133,10 @@ public:
 
   // ---- Host and format identity.
   void SetHost(const char* hostName, int hostVersionPacked);
+  // A latency change for the hosts listed (host ids) to hear of now: when the identified host is
+  // one of them and samples differs from the latency, samples becomes the requested latency and
+  // ChangeLatency reports it. Any other host learns it at the next block.
+  void ReportLatencyForHost(int samples, std::span<const int> hosts);
   HeapString HostNameText();
   const char* FormatName();
   static const char* ArchitectureName() noexcept;

@@ -1,5 +1,7 @@
 // Host and format identity of the plug-in object.
 
+#include <algorithm>
+
 #include "framework/core/HostIdentification.h"
 #include "framework/core/IFxBase.h"
 #include "framework/core/PackedVersion.h"
@@ -11,6 +13,12 @@ void IFxBase::SetHost(const char* hostName, int hostVersionPacked) {
   FormatVersionText(hostVersionPacked, versionString, sizeof versionString);
   Trace("IFxBase::SetHost", 276, "host_%sknown:%s:%s", hostId == 0 ? "un" : "", hostName ? hostName : "",
         versionString);
+}
+
+void IFxBase::ReportLatencyForHost(int samples, std::span<const int> hosts) {
+  if (std::find(hosts.begin(), hosts.end(), HostId()) == hosts.end() || samples == latency) return;
+  requestedLatency = samples;
+  ChangeLatency(samples);
 }
 
 HeapString IFxBase::HostNameText() {

@@ -182,11 +182,7 @@ void Morvane::ReportLatency(int samples) {
   static const int kImmediateHosts[] = {HostIdFromName("presonus"), HostIdFromName("fruity"),
                                         HostIdFromName("waveform"), HostIdFromName("sadie"),
                                         HostIdFromName("logic")};
-  if (std::find(std::begin(kImmediateHosts), std::end(kImmediateHosts), HostId()) == std::end(kImmediateHosts))
-    return;
-  if (samples == latency) return;
-  requestedLatency = samples;
-  ChangeLatency(samples);
+  ReportLatencyForHost(samples, kImmediateHosts);
 }
 
 void Morvane::ReportLatencyOnActivation(int samples) {

@@ -1,4 +1,6 @@
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -84,6 +86,40 @@ TEST(IFxBase, SetHostAndTheIdentityTexts) {
     RecordingWrapper build(0, nullptr, 0, ids[i]);
     EXPECT_STREQ(build.FormatName(), names[i]) << ids[i];
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ReportLatencyForHost, AtOnceForTheListedHostsWhenTheLatencyChanges) {
+  EXPECT_EQ(std::vector<int>(std::begin(kLatencyAtOnceHosts), std::end(kLatencyAtOnceHosts)),
+            (std::vector<int>{HostIdFromName("presonus"), HostIdFromName("fruity"), HostIdFromName("waveform"),
+                              HostIdFromName("sadie")}));
+  struct Case {
+    const char* host;
+    int samples;
+    bool reported;
+  };
+  const Case cases[] = {
+      {"PreSonus Studio One", 300, true}, {"Fruity Loops", 300, true}, {"Tracktion Waveform 12", 300, true},
+      {"SADiE 6", 300, true},             {"Studio One presonus", 100, false} /* the latency already */,
+      {"Cubase", 300, false},             {"", 300, false} /* none identified */,
+  };
+  for (const Case& c : cases) {
+    RecordingWrapper fx(1, "2-2", 100);
+    fx.SetHost(c.host, 0);
+    fx.ReportLatencyForHost(c.samples, kLatencyAtOnceHosts);
+    EXPECT_EQ(fx.CallsOf(HostCallKind::ChangeLatency).size(), c.reported ? 1u : 0u) << c.host;
+    EXPECT_EQ(fx.latency, c.reported ? c.samples : 100) << c.host;
+    EXPECT_EQ(fx.requestedLatency, c.reported ? c.samples : 0) << c.host;
+  }
+  // A product's own list.
+  RecordingWrapper fx(1, "2-2", 0);
+  fx.SetHost("Logic Pro", 0);
+  const int logic[] = {HostIdFromName("logic")};
+  fx.ReportLatencyForHost(64, logic);
+  EXPECT_EQ(fx.latency, 64);
 }
 
 }  // namespace
