@@ -12,6 +12,8 @@ struct IEditorCalls {
   // object is complete, from the end of its construction to the start of its teardown.
   void (*startBackgroundThread)(IGraphics* editor);
   void (*stopBackgroundThread)(IGraphics* editor);
+  // Whether the user is at work on the editor: its mouse button held or its wheel turning.
+  bool (*gestureHeld)(const IGraphics* editor);
 };
 
 void SetEditorCalls(const IEditorCalls* calls) noexcept;

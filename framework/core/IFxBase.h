@@ -122,7 +122,9 @@ public:
   IParamValue* ParameterAt(int index) const noexcept { return parameters.At<IParamValue>(index); }
   int FindParameterByName(const char* name) const noexcept;  // first exact match, -1 when none
   void StoreSampleRate(double rate) noexcept { sampleRate = rate; }
-  void ApplyAllParameterChanges();  // no lock of its own: callers hold the instance lock
+  // Every parameter's change applied, as after a state or preset load: none is a gesture. No
+  // lock of its own: callers hold the instance lock.
+  void ApplyAllParameterChanges();
   void ReportAllValuesToHost();
   // A product's parameter-change operation recomputes only what changed: each compares the
   // parameter's current value (truncated toward zero by the Int form) with the product's cache of
@@ -130,6 +132,13 @@ public:
   // outside the parameters reports none.
   bool PollParameterChange(double& cache, int index) noexcept;
   bool PollParameterChangeInt(int& cache, int index) noexcept;
+  // Whether the change of parameter index that the product applies now is the user's gesture:
+  // it came from the editor's own handling of the user's input (SetParameterFromGUI, which
+  // IGraphics::EnterParameterValue reaches through the controls) with its button held or for a
+  // wheel step. Host automation, state and preset loads never are, also while the button is
+  // held. Editing rules that act on other parameters (switching a band on, links, swaps, solos)
+  // ask this.
+  bool IsEditorGesture(int index) const noexcept { return index >= 0 && index == gestureIndex; }
 
   // ---- Host and format identity.
   void SetHost(const char* hostName, int hostVersionPacked);
@@ -287,6 +296,9 @@ public:
   // One-shot: the host's next update of this parameter index is the echo of a value the product
   // set itself and is dropped (-1: none). Set by a product; cleared by the wrapper that drops it.
   int32_t skipHostEchoIndex = -1;
+  // The parameter whose change from an editor gesture is being applied (-1: none); set and
+  // restored by SetParameterFromGUI, under the instance lock.
+  int32_t gestureIndex = -1;
 
 private:
   void ParseChannelLayouts(const char* text, int* maxInputs, int* maxOutputs) noexcept;

@@ -15,7 +15,14 @@ void IFxBase::SetParameterFromGUI(int index, double normalized) {
   // The host gets the value as the control gave it, not re-derived from the snapped one, but
   // never outside the 0..1 its interface allows.
   SendParameterValueToHost(index, std::clamp(normalized, 0.0, 1.0));
+  // A gesture for the product's reaction only; what it sets of other parameters through the
+  // editor meanwhile is part of the gesture, what a host sets is not.
+  const int32_t outer = gestureIndex;
+  const IEditorCalls* calls = EditorCalls();
+  const bool held = editor && calls && calls->gestureHeld && calls->gestureHeld(editor);
+  gestureIndex = held ? index : -1;
   ApplyParameterChange(index);
+  gestureIndex = outer;
 }
 
 void IFxBase::SetParameterFromGUI1(int index, double value, bool isNormalized) {
@@ -60,5 +67,8 @@ void IFxBase::ReportAllValuesToHost() {
 }
 
 void IFxBase::ApplyAllParameterChanges() {
+  const int32_t outer = gestureIndex;
+  gestureIndex = -1;
   for (int i = 0, n = NumParameters(); i < n; ++i) ApplyParameterChange(i);
+  gestureIndex = outer;
 }

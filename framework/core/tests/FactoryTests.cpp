@@ -43,6 +43,7 @@ const IEditorCalls kCalls = {
     [](IGraphics*, int, double, bool) {},
     [](IGraphics*) { gEvents->push_back("thread started"); },
     [](IGraphics*) { gEvents->push_back("thread stopped"); },
+    nullptr,
 };
 
 }  // namespace

@@ -28,6 +28,7 @@ const IEditorCalls kRecordingCalls = {
     },
     nullptr,
     nullptr,
+    nullptr,
 };
 
 class Product : public RecordingWrapper {
@@ -117,6 +118,7 @@ const IEditorCalls kLockProbeCalls = {
     },
     [](IGraphics*) {},
     [](IGraphics*, int, double, bool) {},
+    nullptr,
     nullptr,
     nullptr,
 };
@@ -275,6 +277,53 @@ TEST(HelperThreadTick, AppliesTheRequestedLatencyUnderTheLock) {
   stop = true;
   tick.join();
   EXPECT_EQ(oa[127], 1.0f) << "the delayed constant input comes through whatever the length";
+}
+
+}  // namespace
+
+namespace {
+
+bool gHeld = false;
+const IEditorCalls kHeldCalls = {
+    [](IGraphics*) {}, [](IGraphics*) {}, [](IGraphics*, int, double, bool) {}, nullptr, nullptr,
+    [](const IGraphics*) { return gHeld; },
+};
+
+// A change from the editor while it says the user is at work is a gesture for the product's
+// reaction only; a bulk apply inside that reaction (a preset a parameter selects) is none.
+TEST(IsEditorGesture, OnlyTheEditorsChangeWhileHeldAndNoBulkApplyInsideIt) {
+  SetEditorCalls(&kHeldCalls);
+  struct GestureProduct : Product {
+    void ApplyParameterChange(int index) override {
+      Product::ApplyParameterChange(index);
+      seen.emplace_back(index, IsEditorGesture(index));
+      if (index == 3 && !bulk) {
+        bulk = true;
+        ApplyAllParameterChanges();
+        bulk = false;
+      }
+    }
+    std::vector<std::pair<int, bool>> seen;
+    bool bulk = false;
+  } fx;
+  EditorRecord record;
+  fx.editor = AsEditor(&record);
+  for (bool held : {false, true}) {
+    gHeld = held;
+    fx.seen.clear();
+    fx.SetParameterFromGUI(1, 0.5);
+    EXPECT_EQ(fx.seen, (std::vector<std::pair<int, bool>>{{1, held}}));
+    fx.seen.clear();
+    fx.SetParameterFromHost(1, 0.7);
+    EXPECT_EQ(fx.seen, (std::vector<std::pair<int, bool>>{{1, false}}));
+  }
+  fx.seen.clear();
+  fx.SetParameterFromGUI(3, 1.0);
+  EXPECT_EQ(fx.seen, (std::vector<std::pair<int, bool>>{{3, true}, {0, false}, {1, false}, {2, false}, {3, false}, {4, false}}));
+  EXPECT_FALSE(fx.IsEditorGesture(3));
+  fx.editor = nullptr;
+  gHeld = false;
+  SetEditorCalls(nullptr);
 }
 
 }  // namespace

@@ -77,6 +77,7 @@ const IEditorCalls kRecordingEditor = {
     },
     [](IGraphics*) {},
     [](IGraphics*) {},
+    nullptr,
 };
 
 TEST(CMABStore, SwapTellsTheEditorsControls) {

@@ -22,6 +22,7 @@ const IEditorCalls kEditorCalls = {
     },
     [](IGraphics* editor) { editor->StartIdleThread(); },
     [](IGraphics* editor) { editor->StopIdleThread(); },
+    [](const IGraphics* editor) { return editor->GestureHeld(); },
 };
 
 }  // namespace
@@ -423,6 +424,7 @@ void IGraphics::HandleRelease(int x, int y, const IMouseKeys& keys) {
 
 bool IGraphics::HandleDoubleClick(int x, int y, const IMouseKeys& keys) {
   lastKeys = keys;
+  mouseDown = true;  // a double click is a press too; its release clears it
   mCaptured = -1;
   mLastX = -1;
   mLastY = -1;
@@ -471,6 +473,11 @@ void IGraphics::HandleMouseLeaveWindow() {
   mHovered = -1;
 }
 
+bool IGraphics::GestureHeld() const noexcept {
+  // The thread first: the handler depth and the flags are the editor thread's own.
+  return mWindowThread.load() == std::this_thread::get_id() && mHandlerDepth > 0 && (mouseDown || mWheelTurning);
+}
+
 void IGraphics::HandleWheel(int x, int y, const IMouseKeys& keys, int delta) {
   IMouseKeys wheelKeys = keys;
   wheelKeys.W = 1;
@@ -478,7 +485,9 @@ void IGraphics::HandleWheel(int x, int y, const IMouseKeys& keys, int delta) {
   IControl* target = GetControl(TargetIndex(x, y));
   if (!target) return;
   EnterHandler();
+  mWheelTurning = true;
   target->HandleWheel(x, y, wheelKeys, delta);
+  mWheelTurning = false;
   LeaveHandler();
 }
 

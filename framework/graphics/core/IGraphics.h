@@ -209,6 +209,11 @@ class IGraphics {
   bool tooltips = false;
   bool fileDrops = false;
   bool mouseDown = false;
+  // The user at work on the editor: its input handling on its own thread, with the button held
+  // or for a wheel step. What the editor sends the plug-in meanwhile is a gesture
+  // (IFxBase::IsEditorGesture); what a host sets then is not, nor what a product sends through
+  // the editor in reply to a host.
+  bool GestureHeld() const noexcept;
   IMouseKeys lastKeys{};
   int automationClickParam = -1;
   // The AAX host's view container, set by the AAX editor wrapper before the window opens.
@@ -260,6 +265,7 @@ class IGraphics {
   bool mHostHasPress = false;  // the host's view container took the captured press
   int mHandlerDepth = 0;
   bool mEndAfterHandler = false;
+  bool mWheelTurning = false;
 
   struct HandedValue {
     int index;

@@ -108,7 +108,7 @@ class EditorFixture : public ::testing::Test {
     platform::SetWindowBackend(nullptr);
     host = platform::CreateWindow({nullptr, false, "HostWindow", {100, 50, 400, 250}, nullptr, nullptr});
     ASSERT_NE(host, nullptr);
-    plug = new TestPlug(FormatId());
+    plug = MakePlug();
     editor = new IGraphicsWin(plug, kWidth, kHeight, 25);
     editor->AddBackgroundPanel(IArgbColour(255, 30, 30, 60));
     knob = Add(new ProbeControl(plug, IBounds(10, 10, 50, 50), kGain, &log, "knob"));
@@ -133,6 +133,7 @@ class EditorFixture : public ::testing::Test {
   }
 
   virtual int32_t FormatId() const { return kFormatVST3; }
+  virtual TestPlug* MakePlug() const { return new TestPlug(FormatId()); }
   virtual void Configure() {}
 
  public:
