@@ -41,7 +41,8 @@ double ImpliedMultiplyAdds(const OversamplingChain& chain) {
 }
 
 void SetRealtime(benchmark::State& state, double audioSecondsPerIteration) {
-  state.counters["x_realtime"] = benchmark::Counter(audioSecondsPerIteration, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["x_realtime"] =
+      benchmark::Counter(audioSecondsPerIteration, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void RoundTrip(benchmark::State& state, OversamplingDesign design) {
@@ -82,9 +83,25 @@ void DotProductFloor(benchmark::State& state, OversamplingDesign design) {
   SetRealtime(state, kBlock / kFs);
 }
 
-BENCHMARK_CAPTURE(RoundTrip, equaliser, kEqualiserOversampling)->ArgName("factor")->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(DotProductFloor, equaliser, kEqualiserOversampling)->ArgName("factor")->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(RoundTrip, wide, OversamplingDesign{4.0, 63.5})->ArgName("factor")->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(DotProductFloor, wide, OversamplingDesign{4.0, 63.5})->ArgName("factor")->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(RoundTrip, equaliser, kEqualiserOversampling)
+    ->ArgName("factor")
+    ->Arg(2)
+    ->Arg(4)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(DotProductFloor, equaliser, kEqualiserOversampling)
+    ->ArgName("factor")
+    ->Arg(2)
+    ->Arg(4)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(RoundTrip, wide, OversamplingDesign{4.0, 63.5})
+    ->ArgName("factor")
+    ->Arg(2)
+    ->Arg(4)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(DotProductFloor, wide, OversamplingDesign{4.0, 63.5})
+    ->ArgName("factor")
+    ->Arg(2)
+    ->Arg(4)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -57,8 +57,8 @@ struct CCrossoverBank {
   static constexpr int kFilters = 18;
   static constexpr int kBands = 5;
   CButterworthFilter filters[kFilters];
-  int32_t orderIndex = 0;        // of the last ProcessSample
-  double outputs[kBands] = {};   // band 0 the lowest
+  int32_t orderIndex = 0;       // of the last ProcessSample
+  double outputs[kBands] = {};  // band 0 the lowest
 
   void Setup(double f1, double f2, double f3, double f4, int32_t orderIndex, double fs) noexcept;
   void Clear() noexcept;

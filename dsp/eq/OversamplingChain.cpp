@@ -63,7 +63,8 @@ bool CreateOversamplingChain(OversamplingChain& chain, double hostRate, int32_t 
   // input), so settling costs about one pass each.
   int64_t upDelay = 0;  // oversampled samples of silence the up chains give before the signal
   for (int32_t c = 0; c < inputs; ++c) {
-    const Settled up = Settle(*r.upChains[c].Get(), r.inputBuffers[c], std::min(r.block, r.upChains[c]->LatencySamples() + 64));
+    const Settled up =
+        Settle(*r.upChains[c].Get(), r.inputBuffers[c], std::min(r.block, r.upChains[c]->LatencySamples() + 64));
     upDelay = factor * up.taken - up.given;
   }
   // A down chain keeps every factor-th sample of what it takes in, counted from its first. Its

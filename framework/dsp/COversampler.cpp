@@ -66,8 +66,7 @@ bool COversampler::Setup(int32_t k, double fs, int32_t b, int32_t inputs, int32_
   }
   for (int32_t c = 0; ok && c < outputs; ++c) {
     downChains[c].Reset(new (std::nothrow) CResamplerChain);
-    ok = downChains[c].Get() &&
-         downChains[c]->Setup(k * fs, fs, oversampledBlock, width, stopBand, 0, true);
+    ok = downChains[c].Get() && downChains[c]->Setup(k * fs, fs, oversampledBlock, width, stopBand, 0, true);
     if (ok) downChains[c]->Clear();
   }
   if (ok && workChannels > 0) {

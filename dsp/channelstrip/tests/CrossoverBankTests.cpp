@@ -106,7 +106,9 @@ TEST(CCrossoverBank, BandsFollowTheirSplitsAndSumToAnAllPass) {
 // and falls as much in the next octave. The octaves are the design's own: frequencies whose
 // warped values, tan(pi f / fs), halve.
 TEST(CCrossoverBank, AdjacentBandsMeetAtMinusSixDecibelsAndFallByTheOrder) {
-  auto octaveBelow = [](double f) { return kFs / std::numbers::pi * std::atan(std::tan(std::numbers::pi * f / kFs) / 2); };
+  auto octaveBelow = [](double f) {
+    return kFs / std::numbers::pi * std::atan(std::tan(std::numbers::pi * f / kFs) / 2);
+  };
   for (int32_t n = 0; n <= 7; ++n) {
     const auto bands = BandImpulses(2, n);
     EXPECT_NEAR(MagnitudeDb(bands[0], kSplits[0]), -6.02, 0.01) << n;
@@ -118,7 +120,9 @@ TEST(CCrossoverBank, AdjacentBandsMeetAtMinusSixDecibelsAndFallByTheOrder) {
     const double first = MagnitudeDb(bands[1], one);
     EXPECT_NEAR(first, -20 * std::log10(1 + std::pow(2.0, order)), 0.05) << n;
     if (n <= 3) {
-      EXPECT_NEAR(first - MagnitudeDb(bands[1], two), 20 * std::log10((1 + std::pow(4.0, order)) / (1 + std::pow(2.0, order))), 0.05) << n;
+      EXPECT_NEAR(first - MagnitudeDb(bands[1], two),
+                  20 * std::log10((1 + std::pow(4.0, order)) / (1 + std::pow(2.0, order))), 0.05)
+          << n;
     }
   }
 }

@@ -378,7 +378,8 @@ TEST(CCrossoverBank, EachPairSumsFlat) {
         hp.Clear();
         lp.Clear();
         bank.Setup(200, 1000, 3000, 8000, orderIndex, kFs);
-        const double db = SineGainDb([&](double x) { return hp.Process(x, orderIndex) + lp.Process(x, orderIndex); }, f);
+        const double db =
+            SineGainDb([&](double x) { return hp.Process(x, orderIndex) + lp.Process(x, orderIndex); }, f);
         EXPECT_NEAR(db, 0, 0.1) << "order index " << orderIndex << " pair " << p << " at " << f;
       }
       // Each band alone is -6 dB at the crossover.

@@ -42,10 +42,10 @@ TEST(LiteLoudnessMatcher, SettlesToTheLevelDifferenceWithinFiveTimeConstants) {
   };
   const double sixPerDoubling = 6 / std::numbers::ln2, decibel = 20 / std::numbers::ln10;
   const Case cases[] = {
-      {1, 0.6, 2.0, sixPerDoubling, -6.0},   {2, 3.0, 2.0, sixPerDoubling, -6.0},
-      {1, 0.6, 2.0, decibel, -6.0206},       {2, 3.0, 0.5, decibel, 6.0206},
-      {1, 0.6, 0.7, sixPerDoubling, 3.087},  {3, 0.3, 1.0, sixPerDoubling, 0.0},
-      {1, 0.6, 10.0, decibel, -12.0},        {1, 0.6, 0.1, decibel, 12.0},
+      {1, 0.6, 2.0, sixPerDoubling, -6.0},     {2, 3.0, 2.0, sixPerDoubling, -6.0},
+      {1, 0.6, 2.0, decibel, -6.0206},         {2, 3.0, 0.5, decibel, 6.0206},
+      {1, 0.6, 0.7, sixPerDoubling, 3.087},    {3, 0.3, 1.0, sixPerDoubling, 0.0},
+      {1, 0.6, 10.0, decibel, -12.0},          {1, 0.6, 0.1, decibel, 12.0},
       {2, 3.0, 1000.0, sixPerDoubling, -12.0},
   };
   for (const Case& c : cases) {

@@ -62,7 +62,8 @@ Fit FitSine(const Signal& y, double f, size_t from, size_t to) {
   const double a = (ys * cc - yc * sc) / det, b = (yc * ss - ys * sc) / det;
   double residual = 0;
   for (size_t i = from; i < to; ++i)
-    residual = std::max(residual, std::fabs(y[i] - a * std::sin(2 * kPi * f * double(i)) - b * std::cos(2 * kPi * f * double(i))));
+    residual = std::max(
+        residual, std::fabs(y[i] - a * std::sin(2 * kPi * f * double(i)) - b * std::cos(2 * kPi * f * double(i))));
   return {std::hypot(a, b), residual};
 }
 
@@ -99,7 +100,8 @@ TEST(OversamplingChain, AnImpulseLeavesTwiceTheDownChainsLatencyOverTheFactorLat
           for (int32_t left = int32_t(std::min(size_t(block), impulse.size() - at)); left > 0; left -= 8192)
             passes.push_back(s.factor * std::min(left, 8192));
         EXPECT_EQ(engine.frames, passes);
-        const auto peak = std::max_element(y.begin(), y.end(), [](double a, double b) { return std::fabs(a) < std::fabs(b); });
+        const auto peak =
+            std::max_element(y.begin(), y.end(), [](double a, double b) { return std::fabs(a) < std::fabs(b); });
         EXPECT_EQ(peak - y.begin(), latency);
         EXPECT_GT(*peak, 0.9);
         if (reference.empty()) reference = y;
@@ -118,7 +120,8 @@ TEST(OversamplingChain, ThePassBandIsFlatAndASineLeavesNoImages) {
   };
   for (const Design& d : {Design{kEqualiserOversampling, 0.497}, Design{kWide, 0.481}}) {
     for (const Setting& s : kSettings) {
-      SCOPED_TRACE(testing::Message() << "factor " << s.factor << " at " << s.rate << " Hz, transition " << d.design.transition);
+      SCOPED_TRACE(testing::Message() << "factor " << s.factor << " at " << s.rate << " Hz, transition "
+                                      << d.design.transition);
       OversamplingChain chain;
       ASSERT_TRUE(CreateOversamplingChain(chain, s.rate, 512, 1, 1, s.factor, d.design));
       const size_t from = size_t(chain.LatencySamples()) + 4096, to = from + 8192;
@@ -215,7 +218,9 @@ TEST(OversamplingChain, ChannelsInPlaceStayApart) {
                   });
   }
   EXPECT_GT(left[size_t(latency) + 10], 0.9);
-  EXPECT_LT(*std::max_element(right.begin(), right.end(), [](double a, double b) { return std::fabs(a) < std::fabs(b); }), 1e-12);
+  EXPECT_LT(
+      *std::max_element(right.begin(), right.end(), [](double a, double b) { return std::fabs(a) < std::fabs(b); }),
+      1e-12);
 }
 
 }  // namespace

@@ -102,9 +102,13 @@ TEST(ReportLatencyForHost, AtOnceForTheListedHostsWhenTheLatencyChanges) {
     bool reported;
   };
   const Case cases[] = {
-      {"PreSonus Studio One", 300, true}, {"Fruity Loops", 300, true}, {"Tracktion Waveform 12", 300, true},
-      {"SADiE 6", 300, true},             {"Studio One presonus", 100, false} /* the latency already */,
-      {"Cubase", 300, false},             {"", 300, false} /* none identified */,
+      {"PreSonus Studio One", 300, true},
+      {"Fruity Loops", 300, true},
+      {"Tracktion Waveform 12", 300, true},
+      {"SADiE 6", 300, true},
+      {"Studio One presonus", 100, false} /* the latency already */,
+      {"Cubase", 300, false},
+      {"", 300, false} /* none identified */,
   };
   for (const Case& c : cases) {
     RecordingWrapper fx(1, "2-2", 100);

@@ -285,7 +285,11 @@ namespace {
 
 bool gHeld = false;
 const IEditorCalls kHeldCalls = {
-    [](IGraphics*) {}, [](IGraphics*) {}, [](IGraphics*, int, double, bool) {}, nullptr, nullptr,
+    [](IGraphics*) {},
+    [](IGraphics*) {},
+    [](IGraphics*, int, double, bool) {},
+    nullptr,
+    nullptr,
     [](const IGraphics*) { return gHeld; },
 };
 
@@ -319,7 +323,8 @@ TEST(IsEditorGesture, OnlyTheEditorsChangeWhileHeldAndNoBulkApplyInsideIt) {
   }
   fx.seen.clear();
   fx.SetParameterFromGUI(3, 1.0);
-  EXPECT_EQ(fx.seen, (std::vector<std::pair<int, bool>>{{3, true}, {0, false}, {1, false}, {2, false}, {3, false}, {4, false}}));
+  EXPECT_EQ(fx.seen,
+            (std::vector<std::pair<int, bool>>{{3, true}, {0, false}, {1, false}, {2, false}, {3, false}, {4, false}}));
   EXPECT_FALSE(fx.IsEditorGesture(3));
   fx.editor = nullptr;
   gHeld = false;

@@ -50,7 +50,7 @@ class EditorGestureTest : public EditorFixture {
 struct Case {
   const char* name;
   std::function<void(EditorGestureTest&)> act;
-  int among;      // a parameter whose change the act must apply
+  int among;     // a parameter whose change the act must apply
   bool gesture;  // what every change applied during the act must be
 };
 
@@ -62,9 +62,7 @@ const Case kCases[] = {
        t.Up(30, 30);
      },
      kFreq, true},
-    {"wheel step",
-     [](EditorGestureTest& t) { platform::InjectWheel(*t.window, 80, 75, 3); },
-     kMode, true},
+    {"wheel step", [](EditorGestureTest& t) { platform::InjectWheel(*t.window, 80, 75, 3); }, kMode, true},
     {"double click back to the default",
      [](EditorGestureTest& t) {
        t.plug->SetParameterFromHost(kGain, 0.9);
