@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/dsp_eq/BenchNoise.h"
 #include "framework/dsp/CEqBandFilter.h"
 #include "framework/dsp/COversampler.h"
 #include "framework/dsp/CSpectrumAnalyser.h"
@@ -14,16 +15,6 @@
 namespace {
 
 constexpr double kFs = 48000.0;
-
-std::vector<double> Noise(int n) {
-  std::vector<double> x(n);
-  unsigned s = 12345;
-  for (auto& v : x) {
-    s = s * 1664525u + 1013904223u;
-    v = (s >> 8) * (1.0 / 16777216.0) - 0.5;
-  }
-  return x;
-}
 
 // args: band type, slope
 void BandFilterPerSample(benchmark::State& state) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/dsp_eq/BenchNoise.h"
 #include "dsp/eq/CMFFT.h"
 #include "dsp/eq/ReferenceCapture.h"
 #include "framework/core/AudioFileReader.h"
@@ -18,15 +19,6 @@
 namespace {
 
 constexpr int kRate = 48000;
-
-std::vector<double> Noise(int n, unsigned seed) {
-  std::vector<double> x(n);
-  for (double& v : x) {
-    seed = seed * 1664525u + 1013904223u;
-    v = (seed >> 8) * (1.0 / 16777216.0) - 0.5;
-  }
-  return x;
-}
 
 // args: N, band resolution (0: AnalyseBlock without band values, else ProcessBlock with them)
 void CMFFTPerSecondOfStereo(benchmark::State& state) {

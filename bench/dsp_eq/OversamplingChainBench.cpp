@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/dsp_eq/BenchNoise.h"
 #include "dsp/eq/OversamplingChain.h"
 
 namespace {
@@ -17,16 +18,6 @@ namespace {
 constexpr double kFs = 48000.0;
 constexpr int32_t kBlock = 512;
 constexpr int kChannels = 2;
-
-std::vector<double> Noise(size_t n) {
-  std::vector<double> x(n);
-  unsigned s = 777;
-  for (auto& v : x) {
-    s = s * 1664525u + 1013904223u;
-    v = (s >> 8) * (1.0 / 16777216.0) - 0.5;
-  }
-  return x;
-}
 
 // Multiply-adds per host sample and channel of a direct polyphase filter with the chain's
 // kernels: each stage's taps per input sample of a doubling stage, half as many for a halving.
@@ -48,9 +39,9 @@ void SetRealtime(benchmark::State& state, double audioSecondsPerIteration) {
 void RoundTrip(benchmark::State& state, OversamplingDesign design) {
   OversamplingChain chain;
   CreateOversamplingChain(chain, kFs, kBlock, kChannels, kChannels, int32_t(state.range(0)), design);
-  const std::vector<double> left = Noise(kBlock), right = Noise(2 * kBlock);
+  const std::vector<double> left = Noise(kBlock, 1), right = Noise(kBlock, 2);
   std::vector<double> outLeft(kBlock), outRight(kBlock);
-  const double* in[kChannels] = {left.data(), right.data() + kBlock};
+  const double* in[kChannels] = {left.data(), right.data()};
   double* out[kChannels] = {outLeft.data(), outRight.data()};
   for (auto _ : state) {
     chain.Process(in, out, kBlock, [](const double* const* up, double* const* down, int32_t n) {

@@ -7,47 +7,29 @@ void FeedMeterAndClip(CLevelMeter& meter, CPeakHoldDetector& clip, double a, dou
 
 namespace {
 
-void FeedLeftRight(MainMeters& meters, double left, double right) noexcept {
-  FeedMeterAndClip(meters.meterA, meters.clipA, left, right, CLevelMeter::kLeft);
-  FeedMeterAndClip(meters.meterB, meters.clipB, left, right, CLevelMeter::kRight);
-}
-
-void FeedMidSide(MainMeters& meters, double left, double right) noexcept {
-  const double mid = (left + right) * 0.5, side = (left - right) * 0.5;
-  FeedMeterAndClip(meters.meterA, meters.clipA, mid, side, CLevelMeter::kMid);
-  FeedMeterAndClip(meters.meterB, meters.clipB, mid, side, CLevelMeter::kSide);
+// One side of the meters: in stereo mode it feeds its own meter with both channels; in its
+// left/right and mid/side modes both meters.
+void FeedSide(MainMeters& meters, double left, double right, CLevelMeter& stereoMeter, CPeakHoldDetector& stereoClip,
+              int32_t leftRightMode, int32_t midSideMode) noexcept {
+  const int32_t mode = meters.channelMode;
+  if (mode == MainMeters::kStereo) {
+    FeedMeterAndClip(stereoMeter, stereoClip, left, right, CLevelMeter::kBoth);
+  } else if (mode == leftRightMode) {
+    FeedMeterAndClip(meters.meterA, meters.clipA, left, right, CLevelMeter::kLeft);
+    FeedMeterAndClip(meters.meterB, meters.clipB, left, right, CLevelMeter::kRight);
+  } else if (mode == midSideMode) {
+    const double mid = (left + right) * 0.5, side = (left - right) * 0.5;
+    FeedMeterAndClip(meters.meterA, meters.clipA, mid, side, CLevelMeter::kMid);
+    FeedMeterAndClip(meters.meterB, meters.clipB, mid, side, CLevelMeter::kSide);
+  }
 }
 
 }  // namespace
 
 void FeedMainMeters(MainMeters& meters, double left, double right) noexcept {
-  switch (meters.channelMode) {
-    case MainMeters::kStereo:
-      FeedMeterAndClip(meters.meterA, meters.clipA, left, right, CLevelMeter::kBoth);
-      break;
-    case MainMeters::kLeftRight:
-      FeedLeftRight(meters, left, right);
-      break;
-    case MainMeters::kMidSide:
-      FeedMidSide(meters, left, right);
-      break;
-    default:
-      break;
-  }
+  FeedSide(meters, left, right, meters.meterA, meters.clipA, MainMeters::kLeftRight, MainMeters::kMidSide);
 }
 
 void FeedOutputMeters(MainMeters& meters, double left, double right) noexcept {
-  switch (meters.channelMode) {
-    case MainMeters::kStereo:
-      FeedMeterAndClip(meters.meterB, meters.clipB, left, right, CLevelMeter::kBoth);
-      break;
-    case MainMeters::kOutputLeftRight:
-      FeedLeftRight(meters, left, right);
-      break;
-    case MainMeters::kOutputMidSide:
-      FeedMidSide(meters, left, right);
-      break;
-    default:
-      break;
-  }
+  FeedSide(meters, left, right, meters.meterB, meters.clipB, MainMeters::kOutputLeftRight, MainMeters::kOutputMidSide);
 }

@@ -2,13 +2,13 @@
 // the Linkwitz-Riley responses of their split points, their sum against an all-pass, and the
 // band counts and order indices outside the split's range.
 #include <cmath>
-#include <complex>
 #include <numbers>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "dsp/channelstrip/CButterworthFilter.h"
+#include "framework/dsp/tests/SignalProbe.h"
 
 namespace {
 
@@ -28,18 +28,7 @@ std::vector<std::vector<double>> BandImpulses(int bandCount, int32_t n) {
   return bands;
 }
 
-// |H(f)| in dB of a response, its phasor renewed exactly every 1024 samples.
-double MagnitudeDb(const std::vector<double>& h, double f) {
-  const double w = 2 * std::numbers::pi * f / kFs;
-  const std::complex<double> step = std::polar(1.0, -w);
-  std::complex<double> sum = 0, phasor = 1;
-  for (size_t i = 0; i < h.size(); ++i) {
-    if (i % 1024 == 0) phasor = std::polar(1.0, -w * double(i));
-    sum += h[i] * phasor;
-    phasor *= step;
-  }
-  return 20 * std::log10(std::abs(sum));
-}
+double MagnitudeDb(const std::vector<double>& h, double f) { return probe::GainDb(h, f, kFs); }
 
 std::vector<double> Sum(const std::vector<std::vector<double>>& bands) {
   std::vector<double> sum(kLength, 0.0);
