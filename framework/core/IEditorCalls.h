@@ -12,7 +12,8 @@ struct IEditorCalls {
   // object is complete, from the end of its construction to the start of its teardown.
   void (*startBackgroundThread)(IGraphics* editor);
   void (*stopBackgroundThread)(IGraphics* editor);
-  // Whether the user is at work on the editor: its mouse button held or its wheel turning.
+  // Whether the caller runs inside the editor's own handling of the user's input, on its thread,
+  // with the mouse button held or for a wheel step (IGraphics::GestureHeld).
   bool (*gestureHeld)(const IGraphics* editor);
 };
 
