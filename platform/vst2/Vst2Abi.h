@@ -247,7 +247,9 @@ inline constexpr int32_t kChunkMagic = 0x70666674;
 inline constexpr int32_t kChunkVersion = 0x10000;
 inline constexpr int32_t kIdentifyAnswer = 0x4E764566;   // "NvEf"
 inline constexpr int32_t kCockosAnswer = 0xBEEF;
-inline constexpr int32_t kCockosCanDoAnswer = static_cast<int32_t>(0xBEEF0000u);
+// Hosts compare the can-do answer with the unsigned 0xBEEF0000: on 64-bit targets it must not be
+// sign-extended.
+inline constexpr intptr_t kCockosCanDoAnswer = static_cast<intptr_t>(uintptr_t{0xBEEF0000u});
 inline constexpr int32_t kVendorPreSonus = 0x50726553;  // "PreS"
 inline constexpr int32_t kPreSonusGainReduction = 0x47526442;  // "GRdB"
 // Ours: before it opens a headless editor, our host side hands the plug-in its window system

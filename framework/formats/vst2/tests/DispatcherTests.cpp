@@ -31,6 +31,7 @@ class Vst2Dispatcher : public ::testing::Test {
 TEST_F(Vst2Dispatcher, EveryCapabilityText) {
   auto mono = LoadTestModule(kTestFxMono);
   auto midi = mono->CreateEffect();
+  constexpr intptr_t kBeef = static_cast<intptr_t>(uintptr_t{0xBEEF0000u});
   struct Case {
     const char* text;
     intptr_t withoutMidi, withMidi;
@@ -41,8 +42,9 @@ TEST_F(Vst2Dispatcher, EveryCapabilityText) {
       {"sendVstMidiEvent", 0, 1},
       {"receiveVstEvents", 0, 1},
       {"receiveVstMidiEvent", 0, 1},
-      {"hasCockosExtensions", static_cast<int32_t>(0xBEEF0000u), static_cast<int32_t>(0xBEEF0000u)},
-      {"hasCockosViewAsConfig", static_cast<int32_t>(0xBEEF0000u), static_cast<int32_t>(0xBEEF0000u)},
+      // The unsigned 0xBEEF0000 hosts compare with: not sign-extended where intptr_t is 64 bits.
+      {"hasCockosExtensions", kBeef, kBeef},
+      {"hasCockosViewAsConfig", kBeef, kBeef},
       {"supportsGainReductionInfo", 1, 1},
       {"bypass", 1, 1},
       {"Bypass", 0, 0},
