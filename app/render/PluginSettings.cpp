@@ -9,6 +9,7 @@
 #include "framework/core/FileBytes.h"
 #include "framework/core/FxpProgramFile.h"
 #include "framework/core/PresetDocument.h"
+#include "framework/core/TypedNumber.h"
 
 namespace render {
 
@@ -24,21 +25,6 @@ std::string Trim(const std::string& text) {
 }
 
 bool SameText(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
-
-// The number a text starts with ("-6.0 dB", "2.5k" as 2500); rest gets what follows it.
-bool LeadingNumber(const std::string& text, double* value, std::string* rest) {
-  const char* begin = text.c_str();
-  char* end = nullptr;
-  double v = std::strtod(begin, &end);
-  if (end == begin || !std::isfinite(v)) return false;
-  if (*end == 'k' || *end == 'K') {
-    v *= 1000.0;
-    ++end;
-  }
-  *value = v;
-  *rest = Trim(end);
-  return true;
-}
 
 struct ValueText {
   std::string text;
@@ -83,38 +69,38 @@ std::string FormatNumber(double value) {
   return out.str();
 }
 
+// "-48.00 to 30.00 dB": the ends as the plug-in shows them, with the unit where they do not.
+std::string RangeText(const hosting::HostedPlugin& plugin, int index, const std::string& unit) {
+  const std::string low = Trim(plugin.ParameterText(index, 0.0)), high = Trim(plugin.ParameterText(index, 1.0));
+  const bool shown = unit.empty() || (high.size() >= unit.size() && high.compare(high.size() - unit.size(), unit.size(), unit) == 0);
+  return low + " to " + high + (shown ? "" : " " + unit);
+}
+
+// The text goes to the plug-in, which reads it by its own rule (the framework's, in every
+// format); what it refuses is explained from the same reading of typed numbers.
 bool SetParameterText(hosting::HostedPlugin& plugin, int index, const std::string& text, std::string* error) {
   const hosting::ParameterInfo info = plugin.Parameters()[static_cast<size_t>(index)];
   const std::string value = Trim(text);
-  const std::vector<ValueText> texts = ValueTexts(plugin, index, info.stepCount);
-  for (const ValueText& t : texts)
-    if (!t.text.empty() && SameText(t.text, value)) return plugin.SetParameter(index, t.normalised);
+  double normalised = 0.0;
+  const bool taken = plugin.ParameterFromText(index, value, &normalised);
+  if (taken && normalised >= 0.0 && normalised <= 1.0) return plugin.SetParameter(index, normalised);
 
-  double number = 0.0, low = 0.0, high = 0.0;
-  std::string rest, ignored;
-  if (LeadingNumber(value, &number, &rest) && (rest.empty() || SameText(rest, info.unit))) {
-    if (LeadingNumber(plugin.ParameterText(index, 0.0), &low, &ignored) &&
-        LeadingNumber(plugin.ParameterText(index, 1.0), &high, &ignored)) {
-      if (low > high) std::swap(low, high);
-      const double slack = 1e-9 * std::max(1.0, high - low);
-      if (number < low - slack || number > high + slack) {
-        *error = "\"" + info.name + "\": " + value + " is out of range (" + FormatNumber(low) + " to " +
-                 FormatNumber(high) + (info.unit.empty() ? "" : " " + info.unit) + ")";
-        return false;
-      }
-    }
-    double normalised = 0.0;
-    if (plugin.ParameterFromText(index, value, &normalised) ||
-        plugin.ParameterFromText(index, FormatNumber(number), &normalised))
-      return plugin.SetParameter(index, std::clamp(normalised, 0.0, 1.0));
+  const std::string range = RangeText(plugin, index, info.unit);
+  const std::string quoted = "\"" + info.name + "\": ";
+  double number = 0.0, factor = 1.0, unused = 0.0;
+  const char* rest = nullptr;
+  if (taken || (ReadTypedNumber(value.c_str(), &number, &rest) && !std::isnan(number))) {
+    // A number the plug-in takes without what follows it came in another unit.
+    const bool otherUnit = !taken && !ReadTypedUnit(rest, info.unit.c_str(), &factor) &&
+                           plugin.ParameterFromText(index, FormatNumber(number), &unused);
+    *error = quoted + value + (otherUnit ? " is in the wrong unit (" : " is out of range (") + range + ")";
+  } else if (rest) {
+    *error = quoted + value + " is not a number (" + range + ")";
   } else {
-    double normalised = 0.0;
-    if (plugin.ParameterFromText(index, value, &normalised))
-      return plugin.SetParameter(index, std::clamp(normalised, 0.0, 1.0));
+    std::string known;
+    for (const ValueText& t : ValueTexts(plugin, index, info.stepCount)) known += (known.empty() ? "" : ", ") + t.text;
+    *error = quoted + "unknown value \"" + value + "\" (" + (known.empty() ? "a number from " + range : "one of: " + known) + ")";
   }
-  std::string known;
-  for (const ValueText& t : texts) known += (known.empty() ? "" : ", ") + t.text;
-  *error = "\"" + info.name + "\": unknown value \"" + value + "\"" + (known.empty() ? "" : " (one of: " + known + ")");
   return false;
 }
 

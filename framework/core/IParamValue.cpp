@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "framework/core/TypedNumber.h"
+
 namespace {
 
 void CopyField(char* field, const char* text) { std::snprintf(field, kParamTextSize, "%s", text ? text : ""); }
@@ -130,6 +132,31 @@ bool IParamValue::FindValueForText(const char* text, int* valueOut) const noexce
     }
   }
   return false;
+}
+
+bool IParamValue::PlainFromText(const char* text, double* plain) const noexcept {
+  if (!text) return false;
+  int listed = 0;
+  bool found = FindValueForText(text, &listed);
+  for (int i = 0, n = ValueTextCount(); !found && i < n; ++i) {
+    found = SameTypedText(Texts()[i].text, text);
+    listed = Texts()[i].value;
+  }
+  if (found) {
+    *plain = listed;
+    return true;
+  }
+  double number = 0.0, factor = 1.0;
+  const char* rest = nullptr;
+  if (!ReadTypedNumber(text, &number, &rest) || !ReadTypedUnit(rest, unitLabel, &factor)) return false;
+  number *= factor;
+  if (negateDisplay) number = -number;
+  // The displayed ends of the range read back, though the display rounds them.
+  const double slack = 0.5 * std::pow(10.0, -displayPrecision);
+  if (!(number >= minimum - slack && number <= maximum + slack)) return false;
+  if (type != kParamDouble) number = std::floor(number / step + 0.5) * step;
+  *plain = std::clamp(number, minimum, maximum);
+  return true;
 }
 
 void IParamValue::FormatDisplay(double x, bool isNormalized, char* out, bool useTexts) const noexcept {

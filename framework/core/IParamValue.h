@@ -50,6 +50,13 @@ class IParamValue {
   const char* ValueTextFor(int value) const noexcept;                // "" when none
   const char* ValueTextAt(int index, int* valueOut) const noexcept;  // "" outside the records
   bool FindValueForText(const char* text, int* valueOut) const noexcept;
+  // The plain value a host's or a user's text stands for, the one rule of every format: a value
+  // text (exactly, else ignoring case and blanks around it), else a typed number as displayed
+  // (TypedNumber.h: "-6", "2.5k", "1k5"), negated back where the display negates, with no unit
+  // or the unit label. The number must lie in the range, or within half a displayed digit of it
+  // (taken as the end); a stepped value is rounded to its step. Anything else (another unit, a
+  // number that is not finite or out of range, no number) is refused: false, *plain unchanged.
+  bool PlainFromText(const char* text, double* plain) const noexcept;
   // The display text of x into out (kParamDisplaySize characters), the number cut to fit.
   void FormatDisplay(double x, bool isNormalized, char* out, bool useTexts) const noexcept;
 

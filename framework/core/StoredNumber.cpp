@@ -31,7 +31,7 @@ std::string FormatStoredNumber(double value) {
   return written;
 }
 
-bool ParseStoredNumber(const char* text, double* value) noexcept {
+bool ParseStoredNumber(const char* text, double* value, const char** end) noexcept {
   if (!text) return false;
   while (*text == ' ' || (*text >= '\t' && *text <= '\r')) ++text;
   if (*text == '+' && text[1] != '-') ++text;
@@ -41,9 +41,11 @@ bool ParseStoredNumber(const char* text, double* value) noexcept {
     // As strtod: zero for a number too small, infinity for one too large, with the sign.
     const double magnitude = Underflows(text, result.ptr) ? 0.0 : HUGE_VAL;
     *value = *text == '-' ? -magnitude : magnitude;
-    return true;
+  } else if (result.ec == std::errc()) {
+    *value = parsed;
+  } else {
+    return false;
   }
-  if (result.ec != std::errc()) return false;
-  *value = parsed;
+  if (end) *end = result.ptr;
   return true;
 }

@@ -8,5 +8,6 @@
 // rounds to zero, which is always "0.000000".
 std::string FormatStoredNumber(double value);
 // Reads a number at the start of text after any blanks, as strtod does in the C locale ("2.5",
-// "+1e3", "-inf"); what follows the number is ignored. False, *value unchanged, when there is none.
-bool ParseStoredNumber(const char* text, double* value) noexcept;
+// "+1e3", "-inf"); what follows the number is ignored, *end (if given) points at it. False,
+// *value unchanged, when there is none.
+bool ParseStoredNumber(const char* text, double* value, const char** end = nullptr) noexcept;

@@ -11,11 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/IParamValue.h"
 #include "platform/hosting/HostedPlugin.h"
 
 class DelayPlugin : public hosting::HostedPlugin {
  public:
-  DelayPlugin(int latency, int tail) : mLatency(latency), mTail(tail) {}
+  DelayPlugin(int latency, int tail) : mLatency(latency), mTail(tail) {
+    mParameters[0].DefineDouble("Gain", 0.0, -24.0, 24.0, 0.1, "dB");
+    mParameters[1].DefineEnum("Mode", 0, 3);
+    for (int k = 0; k < 3; ++k) mParameters[1].AddValueText(k, kModes[k]);
+  }
 
   std::string Name() const override { return "Delay"; }
   std::string Vendor() const override { return "Tests"; }
@@ -53,12 +58,12 @@ class DelayPlugin : public hosting::HostedPlugin {
     std::snprintf(text, sizeof text, "%.1f dB", -24.0 + 48.0 * normalised);
     return text;
   }
+  // By the framework's rule, as our plug-ins read texts.
   bool ParameterFromText(int index, const std::string& text, double* normalised) const override {
-    if (index == 1) return false;
-    char* end = nullptr;
-    const double db = std::strtod(text.c_str(), &end);
-    if (end == text.c_str()) return false;
-    *normalised = (db + 24.0) / 48.0;
+    const IParamValue& parameter = mParameters[index];
+    double plain = 0.0;
+    if (!parameter.PlainFromText(text.c_str(), &plain)) return false;
+    *normalised = parameter.PlainToNormalized(plain);
     return true;
   }
   int NumPrograms() const override { return 0; }
@@ -96,6 +101,7 @@ class DelayPlugin : public hosting::HostedPlugin {
   }
 
   static constexpr const char* kModes[3] = {"Off", "Soft", "Hard"};
+  IParamValue mParameters[2];
   int mLatency, mTail;
   int mProcessorMode = 0, mActiveLatency = mLatency;
   std::deque<double> mLines[2];

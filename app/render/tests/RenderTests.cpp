@@ -195,7 +195,7 @@ TEST_F(RenderFolder, EachBadInputGetsOneLineAndNoFileUnderOutsName) {
       {"a channel count no layout takes", {QF_MORVANE_VST2, mono, "OUT"}, "1 channel, but"},
       {"an unknown parameter", {QF_MORVANE_VST3, stereo, "OUT", "--param", "No Such Knob=1"}, "unknown parameter"},
       {"an unknown value text", {QF_MORVANE_VST2, stereo, "OUT", "--param", "Type 1=Z-Peak"}, "unknown value"},
-      {"a value out of range", {QF_MORVANE_VST3, stereo, "OUT", "--param", "Gain 1=40"}, "out of range (-48 to 30"},
+      {"a value out of range", {QF_MORVANE_VST3, stereo, "OUT", "--param", "Gain 1=40"}, "out of range (-48.00 to 30.00 dB)"},
       {"a plug-in file that does not load", {text, stereo, "OUT"}, "does not load"},
       {"a plug-in file that is not there", {Path("none.vst3"), stereo, "OUT"}, "no such plug-in file"},
       {"a program the plug-in does not have", {QF_MORVANE_VST2, stereo, "OUT", "--program", "99"}, "programs"},
@@ -487,6 +487,57 @@ TEST(Renderer, CompensatesTheLatencyTheSettingsBring) {
   EXPECT_EQ(output.channels[0], left);
 }
 
+// Morvane's files take typed values by one rule, whatever the format: a number in the units of a
+// continuous parameter that has value texts too, and nothing out of range, not finite or in
+// another unit, with the range in the message.
+TEST(PluginSettings, MorvaneTakesTheSameTypedValuesInEitherFormat) {
+  struct Case {
+    const char* setting;
+    bool taken;
+    const char* shows;  // the value's text, or what the refusal says
+  } const cases[] = {
+      {"Vrd Mix=30", true, "30"},
+      {"Vrd Mix=Dry", true, "Dry"},
+      {"Vrd Attack=12.5", true, "12.5"},
+      {"Vrd Release=slow", true, "Slow"},
+      {"Vrd Selectivity=40 %", true, "40"},
+      {"Vrd Max GR=-20", true, "-20.0"},
+      {"Vrd Max GR=off", true, "OFF"},
+      {"Freq 1=2.5k", true, "2500.000"},
+      {"OS Mode=4x", true, "4x"},
+      {"Gain 1=nan", false, "\"Gain 1\": nan is not a number (-48.00 to 30.00 dB)"},
+      {"Gain 1=inf", false, "\"Gain 1\": inf is out of range (-48.00 to 30.00 dB)"},
+      {"Gain 1=1e999", false, "1e999 is out of range"},
+      {"Gain 1=1000000000000000000000000000000", false, "out of range (-48.00 to 30.00 dB)"},
+      {"Gain 1=3 Hz", false, "\"Gain 1\": 3 Hz is in the wrong unit (-48.00 to 30.00 dB)"},
+      {"Vrd Mix=130", false, "\"Vrd Mix\": 130 is out of range (Dry to Wet)"},
+      {"OS Mode=99", false, "\"OS Mode\": 99 is out of range (Off to 4x)"},
+      {"OS Mode=-1", false, "\"OS Mode\": -1 is out of range (Off to 4x)"},
+      {"OS Mode=8x", false, "\"OS Mode\": 8x is out of range (Off to 4x)"},
+  };
+  std::string error;
+  for (const char* file : {QF_MORVANE_VST3, QF_MORVANE_VST2}) {
+    auto module = render::LoadPluginFile(file, &error);
+    ASSERT_TRUE(module) << error;
+    auto plugin = module->CreateInstance();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(file) + ": " + c.setting);
+      const std::string name = std::string(c.setting).substr(0, std::string(c.setting).find('='));
+      const int index = render::FindParameter(*plugin, name);
+      ASSERT_GE(index, 0);
+      const double before = plugin->GetParameter(index);
+      error.clear();
+      ASSERT_EQ(render::ApplyParameterSetting(*plugin, c.setting, &error), c.taken) << error;
+      if (c.taken) {
+        EXPECT_EQ(plugin->ParameterText(index, plugin->GetParameter(index)), c.shows);
+      } else {
+        EXPECT_NE(error.find(c.shows), std::string::npos) << error;
+        EXPECT_EQ(plugin->GetParameter(index), before);
+      }
+    }
+  }
+}
+
 TEST(PluginSettings, ParametersByNameInTheirOwnUnitsOrValueTexts) {
   DelayPlugin plugin(0, 0);
   struct Case {
@@ -501,10 +552,19 @@ TEST(PluginSettings, ParametersByNameInTheirOwnUnitsOrValueTexts) {
       {"Gain=24.0", true, 0, 1.0, ""},
       {"Mode=Hard", true, 1, 1.0, ""},
       {"Mode=soft", true, 1, 0.5, ""},
-      {"Gain=30", false, 0, 0.0, "out of range (-24 to 24 dB)"},
+      {"Gain=0.012k", true, 0, 0.75, ""},
+      {"Mode=2", true, 1, 1.0, ""},
+      {"Gain=30", false, 0, 0.0, "\"Gain\": 30 is out of range (-24.0 dB to 24.0 dB)"},
       {"Gain=-100", false, 0, 0.0, "out of range"},
-      {"Gain=loud", false, 0, 0.0, "unknown value \"loud\""},
+      {"Gain=inf", false, 0, 0.0, "inf is out of range (-24.0 dB to 24.0 dB)"},
+      {"Gain=1e999", false, 0, 0.0, "out of range"},
+      {"Gain=nan", false, 0, 0.0, "\"Gain\": nan is not a number (-24.0 dB to 24.0 dB)"},
+      {"Gain=3 Hz", false, 0, 0.0, "\"Gain\": 3 Hz is in the wrong unit (-24.0 dB to 24.0 dB)"},
+      {"Gain=loud", false, 0, 0.0, "unknown value \"loud\" (a number from -24.0 dB to 24.0 dB)"},
       {"Mode=Medium", false, 1, 0.0, "one of: Off, Soft, Hard"},
+      {"Mode=99", false, 1, 0.0, "\"Mode\": 99 is out of range (Off to Hard)"},
+      {"Mode=-1", false, 1, 0.0, "out of range"},
+      {"Mode=8x", false, 1, 0.0, "out of range"},
       {"Volume=3", false, 0, 0.0, "unknown parameter \"Volume\""},
       {"Gain", false, 0, 0.0, "NAME=VALUE"},
   };

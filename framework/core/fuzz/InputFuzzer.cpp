@@ -9,6 +9,7 @@
 #include "framework/core/Base64.h"
 #include "framework/core/HeapString.h"
 #include "framework/core/IMidiEvent.h"
+#include "framework/core/IParamValue.h"
 
 #include "framework/core/HostIdentification.h"
 #include "framework/core/IStateBuffer.h"
@@ -19,6 +20,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   HostIdFromName(text.c_str());
   ParseKiloNumber(text.c_str());
+  {
+    // A typed value is refused or a value of the parameter: finite and in its range.
+    IParamValue frequency;
+    frequency.DefineDouble("Freq", 1000.0, 20.0, 20000.0, 0.001, "Hz");
+    frequency.AddValueText(20, "Lowest");
+    double plain = 0.0;
+    if (frequency.PlainFromText(text.c_str(), &plain) && !(plain >= 20.0 && plain <= 20000.0)) std::abort();
+  }
   char folder[kSplitPathOutputSize], name[kSplitPathOutputSize], ext[kSplitPathOutputSize];
   SplitPath(text.c_str(), folder, name, ext);
   HeapString path(text.c_str());

@@ -168,6 +168,85 @@ TEST(IParamValue, DisplayTextsAndLabels) {
   EXPECT_EQ(Display(r, 1e300).size(), static_cast<size_t>(kParamDisplaySize - 1)) << "cut to the display size";
 }
 
+// One rule for what hosts and users type: value texts, numbers as displayed with the unit or
+// none; nothing outside the range, in another unit or not finite, whatever the parameter's kind.
+TEST(IParamValue, PlainFromTextTakesValueTextsAndNumbersInRangeOnly) {
+  IParamValue gain, frequency, mix, mode, numbered, reduction;
+  gain.DefineDouble("Gain", 0.0, -48.0, 30.0, 0.01, "dB");
+  frequency.DefineDouble("Freq", 1000.0, 50.0, 20000.0, 0.001, "Hz");
+  frequency.PrepareLogMapping();
+  mix.DefineDouble("Mix", 100.0, 0.0, 100.0, 1.0, "%");
+  mix.AddValueText(0, "Dry");
+  mix.AddValueText(100, "Wet");
+  mode.DefineEnum("Mode", 0, 3);
+  for (const char* text : {"Off", "2x", "4x"}) mode.AddValueText(mode.ValueTextCount(), text);
+  numbered.DefineEnum("Band", 0, 3);
+  for (const char* text : {"1", "2", "3"}) numbered.AddValueText(numbered.ValueTextCount(), text);
+  reduction.DefineDouble("Reduction", 0.0, 0.0, 40.0, 0.1, "dB");
+  reduction.negateDisplay = true;
+  const std::string digits(400, '9');
+  struct Case {
+    const IParamValue* p;
+    std::string text;
+    bool taken;
+    double plain;
+  } const cases[] = {
+      {&gain, "-6", true, -6.0},
+      {&gain, " -6 dB ", true, -6.0},
+      {&gain, "-6db", true, -6.0},
+      {&gain, "+2.5", true, 2.5},
+      {&gain, "0.012k", true, 12.0},
+      {&gain, "30.004", true, 30.0},  // the display's "30.00" of the end
+      {&gain, "-48.00", true, -48.0},
+      {&gain, "30.006", false, 0.0},
+      {&gain, "99", false, 0.0},
+      {&gain, "3 Hz", false, 0.0},
+      {&gain, "-6 dBx", false, 0.0},
+      {&gain, "0x10", false, 0.0},
+      {&gain, "nan", false, 0.0},
+      {&gain, "inf", false, 0.0},
+      {&gain, "-inf", false, 0.0},
+      {&gain, "1e999", false, 0.0},
+      {&gain, digits, false, 0.0},
+      {&gain, "", false, 0.0},
+      {&gain, "loud", false, 0.0},
+      {&frequency, "2.5k", true, 2500.0},
+      {&frequency, "2.5 kHz", true, 2500.0},
+      {&frequency, "1k5", true, 1500.0},
+      {&frequency, "1k5 Hz", true, 1500.0},
+      {&frequency, "20 kHz", true, 20000.0},
+      {&frequency, "25k", false, 0.0},
+      {&mix, "30", true, 30.0},
+      {&mix, "30 %", true, 30.0},
+      {&mix, "30%", true, 30.0},
+      {&mix, "dry", true, 0.0},
+      {&mix, "Wet", true, 100.0},
+      {&mix, "130", false, 0.0},
+      {&mix, "-1", false, 0.0},
+      {&mix, "30 dB", false, 0.0},
+      {&mode, "2x", true, 1.0},
+      {&mode, " 4X", true, 2.0},
+      {&mode, "2", true, 2.0},
+      {&mode, "1.4", true, 1.0},
+      {&mode, "99", false, 0.0},
+      {&mode, "-1", false, 0.0},
+      {&mode, "8x", false, 0.0},
+      {&numbered, "1", true, 0.0},  // a value text before a number
+      {&numbered, "3", true, 2.0},
+      {&reduction, "-6", true, 6.0},  // as displayed, negated
+      {&reduction, "6", false, 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.p->Name()) + " \"" + c.text.substr(0, 20) + "\"");
+    double plain = -1234.0;
+    EXPECT_EQ(c.p->PlainFromText(c.text.c_str(), &plain), c.taken);
+    EXPECT_DOUBLE_EQ(plain, c.taken ? c.plain : -1234.0);
+  }
+  double untouched = -1234.0;
+  EXPECT_FALSE(gain.PlainFromText(nullptr, &untouched));
+  EXPECT_EQ(untouched, -1234.0);
+}
+
 TEST(IParamCurve, PiecewiseLinearBothWays) {
   IParamCurve three;
   three.AddPoint(0, 0.0);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "framework/core/IScopedLock.h"
+#include "framework/formats/aax/AAX_CIFxDisplayDelegate.h"
 #include "framework/formats/aax/AAX_CIFxTaperDelegate.h"
 #include "framework/formats/aax/IFxAAX.h"
 #include "framework/graphics/core/IGraphics.h"
@@ -46,7 +47,8 @@ AAX_IParameter* IFxAAX::MakeHostParameter(const IParamValue& parameter, const ch
       }
       auto* made = new (std::nothrow) AAX_CParameter<int>(
           id, parameter.Name(), current, AAX_CLinearTaperDelegate<int, 1>(minimum, maximum),
-          AAX_CStringDisplayDelegate(std::move(texts)), parameter.automatable);
+          AAX_CIFxDisplayDelegate<int>(&parameter, AAX_CStringDisplayDelegate(std::move(texts))),
+          parameter.automatable);
       if (made) {
         made->SetNumberOfSteps(parameter.ValueTextCount());
         made->SetType(kAAX_ParameterDiscrete);
@@ -56,7 +58,8 @@ AAX_IParameter* IFxAAX::MakeHostParameter(const IParamValue& parameter, const ch
     case kParamInt: {
       auto* made = new (std::nothrow) AAX_CParameter<int>(
           id, parameter.Name(), current, AAX_CLinearTaperDelegate<int, 1>(minimum, maximum),
-          AAX_CUnitDisplayDelegateDecorator<int>(AAX_CNumberDisplayDelegate<int>(2, 0), parameter.UnitLabel()),
+          AAX_CIFxDisplayDelegate<int>(&parameter, AAX_CUnitDisplayDelegateDecorator<int>(
+                                                       AAX_CNumberDisplayDelegate<int>(2, 0), parameter.UnitLabel())),
           parameter.automatable);
       if (made) {
         made->SetNumberOfSteps(kContinuousSteps);
@@ -67,7 +70,8 @@ AAX_IParameter* IFxAAX::MakeHostParameter(const IParamValue& parameter, const ch
     case kParamDouble: {
       auto* made = new (std::nothrow) AAX_CParameter<double>(
           id, parameter.Name(), parameter.value, AAX_CIFxTaperDelegate(&parameter),
-          AAX_CUnitDisplayDelegateDecorator<double>(AAX_CNumberDisplayDelegate<double>(2, 0), parameter.UnitLabel()),
+          AAX_CIFxDisplayDelegate<double>(&parameter, AAX_CUnitDisplayDelegateDecorator<double>(
+                                                          AAX_CNumberDisplayDelegate<double>(2, 0), parameter.UnitLabel())),
           parameter.automatable);
       if (made) {
         made->SetNumberOfSteps(kContinuousSteps);

@@ -261,20 +261,11 @@ intptr_t IFxVST::StringToParameter(int index, const char* text) {
   IParamValue* parameter = index >= 0 && index < parameterCount ? ParameterAt(index) : nullptr;
   if (!parameter) return 0;
   if (!text) return 1;
-  double plain;
-  if (parameter->ValueTextCount() > 0) {
-    int textValue;
-    if (!parameter->FindValueForText(text, &textValue)) return 0;
-    plain = textValue;
-  } else {
-    char* end = nullptr;
-    plain = std::strtod(text, &end);
-    // Not a number at all changes nothing, as an unknown value text does.
-    if (end == text || !std::isfinite(plain)) return 0;
-    if (parameter->negateDisplay) plain = -plain;
-  }
+  // A value text or a number in the parameter's units; what it refuses changes nothing.
+  double plain = 0.0;
+  if (!parameter->PlainFromText(text, &plain)) return 0;
   if (editor) editor->ReceiveParameterValue(index, plain, false);
-  parameter->value = std::clamp(plain, parameter->minimum, parameter->maximum);
+  parameter->value = plain;
   ApplyParameterChange(index);
   return 1;
 }

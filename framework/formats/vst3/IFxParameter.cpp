@@ -1,7 +1,5 @@
 #include "framework/formats/vst3/IFxParameter.h"
 
-#include <cstdlib>
-
 #include "platform/vst3/Vst3Constants.h"
 
 IFxParameter::IFxParameter(IParamValue* parameter, vst3::ParamId id, int32_t unitId) noexcept
@@ -27,16 +25,8 @@ void IFxParameter::toString(double normalized, vst3::String128 text) const noexc
 bool IFxParameter::fromString(const vst3::Char16* text, double* normalized) const noexcept {
   char narrow[128];
   vst3::NarrowText(text, 128, narrow, sizeof narrow);
-  int value = 0;
   double plain = 0.0;
-  if (mParameter->FindValueForText(narrow, &value)) {
-    plain = value;
-  } else {
-    char* end = nullptr;
-    plain = std::strtod(narrow, &end);
-    if (end == narrow) return false;
-    if (mParameter->negateDisplay) plain = -plain;
-  }
+  if (!mParameter->PlainFromText(narrow, &plain)) return false;
   if (normalized) *normalized = mParameter->PlainToNormalized(plain);
   return true;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // One product parameter as a VST3 host parameter. Texts and values go through the framework
-// parameter, so the text a host shows is the one of the value processing uses, and a typed
-// value text selects its value.
+// parameter, so the text a host shows is the one of the value processing uses, and a typed text
+// reads by the parameter's own rule (IParamValue::PlainFromText), as in every format.
 #include "framework/core/IParamValue.h"
 #include "platform/vst3/Vst3Parameter.h"
 

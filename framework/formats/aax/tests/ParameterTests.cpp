@@ -88,13 +88,18 @@ TEST_F(AaxParameters, TextsBothWays) {
     EXPECT_EQ(Text(c.id, c.normalised), c.text) << c.id << " " << c.normalised;
     EXPECT_NEAR(FromText(c.id, c.text), c.normalised, 1e-12) << c.id << " " << c.text;
   }
-  // The unit is optional on the way in; values beyond the range are held at its ends.
+  // The unit is optional on the way in, the case of a text does not matter; values beyond the
+  // range, in another unit or not finite are refused, as in every format.
   EXPECT_NEAR(FromText("1", "6"), std::sqrt(30.0 / 48.0), 1e-12);
-  EXPECT_DOUBLE_EQ(FromText("1", "99dB"), 1.0);
-  EXPECT_DOUBLE_EQ(FromText("4", "-3"), 0.0);
+  EXPECT_NEAR(FromText("1", "6 db"), std::sqrt(30.0 / 48.0), 1e-12);
+  EXPECT_DOUBLE_EQ(FromText("2", "hard"), 1.0);
   double unused = 0.0;
-  for (const char* text : {"", "loud", "3dBx", "nan"}) EXPECT_FALSE(Param("1").GetNormalizedValueFromString(text, &unused)) << text;
-  EXPECT_FALSE(Param("2").GetNormalizedValueFromString("Harder", &unused));
+  for (const char* text : {"", "loud", "3dBx", "3 Hz", "nan", "inf", "99dB", "-25"})
+    EXPECT_FALSE(Param("1").GetNormalizedValueFromString(text, &unused)) << text;
+  EXPECT_FALSE(Param("4").GetNormalizedValueFromString("-3", &unused));
+  EXPECT_FALSE(Param("2").GetNormalizedValueFromString("Hardest", &unused));
+  // The second text of a value is not shown, but it reads as that value, as in the other formats.
+  EXPECT_DOUBLE_EQ(FromText("2", "Harder"), 1.0);
 }
 
 // The double parameter's taper is the parameter's own mapping, held to the range.

@@ -177,10 +177,18 @@ TEST_F(Vst2Dispatcher, StringToParameter) {
   EXPECT_EQ(fx->DispatchText(kEffGetParamDisplay, kColour), "Hot");
   EXPECT_EQ(set(kGain, "-6.5"), 1);
   EXPECT_EQ(fx->DispatchText(kEffGetParamDisplay, kGain), "-6.5");
-  EXPECT_EQ(set(kGain, "99"), 1);  // clamped to the range
+  EXPECT_EQ(set(kGain, "24 dB"), 1);
   EXPECT_EQ(fx->DispatchText(kEffGetParamDisplay, kGain), "24.0");
-  EXPECT_EQ(set(kGain, "loud"), 0);
-  EXPECT_EQ(fx->DispatchText(kEffGetParamDisplay, kGain), "24.0");
+  // Out of range, not finite, in another unit or no value at all: refused, nothing changes.
+  for (const char* refused : {"99", "-25", "nan", "inf", "1e999", "3 Hz", "loud"}) {
+    EXPECT_EQ(set(kGain, refused), 0) << refused;
+    EXPECT_EQ(fx->DispatchText(kEffGetParamDisplay, kGain), "24.0") << refused;
+  }
+  // A stepped parameter with value texts takes a number of its range too, but none beyond it.
+  EXPECT_EQ(set(kColour, "1"), 1);
+  EXPECT_EQ(fx->DispatchText(kEffGetParamDisplay, kColour), "Warm");
+  for (const char* refused : {"3", "-1", "8x"}) EXPECT_EQ(set(kColour, refused), 0) << refused;
+  EXPECT_EQ(set(kColour, "hot"), 1);
   EXPECT_EQ(fx->Dispatch(kEffString2Parameter, kGain), 1);  // no text: nothing to do
   EXPECT_EQ(set(4, "1"), 0);
   double normalised = -1.0;

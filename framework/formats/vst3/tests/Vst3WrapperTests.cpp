@@ -137,7 +137,14 @@ TEST_F(Vst3Wrapper, TextsFollowTheValueProcessingUsesBothWays) {
   EXPECT_DOUBLE_EQ(value, 1.0);
   ASSERT_TRUE(plugin->ParameterFromText(kGainDb, "12", &value));
   EXPECT_DOUBLE_EQ(value, 0.75);
-  EXPECT_FALSE(plugin->ParameterFromText(kGainDb, "loud", &value));
+  ASSERT_TRUE(plugin->ParameterFromText(kGainDb, "-24 dB", &value));
+  EXPECT_DOUBLE_EQ(value, 0.0);
+  // Nothing outside the range, in another unit or not finite comes out as a value.
+  value = -1.0;
+  for (const char* refused : {"loud", "nan", "inf", "1e999", "99", "3 Hz"})
+    EXPECT_FALSE(plugin->ParameterFromText(kGainDb, refused, &value)) << refused;
+  for (const char* refused : {"3", "-1", "8x"}) EXPECT_FALSE(plugin->ParameterFromText(kShape, refused, &value)) << refused;
+  EXPECT_EQ(value, -1.0);
   EXPECT_EQ(plugin->ParameterText(kGainDb, 0.75), "12.00");
 }
 
