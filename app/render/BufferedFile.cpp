@@ -8,24 +8,17 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/os/RegularFile.h"
+
 namespace render {
 
 BufferedFile::~BufferedFile() { Close(); }
 
 bool BufferedFile::OpenForReading(const std::string& path, std::string* error) {
-  mFd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  struct stat status{};
-  if (mFd >= 0 && (::fstat(mFd, &status) != 0 || !S_ISREG(status.st_mode))) {
-    const int reason = S_ISDIR(status.st_mode) ? EISDIR : errno;
-    ::close(mFd);
-    mFd = -1;
-    errno = reason;
-  }
-  if (mFd < 0) {
-    *error = std::strerror(errno);
-    return false;
-  }
-  mLength = status.st_size;
+  int64_t length = 0;
+  mFd = platform::OpenRegularFileForReading(path, error, &length);
+  if (mFd < 0) return false;
+  mLength = length;
   mWriting = false;
   return true;
 }
@@ -44,10 +37,15 @@ bool BufferedFile::OpenForWriting(const std::string& path, std::string* error) {
 bool BufferedFile::Close() {
   if (mFd < 0) return !mFailed;
   if (mWriting) Flush();
-  if (::close(mFd) != 0) mFailed = true;
+  if (::close(mFd) != 0 && !mFailed) {
+    mFailed = true;
+    mFailure = errno;
+  }
   mFd = -1;
   return !mFailed;
 }
+
+std::string BufferedFile::WriteFailure() const { return mFailed ? std::strerror(mFailure) : ""; }
 
 sf_count_t BufferedFile::Length() { return mLength; }
 
@@ -124,8 +122,13 @@ bool BufferedFile::WriteAt(const char* from, size_t count, sf_count_t offset) {
     const ssize_t n =
         ::pwrite(mFd, from + written, count - written, static_cast<off_t>(offset) + static_cast<off_t>(written));
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) mFailed = true;
-    else written += static_cast<size_t>(n);
+    if (n <= 0) {
+      mFailed = true;
+      // A write that takes nothing and says no more has met a full device.
+      mFailure = n < 0 ? errno : ENOSPC;
+    } else {
+      written += static_cast<size_t>(n);
+    }
   }
   return !mFailed;
 }

@@ -24,6 +24,8 @@ class BufferedFile {
   bool OpenForWriting(const std::string& path, std::string* error);
   // Writes out what is gathered and closes the file; false when any write failed.
   bool Close();
+  // Why the first write that failed did ("No space left on device"); empty while none has.
+  std::string WriteFailure() const;
 
   // The callbacks for sf_open_virtual, with this as their user data.
   static SF_VIRTUAL_IO* Callbacks();
@@ -44,6 +46,7 @@ class BufferedFile {
 
   int mFd = -1;
   bool mFailed = false;
+  int mFailure = 0;  // errno of the write that failed
   sf_count_t mPosition = 0;
   sf_count_t mLength = 0;     // the file's length, counting what is gathered
   sf_count_t mBlockStart = 0;  // the file offset of mBlock's first byte

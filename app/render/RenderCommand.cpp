@@ -24,6 +24,8 @@ constexpr const char* kUsage =
     "       qf-render PLUGIN --list\n";
 constexpr int kMaxBlock = 65536;
 constexpr double kListRate = 48000.0;
+// The rates a render takes: those plug-in hosts set plug-ins up at.
+constexpr double kLowestRate = 8000.0, kHighestRate = 768000.0;
 // A render shorter than this finishes before a progress bar would say anything.
 constexpr double kProgressSeconds = 5.0;
 
@@ -148,7 +150,20 @@ class ProgressBar {
   int mShown = -1;
 };
 
+// False with *error for a rate no host would set a plug-in up at: a header can claim any.
+bool IsHostRate(const SoundFileReader& input, const std::string& path, std::string* error) {
+  if (input.SampleRate() >= kLowestRate && input.SampleRate() <= kHighestRate) return true;
+  char text[160];
+  std::snprintf(text, sizeof text, ": a rate of %.0f Hz, outside what a plug-in host offers (%.0f to %.0f Hz)",
+                input.SampleRate(), kLowestRate, kHighestRate);
+  *error = path + text;
+  return false;
+}
+
 int Run(const Command& command, std::ostream& out, std::ostream& err, std::string* error, bool progressBar) {
+  // The input is checked before any plug-in is loaded.
+  SoundFileReader input, sideChain;
+  if (!command.list && (!input.Open(command.in, error) || !IsHostRate(input, command.in, error))) return 1;
   auto module = LoadPluginFile(command.plugin, error);
   if (!module) return 1;
   std::unique_ptr<hosting::HostedPlugin> plugin = module->CreateInstance();
@@ -164,8 +179,6 @@ int Run(const Command& command, std::ostream& out, std::ostream& err, std::strin
     return 0;
   }
 
-  SoundFileReader input, sideChain;
-  if (!input.Open(command.in, error)) return 1;
   if (!FormatForPath(command.out, input.Format())) {
     *error = command.out + ": unknown sound file type (use .wav, .aiff or .flac)";
     return 1;
@@ -228,7 +241,7 @@ int Run(const Command& command, std::ostream& out, std::ostream& err, std::strin
   long outputFrames = 0;
   if (!Render(*plugin, measuredInput, command.sideChain.empty() ? nullptr : &sideChain, command.options,
               measuredOutput, error, progress, &outputFrames)) {
-    *error = plugin->Name() + ": " + *error;
+    *error = writer.Failure().empty() ? plugin->Name() + ": " + *error : writer.Failure();
     return 1;
   }
   if (!command.editorPng.empty() && !SaveEditor(*plugin, command.editorPng, error)) return 1;

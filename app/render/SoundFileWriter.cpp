@@ -1,9 +1,13 @@
 #include "app/render/SoundFileWriter.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstring>
 
 #include "app/render/Interleaving.h"
 #include "app/render/SoundFile.h"
@@ -12,12 +16,21 @@ namespace render {
 
 namespace {
 
-// A temporary name in the same folder, so the final rename stays on one file system.
+// A temporary name in the same folder, so the final rename stays on one file system: hidden,
+// and with as much of the name as a file name may hold beside what makes it the temporary one.
 std::string TemporaryPath(const std::string& path) {
   const size_t slash = path.find_last_of('/');
   const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  return folder + "." + name + ".partial-" + std::to_string(getpid());
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::string suffix = ".partial-" + std::to_string(getpid());
+  const size_t room = NAME_MAX - 1 - suffix.size();
+  if (name.size() > room) {
+    // Cut at the start of a character, not inside one.
+    size_t cut = room;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+    name.resize(cut);
+  }
+  return folder + "." + name + suffix;
 }
 
 }  // namespace
@@ -34,17 +47,26 @@ bool SoundFileWriter::Open(const std::string& path, double sampleRate, int chann
     return false;
   }
   mPath = path;
+  // The finished file takes the place of what is there: a file, but not a folder or a device.
+  struct stat existing {};
+  if (::stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+    *error = CannotBeWritten(S_ISDIR(existing.st_mode) ? std::strerror(EISDIR) : "not a regular file");
+    return false;
+  }
   mTemporary = TemporaryPath(path);
+  // Listed before it exists, so that no moment is left in which a signal would leave it behind.
+  mUnfinished.Hold(mTemporary);
   std::string reason;
   if (!mFile.OpenForWriting(mTemporary, &reason)) {
+    mUnfinished.Release();
     mTemporary.clear();
-    *error = path + ": cannot be written (" + reason + ")";
+    *error = CannotBeWritten(reason);
     return false;
   }
   mSound = sf_open_virtual(BufferedFile::Callbacks(), SFM_WRITE, &info, &mFile);
   if (!mSound) {
     Discard();
-    *error = path + ": cannot be written (" + sf_strerror(nullptr) + ")";
+    *error = CannotBeWritten(sf_strerror(nullptr));
     return false;
   }
   sf_command(mSound, SFC_SET_CLIPPING, nullptr, SF_TRUE);
@@ -93,14 +115,25 @@ bool SoundFileWriter::Commit(std::string* error) {
   if (mSound) ok = sf_close(mSound) == 0 && ok;
   mSound = nullptr;
   ok = mFile.Close() && ok;
-  if (ok) ok = std::rename(mTemporary.c_str(), mPath.c_str()) == 0;
+  std::string reason = mFile.WriteFailure();
+  if (ok && std::rename(mTemporary.c_str(), mPath.c_str()) != 0) {
+    ok = false;
+    reason = std::strerror(errno);
+  }
   if (ok) {
+    mUnfinished.Release();
     mTemporary.clear();
     return true;
   }
   Discard();
-  *error = mPath + ": cannot be written";
+  *error = CannotBeWritten(reason);
   return false;
+}
+
+std::string SoundFileWriter::Failure() const { return mFailed ? CannotBeWritten(mFile.WriteFailure()) : ""; }
+
+std::string SoundFileWriter::CannotBeWritten(const std::string& reason) const {
+  return mPath + ": cannot be written" + (reason.empty() ? "" : " (" + reason + ")");
 }
 
 void SoundFileWriter::Discard() {
@@ -108,6 +141,7 @@ void SoundFileWriter::Discard() {
   mSound = nullptr;
   mFile.Close();
   if (!mTemporary.empty()) std::remove(mTemporary.c_str());
+  mUnfinished.Release();
   mTemporary.clear();
 }
 

@@ -2,7 +2,8 @@
 // A sound file written as a sink of samples: gathered frame-major in chunks of a megabyte and
 // handed to libsndfile a chunk at a time. The file appears under its name only once it is
 // complete: it is written beside it under a temporary name and renamed by Commit; a writer
-// destroyed uncommitted removes what it wrote.
+// destroyed uncommitted, or a program ended by SIGINT, SIGTERM or SIGHUP while it writes, removes
+// what it wrote.
 #include <sndfile.h>
 
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "app/render/BufferedFile.h"
 #include "app/render/SampleStream.h"
+#include "app/render/UnfinishedFile.h"
 
 namespace render {
 
@@ -29,14 +31,18 @@ class SoundFileWriter : public SampleSink {
   // Completes the file and gives it its name; false with *error when any of it failed, path left
   // as it was.
   bool Commit(std::string* error);
+  // "path: cannot be written (reason)" once a write has failed, else empty.
+  std::string Failure() const;
 
  private:
   template <typename Sample>
   bool WriteAs(const Sample* const* channels, long frames);
   bool WriteChunk();
   void Discard();
+  std::string CannotBeWritten(const std::string& reason) const;
 
   std::string mPath, mTemporary;
+  UnfinishedFile mUnfinished;  // the temporary, removed should a signal end the program
   BufferedFile mFile;
   SNDFILE* mSound = nullptr;
   size_t mChannels = 0;

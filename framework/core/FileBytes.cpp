@@ -7,17 +7,23 @@
 #include <unistd.h>
 
 #include "platform/os/Path.h"
+#include "platform/os/RegularFile.h"
 
 bool ReadFileBytes(const char* path, std::string& out) {
   out.clear();
   if (!path || !*path) return false;
-  const std::string native = platform::NativePath(path);
-  FILE* file = std::fopen(native.c_str(), "rb");
-  if (!file) return false;
-  struct stat info {};
-  bool ok = fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kMaxPresetFileBytes;
+  std::string reason;
+  int64_t size = 0;
+  const int fd = platform::OpenRegularFileForReading(platform::NativePath(path), &reason, &size);
+  if (fd < 0) return false;
+  FILE* file = fdopen(fd, "rb");
+  if (!file) {
+    close(fd);
+    return false;
+  }
+  bool ok = size <= kMaxPresetFileBytes;
   if (ok) {
-    out.resize(static_cast<size_t>(info.st_size));
+    out.resize(static_cast<size_t>(size));
     ok = std::fread(out.data(), 1, out.size(), file) == out.size() && std::fgetc(file) == EOF;
   }
   std::fclose(file);

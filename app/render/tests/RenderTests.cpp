@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sndfile.h>
+#include <spawn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <optional>
 #include <sstream>
 
 #include "app/render/DemoSignal.h"
@@ -21,12 +28,71 @@
 #include "app/render/tests/DelayPlugin.h"
 #include "framework/core/PresetDocument.h"
 #include "platform/graphics/RasterPng.h"
+#include "platform/os/Thread.h"
 #include "platform/vst2/Vst2Plugin.h"
 #include "products/Morvane/Morvane.h"
+
+extern char** environ;
 
 namespace fs = std::filesystem;
 
 namespace {
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool WaitFor(const std::function<bool()>& condition, int ms) {
+  for (int waited = 0; waited < ms; ++waited) {
+    if (condition()) return true;
+    platform::SleepMs(1);
+  }
+  return condition();
+}
+
+// qf-render as a program of its own, for what only a whole process shows: the signals that end
+// it, the limits a shell sets. Its output goes to log; the three signals start at their default
+// actions, whatever the test was started with.
+class RenderProgram {
+ public:
+  RenderProgram(std::vector<std::string> args, const std::string& log) {
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&defaults, signal);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    if (posix_spawn(&mPid, argv[0], &actions, &attributes, argv.data(), environ) != 0) mPid = -1;
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~RenderProgram() {
+    if (mPid <= 0) return;
+    kill(mPid, SIGKILL);
+    waitpid(mPid, nullptr, 0);
+  }
+  pid_t Pid() const { return mPid; }
+  void Signal(int signal) const { kill(mPid, signal); }
+  // The wait status once it ended within ms, else nothing.
+  std::optional<int> Wait(int ms) {
+    int status = 0;
+    if (mPid <= 0 || !WaitFor([&] { return waitpid(mPid, &status, WNOHANG) == mPid; }, ms)) return std::nullopt;
+    mPid = -1;
+    return status;
+  }
+
+ private:
+  pid_t mPid = -1;
+};
 
 class RenderFolder : public ::testing::Test {
  protected:
@@ -53,6 +119,29 @@ class RenderFolder : public ::testing::Test {
     demo.channels.resize(static_cast<size_t>(channels), demo.channels[0]);
     std::string error;
     EXPECT_TRUE(render::WriteSoundFile(Path(name), demo, &error)) << error;
+    return Path(name);
+  }
+  // The demo as a file whose header claims rate: a WAV's rate field, or an AIFF's 80-bit one
+  // (sign and exponent, then the mantissa) as given.
+  std::string WriteClaimingRate(const std::string& name, uint32_t rate) const {
+    const std::string path = WriteDemo(name, 0.1);
+    std::string bytes = ReadText(path);
+    const size_t format = bytes.find("fmt ");
+    for (int k = 0; k < 4; ++k) bytes[format + 12 + k] = static_cast<char>(rate >> (8 * k));
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+  std::string WriteAiffClaimingRate(const std::string& name, uint16_t exponent, uint64_t mantissa) const {
+    render::SoundFile demo = render::MakeDemoSignal(48000.0, 0.1);
+    demo.format = SF_FORMAT_AIFF | SF_FORMAT_PCM_16;
+    std::string error;
+    EXPECT_TRUE(render::WriteSoundFile(Path(name), demo, &error)) << error;
+    std::string bytes = ReadText(Path(name));
+    const size_t rate = bytes.find("COMM") + 16;
+    bytes[rate] = static_cast<char>(exponent >> 8);
+    bytes[rate + 1] = static_cast<char>(exponent);
+    for (int k = 0; k < 8; ++k) bytes[rate + 2 + k] = static_cast<char>(mantissa >> (56 - 8 * k));
+    std::ofstream(Path(name), std::ios::binary) << bytes;
     return Path(name);
   }
   int Run(std::vector<std::string> args) {
@@ -185,10 +274,16 @@ TEST_F(RenderFolder, EachBadInputGetsOneLineAndNoFileUnderOutsName) {
   const std::string mono = WriteDemo("mono.wav", 0.5, 1);
   const std::string text = Path("notes.wav");
   std::ofstream(text) << "not audio at all\n";
+  fs::create_directory(Path("folder.wav"));
+  const std::string fast = WriteClaimingRate("fast.wav", 67108864), fastest = WriteClaimingRate("fastest.wav", 0x7fffffff),
+                    slow = WriteClaimingRate("slow.wav", 1), under = WriteClaimingRate("under.wav", 7999);
+  const std::string nan = WriteAiffClaimingRate("nan.aiff", 0x7fff, 0xc000000000000000),
+                    huge = WriteAiffClaimingRate("huge.aiff", 0x4000 + 400, 0x8000000000000000);
+  const std::string rates = ", outside what a plug-in host offers (8000 to 768000 Hz)";
   struct Case {
     const char* what;
     std::vector<std::string> args;
-    const char* says;
+    std::string says;
   };
   const Case cases[] = {
       {"not a sound file", {QF_MORVANE_VST3, text, "OUT"}, "not a sound file"},
@@ -201,7 +296,19 @@ TEST_F(RenderFolder, EachBadInputGetsOneLineAndNoFileUnderOutsName) {
       {"a program the plug-in does not have", {QF_MORVANE_VST2, stereo, "OUT", "--program", "99"}, "programs"},
       {"a side chain for a plug-in without one", {QF_MORVANE_VST3, stereo, "OUT", "--side-chain", mono}, "side chain"},
       {"an output type we do not write", {QF_MORVANE_VST3, stereo, Path("out.mp3")}, "unknown sound file type"},
-      {"an output folder that does not exist", {QF_MORVANE_VST3, stereo, Path("none/out.wav")}, "cannot be written"},
+      {"an output folder that does not exist", {QF_MORVANE_VST3, stereo, Path("none/out.wav")},
+       "cannot be written (No such file or directory)"},
+      {"an output that is a folder", {QF_MORVANE_VST3, stereo, Path("folder.wav")}, "cannot be written (Is a directory)"},
+      {"a device as input", {QF_MORVANE_VST2, "/dev/zero", "OUT"}, "/dev/zero: not a sound file (not a regular file)"},
+      {"a folder as input", {QF_MORVANE_VST2, folder.string(), "OUT"}, "not a sound file (Is a directory)"},
+      {"a WAV claiming 67 MHz", {QF_MORVANE_VST3, fast, "OUT"}, "fast.wav: a rate of 67108864 Hz"},
+      {"a WAV claiming 2^31 - 1 Hz", {QF_MORVANE_VST2, fastest, "OUT"}, "a rate of 2147483647 Hz"},
+      {"a WAV claiming 1 Hz", {QF_MORVANE_VST3, slow, "OUT"}, "a rate of 1 Hz" + rates},
+      {"a WAV just under 8 kHz", {QF_MORVANE_VST3, under, "OUT"}, "a rate of 7999 Hz" + rates},
+      {"an AIFF whose rate is not a number", {QF_MORVANE_VST3, nan, "OUT"}, rates},
+      {"an AIFF whose rate is huge", {QF_MORVANE_VST2, huge, "OUT"}, rates},
+      // Refused before any plug-in file is looked at.
+      {"a rate no host offers, for a plug-in that is not there", {Path("none.vst3"), fast, "OUT"}, rates},
   };
   const auto before = Files();
   for (const Case& c : cases) {
@@ -218,6 +325,66 @@ TEST_F(RenderFolder, EachBadInputGetsOneLineAndNoFileUnderOutsName) {
   EXPECT_EQ(Run({QF_MORVANE_VST3, stereo}), 2);
   EXPECT_EQ(Run({QF_MORVANE_VST3, stereo, Path("out.wav"), "--block", "0"}), 2);
   EXPECT_EQ(Files(), before);
+}
+
+// Stopped by any of the signals that end a program from outside, a render leaves neither its
+// output nor the unfinished file it writes under a temporary name, and ends as the signal ends it.
+TEST_F(RenderFolder, AnInterruptedRenderLeavesNothingBehind) {
+  // At the slowest settings this takes seconds; the signal comes as soon as the file is begun.
+  const std::string in = WriteDemo("in.wav", 30.0);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    RenderProgram render({QF_RENDER_PROGRAM, QF_MORVANE_VST3, in, Path("out.wav"), "--param", "Vrd Quality Mode=Ultra 2",
+                          "--param", "OS Mode=4x"},
+                         Path("log.txt"));
+    ASSERT_GT(render.Pid(), 0);
+    const std::string unfinished = Path(".out.wav.partial-" + std::to_string(render.Pid()));
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(unfinished); }, 120000)) << ReadText(Path("log.txt"));
+    render.Signal(signal);
+    const std::optional<int> status = render.Wait(120000);
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == signal) << *status << ReadText(Path("log.txt"));
+    EXPECT_FALSE(fs::exists(unfinished));
+    EXPECT_FALSE(fs::exists(Path("out.wav")));
+  }
+}
+
+// A FIFO as input is refused at once, not waited on; an output the file system cannot take says
+// why, and leaves nothing behind; the longest name a file may have is a name an output may have.
+TEST_F(RenderFolder, OddInputsAndOutputsSayWhat) {
+  const std::string in = WriteDemo("in.wav", 1.5);
+  ASSERT_EQ(mkfifo(Path("fifo.wav").c_str(), 0600), 0);
+  const std::vector<std::string> fifos[] = {{Path("fifo.wav"), Path("out.wav")},
+                                            {in, Path("out.wav"), "--preset", Path("fifo.wav")}};
+  const char* says[] = {"fifo.wav: not a sound file (not a regular file)", "fifo.wav: the preset cannot be read"};
+  for (int k = 0; k < 2; ++k) {
+    std::vector<std::string> args = {QF_RENDER_PROGRAM, QF_MORVANE_VST2};
+    args.insert(args.end(), fifos[k].begin(), fifos[k].end());
+    RenderProgram render(args, Path("log.txt"));
+    const std::optional<int> status = render.Wait(120000);
+    ASSERT_TRUE(status) << "waits for a writer of the FIFO";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1);
+    EXPECT_NE(ReadText(Path("log.txt")).find(says[k]), std::string::npos) << ReadText(Path("log.txt"));
+  }
+  {
+    // As a full disk refuses a write: a limit on the file size, its signal ignored, makes writes
+    // past it fail (the shell's blocks are of 512 or 1024 bytes: the output needs far more).
+    RenderProgram render({"/bin/sh", "-c", "trap '' XFSZ; ulimit -f 64; exec \"$0\" \"$@\"", QF_RENDER_PROGRAM,
+                          QF_MORVANE_VST3, in, Path("out.wav")},
+                         Path("log.txt"));
+    const std::optional<int> status = render.Wait(120000);
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << ReadText(Path("log.txt"));
+    EXPECT_NE(ReadText(Path("log.txt")).find("out.wav: cannot be written (File too large)"), std::string::npos)
+        << ReadText(Path("log.txt"));
+  }
+  fs::remove(Path("log.txt"));
+  EXPECT_EQ(Files(), (std::vector<std::string>{"fifo.wav", "in.wav"}));
+  const long longest = pathconf(folder.c_str(), _PC_NAME_MAX);
+  ASSERT_GT(longest, 4);
+  const std::string name = std::string(static_cast<size_t>(longest) - 4, 'n') + ".wav";
+  ASSERT_EQ(Run({QF_MORVANE_VST3, in, Path(name)}), 0) << err.str();
+  EXPECT_EQ(Files(), (std::vector<std::string>{"fifo.wav", "in.wav", name}));
 }
 
 // The bar goes to the error stream, only where asked for and only for a file long enough to wait
