@@ -146,6 +146,42 @@ class IComponentHandler2 : public FUnknown {
   virtual Result QF_VST3_CALL finishGroupEdit() = 0;
 };
 
+// The plug-in's receiver of the items it adds to a host's context menu.
+class IContextMenuTarget : public FUnknown {
+ public:
+  static constexpr Tuid iid = MakeTuid(0x3CDF2E75, 0x85D34144, 0xBF86D36B, 0xD7C4894D);
+  virtual Result QF_VST3_CALL executeMenuItem(int32_t tag) = 0;
+};
+
+// A host's context menu; the host hands it over with one reference, released after popup.
+class IContextMenu : public FUnknown {
+ public:
+  static constexpr Tuid iid = MakeTuid(0x2E93C863, 0x0C9C4588, 0x97DBECF5, 0xAD17817D);
+  virtual int32_t QF_VST3_CALL getItemCount() = 0;
+  virtual Result QF_VST3_CALL getItem(int32_t index, ContextMenuItem* item, IContextMenuTarget** target) = 0;
+  virtual Result QF_VST3_CALL addItem(const ContextMenuItem* item, IContextMenuTarget* target) = 0;
+  virtual Result QF_VST3_CALL removeItem(const ContextMenuItem* item, IContextMenuTarget* target) = 0;
+  // Relative to the view's top left.
+  virtual Result QF_VST3_CALL popup(int32_t x, int32_t y) = 0;
+};
+
+// The host's third component handler: the context menu of a live view, for a parameter or none
+// (a null or 0 id).
+class IComponentHandler3 : public FUnknown {
+ public:
+  static constexpr Tuid iid = MakeTuid(0x69F11617, 0xD26B400D, 0xA4B6B964, 0x7B6EBBAB);
+  virtual IContextMenu* QF_VST3_CALL createContextMenu(IPlugView* plugView, const ParamId* paramId) = 0;
+};
+
+// The host's unit handler: unit selection and program-list changes (program index -1: every
+// program of the list).
+class IUnitHandler : public FUnknown {
+ public:
+  static constexpr Tuid iid = MakeTuid(0x4B5147F8, 0x4654486B, 0x8DAB30BA, 0x163A3C56);
+  virtual Result QF_VST3_CALL notifyUnitSelection(int32_t unitId) = 0;
+  virtual Result QF_VST3_CALL notifyProgramListChange(int32_t listId, int32_t programIndex) = 0;
+};
+
 class IMidiMapping : public FUnknown {
  public:
   static constexpr Tuid iid = MakeTuid(0xDF0FF9F7, 0x49B74669, 0xB63AB732, 0x7ADBF5E5);

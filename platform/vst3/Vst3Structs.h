@@ -86,6 +86,14 @@ struct UnitInfo {
   int32_t programListId;
 };
 
+// One entry of a host's context menu. Flag bits: 1 separator, 2 disabled, 4 checked, 8|2 group
+// start, 16|1 group end.
+struct ContextMenuItem {
+  String128 name;
+  int32_t tag;
+  int32_t flags;
+};
+
 struct ProgramListInfo {
   int32_t id;
   String128 name;
@@ -254,6 +262,8 @@ static_assert(sizeof(RoutingInfo) == 12 && sizeof(FrameRate) == 8 && sizeof(Chor
 static_assert(sizeof(ViewRect) == 16 && offsetof(ViewRect, bottom) == 12);
 static_assert(sizeof(UnitInfo) == 268 && offsetof(UnitInfo, name) == 8 && offsetof(UnitInfo, programListId) == 264);
 static_assert(sizeof(ProgramListInfo) == 264 && offsetof(ProgramListInfo, programCount) == 260);
+static_assert(sizeof(ContextMenuItem) == 264 && offsetof(ContextMenuItem, tag) == 256 &&
+              offsetof(ContextMenuItem, flags) == 260 && alignof(ContextMenuItem) == 4);
 static_assert(sizeof(ParameterInfo) == 792 && offsetof(ParameterInfo, title) == 4 &&
               offsetof(ParameterInfo, shortTitle) == 260 && offsetof(ParameterInfo, units) == 516 &&
               offsetof(ParameterInfo, stepCount) == 772 && offsetof(ParameterInfo, defaultNormalizedValue) == 776 &&

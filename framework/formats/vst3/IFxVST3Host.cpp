@@ -61,7 +61,10 @@ void IFxVST3::FlushPendingRestarts() {
   if (!flags) return;
   vst3::IComponentHandler* handler = Handler();
   if (!handler) return;
-  if (flags & vst3::kParamTitlesChanged) NotifyProgramListChange(static_cast<int32_t>(kPresetParamId), currentPreset);
+  // A host without a unit handler reads program names again with the parameter titles.
+  if ((flags & vst3::kParamTitlesChanged) &&
+      NotifyProgramListChange(static_cast<int32_t>(kPresetParamId), currentPreset) != vst3::kResultOk)
+    handler->restartComponent(vst3::kParamTitlesChanged | vst3::kParamValuesChanged);
   if (flags & vst3::kLatencyChanged) latencyReported = handler->restartComponent(vst3::kLatencyChanged) == vst3::kResultOk;
 }
 
@@ -121,17 +124,30 @@ void IFxVST3::DetachRunLoop(bool onlyFromView) {
   mRunLoop = nullptr;
 }
 
-vst3::Result IFxVST3::NotifyProgramListChange(int32_t, int32_t) {
+vst3::Result IFxVST3::NotifyProgramListChange(int32_t listId, int32_t programIndex) {
   vst3::IComponentHandler* handler = Handler();
   if (!handler) return vst3::kResultFalse;
-  // Program names are read with the parameter titles, so the titles restart refreshes them.
-  return handler->restartComponent(vst3::kParamTitlesChanged | vst3::kParamValuesChanged);
+  vst3::IUnitHandler* units = vst3::QueryInterface<vst3::IUnitHandler>(handler);
+  if (!units) return vst3::kResultFalse;
+  const vst3::Result result = units->notifyProgramListChange(listId, programIndex);
+  units->release();
+  return result;
 }
 
 bool IFxVST3::SendMidiToHost(const IMidiEvent*) { return false; }
 
-void IFxVST3::ShowHostContextMenu(int, int, int) {
-  // The third component-handler interface has no method list we can rely on: no host menu.
+void IFxVST3::ShowHostContextMenu(int paramIndex, int x, int y) {
+  vst3::IComponentHandler* handler = Handler();
+  IFxVST3View* view = FirstView();
+  if (!handler || !view) return;
+  vst3::IComponentHandler3* menus = vst3::QueryInterface<vst3::IComponentHandler3>(handler);
+  if (!menus) return;
+  const vst3::ParamId id = static_cast<vst3::ParamId>(paramIndex);
+  if (vst3::IContextMenu* menu = menus->createContextMenu(static_cast<vst3::IPlugView*>(view), &id)) {
+    menu->popup(x, y);
+    menu->release();
+  }
+  menus->release();
 }
 
 double IFxVST3::GainReductionQuery() { return bypassed ? 0.0 : GainReductionDb(); }

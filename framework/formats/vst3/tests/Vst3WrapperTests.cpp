@@ -176,16 +176,53 @@ TEST_F(Vst3Wrapper, LatencyReachesTheHostOnlyFromItsUiThread) {
   EXPECT_EQ(plugin->Handler().CallsOf(HandlerCall::kRestart).size(), 1u);
 }
 
+// The host's unit handler hears of it; a host without one is asked to read the titles, and with
+// them the program names, again.
 TEST_F(Vst3Wrapper, ANewUserPresetTellsTheHostTheProgramListChanged) {
-  // Selecting a slot that is empty would name it; the three here are all filled, so the list is
-  // told only when a preset is chosen.
-  plugin->QueueChange(kPresetParamId, 0.5);
-  Block();
-  EXPECT_TRUE(plugin->Handler().CallsOf(HandlerCall::kRestart).empty());
-  plugin->SetActive(false);
-  const auto restarts = plugin->Handler().CallsOf(HandlerCall::kRestart);
-  ASSERT_EQ(restarts.size(), 1u);
-  EXPECT_EQ(restarts[0].id & vst3::kParamTitlesChanged, static_cast<vst3::ParamId>(vst3::kParamTitlesChanged));
+  for (const bool unitHandler : {true, false}) {
+    SCOPED_TRACE(unitHandler ? "unit handler" : "no unit handler");
+    if (!unitHandler) {
+      TearDown();
+      SetUp();
+    }
+    plugin->Handler().offersMenusAndUnits = unitHandler;
+    // Selecting a slot that is empty would name it; the three here are all filled, so the list is
+    // told only when a preset is chosen.
+    plugin->QueueChange(kPresetParamId, 0.5);
+    Block();
+    EXPECT_TRUE(plugin->Handler().CallsOf(HandlerCall::kRestart).empty());
+    plugin->SetActive(false);
+    const auto notices = plugin->Handler().CallsOf(HandlerCall::kProgramListChange);
+    const auto restarts = plugin->Handler().CallsOf(HandlerCall::kRestart);
+    if (unitHandler) {
+      EXPECT_EQ(notices, (std::vector<HandlerCall>{{HandlerCall::kProgramListChange, kPresetParamId, 1.0}}));
+      EXPECT_TRUE(restarts.empty());
+    } else {
+      EXPECT_TRUE(notices.empty());
+      ASSERT_EQ(restarts.size(), 1u);
+      EXPECT_EQ(restarts[0].id & vst3::kParamTitlesChanged, static_cast<vst3::ParamId>(vst3::kParamTitlesChanged));
+    }
+  }
+}
+
+// A product's program-list notice and context menu reach the host's unit handler and third
+// component handler, for the first open view; without them, or without a view, nothing happens.
+TEST_F(Vst3Wrapper, ContextMenuAndProgramListNoticeReachTheHost) {
+  auto* product = static_cast<IFxVST3*>(plugin->Processor());
+  product->ShowHostContextMenu(kGainDb, 10, 20);  // no view yet
+  EXPECT_EQ(product->NotifyProgramListChange(static_cast<int32_t>(kPresetParamId), -1), vst3::kResultOk);
+  ASSERT_TRUE(plugin->OpenEditor());
+  product->ShowHostContextMenu(kShape, 30, 40);
+  EXPECT_EQ(plugin->Handler().Calls(),
+            (std::vector<HandlerCall>{{HandlerCall::kProgramListChange, kPresetParamId, -1.0},
+                                      {HandlerCall::kContextMenu, kShape, 0.0, plugin->View()},
+                                      {HandlerCall::kMenuPopup, 30, 40.0}}));
+  EXPECT_EQ(plugin->Handler().MenusHeld(), 0);  // released after its popup
+  plugin->Handler().offersMenusAndUnits = false;
+  product->ShowHostContextMenu(kShape, 30, 40);
+  EXPECT_EQ(product->NotifyProgramListChange(static_cast<int32_t>(kPresetParamId), -1), vst3::kResultFalse);
+  EXPECT_EQ(plugin->Handler().Calls().size(), 3u);
+  plugin->CloseEditor();
 }
 
 TEST_F(Vst3Wrapper, StreamsThatFailOrComeInPiecesAreHandled) {
