@@ -1,9 +1,11 @@
 #include "app/render/Loudness.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "dsp/loudness/ChannelWeight.h"
+#include "dsp/loudness/LoudnessScale.h"
 
 namespace render {
 
@@ -38,6 +40,10 @@ void LoudnessMeasurement::AddAs(const Sample* const* channels, long frames) {
   for (long i = 0; i < frames && mChannels > 0; ++i) {
     for (int k = 0; k < mChannels; ++k) {
       in[k] = channels[k][i];
+      if (!std::isfinite(in[k])) {
+        ++mNonFinite;
+        in[k] = 0.0;
+      }
       weighted[k] = mFilters[k].ProcessSample(in[k]) * mWeights[k];
     }
     mMeter->ProcessPeaks(in, mActivity, 1);
@@ -53,19 +59,31 @@ LoudnessFigures LoudnessMeasurement::Figures() const {
   if (mChannels == 0) return figures;
   figures.hasIntegrated = mMeter->HasIntegratedLoudness();
   figures.integratedLufs = mMeter->GetIntegratedLoudness();
+  figures.hasRange = mMeter->HasLoudnessRange();
   figures.rangeLu = mMeter->GetLoudnessRange();
   figures.truePeakDbtp = mMeter->GetMaxTruePeak();
+  figures.hasPeak = figures.truePeakDbtp > kFloorDb;
+  figures.nonFinite = mNonFinite;
   return figures;
 }
 
 std::string FormatLoudness(const LoudnessFigures& figures) {
-  char text[128];
-  if (figures.hasIntegrated)
-    std::snprintf(text, sizeof text, "%.1f LUFS, range %.1f LU, true peak %.1f dBTP", figures.integratedLufs,
-                  figures.rangeLu, figures.truePeakDbtp);
-  else
-    std::snprintf(text, sizeof text, "no integrated loudness (too short or too quiet), true peak %.1f dBTP",
-                  figures.truePeakDbtp);
+  constexpr const char* kWhy = " (too short or too quiet)";
+  char number[64];
+  std::string text;
+  if (!figures.hasIntegrated && !figures.hasRange) {
+    text = std::string("no integrated loudness or loudness range") + kWhy;
+  } else {
+    std::snprintf(number, sizeof number, "%.1f LUFS", figures.integratedLufs);
+    text = figures.hasIntegrated ? number : std::string("no integrated loudness") + kWhy;
+    std::snprintf(number, sizeof number, "range %.1f LU", figures.rangeLu);
+    text += ", " + (figures.hasRange ? number : std::string("no loudness range") + kWhy);
+  }
+  std::snprintf(number, sizeof number, "true peak %.1f dBTP", figures.truePeakDbtp);
+  text += ", " + (figures.hasPeak ? std::string(number) : std::string("no true peak (silence)"));
+  if (figures.nonFinite > 0)
+    text += ", " + std::to_string(figures.nonFinite) + (figures.nonFinite == 1 ? " sample" : " samples") +
+            " not finite (left out)";
   return text;
 }
 

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include <sstream>
 
 #include "app/render/DemoSignal.h"
+#include "app/render/Loudness.h"
 #include "app/render/MemoryStream.h"
 #include "app/render/PluginFile.h"
 #include "app/render/PluginSettings.h"
@@ -751,6 +753,54 @@ TEST(PluginSettings, ParametersByNameInTheirOwnUnitsOrValueTexts) {
   const std::string list = render::DescribePlugin(plugin);
   EXPECT_NE(list.find("\"Gain\"  -24.0 dB to 24.0 dB, default 0.0 dB, unit dB"), std::string::npos) << list;
   EXPECT_NE(list.find("\"Mode\"  Off to Hard, default Off, values: Off | Soft | Hard"), std::string::npos) << list;
+}
+
+// Figures that do not exist are said in words; samples that are not finite are counted and
+// measured as silence, so that the rest of the figures are those of the signal around them.
+TEST(Loudness, SaysWhatDoesNotExistAndLeavesOutWhatIsNotFinite) {
+  const auto measure = [](const render::SoundFile& file) {
+    render::LoudnessMeasurement measurement(file.sampleRate, file.NumChannels());
+    std::vector<const double*> channels;
+    for (const auto& channel : file.channels) channels.push_back(channel.data());
+    // In blocks, as a render measures.
+    for (long at = 0; at < file.Frames(); at += 512) {
+      std::vector<const double*> block;
+      for (const double* channel : channels) block.push_back(channel + at);
+      measurement.Add(block.data(), std::min<long>(512, file.Frames() - at));
+    }
+    return measurement.Figures();
+  };
+  const render::SoundFile music = render::MakeDemoSignal(48000.0, 6.0);
+  const render::LoudnessFigures clean = measure(music);
+  ASSERT_TRUE(clean.hasIntegrated && clean.hasRange && clean.hasPeak);
+  EXPECT_EQ(clean.nonFinite, 0);
+  const std::string line = render::FormatLoudness(clean);
+  EXPECT_NE(line.find(" LUFS, range "), std::string::npos) << line;
+  EXPECT_NE(line.find(" LU, true peak "), std::string::npos) << line;
+  EXPECT_EQ(line.find("not finite"), std::string::npos) << line;
+
+  render::SoundFile silenced = music, poisoned = music;
+  for (const long at : {48000L, 150000L}) silenced.channels[0][at] = silenced.channels[1][at + 7] = 0.0;
+  poisoned.channels[0][48000] = std::nan("");
+  poisoned.channels[1][48007] = HUGE_VAL;
+  poisoned.channels[0][150000] = -HUGE_VAL;
+  poisoned.channels[1][150007] = std::nan("");
+  const render::LoudnessFigures expected = measure(silenced), got = measure(poisoned);
+  EXPECT_EQ(got.nonFinite, 4);
+  EXPECT_EQ(got.integratedLufs, expected.integratedLufs);
+  EXPECT_EQ(got.rangeLu, expected.rangeLu);
+  EXPECT_EQ(got.truePeakDbtp, expected.truePeakDbtp);
+  EXPECT_EQ(render::FormatLoudness(got), render::FormatLoudness(expected) + ", 4 samples not finite (left out)");
+
+  render::SoundFile brief = render::MakeDemoSignal(48000.0, 1.0), silence = brief;
+  for (auto& channel : silence.channels) std::fill(channel.begin(), channel.end(), 0.0);
+  const std::string briefLine = render::FormatLoudness(measure(brief));
+  EXPECT_NE(briefLine.find(" LUFS, no loudness range (too short or too quiet), true peak "), std::string::npos)
+      << briefLine;
+  EXPECT_EQ(render::FormatLoudness(measure(silence)),
+            "no integrated loudness or loudness range (too short or too quiet), no true peak (silence)");
+  brief.channels[1][100] = std::nan("");
+  EXPECT_NE(render::FormatLoudness(measure(brief)).find("dBTP, 1 sample not finite (left out)"), std::string::npos);
 }
 
 // Streamed in blocks that do not divide the reader's chunks, files of each channel count and
