@@ -22,6 +22,7 @@ void Morvane::ApplyScopeSettings() {
   scope->spectrumTilt = 3.0;
   scope->cheatSheetIndex = mirror.eqCheatSheet;
   scope->slopeReadout = mirror.showSpectrumSlope != 0;
+  scope->curveActive = mirror.ab < 1;
   // The analysers pick the signal ("Analyzer Mode"); the graph draws their display points, the
   // input's in slate and the output's in a brighter steel blue over the dark well.
   scope->analyserMode = 1;
@@ -76,6 +77,14 @@ void Morvane::EditorParameterChanged(int index) {
       break;
     case kCurrentFilterNr:
       if (scope) scope->selectedBand = mirror.currentFilterNr;
+      RefreshDisplayControls();
+      break;
+    case kAb:
+      // Bypassed, the curve and the handles are drawn as inactive.
+      if (scope) {
+        scope->curveActive = mirror.ab < 1;
+        scope->UpdateBandHandles();
+      }
       RefreshDisplayControls();
       break;
     case kEqCheatSheet:

@@ -221,6 +221,7 @@ class IScope : public IControl {
   IArgbColour inactiveInner{128, 0, 0, 0};
   IArgbColour inactiveRing{64, 128, 128, 128};
   IArgbColour selectedHalo{32, 128, 128, 128};
+  IArgbColour inactiveCurve{160, 128, 128, 128};  // the sum curves while the curve is inactive
   IArgbColour mouseHighlight{64, 255, 255, 127};
   IArgbColour sideChainLine{255, 243, 101, 101}, sideChainFill{32, 243, 101, 101};
   IArgbColour aLine1{255, 42, 47, 52}, aFill1{64, 42, 47, 52};
@@ -237,6 +238,9 @@ class IScope : public IControl {
   Form form = Form::kSpectralDynamics;
   int paintingEnabled = 1;
   int bandDisplay = 1;  // 0 while the equaliser is bypassed: no band curve, handle or EQ added
+  // 0 while the owner's equaliser is bypassed (Morvane): every band is drawn as an inactive one and
+  // the sum curves in grey, though the bands stay as they are and can still be edited.
+  int curveActive = 1;
   int showSourceA = 1, showSideChain = 0, showSourceB = 1;
   int differenceDisplay = 0;
   double spectrumOffset = 0;
@@ -320,6 +324,8 @@ class IScope : public IControl {
   void MarkStrip(int x, int y);
   void Notify();
   bool InGraph(int x, int y) const noexcept;
+  // Band i is painted as an active band: active, with the curve active.
+  bool DrawnActive(int i) const noexcept { return curveActive && bandActive[i]; }
   void MakeFonts();
 
   PointerList mCheatSheet;  // CheatSheetGroup, owned

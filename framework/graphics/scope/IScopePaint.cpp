@@ -181,7 +181,7 @@ void IScope::PaintBandCurves(IGraphics* graphics) {
       const IArgbColour fill = BandColour(bandFrequency[i], int(proximity[i] * 64));
       const int code = bandChannel[i];
       const bool visible = code >= 0 && code < 5 && channelCurveShown[code];
-      if (bandActive[i]) {
+      if (DrawnActive(i)) {
         nearest = std::max(nearest, proximity[i]);
         if (hoverFlag[i] && visible) PaintResponseCurve(graphics, line, fill, 0, i, true, false, 1, 1);
       } else if (!BandEqForm()) {
@@ -194,10 +194,11 @@ void IScope::PaintBandCurves(IGraphics* graphics) {
   const bool fill = BandEqForm();
   const int alpha = int(32 * (1 - nearest));
   const int thickness = fill ? 2 : int(3 * scaleX);
-  for (int channel : {1, 2, 3, 4, 0})
-    if (channelCurveShown[channel])
-      PaintResponseCurve(graphics, channelCurve[channel], WithAlpha(channelCurve[channel], alpha), channel, -1, fill,
-                         true, thickness, 1);
+  for (int channel : {1, 2, 3, 4, 0}) {
+    if (!channelCurveShown[channel]) continue;
+    const IArgbColour& colour = curveActive ? channelCurve[channel] : inactiveCurve;
+    PaintResponseCurve(graphics, colour, WithAlpha(colour, alpha), channel, -1, fill, true, thickness, 1);
+  }
 }
 
 void IScope::PaintBandHandles(IGraphics* graphics) {
@@ -205,7 +206,7 @@ void IScope::PaintBandHandles(IGraphics* graphics) {
   const int s = handleSize, r = s - 2;
   auto inside = [&](int x, int y) { return x >= graph.left && x < graph.right && y >= graph.top && y < graph.bottom; };
   for (int i = 0; i < bandCount; ++i) {
-    if (bandActive[i]) continue;
+    if (DrawnActive(i)) continue;
     const int x = handleX[i], y = handleY[i];
     if (!inside(x - s, y - s) || !inside(x + s, y + s)) continue;
     if (i == selectedBand && !BandEqForm()) graphics->PaintCircle(selectedHalo, x, y, 3 * r, &blend, true);
@@ -213,7 +214,7 @@ void IScope::PaintBandHandles(IGraphics* graphics) {
     graphics->PaintCircle(inactiveInner, x, y, r, &blend, true);
   }
   for (int i = 0; i < bandCount; ++i) {
-    if (!bandActive[i]) continue;
+    if (!DrawnActive(i)) continue;
     const int x = handleX[i], y = handleY[i];
     if (!inside(x - 4 * r, y - s) || !inside(x + 4 * r, y + s)) continue;
     if (i == selectedBand && !BandEqForm()) graphics->PaintCircle(selectedHalo, x, y, 3 * r, &blend, true);

@@ -386,6 +386,55 @@ TEST_F(ScopeEditor, ResponseCurvesFollowTheBands) {
   EXPECT_NEAR(StrongestRow(bitmap, 150, scope->graph.top + 40, scope->graph.bottom - 40), 171, 1.5);
 }
 
+// With the curve inactive (the owner's equaliser bypassed) every handle is drawn as that of an
+// inactive band, the band lines are left out and the sum curve, still in its place, turns grey.
+TEST_F(ScopeEditor, AnInactiveCurveDrawsTheBandsAsInactive) {
+  for (int b = 0; b < P::kBands; ++b) editor->EnterParameterValue(P::Active(b), b == 2, false);
+  editor->EnterParameterValue(P::Freq(2), 1000, false);
+  editor->EnterParameterValue(P::Gain(2), 12, false);
+  scope->gridShown = 0;
+  const int top = scope->graph.top + 40, bottom = scope->graph.bottom - 40, x = 500;
+  // What a paint shows: the sum curve's row and colour at x without the handles over it; every
+  // handle's centre without the curves beneath.
+  struct Seen {
+    int row;
+    uint32_t curve;
+    std::vector<uint32_t> handles;
+  };
+  const auto paint = [&] {
+    const auto repaint = [&] {
+      editor->GetControl(0)->needsRedraw = true;
+      scope->needsRedraw = true;
+      Ticks(1);
+      return editor->DrawBitmap();
+    };
+    Seen seen;
+    scope->highlightMode = 1;
+    const platform::RasterBitmap* bitmap = repaint();
+    seen.row = StrongestRow(*bitmap, x, top, bottom);
+    seen.curve = bitmap->Pixel(x, seen.row);
+    scope->highlightMode = 0;
+    scope->bandCurvesShown = 0;
+    const std::vector<int> shown(std::begin(scope->channelCurveShown), std::end(scope->channelCurveShown));
+    std::fill(std::begin(scope->channelCurveShown), std::end(scope->channelCurveShown), 0);
+    bitmap = repaint();
+    for (int b = 0; b < P::kBands; ++b) seen.handles.push_back(bitmap->Pixel(BandX(b), BandY(b)));
+    scope->bandCurvesShown = 1;
+    std::copy(shown.begin(), shown.end(), std::begin(scope->channelCurveShown));
+    return seen;
+  };
+  const Seen active = paint();
+  scope->curveActive = 0;
+  const Seen bypassed = paint();
+  // The sum curve keeps its place (+12 dB at 1 kHz), in grey instead of orange.
+  EXPECT_NEAR(bypassed.row, active.row, 1.5);
+  EXPECT_NEAR((bypassed.curve >> 16) & 255, bypassed.curve & 255, 4) << std::hex << bypassed.curve;
+  EXPECT_GT((active.curve >> 16) & 255, (active.curve & 255) + 50) << std::hex << active.curve;
+  // The active band's handle is drawn as those of the bands switched off.
+  EXPECT_NE(active.handles[2], active.handles[3]);
+  for (int b = 0; b < P::kBands; ++b) EXPECT_EQ(bypassed.handles[b], active.handles[b == 2 ? 3 : b]) << b;
+}
+
 TEST_F(ScopeEditor, WithoutAResponseOnlyThePrePaintRuns) {
   scope->SetResponseCallback(nullptr, nullptr);
   Ticks(3);

@@ -24,6 +24,20 @@ class MorvaneBandEditing : public MorvaneEditorTest {
   static int P(int offset) { return BandParam(kBand, offset); }
 };
 
+// "AB" bypasses the equaliser: the graph draws its curve and handles as inactive, from a host's
+// change and in an editor opened while it is on; the bands stay as they are.
+TEST_F(MorvaneBandEditing, BypassDrawsTheCurveAndTheHandlesAsInactive) {
+  EXPECT_EQ(plugin->scope->curveActive, 1);
+  SetFromHost(kAb, 1);
+  EXPECT_EQ(plugin->scope->curveActive, 0);
+  EXPECT_EQ(Value(P(kFilterActive)), 1.0);
+  Close();
+  Open();
+  EXPECT_EQ(plugin->scope->curveActive, 0);
+  SetFromHost(kAb, 0);
+  EXPECT_EQ(plugin->scope->curveActive, 1);
+}
+
 TEST_F(MorvaneBandEditing, DraggingAHandleMovesGainAndFrequency) {
   const double dbPerPixel = plugin->scope->dbPerPixel;
   Drag(X(), Y(), 0, -20);
