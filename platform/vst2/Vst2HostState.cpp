@@ -1,7 +1,10 @@
 #include "platform/vst2/Vst2HostState.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+
+#include "platform/graphics/Window.h"
 
 namespace vst2 {
 
@@ -91,7 +94,10 @@ intptr_t HostState::Answer(EffectRecord*, int32_t opcode, int32_t index, intptr_
     }
     case kHostSizeWindow:
       Record({opcode, index, 0.0f, value, {}});
-      return acceptsSizeWindow ? 1 : 0;
+      if (!acceptsSizeWindow) return 0;
+      if (editorWindow && index > 0 && value > 0 && value <= INT32_MAX)
+        editorWindow->SetSize(index, static_cast<int>(value));
+      return 1;
     case kHostGetSampleRate:
       return static_cast<intptr_t>(sampleRate);
     case kHostGetBlockSize:

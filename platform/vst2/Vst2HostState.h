@@ -11,6 +11,10 @@
 
 #include "platform/vst2/Vst2Abi.h"
 
+namespace platform {
+class Window;
+}
+
 namespace vst2 {
 
 struct HostEvent {
@@ -36,6 +40,9 @@ class HostState {
   TimeInfo time{};             // samplePos follows the processed blocks
   bool acceptsIoChanged = true;
   bool acceptsSizeWindow = true;
+  // The window an open editor is in: a size-window request it accepts resizes it, as a host's
+  // does. Set and used on the GUI thread.
+  platform::Window* editorWindow = nullptr;
 
   // ---- What the plug-in asked.
   std::vector<HostEvent> Events() const;

@@ -229,8 +229,11 @@ bool Vst2Plugin::OpenEditor() {
   if (!mParent) return false;
   // A plug-in file draws on a window system of its own unless it joins ours.
   Dispatch(kEffVendorSpecific, kVendorQuenfieldWindowSystem, 0, platform::ThisWindowSystem());
+  // An editor may ask for another size while it opens.
+  mHost->editorWindow = mParent;
   mEditorOpen = Dispatch(kEffEditOpen, 0, 0, mParent) == 1;
   if (!mEditorOpen) {
+    mHost->editorWindow = nullptr;
     platform::DestroyWindow(mParent);
     mParent = nullptr;
   }
@@ -245,6 +248,7 @@ void Vst2Plugin::CloseEditor() {
   if (!mEditorOpen) return;
   Dispatch(kEffEditClose);
   mEditorOpen = false;
+  mHost->editorWindow = nullptr;
   platform::DestroyWindow(mParent);
   mParent = nullptr;
 }

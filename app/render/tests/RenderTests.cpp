@@ -514,13 +514,16 @@ TEST_F(RenderFolder, PresetsOfEachKindSetTheParameters) {
 }
 
 // The editor opens in the host side's window, whatever window system the plug-in file carries,
-// and is saved as the host sees it.
+// and is saved as the host sees it: at the size it asks for, when a host set its scale.
 TEST_F(RenderFolder, SavesTheEditorOfEitherFileAsAPng) {
   const std::string in = WriteDemo("in.wav", 0.2);
-  for (const char* plugin : {QF_MORVANE_VST3, QF_MORVANE_VST2}) {
-    SCOPED_TRACE(plugin);
+  for (const auto& [plugin, scale] : {std::pair{QF_MORVANE_VST3, 1.0}, std::pair{QF_MORVANE_VST2, 1.0},
+                                       std::pair{QF_MORVANE_VST3, 1.5}, std::pair{QF_MORVANE_VST2, 1.5}}) {
+    SCOPED_TRACE(std::string(plugin) + " at " + std::to_string(scale));
     const std::string png = Path("editor.png");
-    ASSERT_EQ(Run({plugin, in, Path("out.wav"), "--editor-png", png}), 0) << err.str();
+    std::vector<std::string> args = {plugin, in, Path("out.wav"), "--editor-png", png};
+    if (scale != 1.0) args.insert(args.end(), {"--param", "GUI Scale=150%"});
+    ASSERT_EQ(Run(args), 0) << err.str();
     std::ifstream file(png, std::ios::binary);
     unsigned char header[24] = {};
     file.read(reinterpret_cast<char*>(header), sizeof header);
@@ -529,8 +532,8 @@ TEST_F(RenderFolder, SavesTheEditorOfEitherFileAsAPng) {
     const auto number = [&](int at) {
       return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3];
     };
-    EXPECT_EQ(number(16), Morvane::kEditorWidth);
-    EXPECT_EQ(number(20), Morvane::kEditorHeight);
+    EXPECT_EQ(number(16), static_cast<int>(scale * Morvane::kEditorWidth));
+    EXPECT_EQ(number(20), static_cast<int>(scale * Morvane::kEditorHeight));
     // The editor has drawn: not every pixel is left transparent.
     file.seekg(0);
     const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -540,6 +543,8 @@ TEST_F(RenderFolder, SavesTheEditorOfEitherFileAsAPng) {
     for (int y = 0; y < picture->Height(); ++y)
       for (int x = 0; x < picture->Width(); ++x) opaque += (picture->Pixel(x, y) >> 24) == 0xff;
     EXPECT_GT(opaque, 0);
+    // Drawn to its far corner: the editor fills the window it asked for.
+    EXPECT_EQ(picture->Pixel(picture->Width() - 1, picture->Height() - 1) >> 24, 0xffu);
     fs::remove(png);
   }
 }

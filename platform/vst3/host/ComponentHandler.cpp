@@ -1,5 +1,6 @@
 #include "platform/vst3/host/ComponentHandler.h"
 
+#include "platform/graphics/Window.h"
 #include "platform/vst3/host/RunLoop.h"
 
 namespace vst3host {
@@ -130,8 +131,9 @@ vst3::Result ComponentHandler::notifyProgramListChange(int32_t listId, int32_t p
 
 vst3::Result ComponentHandler::resizeView(vst3::IPlugView* view, vst3::ViewRect* newSize) {
   if (!view || !newSize) return vst3::kInvalidArgument;
-  Record({HandlerCall::kResizeView, static_cast<vst3::ParamId>(newSize->right - newSize->left),
-          static_cast<double>(newSize->bottom - newSize->top)});
+  const int width = newSize->right - newSize->left, height = newSize->bottom - newSize->top;
+  Record({HandlerCall::kResizeView, static_cast<vst3::ParamId>(width), static_cast<double>(height)});
+  if (editorWindow && width > 0 && height > 0) editorWindow->SetSize(width, height);
   view->onSize(newSize);
   return vst3::kResultOk;
 }

@@ -11,6 +11,10 @@
 #include "platform/vst3/FObject.h"
 #include "platform/vst3/Vst3Interfaces.h"
 
+namespace platform {
+class Window;
+}
+
 namespace vst3host {
 
 struct HandlerCall {
@@ -67,6 +71,9 @@ class ComponentHandler : public vst3::IComponentHandler,
   // As a host without the third component handler and the unit handler: set before the plug-in
   // asks for them.
   bool offersMenusAndUnits = true;
+  // The window an open editor is in: a resize the frame grants resizes it first, as a host's
+  // does. Set and used on the GUI thread.
+  platform::Window* editorWindow = nullptr;
 
  private:
   friend class ContextMenu;

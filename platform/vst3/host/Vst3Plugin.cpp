@@ -393,7 +393,10 @@ bool Vst3Plugin::OpenEditor() {
   spec.rect = {0, 0, std::max(1, sized ? rect.right - rect.left : 1), std::max(1, sized ? rect.bottom - rect.top : 1)};
   mEditorParent = platform::CreateWindow(spec);
   vst3::HeadlessParent parent{platform::ThisWindowSystem(), mEditorParent};
+  // An editor may ask for another size while it opens.
+  mHandler->editorWindow = mEditorParent;
   if (mView->attached(mEditorParent ? &parent : nullptr, vst3::kPlatformTypeHeadless) != vst3::kResultOk) {
+    mHandler->editorWindow = nullptr;
     mView->setFrame(nullptr);
     Release(mView);
     if (mEditorParent) platform::DestroyWindow(mEditorParent);
@@ -409,6 +412,7 @@ void Vst3Plugin::CloseEditor() {
   mView->removed();
   mView->setFrame(nullptr);
   Release(mView);
+  mHandler->editorWindow = nullptr;
   if (mEditorParent) platform::DestroyWindow(mEditorParent);
   mEditorParent = nullptr;
 }
