@@ -72,7 +72,8 @@ std::string FormatNumber(double value) {
 // "-48.00 to 30.00 dB": the ends as the plug-in shows them, with the unit where they do not.
 std::string RangeText(const hosting::HostedPlugin& plugin, int index, const std::string& unit) {
   const std::string low = Trim(plugin.ParameterText(index, 0.0)), high = Trim(plugin.ParameterText(index, 1.0));
-  const bool shown = unit.empty() || (high.size() >= unit.size() && high.compare(high.size() - unit.size(), unit.size(), unit) == 0);
+  const bool shown =
+      unit.empty() || (high.size() >= unit.size() && high.compare(high.size() - unit.size(), unit.size(), unit) == 0);
   return low + " to " + high + (shown ? "" : " " + unit);
 }
 
@@ -99,7 +100,8 @@ bool SetParameterText(hosting::HostedPlugin& plugin, int index, const std::strin
   } else {
     std::string known;
     for (const ValueText& t : ValueTexts(plugin, index, info.stepCount)) known += (known.empty() ? "" : ", ") + t.text;
-    *error = quoted + "unknown value \"" + value + "\" (" + (known.empty() ? "a number from " + range : "one of: " + known) + ")";
+    *error = quoted + "unknown value \"" + value + "\" (" +
+             (known.empty() ? "a number from " + range : "one of: " + known) + ")";
   }
   return false;
 }

@@ -1,9 +1,9 @@
 #include "app/render/UnfinishedFile.h"
 
+#include <unistd.h>
 #include <climits>
 #include <csignal>
 #include <cstring>
-#include <unistd.h>
 
 #include <atomic>
 #include <iterator>

@@ -1,8 +1,8 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sndfile.h>
 #include <spawn.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -277,8 +277,9 @@ TEST_F(RenderFolder, EachBadInputGetsOneLineAndNoFileUnderOutsName) {
   const std::string text = Path("notes.wav");
   std::ofstream(text) << "not audio at all\n";
   fs::create_directory(Path("folder.wav"));
-  const std::string fast = WriteClaimingRate("fast.wav", 67108864), fastest = WriteClaimingRate("fastest.wav", 0x7fffffff),
-                    slow = WriteClaimingRate("slow.wav", 1), under = WriteClaimingRate("under.wav", 7999);
+  const std::string fast = WriteClaimingRate("fast.wav", 67108864),
+                    fastest = WriteClaimingRate("fastest.wav", 0x7fffffff), slow = WriteClaimingRate("slow.wav", 1),
+                    under = WriteClaimingRate("under.wav", 7999);
   const std::string nan = WriteAiffClaimingRate("nan.aiff", 0x7fff, 0xc000000000000000),
                     huge = WriteAiffClaimingRate("huge.aiff", 0x4000 + 400, 0x8000000000000000);
   const std::string rates = ", outside what a plug-in host offers (8000 to 768000 Hz)";
@@ -292,15 +293,20 @@ TEST_F(RenderFolder, EachBadInputGetsOneLineAndNoFileUnderOutsName) {
       {"a channel count no layout takes", {QF_MORVANE_VST2, mono, "OUT"}, "1 channel, but"},
       {"an unknown parameter", {QF_MORVANE_VST3, stereo, "OUT", "--param", "No Such Knob=1"}, "unknown parameter"},
       {"an unknown value text", {QF_MORVANE_VST2, stereo, "OUT", "--param", "Type 1=Z-Peak"}, "unknown value"},
-      {"a value out of range", {QF_MORVANE_VST3, stereo, "OUT", "--param", "Gain 1=40"}, "out of range (-48.00 to 30.00 dB)"},
+      {"a value out of range",
+       {QF_MORVANE_VST3, stereo, "OUT", "--param", "Gain 1=40"},
+       "out of range (-48.00 to 30.00 dB)"},
       {"a plug-in file that does not load", {text, stereo, "OUT"}, "does not load"},
       {"a plug-in file that is not there", {Path("none.vst3"), stereo, "OUT"}, "no such plug-in file"},
       {"a program the plug-in does not have", {QF_MORVANE_VST2, stereo, "OUT", "--program", "99"}, "programs"},
       {"a side chain for a plug-in without one", {QF_MORVANE_VST3, stereo, "OUT", "--side-chain", mono}, "side chain"},
       {"an output type we do not write", {QF_MORVANE_VST3, stereo, Path("out.mp3")}, "unknown sound file type"},
-      {"an output folder that does not exist", {QF_MORVANE_VST3, stereo, Path("none/out.wav")},
+      {"an output folder that does not exist",
+       {QF_MORVANE_VST3, stereo, Path("none/out.wav")},
        "cannot be written (No such file or directory)"},
-      {"an output that is a folder", {QF_MORVANE_VST3, stereo, Path("folder.wav")}, "cannot be written (Is a directory)"},
+      {"an output that is a folder",
+       {QF_MORVANE_VST3, stereo, Path("folder.wav")},
+       "cannot be written (Is a directory)"},
       {"a device as input", {QF_MORVANE_VST2, "/dev/zero", "OUT"}, "/dev/zero: not a sound file (not a regular file)"},
       {"a folder as input", {QF_MORVANE_VST2, folder.string(), "OUT"}, "not a sound file (Is a directory)"},
       {"a WAV claiming 67 MHz", {QF_MORVANE_VST3, fast, "OUT"}, "fast.wav: a rate of 67108864 Hz"},
@@ -336,8 +342,8 @@ TEST_F(RenderFolder, AnInterruptedRenderLeavesNothingBehind) {
   const std::string in = WriteDemo("in.wav", 30.0);
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(strsignal(signal));
-    RenderProgram render({QF_RENDER_PROGRAM, QF_MORVANE_VST3, in, Path("out.wav"), "--param", "Vrd Quality Mode=Ultra 2",
-                          "--param", "OS Mode=4x"},
+    RenderProgram render({QF_RENDER_PROGRAM, QF_MORVANE_VST3, in, Path("out.wav"), "--param",
+                          "Vrd Quality Mode=Ultra 2", "--param", "OS Mode=4x"},
                          Path("log.txt"));
     ASSERT_GT(render.Pid(), 0);
     const std::string unfinished = Path(".out.wav.partial-" + std::to_string(render.Pid()));
@@ -518,7 +524,7 @@ TEST_F(RenderFolder, PresetsOfEachKindSetTheParameters) {
 TEST_F(RenderFolder, SavesTheEditorOfEitherFileAsAPng) {
   const std::string in = WriteDemo("in.wav", 0.2);
   for (const auto& [plugin, scale] : {std::pair{QF_MORVANE_VST3, 1.0}, std::pair{QF_MORVANE_VST2, 1.0},
-                                       std::pair{QF_MORVANE_VST3, 1.5}, std::pair{QF_MORVANE_VST2, 1.5}}) {
+                                      std::pair{QF_MORVANE_VST3, 1.5}, std::pair{QF_MORVANE_VST2, 1.5}}) {
     SCOPED_TRACE(std::string(plugin) + " at " + std::to_string(scale));
     const std::string png = Path("editor.png");
     std::vector<std::string> args = {plugin, in, Path("out.wav"), "--editor-png", png};

@@ -45,10 +45,11 @@ AAX_IParameter* IFxAAX::MakeHostParameter(const IParamValue& parameter, const ch
         const char* text = parameter.ValueTextAt(i, &value);
         texts.emplace(value, text);  // the first text of a value counts
       }
-      auto* made = new (std::nothrow) AAX_CParameter<int>(
-          id, parameter.Name(), current, AAX_CLinearTaperDelegate<int, 1>(minimum, maximum),
-          AAX_CIFxDisplayDelegate<int>(&parameter, AAX_CStringDisplayDelegate(std::move(texts))),
-          parameter.automatable);
+      // The kit's displays show the values; typed texts read by the parameter's own rule.
+      const AAX_CIFxDisplayDelegate<int> display(&parameter, AAX_CStringDisplayDelegate(std::move(texts)));
+      auto* made = new (std::nothrow)
+          AAX_CParameter<int>(id, parameter.Name(), current, AAX_CLinearTaperDelegate<int, 1>(minimum, maximum),
+                              display, parameter.automatable);
       if (made) {
         made->SetNumberOfSteps(parameter.ValueTextCount());
         made->SetType(kAAX_ParameterDiscrete);
@@ -56,11 +57,12 @@ AAX_IParameter* IFxAAX::MakeHostParameter(const IParamValue& parameter, const ch
       return made;
     }
     case kParamInt: {
-      auto* made = new (std::nothrow) AAX_CParameter<int>(
-          id, parameter.Name(), current, AAX_CLinearTaperDelegate<int, 1>(minimum, maximum),
-          AAX_CIFxDisplayDelegate<int>(&parameter, AAX_CUnitDisplayDelegateDecorator<int>(
-                                                       AAX_CNumberDisplayDelegate<int>(2, 0), parameter.UnitLabel())),
-          parameter.automatable);
+      const AAX_CIFxDisplayDelegate<int> display(
+          &parameter,
+          AAX_CUnitDisplayDelegateDecorator<int>(AAX_CNumberDisplayDelegate<int>(2, 0), parameter.UnitLabel()));
+      auto* made = new (std::nothrow)
+          AAX_CParameter<int>(id, parameter.Name(), current, AAX_CLinearTaperDelegate<int, 1>(minimum, maximum),
+                              display, parameter.automatable);
       if (made) {
         made->SetNumberOfSteps(kContinuousSteps);
         made->SetType(kAAX_ParameterContinuous);
@@ -68,11 +70,11 @@ AAX_IParameter* IFxAAX::MakeHostParameter(const IParamValue& parameter, const ch
       return made;
     }
     case kParamDouble: {
+      const AAX_CIFxDisplayDelegate<double> display(
+          &parameter,
+          AAX_CUnitDisplayDelegateDecorator<double>(AAX_CNumberDisplayDelegate<double>(2, 0), parameter.UnitLabel()));
       auto* made = new (std::nothrow) AAX_CParameter<double>(
-          id, parameter.Name(), parameter.value, AAX_CIFxTaperDelegate(&parameter),
-          AAX_CIFxDisplayDelegate<double>(&parameter, AAX_CUnitDisplayDelegateDecorator<double>(
-                                                          AAX_CNumberDisplayDelegate<double>(2, 0), parameter.UnitLabel())),
-          parameter.automatable);
+          id, parameter.Name(), parameter.value, AAX_CIFxTaperDelegate(&parameter), display, parameter.automatable);
       if (made) {
         made->SetNumberOfSteps(kContinuousSteps);
         made->SetType(kAAX_ParameterContinuous);

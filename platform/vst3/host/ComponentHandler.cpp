@@ -29,7 +29,8 @@ class ContextMenu : public vst3::IContextMenu, public vst3::FObject {
   uint32_t QF_VST3_CALL addRef() override { return AddReference(); }
   uint32_t QF_VST3_CALL release() override { return ReleaseReference(); }
   int32_t QF_VST3_CALL getItemCount() override { return static_cast<int32_t>(mItems.size()); }
-  vst3::Result QF_VST3_CALL getItem(int32_t index, vst3::ContextMenuItem* item, vst3::IContextMenuTarget** target) override {
+  vst3::Result QF_VST3_CALL getItem(int32_t index, vst3::ContextMenuItem* item,
+                                    vst3::IContextMenuTarget** target) override {
     if (index < 0 || index >= getItemCount() || !item) return vst3::kInvalidArgument;
     *item = mItems[static_cast<size_t>(index)].item;
     if (target) *target = mItems[static_cast<size_t>(index)].target;

@@ -143,7 +143,8 @@ TEST_F(Vst3Wrapper, TextsFollowTheValueProcessingUsesBothWays) {
   value = -1.0;
   for (const char* refused : {"loud", "nan", "inf", "1e999", "99", "3 Hz"})
     EXPECT_FALSE(plugin->ParameterFromText(kGainDb, refused, &value)) << refused;
-  for (const char* refused : {"3", "-1", "8x"}) EXPECT_FALSE(plugin->ParameterFromText(kShape, refused, &value)) << refused;
+  for (const char* refused : {"3", "-1", "8x"})
+    EXPECT_FALSE(plugin->ParameterFromText(kShape, refused, &value)) << refused;
   EXPECT_EQ(value, -1.0);
   EXPECT_EQ(plugin->ParameterText(kGainDb, 0.75), "12.00");
 }
