@@ -143,7 +143,7 @@ bool IParamValue::PlainFromText(const char* text, double* plain) const noexcept 
     listed = Texts()[i].value;
   }
   if (found) {
-    *plain = listed;
+    *plain = std::clamp<double>(listed, minimum, maximum);
     return true;
   }
   double number = 0.0, factor = 1.0;

@@ -171,7 +171,7 @@ TEST(IParamValue, DisplayTextsAndLabels) {
 // One rule for what hosts and users type: value texts, numbers as displayed with the unit or
 // none; nothing outside the range, in another unit or not finite, whatever the parameter's kind.
 TEST(IParamValue, PlainFromTextTakesValueTextsAndNumbersInRangeOnly) {
-  IParamValue gain, frequency, mix, mode, numbered, reduction;
+  IParamValue gain, frequency, mix, mode, numbered, reduction, floor;
   gain.DefineDouble("Gain", 0.0, -48.0, 30.0, 0.01, "dB");
   frequency.DefineDouble("Freq", 1000.0, 50.0, 20000.0, 0.001, "Hz");
   frequency.PrepareLogMapping();
@@ -184,6 +184,8 @@ TEST(IParamValue, PlainFromTextTakesValueTextsAndNumbersInRangeOnly) {
   for (const char* text : {"1", "2", "3"}) numbered.AddValueText(numbered.ValueTextCount(), text);
   reduction.DefineDouble("Reduction", 0.0, 0.0, 40.0, 0.1, "dB");
   reduction.negateDisplay = true;
+  floor.DefineDouble("Floor", 0.0, -60.0, 0.0, 0.1, "dB");
+  floor.AddValueText(-100, "-inf");  // a text of a value beyond the range
   const std::string digits(400, '9');
   struct Case {
     const IParamValue* p;
@@ -235,6 +237,8 @@ TEST(IParamValue, PlainFromTextTakesValueTextsAndNumbersInRangeOnly) {
       {&numbered, "3", true, 2.0},
       {&reduction, "-6", true, 6.0},  // as displayed, negated
       {&reduction, "6", false, 0.0},
+      {&floor, "-inf", true, -60.0},  // the text, held to the range
+      {&floor, "-61", false, 0.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.p->Name()) + " \"" + c.text.substr(0, 20) + "\"");
