@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "app/standalone/DebugPrint.h"
+#include "framework/core/IDenormalGuard.h"
 #include "framework/core/IFxBase.h"
 #include "framework/core/IScopedLock.h"
 
@@ -245,6 +246,7 @@ void StandaloneAudio::ProcessDeviceBuffer(double* output, const double* input, u
     ++mCallbacks;
     return;
   }
+  IDenormalGuard flushDenormals;
   std::fill(mInputScratch.begin(), mInputScratch.end(), 0.0);
   std::fill(mOutputScratch.begin(), mOutputScratch.end(), 0.0);
   // Mono input, or a one-input device, feeds every slot from the first channel; other slots

@@ -3,6 +3,8 @@
 // own block processing called directly, on the same loaded bundle and buffers.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "framework/formats/vst3/IFxVST3.h"
@@ -111,6 +113,39 @@ void BM_Process32(benchmark::State& state) {
   Label(state);
 }
 
+// A fade's cost: 64-bit blocks of 512 with the input held at a level of 10^-n (the third argument:
+// 0 loud, 300 near the smallest normal double, 310 and 320 subnormal), after 200 blocks at that
+// level so that the product's filters and convolver have faded with it. The first argument is the
+// product as elsewhere; the second the road: 0 the wrapper's process call, which flushes denormal
+// numbers, 1 the product's block processing called directly in the caller's mode, unflushed.
+// Through the wrapper a block costs the same at every level.
+void BM_FadingInput(benchmark::State& state) {
+  constexpr int kFrames = 512;
+  Rig rig(Bundle(state.range(0)), kFrames, true);
+  const double level = std::pow(10.0, -static_cast<double>(state.range(2)));
+  uint32_t noise = 1;
+  for (auto& channel : rig.doubleIn)
+    for (double& x : channel) {
+      noise = noise * 1664525u + 1013904223u;
+      x = level * (static_cast<double>(noise >> 8) / 8388608.0 - 1.0);
+    }
+  const bool direct = state.range(1) == 1;
+  auto block = [&] {
+    if (direct)
+      rig.object->ProcessAudioBlock(rig.doubleInPointers.data(), rig.doubleOutPointers.data(), kFrames);
+    else
+      rig.plugin->Processor()->process(&rig.data);
+  };
+  rig.plugin->Processor()->process(&rig.data);  // tells the product which channels are connected
+  for (int i = 0; i < 200; ++i) block();
+  for (auto _ : state) {
+    block();
+    benchmark::DoNotOptimize(rig.doubleOut[0][0]);
+  }
+  state.SetLabel(std::string(state.range(0) == 0 ? "TestGain" : "Morvane") + (direct ? ", direct" : ", process call"));
+}
+
+BENCHMARK(BM_FadingInput)->ArgsProduct({{0, 1}, {0, 1}, {0, 300, 310, 320}})->ArgNames({"product", "road", "level"});
 // First argument: 0 the test product, 1 Morvane; second: frames per block.
 BENCHMARK(BM_ProductDirect)->ArgsProduct({{0, 1}, {64, 512}});
 BENCHMARK(BM_Process64)->ArgsProduct({{0, 1}, {64, 512}});

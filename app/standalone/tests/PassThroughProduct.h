@@ -9,6 +9,7 @@
 
 #include "framework/formats/FxWrapper.h"
 #include "framework/core/FourCharCode.h"
+#include "framework/core/IDenormalGuard.h"
 #include "framework/graphics/core/IGraphicsWin.h"
 
 class PassThroughProduct : public IFxWrapper {
@@ -26,6 +27,7 @@ class PassThroughProduct : public IFxWrapper {
 
   void ProcessAudioBlock(double** inputs, double** outputs, int frames) override {
     ++blocks;
+    flushedInBlock = IDenormalGuard::Flushing();
     if (frames != lastFrames.exchange(frames) && blocks > 1) ++frameChanges;
     // Channels beyond the first pair: their inputs summed up, their outputs written over.
     for (int c = 0; c < NumOutputs(); ++c)
@@ -50,6 +52,7 @@ class PassThroughProduct : public IFxWrapper {
   int guiOpened = 0, guiClosing = 0;
   std::atomic<int> blocks{0}, lastFrames{0}, frameChanges{0}, resets{0};
   bool record = false;
+  bool flushedInBlock = false;  // denormals flushed while the last block ran
   std::vector<std::vector<double*>> recordedInputs, recordedOutputs;
   std::atomic<int> midiCount{0};
   double spareInputSum = 0.0;

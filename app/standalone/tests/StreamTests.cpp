@@ -3,6 +3,10 @@
 #include <cmath>
 #include <vector>
 
+#if defined(__SSE__) || defined(__x86_64__)
+#include <xmmintrin.h>
+#endif
+
 #include "app/standalone/StandaloneAudio.h"
 #include "app/standalone/tests/PassThroughProduct.h"
 
@@ -118,6 +122,24 @@ TEST(AudioCallback, SpareSlotsReadZerosAndWriteNowhere) {
   s.Run(StandaloneAudio::kMutedBuffers + 2);
   EXPECT_EQ(s.out[127], 2063.0);
   EXPECT_EQ(s.product.spareInputSum, 0.0);
+}
+
+TEST(AudioCallback, TheProductRunsWithDenormalsFlushedAndTheDeviceThreadKeepsItsMode) {
+#if defined(__SSE__) || defined(__x86_64__)
+  Stream s;
+  s.Prepare(64, 32, 2, 2, 2);
+  s.Run(StandaloneAudio::kMutedBuffers);
+  const unsigned original = _mm_getcsr();
+  constexpr unsigned kDefaultMode = 0x1F80, kFlags = 0x3F;  // the low bits are exception flags
+  _mm_setcsr(kDefaultMode);
+  s.Run();
+  const unsigned after = _mm_getcsr();
+  _mm_setcsr(original);
+  EXPECT_TRUE(s.product.flushedInBlock);
+  EXPECT_EQ(after & ~kFlags, kDefaultMode);
+#else
+  GTEST_SKIP() << "no SSE control register";
+#endif
 }
 
 TEST(AudioCallback, XrunsAreCounted) {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "framework/core/IDenormalGuard.h"
 #include "framework/core/IScopedLock.h"
 #include "framework/graphics/core/IGraphics.h"
 #include "platform/aax/AAX_IController.h"
@@ -48,6 +49,7 @@ void IFxAAX::DeliverMidi(const AAX_RenderContext& context) {
 }
 
 void IFxAAX::RenderBlock(const AAX_RenderContext& context) {
+  IDenormalGuard flushDenormals;
   IScopedLock lock(&instanceLock);
   const bool bypass = masterBypass && masterBypass->GetValueAsBool();
   AAX_EStemFormat inputStem = kAAX_StemNone, outputStem = kAAX_StemNone;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/core/IChannelDelay.h"
+#include "framework/core/IDenormalGuard.h"
 #include "framework/core/IParamValue.h"
 #include "framework/core/IScopedLock.h"
 #include "framework/core/ITransportInfo.h"
@@ -44,6 +45,7 @@ void IFxRTAS::SetChannelConnections(int inputs, int outputs) noexcept {
 }
 
 bool IFxRTAS::RunBlock(float** inputs, float** outputs, int frames, bool bypass) {
+  IDenormalGuard flushDenormals;
   IScopedLock lock(&instanceLock);
   // A host block longer than the quantum it announced grows the buffers instead of overrunning.
   if (!EnsureBlockSize(frames)) return false;

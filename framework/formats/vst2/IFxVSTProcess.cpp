@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "framework/core/IDenormalGuard.h"
 #include "framework/core/IScopedLock.h"
 #include "framework/formats/vst2/IFxVST.h"
 #include "framework/graphics/core/IGraphics.h"
@@ -21,6 +22,7 @@ void Silence(Sample** outputs, int count, int frames) {
 void IFxVST::processReplacing(vst2::EffectRecord* record, float** inputs, float** outputs, int32_t frames) {
   IFxVST* fx = FromEffect(record);
   if (!fx || frames <= 0) return;
+  IDenormalGuard flushDenormals;
   IScopedLock lock(&fx->instanceLock);
   // A block over the size the host declared grows the channel buffers first; when they cannot
   // grow, the block is silence rather than a write past their end.
@@ -36,6 +38,7 @@ void IFxVST::processReplacing(vst2::EffectRecord* record, float** inputs, float*
 void IFxVST::processDoubleReplacing(vst2::EffectRecord* record, double** inputs, double** outputs, int32_t frames) {
   IFxVST* fx = FromEffect(record);
   if (!fx || frames <= 0) return;
+  IDenormalGuard flushDenormals;
   IScopedLock lock(&fx->instanceLock);
   if (!fx->EnsureBlockSize(frames)) return Silence(outputs, fx->effect.numOutputs, frames);
   fx->TrackProcessLevel();
@@ -49,6 +52,7 @@ void IFxVST::processDoubleReplacing(vst2::EffectRecord* record, double** inputs,
 void IFxVST::process(vst2::EffectRecord* record, float** inputs, float** outputs, int32_t frames) {
   IFxVST* fx = FromEffect(record);
   if (!fx || frames <= 0) return;
+  IDenormalGuard flushDenormals;
   IScopedLock lock(&fx->instanceLock);
   // The accumulating form grows its buffers like the others: what cannot be held adds nothing.
   if (!fx->EnsureBlockSize(frames)) return;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "framework/core/IDenormalGuard.h"
 #include "framework/core/IEditorCalls.h"
 #include "framework/core/IScopedLock.h"
 #include "framework/formats/vst3/IFxVST3.h"
@@ -172,6 +173,7 @@ void IFxVST3::ConnectOutputs(const vst3::ProcessData& data, bool doublePrecision
 
 vst3::Result IFxVST3::process(vst3::ProcessData* data) {
   if (!data) return vst3::kResultOk;
+  IDenormalGuard flushDenormals;
   IScopedLock lock(&instanceLock);
   if (data->processContext) mContext = *data->processContext;
   ApplyParameterQueues(data->inputParameterChanges);

@@ -1,8 +1,13 @@
 #include "platform/hosting/testing/ValidationBattery.h"
 
 #include <atomic>
+#include <cfloat>
 #include <cmath>
 #include <thread>
+
+#if defined(__SSE__) || defined(__x86_64__)
+#include <xmmintrin.h>
+#endif
 
 namespace hosting::testing {
 
@@ -91,6 +96,45 @@ TEST_P(ValidationBattery, EveryRateBlockAndSampleSizeGivesCleanOutput) {
       ASSERT_TRUE(plugin->SetActive(false));
     }
   }
+}
+
+// Hosts set the floating-point mode as they like. Every block runs with denormal numbers flushed,
+// so subnormal input never comes out subnormal (a fade's tail costs what loud audio costs), and the
+// host finds its own mode again after each call, whether it flushes itself or not.
+TEST_P(ValidationBattery, BlocksRunWithDenormalsFlushedAndLeaveTheHostsMode) {
+#if defined(__SSE__) || defined(__x86_64__)
+  // The low six bits are the sticky exception flags that any arithmetic sets, not the mode.
+  constexpr unsigned kDefaultMode = 0x1F80, kFlushing = 0x8040, kFlags = 0x3F;
+  const unsigned original = _mm_getcsr();
+  for (bool doublePrecision : {false, true}) {
+    std::unique_ptr<HostedPlugin> plugin = NewInstance();
+    ASSERT_NE(plugin, nullptr);
+    ASSERT_TRUE(Prepare(*plugin, 48000.0, doublePrecision));
+    // Every input sample is subnormal in the sample size the plug-in receives.
+    const double level = doublePrecision ? 1e-310 : 1e-40;
+    const double smallestNormal = GetParam().rendersDouble && doublePrecision ? DBL_MIN : FLT_MIN;
+    for (unsigned hostMode : {kDefaultMode, kDefaultMode | kFlushing}) {
+      SCOPED_TRACE(::testing::Message() << (doublePrecision ? 64 : 32) << "-bit, host mode " << std::hex << hostMode);
+      // Past any latency, so the product's own results come out.
+      for (int block = 0; block < 12; ++block) {
+        const auto inputs = Noise(plugin->NumInputs(), kMaxBlock, level, 40 + block);
+        _mm_setcsr(hostMode);
+        const auto outputs = ProcessBlock(*plugin, inputs, kMaxBlock);
+        const unsigned after = _mm_getcsr();
+        _mm_setcsr(original);
+        ASSERT_EQ(after & ~kFlags, hostMode) << "block " << block;
+        for (size_t c = 0; c < outputs.size(); ++c)
+          for (int i = 0; i < kMaxBlock; ++i) {
+            const double x = outputs[c][static_cast<size_t>(i)];
+            ASSERT_TRUE(x == 0.0 || std::fabs(x) >= smallestNormal)
+                << "block " << block << " channel " << c << " frame " << i << " holds " << x;
+          }
+      }
+    }
+  }
+#else
+  GTEST_SKIP() << "no SSE control register";
+#endif
 }
 
 TEST_P(ValidationBattery, EveryParameterAutomatedEvery32Samples) {
