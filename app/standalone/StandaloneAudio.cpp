@@ -266,6 +266,7 @@ void StandaloneAudio::ProcessDeviceBuffer(double* output, const double* input, u
     {
       IScopedLock lock(&mPlugin->instanceLock);
       mPlugin->ProcessAudioBlock(mInputPointers.data(), mOutputPointers.data(), int(block));
+      mPlugin->ApplyRequestedLatencyInBlock();
     }
     if (mFadeGain >= 1.0) continue;  // faded in: the gain is exactly 1
     for (unsigned j = i; j < i + block; ++j) {

@@ -24,7 +24,8 @@ IFxBase::IFxBase(int numParameters, const char* layouts, int numPresets, const c
       doesChunks(chunks),
       isInstrument(instrument),
       takesMidi(midi),
-      latency(latencySamples) {
+      latency(latencySamples),
+      requestedLatency(latencySamples) {
   Trace("IFxBase::IFxBase", 127, "%s:%s", effect ? effect : "", MakeTimeStampText());
   for (int i = 0; i < numParameters; ++i) {
     auto* parameter = new (std::nothrow) IParamValue();
@@ -120,13 +121,24 @@ void IFxBase::HelperThreadTick() {
 
 void IFxBase::ApplyRequestedLatency() {
   // The tick runs on the editor's thread while audio may run: the latency and the delay line
-  // change only under the instance lock. A tick that finds the lock held leaves the change to a
-  // later one: waiting for it would have every block that ends wake this thread, a system call
-  // per block on the audio thread when blocks run back to back (an offline render).
+  // change only under the instance lock. A tick that finds the lock held leaves the change to the
+  // block that holds it: waiting for it would have every block that ends wake this thread, a
+  // system call per block on the audio thread when blocks run back to back (an offline render).
   if (!instanceLock.TryEnter()) return;
-  if (requestedLatency != latency) ChangeLatency(requestedLatency);
+  ApplyRequestedLatencyInBlock();
   instanceLock.Leave();
 }
+
+void IFxBase::ApplyRequestedLatencyInBlock() {
+  if (requestedLatency != latency.load(std::memory_order_relaxed)) ChangeLatency(requestedLatency);
+}
+
+void IFxBase::BackgroundTick() {
+  HelperThreadTick();
+  SendLateHostNotices();
+}
+
+void IFxBase::SendLateHostNotices() {}
 
 void IFxBase::ActivationChanged(bool) { IScopedLock lock(&instanceLock); }
 

@@ -116,6 +116,10 @@ public:
   virtual void NotifyHostStateChanged();
   virtual void PresetChanged();
   virtual void ChangeBlockSize(int frames);
+  // The background tick's part in the wrapper: tells the host what it must hear and its own
+  // threads did not take in time (IHostNotice). Runs on the editor's background thread, never
+  // under the instance lock. The base tells nothing.
+  virtual void SendLateHostNotices();
 
   // ---- Parameters.
   int NumParameters() const noexcept { return parameters.Count(); }
@@ -241,9 +245,16 @@ public:
   bool SerializePresets(IStateBuffer* bank);
   int UnserializePresets(const IStateBuffer* bank, int pos);
 
-  // The requested latency becomes the latency, from the editor's background tick: only when the
-  // instance lock is free at once, else a later tick does it.
+  // The requested latency becomes the latency. Every block does it at its end, under the lock
+  // it holds, so what the host's queries answer is the delay of the audio from that block on,
+  // whether blocks come paced or back to back; the wrapper then tells the host from a thread its
+  // format allows. The editor's background tick (and the RTAS idle call) does it too while no
+  // blocks come, when the instance lock is free at once.
   void ApplyRequestedLatency();
+  void ApplyRequestedLatencyInBlock();
+  // What the editor's background thread calls every 10 ms: the product's tick, then the
+  // wrapper's late host notices, whatever the product's tick does.
+  void BackgroundTick();
 
   // ---- The diagnostic hook: the framework calls it at fixed points; it does nothing here.
   static void Trace(const char* function, int line, const char* format, ...) noexcept
@@ -287,8 +298,10 @@ public:
   HeapBuffer outputPointers{4096};  // double*, one per output channel
   PointerList inputChannels;        // IChannel, owned
   PointerList outputChannels;       // IChannel, owned
-  int32_t requestedLatency = 0;  // applied from the editor's background tick where the build does so
-  bool latencyReported = false;  // whether the host accepted the last latency change
+  // What the product wants (the constructor's latency at first); written and read under the
+  // instance lock.
+  int32_t requestedLatency;
+  std::atomic<bool> latencyReported{false};  // whether the host accepted the last latency change
   // Products with the sectioned state chunk: their state-format version, so that the slots the
   // preset fillers and preset files fill carry that form (0: the plain form).
   int32_t sectionedPresetVersion = 0;

@@ -1,6 +1,7 @@
 // Channel buffers, 32-bit conversion, the bypass delay line and block processing of the plug-in
 // object. All of it runs in the wrapper's process call under the instance lock, except
-// ChangeLatency, which takes the lock itself for callers outside that call.
+// ChangeLatency, which takes the lock itself for callers outside that call. A block ends by
+// applying the latency the product asked for, so that no gap between blocks is needed for it.
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -151,6 +152,8 @@ void IFxBase::CreateBypassDelay() noexcept {
 
 void IFxBase::ChangeLatency(int samples) {
   IScopedLock lock(&instanceLock);
+  // A latency set directly is also what the product wants, or the next block would undo it.
+  requestedLatency = samples;
   latency.store(samples, std::memory_order_relaxed);
   if (bypassDelay) bypassDelay->SetLength(samples);
 }
@@ -185,6 +188,7 @@ void IFxBase::SilenceOutputsBeyondDelay(int frames) const noexcept {
 void IFxBase::ProcessChannelBuffers(int frames) {
   if (latency.load(std::memory_order_relaxed) > 0 && bypassDelay) bypassDelay->Process(InputPointers(), nullptr, frames);
   ProcessAudioBlock(InputPointers(), OutputPointers(), frames);
+  ApplyRequestedLatencyInBlock();
 }
 
 void IFxBase::ProcessChannelBuffersFloat(int frames) {
@@ -201,6 +205,7 @@ void IFxBase::PassThroughChannelBuffers(int frames) {
   } else {
     CopyInputsToOutputs(InputPointers(), OutputPointers(), frames);
   }
+  ApplyRequestedLatencyInBlock();
 }
 
 void IFxBase::PassThroughChannelBuffersFloat(int frames) {

@@ -153,7 +153,6 @@ class Morvane : public IFxWrapper, public IFxPresetmanager, public IFxPathes, pu
   void ApplyOutputGain(double** out, int frames, int channels) noexcept;
   void FeedInputAnalyser(double** in, int frames, int channels) noexcept;
   void FeedOutputAnalyser(double** out, int frames, int channels) noexcept;
-  void HelperThreadTick() override;
 
   // ---- Set-up for the processing rate, the oversampling factor and the quality mode that the
   // online or offline settings give. All of it runs under the instance lock, never during a block.

@@ -193,13 +193,3 @@ void Morvane::ReportLatencyOnActivation(int samples) {
   requestedLatency = samples;
   ChangeLatency(samples);
 }
-
-void Morvane::HelperThreadTick() {
-  // The audio thread only records a new latency as pending. The framework's tick reports it in
-  // the VST builds and the RTAS wrapper on the host's idle call; an AAX host is told from here,
-  // off the audio thread.
-  if (FormatId() == kFormatAAX)
-    ApplyRequestedLatency();
-  else
-    IFxBase::HelperThreadTick();
-}

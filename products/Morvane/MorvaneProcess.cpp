@@ -39,8 +39,8 @@ void Morvane::ProcessAudioBlock(double** inputs, double** outputs, int frames) {
 }
 
 void Morvane::ProcessDsp(double** inputs, double** outputs, int frames) noexcept {
-  // The host hears of a new latency from a thread its format allows (HelperThreadTick or the
-  // wrapper's idle call), never from here.
+  // The framework makes it the latency at the end of this block; the wrapper tells the host from
+  // a thread its format allows.
   if (latencySamples != latency) requestedLatency = latencySamples;
   const int inputCount = numInputsConnected, outputCount = numOutputsConnected;
   const int active = std::min({inputCount, outputCount, 2});

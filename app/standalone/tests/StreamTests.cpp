@@ -142,6 +142,17 @@ TEST(AudioCallback, TheProductRunsWithDenormalsFlushedAndTheDeviceThreadKeepsIts
 #endif
 }
 
+// No gap is needed between callbacks: a latency the product asks for holds from the end of the
+// block that asked.
+TEST(AudioCallback, ARequestedLatencyHoldsAfterTheNextBlock) {
+  Stream s;
+  s.Prepare(64, 32, 2, 2, 2);
+  s.Run(StandaloneAudio::kMutedBuffers);
+  s.product.requestedLatency = 48;
+  s.Run();
+  EXPECT_EQ(s.product.latency, 48);
+}
+
 TEST(AudioCallback, XrunsAreCounted) {
   Stream s;
   s.Prepare(64, 32, 2, 2, 2);

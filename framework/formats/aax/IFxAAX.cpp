@@ -226,7 +226,14 @@ bool IFxAAX::ResizeEditorWindow(int width, int height, int scaleIndex) {
 
 void IFxAAX::ChangeLatency(int samples) {
   IFxBase::ChangeLatency(samples);
-  if (AAX_IController* controller = Controller()) latencyReported = controller->SetSignalLatency(samples) == 0;
+  mLatencyNotice.Raise();
+}
+
+void IFxAAX::SendLateHostNotices() {
+  // The host has no UI-thread calls of ours to wait for: every tick tells what is pending.
+  if (!mLatencyNotice.Take()) return;
+  if (AAX_IController* controller = Controller())
+    latencyReported = controller->SetSignalLatency(latency.load(std::memory_order_relaxed)) == 0;
 }
 
 bool IFxAAX::SendMidiToHost(const IMidiEvent*) { return false; }  // no MIDI output node

@@ -5,6 +5,7 @@
 // the state chunk, and the host's answers about transport, editor size and latency.
 #include "framework/core/IFxBase.h"
 #include "framework/core/IFxWrapperExtras.h"
+#include "framework/core/IHostNotice.h"
 #include "framework/formats/aax/AAX_CIFxParameters.h"
 
 namespace platform {
@@ -34,9 +35,12 @@ class IFxAAX : public IFxBase, public AAX_CIFxParameters {
   void HostTransport(ITransportInfo* info) override;
   // False without an editor or while no host view is attached.
   bool ResizeEditorWindow(int width, int height, int scaleIndex) override;
+  // A new latency is told to the host from the editor's background tick, off the audio thread
+  // whose block end makes it, and without the instance lock.
   void ChangeLatency(int samples) override;
   bool SendMidiToHost(const IMidiEvent* message) override;
   void NotifyHostStateChanged() override;
+  void SendLateHostNotices() override;
 
   // ---- AAX_CIFxParameters: what the host does to the plug-in.
   platform::AAX_Result SetParameterFromHost(platform::AAX_CParamID id, double value, int32_t source) override;
@@ -66,4 +70,6 @@ class IFxAAX : public IFxBase, public AAX_CIFxParameters {
  private:
   platform::AAX_IParameter* MakeHostParameter(const IParamValue& parameter, const char* id);
   void DeliverMidi(const platform::AAX_RenderContext& context);
+
+  IHostNotice mLatencyNotice;
 };

@@ -147,10 +147,11 @@ void IFxProcess::RunIdle() { RunLibraryIdle(); }
 void IFxProcess::Idle() {
   CEffectProcess::Idle();
   if (!mProduct) return;
-  // The host asks for the latency again once told the state changed: a pending change is made
-  // here, on the host's idle call, never inside a block. The block records it under the instance
-  // lock, so both are compared under it too.
+  // The host asks for the latency again once told the state changed, which it hears here, on
+  // its idle call. The block applies a new latency at its end; while no blocks come, it is
+  // applied here when the instance lock is free.
   mProduct->ApplyRequestedLatency();
+  mProduct->TellHostOfLatency();
   mProduct->EditorIdle();
 }
 
@@ -298,8 +299,6 @@ rtas::ComponentResult IFxProcess::LatencySamples(int32_t* samples) {
     *samples = 0;
     return rtas::kNoErr;
   }
-  // The host's idle call may be changing it.
-  IScopedLock lock(&mProduct->instanceLock);
-  *samples = mProduct->latency;
+  *samples = mProduct->latency.load(std::memory_order_relaxed);
   return rtas::kNoErr;
 }

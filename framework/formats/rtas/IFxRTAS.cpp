@@ -143,5 +143,9 @@ void IFxRTAS::NotifyHostStateChanged() {
 
 void IFxRTAS::ChangeLatency(int samples) {
   IFxBase::ChangeLatency(samples);
-  NotifyHostStateChanged();
+  mLatencyNotice.Raise();
+}
+
+void IFxRTAS::TellHostOfLatency() {
+  if (mLatencyNotice.Take()) NotifyHostStateChanged();
 }

@@ -4,6 +4,7 @@
 // itself right after; until then the host operations do nothing.
 #include "framework/core/IFxBase.h"
 #include "framework/core/IFxWrapperExtras.h"
+#include "framework/core/IHostNotice.h"
 #include "framework/formats/rtas/ProcessInterface.h"
 
 class IFxRTAS : public IFxBase {
@@ -24,9 +25,11 @@ class IFxRTAS : public IFxBase {
   bool ResizeEditorWindow(int width, int height, int scaleIndex) override;
   bool SendMidiToHost(const IMidiEvent* message) override;
   void NotifyHostStateChanged() override;
-  // Latency changes reach the host through its latency query; the host asks again when told
-  // the state changed.
+  // Latency changes reach the host through its latency query, which answers the new latency
+  // from the end of the block that made it; the host asks again when told the state changed,
+  // which the host's idle call does (TellHostOfLatency), never the audio thread.
   void ChangeLatency(int samples) override;
+  void TellHostOfLatency();
 
   void AttachProcess(ProcessInterface* process);
   ProcessInterface* Process() const noexcept { return mProcess; }
@@ -47,4 +50,5 @@ class IFxRTAS : public IFxBase {
   bool mSideChainConnected = false;
   int mControlCount;
   ProcessInterface* mProcess = nullptr;
+  IHostNotice mLatencyNotice;
 };

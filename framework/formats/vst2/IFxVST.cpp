@@ -214,15 +214,16 @@ void IFxVST::ChangeLatency(int samples) {
     // background tick's: one relaxed store of the plain field.
     std::atomic_ref<int32_t>(effect.initialDelay).store(samples, std::memory_order_relaxed);
   }
-  // Any thread may get here, the audio thread too, but hosts take the I/O-changed notice only
-  // from their UI thread: it waits for the host's next idle call.
-  ioChangedPending.store(true, std::memory_order_release);
+  // Any thread may get here, the audio thread too: the notice waits for a thread that may tell.
+  ioChangedPending.Raise();
 }
 
-void IFxVST::ReportIoChanged() {
-  if (!ioChangedPending.exchange(false, std::memory_order_acq_rel)) return;
+void IFxVST::ReportIoChanged(bool late) {
+  if (!(late ? ioChangedPending.TakeIfLate() : ioChangedPending.Take())) return;
   latencyReported = CallHost(vst2::kHostIoChanged) != 0;
 }
+
+void IFxVST::SendLateHostNotices() { ReportIoChanged(true); }
 
 bool IFxVST::SendMidiToHost(const IMidiEvent* message) {
   if (!message) return false;

@@ -2,13 +2,21 @@
 // The VST2 format wrapper: an IFxBase that owns the VST 2.4 effect record a host drives it
 // through and reaches the host through the callback the entry point was given. Every callback
 // of the record takes the instance lock for its whole run (the dispatcher's close opcode leaves
-// it before the object goes away, the idle opcodes before they tell the host of a new latency). The module's entry points are in IFxVSTEntry.cpp, which each
-// VST2 file compiles itself (qf_fx_format_vst2).
+// it before the object goes away, the idle opcodes before they tell the host of a new latency).
+// The module's entry points are in IFxVSTEntry.cpp, which each VST2 file compiles itself
+// (qf_fx_format_vst2).
+//
+// A new latency is in the record's initialDelay from the end of the block that made it (hosts
+// such as Ardour read the field itself, and ignore the I/O-changed notice). The notice goes out
+// from the host's idle calls, on its UI thread, or, when none comes in time (an editor closed, a
+// host that sends none), from the editor's background tick; never from the audio thread and
+// never under the instance lock.
 #include <atomic>
 #include <cstdint>
 
 #include "framework/core/IFxBase.h"
 #include "framework/core/IFxWrapperExtras.h"
+#include "framework/core/IHostNotice.h"
 #include "platform/vst2/Vst2Abi.h"
 
 namespace platform {
@@ -54,6 +62,7 @@ class IFxVST : public IFxBase {
   void ChangeLatency(int samples) override;
   bool SendMidiToHost(const IMidiEvent* message) override;
   bool SendSysExToHost(const ISysExEvent* message) override;
+  void SendLateHostNotices() override;
 
   // ---- Fields, in the order of the object.
   vst2::EditorRect editorRect{};
@@ -84,8 +93,9 @@ class IFxVST : public IFxBase {
   void SetSpeakerArrangement(const vst2::SpeakerArrangement* arrangement, bool input);
   intptr_t OpenEditor(void* parent);
   void CloseEditor();
-  // The I/O-changed notice of a latency change, from the host's idle calls on its UI thread.
-  void ReportIoChanged();
+  // The I/O-changed notice of a latency change, when one is pending (of those, with late, only
+  // one that has waited IHostNotice::kLateMs).
+  void ReportIoChanged(bool late = false);
 
   // Block processing (IFxVSTProcess.cpp).
   void AttachFloatBuffers(float** inputs, float** outputs, int frames);
@@ -95,7 +105,7 @@ class IFxVST : public IFxBase {
   void RestrictToFirstTwoInputs();
 
   platform::Window* ownParent = nullptr;  // a frame of ours when the host's parent is not a window we know
-  std::atomic<bool> ioChangedPending{false};  // a latency change the host has not heard of yet
+  IHostNotice ioChangedPending;  // a latency change the host has not heard of yet
 };
 
 // The speaker-arrangement type for a channel count.

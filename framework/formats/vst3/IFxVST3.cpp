@@ -103,7 +103,7 @@ vst3::Result IFxVST3::initialize(vst3::FUnknown* context) {
   }
   ReservedHook();
   SelectPreset(0, false);
-  mPendingRestart.store(0);  // nothing the host has not read yet
+  mPendingRestart.Take();  // nothing the host has not read yet
   return result;
 }
 
@@ -141,6 +141,7 @@ vst3::Result IFxVST3::terminate() {
   DetachRunLoop(false);
   mViews.clear();
   mGroups.clear();
+  std::lock_guard<std::mutex> hold(mHandlerLock);  // it lets the handler go
   return SingleComponentEffect::terminate();
 }
 
@@ -206,8 +207,7 @@ vst3::Result IFxVST3::canProcessSampleSize(int32_t size) {
 }
 
 uint32_t IFxVST3::getLatencySamples() {
-  // The editor's background tick may be changing it.
-  IScopedLock lock(&instanceLock);
+  // No lock: hosts ask on their audio thread too (Ardour once told of a change).
   return static_cast<uint32_t>(std::max(latency.load(std::memory_order_relaxed), 0));
 }
 

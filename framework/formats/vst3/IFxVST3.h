@@ -8,14 +8,19 @@
 //
 // Thread rules: process runs on the audio thread under the instance lock; the state calls take
 // the same lock; everything else comes from the host's UI thread. Restart requests (latency,
-// program list) may arise on any thread, so they are queued and sent from the next UI-thread
-// call (and from the editor's run-loop timer), never from the audio or background thread.
+// program list) may arise on any thread, the audio thread among them, so they are queued and
+// sent from the next UI-thread call and from the host's run loop while the host gave one; a host
+// that gave none hears of them from the editor's background tick (IHostNotice), as Linux hosts
+// take them from any thread (Ardour serialises a restart against its own processing). Never from
+// the audio thread, never under the instance lock.
 #include <atomic>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "framework/core/IFxBase.h"
 #include "framework/core/IFxWrapperExtras.h"
+#include "framework/core/IHostNotice.h"
 #include "platform/vst3/SingleComponentEffect.h"
 
 class IFxVST3View;
@@ -46,6 +51,7 @@ class IFxVST3 : public IFxBase,
   // ---- Plug-in base and component.
   vst3::Result QF_VST3_CALL initialize(vst3::FUnknown* context) override;
   vst3::Result QF_VST3_CALL terminate() override;
+  vst3::Result QF_VST3_CALL setComponentHandler(vst3::IComponentHandler* handler) override;
   vst3::Result QF_VST3_CALL setActive(vst3::Bool8 state) override;
   vst3::Result QF_VST3_CALL setState(vst3::IBStream* state) override;
   vst3::Result QF_VST3_CALL getState(vst3::IBStream* state) override;
@@ -102,11 +108,13 @@ class IFxVST3 : public IFxBase,
   void ChangeLatency(int samples) override;
   bool SendMidiToHost(const IMidiEvent* message) override;
   void PresetChanged() override;
+  void SendLateHostNotices() override;
   // Tells the host the program list changed; the host's answer, or kResultFalse without a
   // handler. Sent at once on the UI thread.
   virtual vst3::Result NotifyProgramListChange(int32_t listId, int32_t programIndex);
 
-  // Sends the restart requests queued since the last UI-thread call. UI thread only.
+  // Sends the restart requests queued since the last UI-thread call. UI thread (or, for a host
+  // without a run loop, the background tick).
   void FlushPendingRestarts();
   // The host's UI-thread run loop, found on the host context (for the whole session) or else on
   // an editor's plug frame (while that editor is attached), calls FlushPendingRestarts on a timer.
@@ -135,7 +143,11 @@ class IFxVST3 : public IFxBase,
   bool ReadStream(vst3::IBStream* stream, IStateBuffer* into);
   bool WriteStream(vst3::IBStream* stream, const IStateBuffer& from);
   int PresetSteps() const noexcept { return NumPresets() > 1 ? NumPresets() - 1 : 0; }
-  void QueueRestart(int32_t flags) noexcept { mPendingRestart.fetch_or(flags); }
+  void QueueRestart(int32_t flags) noexcept { mPendingRestart.Raise(flags); }
+  void SendRestarts(int32_t flags);
+  // The component handler with a reference of the caller's (release it), or null: the background
+  // tick may send while the UI thread replaces it.
+  vst3::IComponentHandler* HoldHandler();
 
   int mSideChain;
   int mHostParameters;
@@ -145,7 +157,9 @@ class IFxVST3 : public IFxBase,
   std::vector<std::string> mGroups;
   std::string mInputNames[2];
   std::vector<std::string> mOutputNames;
-  std::atomic<int32_t> mPendingRestart{0};
+  IHostNotice mPendingRestart;
+  std::mutex mHandlerLock;  // the handler while it is stored, replaced or taken for a send
+  std::atomic<bool> mHasRunLoop{false};
   vst3::IRunLoop* mRunLoop = nullptr;
   vst3::ITimerHandler* mRestartTimer = nullptr;
   bool mRunLoopFromView = false;

@@ -44,8 +44,8 @@ void IFxVST3::HostTransport(ITransportInfo* info) {
 }
 
 void IFxVST3::ChangeLatency(int samples) {
-  // Any thread: the delay line changes under the instance lock, the host hears of it from the
-  // UI thread.
+  // Any thread, the audio thread at a block's end among them: the delay line changes under the
+  // instance lock; the host hears of it as the class comment says.
   IFxBase::ChangeLatency(samples);
   QueueRestart(vst3::kLatencyChanged);
 }
@@ -56,16 +56,35 @@ void IFxVST3::PresetChanged() {
   QueueRestart(vst3::kParamTitlesChanged);
 }
 
-void IFxVST3::FlushPendingRestarts() {
-  const int32_t flags = mPendingRestart.exchange(0);
-  if (!flags) return;
+void IFxVST3::FlushPendingRestarts() { SendRestarts(mPendingRestart.Take()); }
+
+void IFxVST3::SendLateHostNotices() {
+  // A host with a run loop hears from it, on its UI thread.
+  if (!mHasRunLoop.load()) SendRestarts(mPendingRestart.TakeIfLate());
+}
+
+vst3::IComponentHandler* IFxVST3::HoldHandler() {
+  std::lock_guard<std::mutex> hold(mHandlerLock);
   vst3::IComponentHandler* handler = Handler();
+  if (handler) handler->addRef();
+  return handler;
+}
+
+vst3::Result IFxVST3::setComponentHandler(vst3::IComponentHandler* handler) {
+  std::lock_guard<std::mutex> hold(mHandlerLock);
+  return SingleComponentEffect::setComponentHandler(handler);
+}
+
+void IFxVST3::SendRestarts(int32_t flags) {
+  if (!flags) return;
+  vst3::IComponentHandler* handler = HoldHandler();
   if (!handler) return;
   // A host without a unit handler reads program names again with the parameter titles.
   if ((flags & vst3::kParamTitlesChanged) &&
       NotifyProgramListChange(static_cast<int32_t>(kPresetParamId), currentPreset) != vst3::kResultOk)
     handler->restartComponent(vst3::kParamTitlesChanged | vst3::kParamValuesChanged);
   if (flags & vst3::kLatencyChanged) latencyReported = handler->restartComponent(vst3::kLatencyChanged) == vst3::kResultOk;
+  handler->release();
 }
 
 namespace {
@@ -112,10 +131,12 @@ void IFxVST3::AttachRunLoop(vst3::FUnknown* source, bool fromView) {
   mRunLoop = loop;
   mRestartTimer = timer;
   mRunLoopFromView = fromView;
+  mHasRunLoop.store(true);
 }
 
 void IFxVST3::DetachRunLoop(bool onlyFromView) {
   if (!mRunLoop || (onlyFromView && !mRunLoopFromView)) return;
+  mHasRunLoop.store(false);
   mRunLoop->unregisterTimer(mRestartTimer);
   static_cast<RestartTimer*>(mRestartTimer)->Forget();
   mRestartTimer->release();
@@ -125,9 +146,10 @@ void IFxVST3::DetachRunLoop(bool onlyFromView) {
 }
 
 vst3::Result IFxVST3::NotifyProgramListChange(int32_t listId, int32_t programIndex) {
-  vst3::IComponentHandler* handler = Handler();
+  vst3::IComponentHandler* handler = HoldHandler();
   if (!handler) return vst3::kResultFalse;
   vst3::IUnitHandler* units = vst3::QueryInterface<vst3::IUnitHandler>(handler);
+  handler->release();
   if (!units) return vst3::kResultFalse;
   const vst3::Result result = units->notifyProgramListChange(listId, programIndex);
   units->release();

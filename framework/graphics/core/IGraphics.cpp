@@ -524,7 +524,7 @@ void IGraphics::IdleThreadMain(void* context) {
     // The wait is the tick's pause; a stop ends it at once.
     if (self->mIdleStop.Wait(kIdleTickMs)) break;
     if (!self->mIdleRunning.load()) break;
-    self->plug->HelperThreadTick();
+    self->plug->BackgroundTick();
   }
   self->mIdleRunning.store(false);
 }

@@ -29,6 +29,7 @@ AAX_Result AaxHostInstance::Controller::GetOutputStemFormat(AAX_EStemFormat* ste
 }
 
 AAX_Result AaxHostInstance::Controller::SetSignalLatency(int32_t samples) {
+  std::lock_guard<std::mutex> hold(latencyLock);
   latencies.push_back(samples);
   return kAAX_Success;
 }
@@ -370,9 +371,14 @@ bool AaxHostInstance::SetBypass(bool bypassed) {
   return HostEdit(mEffect->MasterBypassId(), bypassed ? 1.0 : 0.0) == kAAX_Success;
 }
 
+std::vector<int32_t> AaxHostInstance::LatencyReports() const {
+  std::lock_guard<std::mutex> hold(mController.latencyLock);
+  return mController.latencies;
+}
+
 int AaxHostInstance::LatencySamples() const {
-  return mController.latencies.empty() ? Component().Property(kAAX_PropertyLatencyContribution)
-                                       : mController.latencies.back();
+  const std::vector<int32_t> reports = LatencyReports();
+  return reports.empty() ? Component().Property(kAAX_PropertyLatencyContribution) : reports.back();
 }
 
 bool AaxHostInstance::SaveState(std::vector<uint8_t>* state) {

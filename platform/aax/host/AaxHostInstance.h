@@ -7,6 +7,7 @@
 // chunks of any id, notifications and the editor through procedure 1 in a headless view.
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -55,7 +56,8 @@ class AaxHostInstance : public hosting::HostedPlugin {
   void ClearGestures() { mAutomation.gestures.clear(); }
   // The id of plug-in parameter index, in the order the instance added them, bypass excluded.
   std::string ParameterId(int index) const;
-  const std::vector<int32_t>& LatencyReports() const { return mController.latencies; }
+  // Every latency the instance reported, in order; it may report from any thread.
+  std::vector<int32_t> LatencyReports() const;
 
   // One block: the main inputs of the input stem, the side chain (null: not connected) and
   // the outputs of the output stem. With a foreign context first, the procedure also gets a
@@ -112,6 +114,7 @@ class AaxHostInstance : public hosting::HostedPlugin {
     AAX_Result SetSignalLatency(int32_t samples) override;
     double sampleRate = 44100.0;
     AAX_EStemFormat inputStem = kAAX_StemNone, outputStem = kAAX_StemNone;
+    mutable std::mutex latencyLock;
     std::vector<int32_t> latencies;
   };
   class Automation : public AAX_IAutomationDelegate {

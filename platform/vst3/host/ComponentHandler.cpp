@@ -105,8 +105,17 @@ vst3::Result ComponentHandler::endEdit(vst3::ParamId id) {
 }
 
 vst3::Result ComponentHandler::restartComponent(int32_t flags) {
+  {
+    std::lock_guard<std::mutex> lock(mLock);
+    mRestartThreads.push_back(std::this_thread::get_id());
+  }
   Record({HandlerCall::kRestart, static_cast<vst3::ParamId>(flags)});
   return vst3::kResultOk;
+}
+
+std::vector<std::thread::id> ComponentHandler::RestartThreads() const {
+  std::lock_guard<std::mutex> lock(mLock);
+  return mRestartThreads;
 }
 
 vst3::Result ComponentHandler::setDirty(vst3::Bool8 state) {

@@ -6,6 +6,7 @@
 // the editor's plug frame.
 #include <atomic>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/vst3/FObject.h"
@@ -74,6 +75,8 @@ class ComponentHandler : public vst3::IComponentHandler,
   // The window an open editor is in: a resize the frame grants resizes it first, as a host's
   // does. Set and used on the GUI thread.
   platform::Window* editorWindow = nullptr;
+  // The thread of each restart request, in order.
+  std::vector<std::thread::id> RestartThreads() const;
 
  private:
   friend class ContextMenu;
@@ -82,6 +85,7 @@ class ComponentHandler : public vst3::IComponentHandler,
   RunLoop* mLoop;
   mutable std::mutex mLock;
   std::vector<HandlerCall> mCalls;
+  std::vector<std::thread::id> mRestartThreads;
 };
 
 }  // namespace vst3host

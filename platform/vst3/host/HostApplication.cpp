@@ -9,7 +9,7 @@ vst3::Result HostApplication::queryInterface(const uint8_t* iid, void** obj) {
     AddReference();
     return vst3::kResultOk;
   }
-  if (vst3::SameTuid(iid, vst3::IRunLoop::iid)) return mLoop->queryInterface(iid, obj);
+  if (mOffersRunLoop && vst3::SameTuid(iid, vst3::IRunLoop::iid)) return mLoop->queryInterface(iid, obj);
   *obj = nullptr;
   return vst3::kNoInterface;
 }

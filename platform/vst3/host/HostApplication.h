@@ -20,10 +20,14 @@ class HostApplication : public vst3::IHostApplication, public vst3::FObject {
   vst3::Result QF_VST3_CALL createInstance(const uint8_t* cid, const uint8_t* iid, void** obj) override;
 
   RunLoop& Loop() const noexcept { return *mLoop; }
+  // Whether plug-ins made from now on find the run loop on the host context (they do unless
+  // told otherwise), as some hosts give none.
+  void OfferRunLoop(bool offer) noexcept { mOffersRunLoop = offer; }
 
  private:
   std::string mName;
   RunLoop* mLoop;
+  bool mOffersRunLoop = true;
 };
 
 }  // namespace vst3host

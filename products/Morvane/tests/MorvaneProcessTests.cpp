@@ -602,26 +602,20 @@ TEST_F(MorvaneProcess, WithoutAConnectedInputTheOutputsAreSilent) {
 
 namespace {
 
-// The block only records a new latency; the editor's background tick tells the host in every
-// format but RTAS, whose wrapper does it on the host's idle call.
-TEST_F(MorvaneProcess, ThePendingLatencyIsReportedFromTheBackgroundTickPerFormat) {
-  struct Case {
-    int32_t format;
-    bool fromTick;
-  };
-  for (const Case& c : {Case{kFormatVST3, true}, Case{kFormatVST2, true}, Case{kFormatApp, true},
-                        Case{kFormatAAX, true}, Case{kFormatRTAS, false}}) {
-    SCOPED_TRACE(c.format);
+// Blocks back to back with no background tick between them, as in an offline render: the block
+// that makes a new latency applies it at its end in every format, so what a host reads from then
+// on is the audio's delay.
+TEST_F(MorvaneProcess, ANewLatencyHoldsFromTheEndOfTheBlockThatMadeItInEveryFormat) {
+  for (int32_t format : {kFormatVST3, kFormatVST2, kFormatApp, kFormatAAX, kFormatRTAS}) {
+    SCOPED_TRACE(format);
     MorvanePtr plugin = MakeAt(48000, 512);
     // A build's format never changes while its editor's background thread ticks: that thread
-    // stops before this instance poses as another build, and the test ticks in its place.
+    // stops before this instance poses as another build.
     plugin->editor->StopIdleThread();
-    plugin->formatId = c.format;
+    plugin->formatId = format;
     Set(*plugin, kVrdQuality, 0);
     RunBlocks(*plugin, {std::vector<double>(64, 0.0), std::vector<double>(64, 0.0)}, 2, 64);
-    EXPECT_EQ(plugin->requestedLatency, 768);
-    plugin->HelperThreadTick();
-    EXPECT_EQ(plugin->latency == 768, c.fromTick);
+    EXPECT_EQ(plugin->latency, 768);
   }
 }
 

@@ -2,9 +2,12 @@
 // bypass from the render context.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <vector>
 
+#include "framework/core/IScopedLock.h"
 #include "framework/formats/aax/tests/AaxTestHost.h"
 
 using namespace platform;
@@ -180,12 +183,28 @@ TEST(AaxRender, OfflineNotificationsSetTheFlagAndReset) {
   EXPECT_EQ(product.resets, resets + 2);
 }
 
-TEST(AaxRender, LatencyChangesAreReportedToTheHost) {
+// A latency the product asks for holds from the end of the block, however closely the next one
+// follows; the host is told once, from the editor's background tick: neither the audio thread nor
+// under the instance lock.
+TEST(AaxRender, LatencyChangesHoldFromTheBlockAndReachTheHostFromTheBackgroundTick) {
   auto instance = LinkedInstance();
   AaxTestProduct& product = ProductOf(*instance);
+  ASSERT_TRUE(instance->Setup(48000.0, 64, false));
   EXPECT_EQ(instance->LatencySamples(), 0);
-  product.ChangeLatency(64);
-  EXPECT_EQ(product.latency, 64);
+  std::vector<double> silence(64, 0.0);
+  std::vector<std::vector<double>> outputs(size_t(instance->NumOutputs()), std::vector<double>(64));
+  std::vector<const double*> in(size_t(instance->NumInputs()), silence.data());
+  std::vector<double*> out;
+  for (auto& channel : outputs) out.push_back(channel.data());
+  {
+    IScopedLock lock(&product.instanceLock);  // the background tick cannot take it before the blocks
+    product.requestedLatency = 64;
+    ASSERT_TRUE(instance->Process(in.data(), out.data(), 64));
+    EXPECT_EQ(product.latency, 64);
+    ASSERT_TRUE(instance->Process(in.data(), out.data(), 64));
+  }
+  for (int i = 0; i < 5000 && instance->LatencyReports().empty(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   EXPECT_EQ(instance->LatencyReports(), std::vector<int32_t>{64});
   EXPECT_EQ(instance->LatencySamples(), 64);
   EXPECT_TRUE(product.latencyReported);

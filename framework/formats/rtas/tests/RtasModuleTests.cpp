@@ -69,6 +69,24 @@ class RtasWrapper : public ::testing::Test {
   std::unique_ptr<RtasInstance> instance;
 };
 
+// Blocks back to back with no idle call between them: the latency the host asks for is the new
+// one from the end of the block after the change; the host is told the state changed on its idle
+// call, not from the audio thread.
+TEST_F(RtasWrapper, ALatencyChangeHoldsFromTheNextBlockAndIsToldOnTheIdleCall) {
+  RtasInstance& fx = MakeStereo();
+  Render(64);
+  const int32_t changes = fx.Process()->ChangeCount();
+  SetPlain(kLatency, 32);
+  Render(64);
+  EXPECT_EQ(fx.LatencySamples(), 32);
+  Render(64);
+  EXPECT_EQ(fx.Process()->ChangeCount(), changes);
+  fx.Process()->RunLibraryIdle();
+  EXPECT_EQ(fx.Process()->ChangeCount(), changes + 1);
+  fx.Process()->RunLibraryIdle();
+  EXPECT_EQ(fx.Process()->ChangeCount(), changes + 1);
+}
+
 TEST_F(RtasWrapper, GroupDescribesMakerProductAndOneTypePerLayoutPair) {
   rtas::CProcessGroupInterface* group = module->Group();
   EXPECT_EQ(group->ManufacturerName(), "Quenfield");

@@ -108,9 +108,10 @@ TEST_F(Vst2HostServices, TimeQueries) {
   EXPECT_DOUBLE_EQ(object->HostTempo(), 0.0);
 }
 
-// A new latency changes the record at once, from whatever thread; the host hears of it from the
-// thread that calls idle, once, and a host that refuses leaves the latency-accepted flag clear.
+// A new latency changes the record at once, from whatever thread; a host that calls idle hears
+// of it from that thread, once, and a host that refuses leaves the latency-accepted flag clear.
 TEST_F(Vst2HostServices, LatencyChangeIsReportedFromTheIdleCalls) {
+  object->editor->StopIdleThread();  // its late notice would race the idle calls
   const auto changeOnAnotherThread = [&](int samples) {
     std::thread other([&] {
       IScopedLock lock(&object->instanceLock);
@@ -137,40 +138,38 @@ TEST_F(Vst2HostServices, LatencyChangeIsReportedFromTheIdleCalls) {
   EXPECT_FALSE(object->latencyReported);
 }
 
-// The product asks for a new latency on the audio thread while blocks run and the editor's
-// background tick takes it on: the host hears of it only when its UI thread calls idle.
-TEST_F(Vst2HostServices, LatencyChangeDuringProcessingReachesTheIdleThread) {
+// Blocks back to back on the audio thread, no idle calls: the product's new latency is in the
+// record from the end of the block after the change; the host hears of it once, from the editor's
+// background tick, neither from the audio thread nor from the host's own.
+TEST_F(Vst2HostServices, LatencyChangeBetweenBackToBackBlocksReachesAHostThatSendsNoIdle) {
   ASSERT_TRUE(fx->Setup(44100.0, 64, true));
   ASSERT_TRUE(fx->SetActive(true));
-  ASSERT_TRUE(fx->OpenEditor());
   fx->Host().Clear();
+  constexpr int kExpected = 2 * 32;
   std::atomic<bool> stop{false};
+  std::atomic<int> delayAfterFirstBlock{-1};
+  std::thread::id audioThread;
   std::thread audio([&] {
     std::vector<double> buffer(64, 0.25);
     const double* in[] = {buffer.data(), buffer.data(), buffer.data(), buffer.data()};
     std::vector<double> left(64), right(64);
     double* out[] = {left.data(), right.data()};
     fx->SetParameter(kSteps, 0.5);  // host automation on the audio thread: step 2
-    while (!stop.load()) {
-      fx->Process(in, out, 64);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));  // a host's gap between blocks
-    }
+    fx->Process(in, out, 64);
+    delayAfterFirstBlock.store(fx->Effect()->initialDelay);
+    while (!stop.load()) fx->Process(in, out, 64);
   });
-  // The record changes from the background tick; a loaded machine may take its time.
-  constexpr int kExpected = 2 * 32;
-  for (int i = 0; i < 1000 && fx->Effect()->initialDelay != kExpected; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_EQ(fx->Effect()->initialDelay, kExpected);
-  EXPECT_EQ(fx->Host().Count(kHostIoChanged), 0);  // not from the audio or the background thread
-  for (int i = 0; i < 1000 && fx->Host().Count(kHostIoChanged) == 0; ++i) {
-    fx->EditorIdle();
+  audioThread = audio.get_id();
+  for (int i = 0; i < 5000 && fx->Host().Count(kHostIoChanged) == 0; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
   stop.store(true);
   audio.join();
-  EXPECT_EQ(fx->Host().IoChangedThreads(), std::vector<std::thread::id>{std::this_thread::get_id()});
+  EXPECT_EQ(delayAfterFirstBlock.load(), kExpected);
+  const std::vector<std::thread::id> told = fx->Host().IoChangedThreads();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0], audioThread);
+  EXPECT_NE(told[0], std::this_thread::get_id());
   EXPECT_EQ(fx->LatencySamples(), kExpected);
-  fx->CloseEditor();
 }
 
 TEST_F(Vst2HostServices, EditorResize) {

@@ -2,6 +2,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -163,9 +164,7 @@ TEST_F(Vst3Wrapper, LatencyReachesTheHostOnlyFromItsUiThread) {
     Block();
   });
   audio.join();
-  // The editor's background tick applies the change; the host has not heard of it yet.
-  for (int i = 0; i < 200 && plugin->LatencySamples() != 256; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  // The block after the change made it the latency; the host has not heard of it yet.
   EXPECT_EQ(plugin->LatencySamples(), 256);
   EXPECT_TRUE(plugin->Handler().CallsOf(HandlerCall::kRestart).empty());
   // The host's UI-thread loop runs the plug-in's timer: the restart goes out from there.
@@ -175,6 +174,42 @@ TEST_F(Vst3Wrapper, LatencyReachesTheHostOnlyFromItsUiThread) {
   EXPECT_EQ(restarts[0].id, static_cast<vst3::ParamId>(vst3::kLatencyChanged));
   module->Host()->Loop().Tick();
   EXPECT_EQ(plugin->Handler().CallsOf(HandlerCall::kRestart).size(), 1u);
+}
+
+// A host without a run loop (a render host, an independent one) and blocks back to back: what it
+// reads is the new latency from the end of the block after the change, and the restart reaches it
+// once, from the editor's background tick, neither from the audio thread nor from the host's own.
+TEST(Vst3Latency, BackToBackBlocksReachAHostWithoutARunLoop) {
+  std::unique_ptr<vst3host::Vst3Module> module = LoadModule();
+  ASSERT_NE(module, nullptr);
+  module->Host()->OfferRunLoop(false);
+  std::unique_ptr<vst3host::Vst3Plugin> plugin(static_cast<vst3host::Vst3Plugin*>(module->CreateInstance().release()));
+  ASSERT_NE(plugin, nullptr);
+  ASSERT_TRUE(plugin->Setup(48000.0, 64, false));
+  ASSERT_TRUE(plugin->SetActive(true));
+  std::atomic<bool> stop{false};
+  std::atomic<int> latencyAfterTheBlock{-1};
+  std::thread audio([&] {
+    const auto inputs = Noise(plugin->NumInputs(), 64, 0.5, 1);
+    plugin->SetParameter(kLatency, 256.0 / 512.0);
+    ProcessBlock(*plugin, inputs, 64);
+    latencyAfterTheBlock.store(plugin->LatencySamples());
+    while (!stop.load()) ProcessBlock(*plugin, inputs, 64);
+  });
+  const std::thread::id audioThread = audio.get_id();
+  for (int i = 0; i < 5000 && plugin->Handler().CallsOf(HandlerCall::kRestart).empty(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  stop.store(true);
+  audio.join();
+  EXPECT_EQ(latencyAfterTheBlock.load(), 256);
+  const auto restarts = plugin->Handler().CallsOf(HandlerCall::kRestart);
+  ASSERT_EQ(restarts.size(), 1u);
+  EXPECT_EQ(restarts[0].id, static_cast<vst3::ParamId>(vst3::kLatencyChanged));
+  const std::vector<std::thread::id> threads = plugin->Handler().RestartThreads();
+  ASSERT_EQ(threads.size(), 1u);
+  EXPECT_NE(threads[0], audioThread);
+  EXPECT_NE(threads[0], std::this_thread::get_id());
+  plugin.reset();
 }
 
 // The host's unit handler hears of it; a host without one is asked to read the titles, and with
