@@ -5,6 +5,17 @@
 // products. Every host entry, every parameter change from the editor and the state code run
 // under the re-entrant instance lock, so audio never runs while a parameter, the state or the
 // editor connection changes.
+//
+// State saves are the exception that keeps a save from stalling the audio: WriteState is called
+// without the instance lock (every wrapper does so) and takes it only for a snapshot of what the
+// chunk needs, writing the bytes from that snapshot after releasing it:
+//   - under the lock, copy: parameter values, small records, and for large data only what keeps
+//     it from changing meanwhile (the count of an append-only list whose entries stay as written,
+//     a read scope that holds off its clearing). The snapshot is O(small), never the data itself;
+//   - without it, serialise from the copy: large sections, text forms, the host's stream.
+// SectionedStateChunk::Write does both halves for the products with a section of their own (its
+// snapshot argument runs under the lock, the section writer after it); a product without one
+// leaves WriteState to the base, which copies the parameter block under the lock.
 #include <atomic>
 #include <cstdint>
 #include <span>

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/core/IFxBase.h"
+#include "framework/core/IScopedLock.h"
 #include "framework/core/SectionedStateChunk.h"
 
 namespace {
@@ -174,12 +175,16 @@ bool IFxBase::SelectPresetByName(const char* name) {
 }
 
 bool IFxBase::ModifyPreset(int index, const char* name) {
-  PresetRecord* record = presets.At<PresetRecord>(index);
-  if (!record) return false;
+  if (!presets.At<PresetRecord>(index)) return false;
   Trace("IFxBase::ModifyPreset", __LINE__, "%d %s", index, name ? name : "");
+  // The state is written first, so that a caller without the lock holds it only for the
+  // product's snapshot and the slot's exchange of buffers.
   IStateBuffer state;
   if (!WriteState(&state)) return false;
-  record->chunk.CopyFrom(state);
+  IScopedLock lock(&instanceLock);
+  PresetRecord* record = presets.At<PresetRecord>(index);
+  if (!record) return false;
+  record->chunk.Swap(state);
   // It holds a state now: left marked empty, the next selection would overwrite it.
   record->initialised = true;
   if (name && *name) SetName(record, name);

@@ -72,13 +72,19 @@ int CMABStore::FindEntryByName(const char* name) const {
   return -1;
 }
 
-bool CMABStore::CMABStore_Serialize(IStateBuffer* buffer) {
-  if (!owner || !buffer) return false;
+bool CMABStore::CMABStore_Serialize(IStateBuffer* buffer) { return CMABStore_Serialize(buffer, StoredValues()); }
+
+std::vector<double> CMABStore::StoredValues() const {
+  return std::vector<double>(EntryValues(), EntryValues() + EntryCount());
+}
+
+bool CMABStore::CMABStore_Serialize(IStateBuffer* buffer, const std::vector<double>& values) {
+  if (!owner || !buffer || static_cast<int>(values.size()) != EntryCount()) return false;
   PresetDocument doc(owner->vendorText.Get(), owner->productText.Get(), owner->versionText.Get());
   doc.presetName = kPresetName;
   for (int i = 0, n = EntryCount(); i < n; ++i) {
     const IParamValue* parameter = owner->ParameterAt(EntryIndices()[i]);
-    doc.entries.push_back({parameter ? parameter->Name() : "", EntryValues()[i]});
+    doc.entries.push_back({parameter ? parameter->Name() : "", values[static_cast<size_t>(i)]});
   }
   std::string text;
   if (!doc.Print(text)) return false;

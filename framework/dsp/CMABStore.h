@@ -4,6 +4,7 @@
 // exchanges the live values with the stored ones. The store travels in the state chunk as the
 // preset document named "AB", the body of the product section. A base of the product class.
 #include <cstdint>
+#include <vector>
 
 #include "framework/core/HeapBuffer.h"
 
@@ -30,6 +31,10 @@ public:
 
   // Appends the store's document as one length-prefixed text; false when nothing was appended.
   bool CMABStore_Serialize(IStateBuffer* buffer);
+  // The same in a state save's two halves: the stored values copied under the owner's lock, the
+  // document written from the copy without it (the entries' parameters never change).
+  std::vector<double> StoredValues() const;
+  bool CMABStore_Serialize(IStateBuffer* buffer, const std::vector<double>& values);
   // Reads the text at pos, which must end by end (negative: the buffer's end), and takes the
   // stored values of the registered names it lists. Returns the position after the text, or -1
   // (the store unchanged) when the text is cut short, malformed or another product's.

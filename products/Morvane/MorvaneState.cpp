@@ -1,5 +1,7 @@
 // The state chunk: the sectioned frame with the parameters as the XML document and the A/B store
 // as the product section.
+#include <vector>
+
 #include "framework/core/SectionedStateChunk.h"
 #include "products/Morvane/Morvane.h"
 
@@ -46,8 +48,12 @@ const PresetParamEntry kPresetParamTable[] = {
 }  // namespace morvane
 
 bool Morvane::WriteState(IStateBuffer* chunk) {
-  return SectionedStateChunk::Write(*this, chunk, kStateVersion,
-                                    [this](IStateBuffer& body) { return CMABStore_Serialize(&body); });
+  // Under the instance lock the parameters and a copy of the A/B store's values; the store's
+  // document is written from the copy after it.
+  std::vector<double> ab;
+  return SectionedStateChunk::Write(
+      *this, chunk, kStateVersion, [&](IStateBuffer& body) { return CMABStore_Serialize(&body, ab); },
+      [&] { ab = StoredValues(); });
 }
 
 int Morvane::ReadState(const IStateBuffer* chunk, int pos) { return ReadStateSelective(chunk, pos, false); }

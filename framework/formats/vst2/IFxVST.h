@@ -13,6 +13,7 @@
 // never under the instance lock.
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 #include "framework/core/IFxBase.h"
 #include "framework/core/IFxWrapperExtras.h"
@@ -71,6 +72,7 @@ class IFxVST : public IFxBase {
   vst2::SpeakerArrangement outputArrangement{};
   bool hostSetupDone = false;
   int32_t hostExtensions = 0;  // 1: Cockos extensions, 2: Cockos view-as-config
+  std::mutex chunkLock;        // the two chunk buffers, taken before the instance lock
   IStateBuffer programChunk;   // the last program chunk handed to or received from the host
   IStateBuffer bankChunk;      // the last bank chunk
   int parameterCount;

@@ -57,6 +57,15 @@ intptr_t IFxVST::Dispatcher(vst2::EffectRecord* record, int32_t opcode, int32_t 
     fx->ReportIoChanged();
     return 0;
   }
+  // The chunk buffers have a lock of their own: a state save takes the instance lock only for the
+  // product's snapshot, a load for all of it.
+  if (opcode == vst2::kEffGetChunk || opcode == vst2::kEffSetChunk) {
+    if (!ptr) return 0;
+    std::lock_guard<std::mutex> chunks(fx->chunkLock);
+    if (opcode == vst2::kEffGetChunk) return fx->GetChunk(index == 0, static_cast<void**>(ptr));
+    IScopedLock lock(&fx->instanceLock);
+    return fx->SetChunk(index == 0, ptr, value);
+  }
   IScopedLock lock(&fx->instanceLock);
   Trace("IFxVST::Dispatcher", 2, "%d %d %ld %f", opcode, index, static_cast<long>(value), opt);
   return fx->Dispatch(opcode, index, value, ptr, opt);
@@ -128,10 +137,6 @@ intptr_t IFxVST::Dispatch(int32_t opcode, int32_t index, intptr_t value, void* p
       return 1;
     case vst2::kEffIdentify:
       return vst2::kIdentifyAnswer;
-    case vst2::kEffGetChunk:
-      return ptr ? GetChunk(index == 0, static_cast<void**>(ptr)) : 0;
-    case vst2::kEffSetChunk:
-      return ptr ? SetChunk(index == 0, ptr, value) : 0;
     case vst2::kEffProcessEvents: {
       if (!ptr) return 0;
       const auto* list = static_cast<const vst2::EventList*>(ptr);
@@ -221,7 +226,10 @@ intptr_t IFxVST::GetChunk(bool bank, void** data) {
   WriteVst2ChunkHeader(buffer);
   bool written;
   if (bank) {
-    if (PresetAt(currentPreset)) ModifyCurrentPreset();
+    // The current state goes into its slot from the product's snapshot; the slots are read under
+    // the lock, as other threads may change them.
+    ModifyCurrentPreset();
+    IScopedLock lock(&instanceLock);
     written = SerializePresets(buffer);
   } else {
     written = WriteState(buffer);

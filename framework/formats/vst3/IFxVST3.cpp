@@ -254,7 +254,8 @@ bool IFxVST3::WriteStream(vst3::IBStream* stream, const IStateBuffer& from) {
 }
 
 vst3::Result IFxVST3::getState(vst3::IBStream* stream) {
-  IScopedLock lock(&instanceLock);
+  // Not under the instance lock: the state writer takes it only for its snapshot, and the host's
+  // stream may take its time.
   IStateBuffer state;
   if (!WriteState(&state)) return vst3::kResultFalse;
   return WriteStream(stream, state) ? vst3::kResultOk : vst3::kResultFalse;
@@ -273,7 +274,6 @@ vst3::Result IFxVST3::setState(vst3::IBStream* stream) {
 vst3::Result IFxVST3::setComponentState(vst3::IBStream* stream) { return setState(stream); }
 
 vst3::Result IFxVST3::getControllerState(vst3::IBStream* stream) {
-  IScopedLock lock(&instanceLock);
   IStateBuffer state;
   if (!WriteState(&state) || !state.AppendInt32(bypassed ? 1 : 0)) return vst3::kResultFalse;
   return WriteStream(stream, state) ? vst3::kResultOk : vst3::kResultFalse;

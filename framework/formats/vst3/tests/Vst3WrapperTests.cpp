@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstring>
+#include <future>
 #include <thread>
 
 #include "framework/formats/vst3/tests/TestGain.h"
@@ -259,6 +261,30 @@ TEST_F(Vst3Wrapper, ContextMenuAndProgramListNoticeReachTheHost) {
   EXPECT_EQ(product->NotifyProgramListChange(static_cast<int32_t>(kPresetParamId), -1), vst3::kResultFalse);
   EXPECT_EQ(plugin->Handler().Calls().size(), 3u);
   plugin->CloseEditor();
+}
+
+// A host stream that takes its time (a slow disk, a network share) while the state is saved:
+// the audio thread's next block does not wait for it.
+TEST_F(Vst3Wrapper, AStateSaveIntoASlowStreamLeavesTheAudioRunning) {
+  struct SlowStream : vst3::MemoryStream {
+    vst3::Result QF_VST3_CALL write(void* buffer, int32_t bytes, int32_t* written) override {
+      entered.store(true);
+      for (int i = 0; i < 60000 && !go.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      return MemoryStream::write(buffer, bytes, written);
+    }
+    std::atomic<bool> entered{false}, go{false};
+  };
+  auto* stream = new SlowStream();
+  auto saving = std::async(std::launch::async, [&] { return plugin->Component()->getState(stream); });
+  for (int i = 0; i < 10000 && !stream->entered.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(stream->entered.load());
+  auto block = std::async(std::launch::async, [&] { Block(); });
+  const bool ran = block.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+  stream->go.store(true);
+  block.wait();
+  EXPECT_TRUE(ran) << "the audio waited for the host's stream";
+  EXPECT_EQ(saving.get(), vst3::kResultOk);
+  stream->release();
 }
 
 TEST_F(Vst3Wrapper, StreamsThatFailOrComeInPiecesAreHandled) {

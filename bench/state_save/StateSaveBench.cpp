@@ -1,0 +1,117 @@
+// The longest an audio block waits while the host saves the state, in each format: an audio thread
+// runs blocks of 64 frames through the loaded file (a pause of 200 us between them, as a host's
+// period leaves) while the host's thread saves the state once per iteration. Halvora's files hold a
+// day of history (864,000 entries in each of its two histories, some 390 MB of state; the RTAS
+// build takes states up to 64 MB, so it holds 140,000); Morvane's VST2 file stands for VST2, which
+// Halvora has no build for. Counters: longest_block_ms during the saves, and the longest block of
+// the same run without a save (baseline_block_ms).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "framework/core/IStateBuffer.h"
+#include "platform/aax/host/AaxHostModule.h"
+#include "platform/rtas/host/RtasHost.h"
+#include "platform/vst2/Vst2Module.h"
+#include "platform/vst3/host/Vst3Module.h"
+#include "products/Halvora/Halvora.h"
+
+namespace {
+
+constexpr int kFrames = 64;
+
+// Halvora's state with both histories holding entries entries, written by the linked product.
+std::vector<uint8_t> HalvoraStateWithHistory(int entries) {
+  auto fx = std::make_unique<Halvora>(nullptr);
+  fx->RecordingWrapper::Setup(48000.0, kFrames);
+  HistoryEntry e{};
+  for (int i = 0; i < entries; ++i) {
+    e.integrated = -23.0 + (i % 100) * 0.1;
+    e.integers[0] = i / 36000, e.integers[1] = i / 600 % 60, e.integers[2] = i / 10 % 60, e.integers[3] = i % 10;
+    fx->LiveHistory().AddCopy(e);
+    fx->StoredHistory().AddCopy(e);
+  }
+  IStateBuffer chunk;
+  if (!fx->WriteState(&chunk)) return {};
+  const auto* bytes = static_cast<const uint8_t*>(chunk.Data());
+  return std::vector<uint8_t>(bytes, bytes + chunk.Size());
+}
+
+std::unique_ptr<hosting::HostedModule> LoadFormat(int format) {
+  switch (format) {
+    case 0: return vst3host::Vst3Module::Load(QF_HALVORA_VST3);
+    case 1: return platform::AaxHostModule::Load(QF_HALVORA_AAX);
+    case 2: return rtas::host::RtasModule::Load(QF_HALVORA_RTAS);
+    default: return vst2::Vst2Module::Load(QF_MORVANE_VST2);
+  }
+}
+
+const char* FormatName(int format) {
+  static const char* const kNames[] = {"VST3 Halvora", "AAX Halvora", "RTAS Halvora", "VST2 Morvane"};
+  return kNames[format];
+}
+
+void BM_LongestBlockDuringAStateSave(benchmark::State& state) {
+  const int format = static_cast<int>(state.range(0));
+  std::unique_ptr<hosting::HostedModule> module = LoadFormat(format);
+  std::unique_ptr<hosting::HostedPlugin> plugin = module ? module->CreateInstance() : nullptr;
+  if (!plugin || !plugin->Setup(48000.0, kFrames, false) || !plugin->SetActive(true)) {
+    state.SkipWithError("the plug-in file did not load");
+    return;
+  }
+  if (format <= 2) {
+    const std::vector<uint8_t> day = HalvoraStateWithHistory(format == 2 ? 140000 : Halvora::kHistoryCapacity);
+    if (day.empty() || !plugin->LoadState(day)) {
+      state.SkipWithError("the history did not load");
+      return;
+    }
+  }
+  const int ins = plugin->NumInputs(), outs = plugin->NumOutputs();
+  std::vector<std::vector<double>> in(ins, std::vector<double>(kFrames, 0.1)), out(outs, std::vector<double>(kFrames));
+  std::vector<const double*> inPointers;
+  std::vector<double*> outPointers;
+  for (auto& channel : in) inPointers.push_back(channel.data());
+  for (auto& channel : out) outPointers.push_back(channel.data());
+
+  std::atomic<bool> saving{false}, stop{false};
+  double longestMs = 0.0, baselineMs = 0.0;
+  std::thread audio([&] {
+    while (!stop.load()) {
+      const bool during = saving.load();
+      const auto t0 = std::chrono::steady_clock::now();
+      plugin->Process(inPointers.data(), outPointers.data(), kFrames);
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      double& longest = during ? longestMs : baselineMs;
+      longest = std::max(longest, ms);
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the baseline
+  size_t bytes = 0;
+  for (auto _ : state) {
+    std::vector<uint8_t> saved;
+    saving.store(true);
+    const bool ok = plugin->SaveState(&saved);
+    saving.store(false);
+    if (!ok) state.SkipWithError("the state did not save");
+    bytes = saved.size();
+  }
+  stop.store(true);
+  audio.join();
+  state.counters["longest_block_ms"] = longestMs;
+  state.counters["baseline_block_ms"] = baselineMs;
+  state.counters["state_MB"] = static_cast<double>(bytes) / 1e6;
+  state.SetLabel(FormatName(format));
+}
+
+BENCHMARK(BM_LongestBlockDuringAStateSave)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();
