@@ -15,10 +15,13 @@
 //   - without it, serialise from the copy: large sections, text forms, the host's stream.
 // SectionedStateChunk::Write does both halves for the products with a section of their own (its
 // snapshot argument runs under the lock, the section writer after it); a product without one
-// leaves WriteState to the base, which copies the parameter block under the lock.
+// leaves WriteState to the base, which copies the parameter values under the lock and writes the
+// block after it (SnapshotParams, WriteParamBlock).
 #include <atomic>
 #include <cstdint>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "framework/core/HeapBuffer.h"
 #include "framework/core/HeapString.h"
@@ -201,6 +204,15 @@ public:
   // banks returns the position after what it read, or -1 with nothing changed.
   bool SerializeParams(IStateBuffer* buffer);
   int UnserializeParams(const IStateBuffer* buffer, int pos, bool selective);
+  // The parameter block in a state save's two halves: the values (and the slot name the XML form
+  // carries) copied under the instance lock, then the block written from the copy without it,
+  // in the XML form or the binary one.
+  struct ParamSnapshot {
+    std::vector<double> values;
+    std::string name;
+  };
+  ParamSnapshot SnapshotParams();
+  bool WriteParamBlock(const ParamSnapshot& snapshot, IStateBuffer* buffer, bool xml);
   // A VST2 program file into the current slot (or, for a parameter list with applyOnly, just the
   // live parameters); false with nothing changed when it is damaged or another plug-in's. The
   // slot takes the program's name, or slotName when given (the RTAS build names it after the file).

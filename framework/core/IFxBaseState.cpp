@@ -1,6 +1,7 @@
 // The state chunk's parameter block, in binary form (one double per parameter) or XML form.
 // Readers check the whole block before they set anything, so a damaged chunk leaves the plug-in
 // as it was and reports -1.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -23,12 +24,36 @@ bool AppendXml(const PresetDocument& doc, IStateBuffer* buffer) {
 bool IFxBase::SerializeParams(IStateBuffer* buffer) {
   IScopedLock lock(&instanceLock);
   if (xmlState) return SerializeParams2XMLString(buffer);
+  return WriteParamBlock(SnapshotParams(), buffer, false);
+}
+
+IFxBase::ParamSnapshot IFxBase::SnapshotParams() {
+  IScopedLock lock(&instanceLock);
+  ParamSnapshot snapshot;
+  snapshot.values.reserve(static_cast<size_t>(NumParameters()));
+  for (int i = 0, n = NumParameters(); i < n; ++i) snapshot.values.push_back(ParameterAt(i)->value);
+  snapshot.name = PresetName(0);
+  return snapshot;
+}
+
+bool IFxBase::WriteParamBlock(const ParamSnapshot& snapshot, IStateBuffer* buffer, bool xml) {
+  // Only the values are the snapshot's: names and the transfer rules never change.
+  const int n = std::min(NumParameters(), static_cast<int>(snapshot.values.size()));
+  if (xml) {
+    if (!AllowStateTransfer(kTransferXmlWrite)) return true;
+    PresetDocument doc(vendorText.Get(), productText.Get(), versionText.Get());
+    doc.presetName = snapshot.name;
+    for (int i = 0; i < n; ++i) {
+      Trace("IFxBase::SerializeParams2XMLString", 1731, "%d %s %f", i, ParameterAt(i)->Name(), snapshot.values[i]);
+      doc.entries.push_back({ParameterAt(i)->Name(), snapshot.values[i]});
+    }
+    return AppendXml(doc, buffer);
+  }
   if (!AllowStateTransfer(kTransferBinaryWrite)) return true;
-  for (int i = 0, n = NumParameters(); i < n; ++i) {
-    const IParamValue* parameter = ParameterAt(i);
-    Trace("IFxBase::SerializeParams", 1538, "%d %s %f", i, parameter->Name(), parameter->value);
+  for (int i = 0; i < n; ++i) {
+    Trace("IFxBase::SerializeParams", 1538, "%d %s %f", i, ParameterAt(i)->Name(), snapshot.values[i]);
     const int size = buffer->Size();
-    if (buffer->AppendDouble(parameter->value) != size + 8) return false;
+    if (buffer->AppendDouble(snapshot.values[i]) != size + 8) return false;
   }
   return true;
 }
@@ -56,15 +81,7 @@ bool IFxBase::SerializePresetParam2XMLString(const double* values, IStateBuffer*
 
 bool IFxBase::SerializeParams2XMLString(IStateBuffer* buffer) {
   IScopedLock lock(&instanceLock);
-  if (!AllowStateTransfer(kTransferXmlWrite)) return true;
-  PresetDocument doc(vendorText.Get(), productText.Get(), versionText.Get());
-  doc.presetName = PresetName(0);
-  for (int i = 0, n = NumParameters(); i < n; ++i) {
-    const IParamValue* parameter = ParameterAt(i);
-    Trace("IFxBase::SerializeParams2XMLString", 1731, "%d %s %f", i, parameter->Name(), parameter->value);
-    doc.entries.push_back({parameter->Name(), parameter->value});
-  }
-  return AppendXml(doc, buffer);
+  return WriteParamBlock(SnapshotParams(), buffer, true);
 }
 
 int IFxBase::UnSerializeXMLString2Params(const IStateBuffer* buffer, int pos, bool selective) {
@@ -76,7 +93,10 @@ int IFxBase::UnSerializeXMLString2Params(const IStateBuffer* buffer, int pos, bo
   return end;
 }
 
-bool IFxBase::WriteState(IStateBuffer* buffer) { return SerializeParams(buffer); }
+bool IFxBase::WriteState(IStateBuffer* buffer) {
+  // A save: the values under the lock, the block written after it.
+  return WriteParamBlock(SnapshotParams(), buffer, xmlState);
+}
 
 int IFxBase::ReadState(const IStateBuffer* buffer, int pos) { return UnserializeParams(buffer, pos, false); }
 

@@ -50,16 +50,20 @@ bool SectionedStateChunk::Write(IFxBase& fx, IStateBuffer* chunk, int32_t versio
     return AppendMarker(chunk, kProductSection) && AppendSized(chunk, [&] { return !product || product(*chunk); }) &&
            AppendMarker(chunk, kClosingSection) && AppendSized(chunk, [] { return true; });
   };
+  auto head = [&](const IFxBase::ParamSnapshot& parameters) {
+    return AppendMarker(chunk, kMarker) && chunk->AppendInt32(version) && AppendMarker(chunk, kParameterSection) &&
+           AppendSized(chunk, [&] { return fx.WriteParamBlock(parameters, chunk, fx.xmlState); });
+  };
   return AppendAll(chunk, [&] {
+    IFxBase::ParamSnapshot parameters;
     {
       IScopedLock lock(&fx.instanceLock);
-      if (!(AppendMarker(chunk, kMarker) && chunk->AppendInt32(version) && AppendMarker(chunk, kParameterSection) &&
-            AppendSized(chunk, [&] { return fx.SerializeParams(chunk); })))
-        return false;
-      if (!snapshot) return productAndClosing();
+      parameters = fx.SnapshotParams();
+      // A product without a snapshot of its own reads its data while the section is written.
+      if (!snapshot) return head(parameters) && productAndClosing();
       snapshot();
     }
-    return productAndClosing();
+    return head(parameters) && productAndClosing();
   });
 }
 

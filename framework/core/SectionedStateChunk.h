@@ -25,10 +25,11 @@ public:
   // failure it returns false and keeps the product's data as it was.
   using SectionReader = std::function<bool(const IStateBuffer& chunk, int pos, int size)>;
 
-  // The whole chunk with the current parameters, under the instance lock. With a snapshot, only
-  // the parameters and the snapshot are taken under it and the product section is written after
-  // it is released, so that a long section never holds up the audio thread: the snapshot keeps
-  // what the writer then reads from changing.
+  // The whole chunk with the current parameters, under the instance lock. With a snapshot (the
+  // form every product's WriteState should use), only the parameter values and the snapshot are
+  // taken under it and the bytes, the product section among them, are written after it is
+  // released, so that a save never holds up the audio thread: the snapshot copies, or keeps from
+  // changing, what the writer then reads (IFxBase.h says what belongs in it).
   static bool Write(IFxBase& fx, IStateBuffer* chunk, int32_t version, const SectionWriter& product,
                     const std::function<void()>& snapshot = {});
 
