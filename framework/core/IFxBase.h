@@ -303,7 +303,7 @@ public:
   bool doesChunks;
   bool isInstrument;
   bool takesMidi;
-  bool bypassed = false;
+  std::atomic<bool> bypassed{false};  // set by hosts' UI-thread calls while the audio thread reads it
   bool processWhileBypassed = false;
   bool offlineQuery = false;
   int32_t currentPreset = 0;

@@ -58,13 +58,18 @@ bool IFxBase::InputConnected(int index) const noexcept { return IsConnected(inpu
 
 bool IFxBase::OutputConnected(int index) const noexcept { return IsConnected(outputChannels, index); }
 
+// A host's array may hold a null channel, or be null itself: that channel reads silence, and an
+// output of that kind is written into its scratch buffer, never out.
 void IFxBase::AttachFloatInputs(int first, int count, float** buffers, int frames) noexcept {
   int end;
   ClampRange(NumInputs(), &first, &end, count);
   for (int i = first; i < end; ++i) {
     IChannel* channel = InputChannel(i);
     if (!channel->connected) continue;
-    FloatToDouble(channel->Scratch(), *buffers++, std::min(frames, channel->ScratchFrames()));
+    const float* host = buffers ? *buffers++ : nullptr;
+    const int n = std::min(frames, channel->ScratchFrames());
+    if (host) FloatToDouble(channel->Scratch(), host, n);
+    else if (n > 0) std::memset(channel->Scratch(), 0, sizeof(double) * static_cast<size_t>(n));
     *channel->slot = channel->Scratch();
   }
 }
@@ -80,15 +85,23 @@ void IFxBase::AttachFloatOutputs(int first, int count, float** buffers) noexcept
     IChannel* channel = OutputChannel(i);
     if (!channel->connected) continue;
     *channel->slot = channel->Scratch();
-    channel->floatDestination = *buffers++;
+    channel->floatDestination = buffers ? *buffers++ : nullptr;
   }
 }
 
 void IFxBase::AttachDoubleInputs(int first, int count, double** buffers) noexcept {
   int end;
   ClampRange(NumInputs(), &first, &end, count);
-  for (int i = first; i < end; ++i)
-    if (InputChannel(i)->connected) *InputChannel(i)->slot = *buffers++;
+  for (int i = first; i < end; ++i) {
+    IChannel* channel = InputChannel(i);
+    if (!channel->connected) continue;
+    double* host = buffers ? *buffers++ : nullptr;
+    if (!host && channel->Scratch()) {
+      host = channel->Scratch();
+      std::memset(host, 0, sizeof(double) * static_cast<size_t>(std::min(blockSize, channel->ScratchFrames())));
+    }
+    *channel->slot = host;
+  }
 }
 
 void IFxBase::AttachDoubleOutputs(int first, int count, double** buffers) noexcept {
@@ -97,7 +110,8 @@ void IFxBase::AttachDoubleOutputs(int first, int count, double** buffers) noexce
   for (int i = first; i < end; ++i) {
     IChannel* channel = OutputChannel(i);
     if (!channel->connected) continue;
-    *channel->slot = *buffers++;
+    double* host = buffers ? *buffers++ : nullptr;
+    *channel->slot = host ? host : channel->Scratch();
     channel->floatDestination = nullptr;
   }
 }

@@ -86,11 +86,12 @@ double IParamValue::NormalizedToPlainSnapped(double x) const noexcept {
 }
 
 double IParamValue::SetFromNormalized(double x) noexcept {
-  value = NormalizedToPlainSnapped(x);
+  // A value that is not a number means nothing, and an infinite one is no position in 0..1.
+  if (std::isfinite(x)) StoreValue(NormalizedToPlainSnapped(x));
   return value;
 }
 
-double IParamValue::GetNormalized() const noexcept { return PlainToNormalized(value); }
+double IParamValue::GetNormalized() const noexcept { return PlainToNormalized(LoadValue()); }
 
 int IParamValue::ValueTextCount() const noexcept {
   return valueTexts.Size() / static_cast<int>(sizeof(IParamValueText));

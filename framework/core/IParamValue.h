@@ -3,6 +3,7 @@
 // exchange normalised values 0..1; the mapping is ((p - min) / (max - min))^(1/shape), or the
 // curve table while curveActive is set. Other code reads and writes the fields directly; the
 // value is written under the plug-in's instance lock.
+#include <atomic>
 #include <cstdint>
 
 #include "framework/core/HeapBuffer.h"
@@ -38,8 +39,12 @@ class IParamValue {
   void PrepareLogMapping() noexcept;
   bool AddValueText(int value, const char* text) noexcept;  // false when out of memory
 
-  double SetFromNormalized(double x) noexcept;  // the new plain value
+  double SetFromNormalized(double x) noexcept;  // the new plain value; a non-finite x changes nothing
   double GetNormalized() const noexcept;
+  double LoadValue() const noexcept {
+    return std::atomic_ref<double>(const_cast<double&>(value)).load(std::memory_order_relaxed);
+  }
+  void StoreValue(double plain) noexcept { std::atomic_ref<double>(value).store(plain, std::memory_order_relaxed); }
   double PlainToNormalized(double plain) const noexcept;  // clamped to the range
   double NormalizedToPlain(double x) const noexcept;      // neither clamped nor snapped
   double NormalizedToPlainSnapped(double x) const noexcept;
@@ -61,7 +66,9 @@ class IParamValue {
   void FormatDisplay(double x, bool isNormalized, char* out, bool useTexts) const noexcept;
 
   int32_t type = kParamUntyped;
-  double value = 0.0;
+  // Written under the instance lock; a host's UI thread reads it without (GetNormalized), so the
+  // framework reads and writes it as a relaxed atomic there (LoadValue, StoreValue).
+  alignas(8) double value = 0.0;
   double minimum = 0.0;
   double maximum = 1.0;
   double step = 1.0;

@@ -46,6 +46,28 @@ TEST(BlockProcessing, BaseCopiesInputsAndSilencesTheRest) {
   EXPECT_EQ(fx.blockSize, 4) << "the block size grew to the block";
 }
 
+// A host may hand over a null channel, or no array at all: that input reads silence and that
+// output is left alone, in either sample size.
+TEST(BlockProcessing, NullHostChannelsAreSilenceInAndNothingOut) {
+  Gain fx(0, "2-2");
+  fx.Setup(48000, 4);
+  FloatBus in(2, 4), out(2, 4);
+  in.data[0] = {1, 1, 1, 1};
+  in.pointers[1] = nullptr;
+  out.data[0].assign(4, 9.0f);
+  float* outputs[] = {out.data[0].data(), nullptr};
+  ASSERT_TRUE(fx.ProcessFloatBlock(in.get(), 2, outputs, 2, 4));
+  EXPECT_EQ(out.data[0], (std::vector<float>{102, 102, 102, 102}));
+  EXPECT_TRUE(fx.ProcessFloatBlock(nullptr, 2, nullptr, 2, 4));
+
+  std::vector<double> left(4, 1.0), kept(4, 9.0);
+  double* din[] = {left.data(), nullptr};
+  double* dout[] = {nullptr, kept.data()};
+  ASSERT_TRUE(fx.ProcessDoubleBlock(din, 2, dout, 2, 4));
+  EXPECT_EQ(kept, std::vector<double>(4, 100.0)) << "the second output hears the silent second input";
+  EXPECT_TRUE(fx.ProcessDoubleBlock(nullptr, 2, nullptr, 2, 4));
+}
+
 TEST(BlockProcessing, BypassDelaysByTheLatencyWithoutAGap) {
   Gain fx(0, "2-2", 3);
   fx.Setup(48000, 8);

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -113,6 +114,16 @@ TEST(IParamValue, MappingAndSnapping) {
   EXPECT_EQ(d.GetNormalized(), 1.0);
   d.value = -3;
   EXPECT_EQ(d.GetNormalized(), 0.0);
+}
+
+TEST(IParamValue, AHostValueThatIsNoNumberChangesNothing) {
+  IParamValue d;
+  d.DefineDouble("Mix", 0, 0, 10, 0.3);
+  d.SetFromNormalized(0.5);
+  for (double x : {std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
+    EXPECT_DOUBLE_EQ(d.SetFromNormalized(x), 5.0) << x;
+    EXPECT_DOUBLE_EQ(d.value, 5.0) << x;
+  }
 }
 
 TEST(IParamValue, LogMappingForFrequencies) {

@@ -110,6 +110,8 @@ AAX_Result IFxAAX::SetUpAaxParameters() {
 }
 
 AAX_Result IFxAAX::SetParameterFromHost(AAX_CParamID id, double value, int32_t) {
+  // Not a number, or no position in 0..1 at all: the edit is dropped.
+  if (!std::isfinite(value)) return kAAX_Success;
   const int index = ParameterIndexOfId(id);
   {
     // The echo of a value the product set itself is dropped once; other parameters pass. The

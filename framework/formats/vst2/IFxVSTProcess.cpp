@@ -1,6 +1,7 @@
 // The audio and parameter callbacks of the effect record. Each runs under the instance lock, so
 // a parameter set from the host never lands in the middle of a block.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "framework/core/IDenormalGuard.h"
@@ -103,8 +104,8 @@ void IFxVST::setParameter(vst2::EffectRecord* record, int32_t index, float value
   IFxVST* fx = FromEffect(record);
   if (!fx) return;
   IScopedLock lock(&fx->instanceLock);
-  // Outside 0..1 no host means anything; not a number at all is dropped.
-  if (index < 0 || index >= fx->parameterCount || value != value) return;
+  // Outside 0..1 no host means anything; not a number, or an infinite one, is dropped.
+  if (index < 0 || index >= fx->parameterCount || !std::isfinite(value)) return;
   value = std::clamp(value, 0.0f, 1.0f);
   if (fx->editor) fx->editor->ReceiveParameterValue(index, value, true);
   IParamValue* parameter = fx->ParameterAt(index);

@@ -64,6 +64,7 @@ double IFxVST3::getParamNormalized(vst3::ParamId id) {
 }
 
 vst3::Result IFxVST3::setParamNormalized(vst3::ParamId id, double value) {
+  if (!std::isfinite(value)) return vst3::kInvalidArgument;
   if (id == kBypassParamId) {
     bypassed = value != 0.0;
     return vst3::kResultOk;
@@ -75,8 +76,7 @@ vst3::Result IFxVST3::setParamNormalized(vst3::ParamId id, double value) {
   }
   if (id < static_cast<vst3::ParamId>(mHostParameters)) {
     IScopedLock lock(&instanceLock);
-    IParamValue* parameter = ParameterAt(static_cast<int>(id));
-    parameter->value = parameter->NormalizedToPlainSnapped(value);
+    ParameterAt(static_cast<int>(id))->SetFromNormalized(value);
     return vst3::kResultOk;
   }
   return vst3::kResultFalse;

@@ -38,6 +38,7 @@ void IFxVST3::ApplyParameterQueues(vst3::IParameterChanges* changes) {
     int32_t offset = 0;
     double value = 0.0;
     if (points <= 0 || queue->getPoint(points - 1, &offset, &value) != vst3::kResultOk) continue;
+    if (!std::isfinite(value)) continue;  // no value at all: the parameter stays as it is
     const vst3::ParamId id = queue->getParameterId();
     if (id == kBypassParamId) {
       bypassed = value > 0.5;
@@ -52,8 +53,7 @@ void IFxVST3::ApplyParameterQueues(vst3::IParameterChanges* changes) {
         }
       }
     } else if (id < static_cast<vst3::ParamId>(mHostParameters)) {
-      IParamValue* parameter = ParameterAt(static_cast<int>(id));
-      parameter->value = parameter->NormalizedToPlainSnapped(value);
+      ParameterAt(static_cast<int>(id))->SetFromNormalized(value);
       if (editor && calls) calls->receiveParameterValue(editor, static_cast<int>(id), value, true);
       ApplyParameterChange(static_cast<int>(id));
     }

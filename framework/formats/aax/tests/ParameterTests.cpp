@@ -138,6 +138,18 @@ TEST_F(AaxParameters, HostEditsReachThePluginAndOnlyKnownIds) {
   EXPECT_EQ(instance->Effect()->ReleaseParameter(nullptr), kAAX_ErrorInvalidParameterId);
 }
 
+TEST(AaxHostUpdates, AHostEditThatIsNoNumberChangesNothing) {
+  auto instance = LinkedInstance();
+  AaxTestProduct& product = ProductOf(*instance);
+  ASSERT_EQ(instance->HostEdit("4", 0.7), kAAX_Success);
+  product.applied.clear();
+  for (double x : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+    instance->HostEdit("4", x);
+    EXPECT_DOUBLE_EQ(product.ParameterAt(AaxTestProduct::kSteps)->value, 7.0) << x;
+  }
+  EXPECT_TRUE(product.applied.empty());
+}
+
 TEST(AaxHostUpdates, AHostEditSetsTheValueTheEditorAndTheProduct) {
   auto instance = LinkedInstance();
   AaxTestProduct& product = ProductOf(*instance);

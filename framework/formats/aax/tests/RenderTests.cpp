@@ -44,6 +44,20 @@ TEST(AaxRender, BlocksAtSeveralRatesAndLengthsGiveFiniteOutput) {
   }
 }
 
+// A null channel inside the host's arrays reads silence and is not written.
+TEST(AaxRender, NullChannelsInTheHostsArraysAreSilenceInAndNothingOut) {
+  auto instance = LinkedInstance();
+  AaxTestProduct& product = ProductOf(*instance);
+  Block in(2, 64, 0.5f), out(2, 64, 3.0f);
+  in.pointers[1] = nullptr;
+  float* outputs[] = {out.pointers[0], nullptr};
+  instance->Render(in.pointers.data(), nullptr, outputs, 64);
+  EXPECT_EQ(product.inputSums[1], 0.0);
+  EXPECT_GT(product.inputSums[0], 0.0);
+  for (float sample : out.data[0]) ASSERT_TRUE(std::isfinite(sample));
+  EXPECT_EQ(out.data[1], std::vector<float>(64, 3.0f));
+}
+
 TEST(AaxRender, ALongerBlockGrowsTheBlockSizeOnceAndResets) {
   auto instance = LinkedInstance();
   AaxTestProduct& product = ProductOf(*instance);

@@ -49,6 +49,18 @@ TEST(Vst2Process, FloatAndDoubleAtEveryBlockLength) {
 }
 
 // A host may switch processing on and send blocks before it gives a rate or block size.
+TEST(Vst2Process, ParameterValuesThatAreNoNumbersChangeNothing) {
+  auto module = LoadTestModule(kTestFx);
+  auto fx = module->CreateEffect();
+  EffectRecord* effect = fx->Effect();
+  effect->setParameter(effect, kGain, 0.25f);
+  const float before = effect->getParameter(effect, kGain);
+  for (float x : {std::nanf(""), HUGE_VALF, -HUGE_VALF}) {
+    effect->setParameter(effect, kGain, x);
+    EXPECT_EQ(effect->getParameter(effect, kGain), before) << x;
+  }
+}
+
 TEST(Vst2Process, BlocksBeforeAnySetup) {
   auto module = LoadTestModule(kTestFx);
   auto fx = module->CreateEffect();

@@ -214,6 +214,46 @@ TEST(Vst3Latency, BackToBackBlocksReachAHostWithoutARunLoop) {
   plugin.reset();
 }
 
+TEST_F(Vst3Wrapper, HostValuesThatAreNoNumbersChangeNothing) {
+  plugin->QueueChange(kGainDb, 0.75);
+  Block();
+  const double before = plugin->GetParameter(kGainDb);
+  for (double x : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+    plugin->QueueChange(kGainDb, x);
+    plugin->QueueChange(kBypassParamId, x);
+    Block();
+    EXPECT_EQ(plugin->GetParameter(kGainDb), before) << x;
+    EXPECT_EQ(plugin->Controller()->setParamNormalized(kGainDb, x), vst3::kInvalidArgument) << x;
+    EXPECT_EQ(plugin->Controller()->setParamNormalized(kPresetParamId, x), vst3::kInvalidArgument) << x;
+    EXPECT_EQ(plugin->GetParameter(kGainDb), before) << x;
+    EXPECT_EQ(plugin->Controller()->getParamNormalized(kBypassParamId), 0.0) << x;
+  }
+}
+
+// A host's UI thread reads every parameter and switches the bypass while its audio thread
+// processes blocks with automation: no data race (the thread sanitizer's build checks) and no
+// lock the audio thread would wait for.
+TEST_F(Vst3Wrapper, AUiThreadAndAnAudioThreadShareParametersAndBypass) {
+  std::atomic<bool> stop{false};
+  std::thread audio([&] {
+    const auto inputs = Noise(plugin->NumInputs(), 64, 0.5, 1);
+    for (int block = 0; !stop.load() || block < 200; ++block) {
+      plugin->QueueChange(kGainDb, (block % 10) / 10.0);
+      ProcessBlock(*plugin, inputs, 64);
+    }
+  });
+  vst3::IEditController* controller = plugin->Controller();
+  double sum = 0.0;
+  for (int round = 0; round < 2000; ++round) {
+    for (vst3::ParamId id : {vst3::ParamId{kGainDb}, vst3::ParamId{kShape}, kBypassParamId})
+      sum += controller->getParamNormalized(id);
+    controller->setParamNormalized(kBypassParamId, round % 2);
+  }
+  stop.store(true);
+  audio.join();
+  EXPECT_TRUE(std::isfinite(sum));
+}
+
 // The host's unit handler hears of it; a host without one is asked to read the titles, and with
 // them the program names, again.
 TEST_F(Vst3Wrapper, ANewUserPresetTellsTheHostTheProgramListChanged) {
