@@ -1,10 +1,15 @@
 // The longest an audio block waits while the host saves the state, in each format: an audio thread
 // runs blocks of 64 frames through the loaded file (a pause of 200 us between them, as a host's
-// period leaves) while the host's thread saves the state once per iteration. Halvora's files hold a
-// day of history (864,000 entries in each of its two histories, some 390 MB of state; the RTAS
-// build takes states up to 64 MB, so it holds 140,000); Morvane's VST2 file stands for VST2, which
-// Halvora has no build for. Counters: longest_block_ms during the saves, and the longest block of
-// the same run without a save (baseline_block_ms).
+// period leaves) while the host's thread saves the state once per iteration. Before each block it
+// takes and leaves the instance lock, as the process call's first step does, and times that wait
+// (longest_lock_wait_ms: what the save costs the audio; not for RTAS, whose process object the
+// bench cannot reach); longest_block_ms is the longest block during
+// the saves, baseline_block_ms the longest without, both including whatever the machine's other
+// work takes from the thread. Halvora's files hold a day of history (864,000 entries in each of its
+// two histories, some 390 MB of state). The RTAS file holds 20,000: its host asks for the size and
+// then for the bytes, and a history that grew between the two (an entry every 100 ms while audio
+// runs) no longer fits, so a longer save fails there. Morvane's VST2 file stands for VST2, which
+// Halvora has no build for.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,11 +20,17 @@
 #include <thread>
 #include <vector>
 
+#include "framework/core/IScopedLock.h"
 #include "framework/core/IStateBuffer.h"
+#include "framework/formats/aax/IFxAAX.h"
+#include "framework/formats/vst2/IFxVST.h"
+#include "framework/formats/vst3/IFxVST3.h"
 #include "platform/aax/host/AaxHostModule.h"
 #include "platform/rtas/host/RtasHost.h"
 #include "platform/vst2/Vst2Module.h"
+#include "platform/vst2/Vst2Plugin.h"
 #include "platform/vst3/host/Vst3Module.h"
+#include "platform/vst3/host/Vst3Plugin.h"
 #include "products/Halvora/Halvora.h"
 
 namespace {
@@ -52,6 +63,19 @@ std::unique_ptr<hosting::HostedModule> LoadFormat(int format) {
   }
 }
 
+// The plug-in object inside a loaded instance: the bench is built with the files' declarations.
+IFxBase* ObjectOf(int format, hosting::HostedPlugin& plugin) {
+  switch (format) {
+    case 0: return static_cast<IFxVST3*>(static_cast<vst3host::Vst3Plugin&>(plugin).Processor());
+    case 1: {
+      auto* effect = static_cast<platform::AAX_CEffectParameters*>(static_cast<platform::AaxHostInstance&>(plugin).Effect());
+      return static_cast<IFxAAX*>(static_cast<AAX_CIFxParameters*>(effect));
+    }
+    case 2: return nullptr;  // the RTAS process object's base is virtual and its type private to the file
+    default: return static_cast<IFxVST*>(static_cast<vst2::Vst2Plugin&>(plugin).Effect()->object);
+  }
+}
+
 const char* FormatName(int format) {
   static const char* const kNames[] = {"VST3 Halvora", "AAX Halvora", "RTAS Halvora", "VST2 Morvane"};
   return kNames[format];
@@ -66,7 +90,7 @@ void BM_LongestBlockDuringAStateSave(benchmark::State& state) {
     return;
   }
   if (format <= 2) {
-    const std::vector<uint8_t> day = HalvoraStateWithHistory(format == 2 ? 140000 : Halvora::kHistoryCapacity);
+    const std::vector<uint8_t> day = HalvoraStateWithHistory(format == 2 ? 20000 : Halvora::kHistoryCapacity);
     if (day.empty() || !plugin->LoadState(day)) {
       state.SkipWithError("the history did not load");
       return;
@@ -79,12 +103,16 @@ void BM_LongestBlockDuringAStateSave(benchmark::State& state) {
   for (auto& channel : in) inPointers.push_back(channel.data());
   for (auto& channel : out) outPointers.push_back(channel.data());
 
+  IFxBase* object = ObjectOf(format, *plugin);
   std::atomic<bool> saving{false}, stop{false};
-  double longestMs = 0.0, baselineMs = 0.0;
+  double longestMs = 0.0, baselineMs = 0.0, longestWaitMs = 0.0;
   std::thread audio([&] {
     while (!stop.load()) {
       const bool during = saving.load();
       const auto t0 = std::chrono::steady_clock::now();
+      if (object) IScopedLock lock(&object->instanceLock);
+      const double waited = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      if (during) longestWaitMs = std::max(longestWaitMs, waited);
       plugin->Process(inPointers.data(), outPointers.data(), kFrames);
       const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
       double& longest = during ? longestMs : baselineMs;
@@ -104,6 +132,7 @@ void BM_LongestBlockDuringAStateSave(benchmark::State& state) {
   }
   stop.store(true);
   audio.join();
+  if (object) state.counters["longest_lock_wait_ms"] = longestWaitMs;
   state.counters["longest_block_ms"] = longestMs;
   state.counters["baseline_block_ms"] = baselineMs;
   state.counters["state_MB"] = static_cast<double>(bytes) / 1e6;
