@@ -202,8 +202,8 @@ TEST(AaxRender, OfflineNotificationsSetTheFlagAndReset) {
 // under the instance lock.
 TEST(AaxRender, LatencyChangesHoldFromTheBlockAndReachTheHostFromTheBackgroundTick) {
   auto instance = LinkedInstance();
+  ASSERT_TRUE(instance->Setup(48000.0, 64, false));  // makes the instance anew
   AaxTestProduct& product = ProductOf(*instance);
-  ASSERT_TRUE(instance->Setup(48000.0, 64, false));
   EXPECT_EQ(instance->LatencySamples(), 0);
   std::vector<double> silence(64, 0.0);
   std::vector<std::vector<double>> outputs(size_t(instance->NumOutputs()), std::vector<double>(64));
