@@ -116,7 +116,7 @@ TEST(ReportLatencyForHost, AtOnceForTheListedHostsWhenTheLatencyChanges) {
     fx.ReportLatencyForHost(c.samples, kLatencyAtOnceHosts);
     EXPECT_EQ(fx.CallsOf(HostCallKind::ChangeLatency).size(), c.reported ? 1u : 0u) << c.host;
     EXPECT_EQ(fx.latency, c.reported ? c.samples : 100) << c.host;
-    EXPECT_EQ(fx.requestedLatency, c.reported ? c.samples : 0) << c.host;
+    EXPECT_EQ(fx.requestedLatency, c.reported ? c.samples : 100) << c.host;  // the constructor's at first
   }
   // A product's own list.
   RecordingWrapper fx(1, "2-2", 0);
