@@ -1,10 +1,22 @@
 #include "platform/graphics/RasterBitmap.h"
 
 #include <cairo.h>
+#include <dlfcn.h>
 
 #include <new>
 
 namespace platform {
+namespace {
+
+// A host may load and unload a plug-in file again and again. The drawing libraries (cairo and
+// what it brings: pixman, fontconfig, FreeType, libpng, the X libraries) make process-wide tables
+// when they load or first draw and never free them; unloaded with the file, they would lose them
+// once a cycle. Once loaded they stay for the life of the process, as in a host that links them
+// itself, so their tables are made once.
+[[maybe_unused]] const bool kDrawingLibrariesResident =
+    dlopen("libcairo.so.2", RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE) != nullptr;
+
+}  // namespace
 
 RasterBitmap::~RasterBitmap() {
   if (mOpaque) cairo_surface_destroy(mOpaque);

@@ -15,23 +15,47 @@ namespace {
 
 constexpr const char* kFallbackFamily = "DejaVu Sans";
 
-// fontconfig's default configuration is shared by the whole process; its matching calls are
-// not documented as thread-safe, so they run one at a time.
+// fontconfig's matching calls are not documented as thread-safe, so they run one at a time.
 std::mutex& FontconfigLock() {
   static std::mutex lock;
   return lock;
 }
 
+// The module's own fontconfig configuration, loaded by the first lookup (under the lock) and
+// destroyed with the module's static objects when a host unloads the file: a host that loads
+// and unloads it again and again keeps none of it. The process-wide default configuration,
+// which the host may use itself, is never touched.
+class ModuleFontConfig {
+public:
+  ~ModuleFontConfig() {
+    if (mConfig) FcConfigDestroy(mConfig);
+  }
+  FcConfig* Get() {
+    if (!mConfig) mConfig = FcInitLoadConfigAndFonts();
+    return mConfig;
+  }
+
+private:
+  FcConfig* mConfig = nullptr;
+};
+
+FcConfig* ModuleConfig() {
+  static ModuleFontConfig config;
+  return config.Get();
+}
+
 FcPattern* MatchFont(const std::string& family, int weight, bool italic) {
+  FcConfig* config = ModuleConfig();
+  if (!config) return nullptr;
   FcPattern* pattern = FcPatternCreate();
   if (!pattern) return nullptr;
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
   FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
   FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcConfigSubstitute(config, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPattern* match = FcFontMatch(config, pattern, &result);
   FcPatternDestroy(pattern);
   return match;
 }
@@ -77,7 +101,6 @@ cairo_antialias_t AntialiasFor(FontQuality quality) {
 
 std::string ResolveFontFamily(const std::string& face) {
   std::lock_guard<std::mutex> guard(FontconfigLock());
-  if (!FcInit()) return kFallbackFamily;
   FcPattern* match = MatchFont(face, 400, false);
   const bool installed = match && !face.empty() && CarriesFamily(match, face);
   if (match) FcPatternDestroy(match);

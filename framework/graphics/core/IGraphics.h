@@ -47,6 +47,8 @@ class IGraphics {
 
   virtual bool PresentToScreen(const IBounds& area) = 0;
   virtual bool MeasureText(IFontStyle* style, const char* text, IBounds* bounds);
+  // The raster fonts made so far, each when first measured or drawn with.
+  int FontCount() const noexcept { return mFontCache.Count(); }
   virtual void CancelTextEntry() = 0;
   virtual bool Resize(int width, int height, int keepControls);
   virtual void RemoveAllControls();

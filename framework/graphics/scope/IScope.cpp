@@ -105,10 +105,12 @@ void IScope::MeasureScaleLabels(double sx, double sy) {
   len20 = scaled(20, sx);
   len12 = scaled(12, sx);
   MakeFonts();
-  // The editor measures; before the plug-in has one the widths wait for the first paint.
-  IGraphics* graphics = plug ? plug->editor : nullptr;
+  // Only painting uses the label widths: the next paint measures them, so an instance whose
+  // editor never paints makes no font.
   mLabelsMeasured = false;
-  if (!graphics) return;
+}
+
+void IScope::MeasureLabelWidths(IGraphics* graphics) {
   IBounds r;
   widthMinus48 = graphics->MeasureText(&mScaleFont, "-48", &r) ? r.right - r.left : 0;
   r = IBounds();

@@ -327,6 +327,7 @@ class IScope : public IControl {
   // Band i is painted as an active band: active, with the curve active.
   bool DrawnActive(int i) const noexcept { return curveActive && bandActive[i]; }
   void MakeFonts();
+  void MeasureLabelWidths(IGraphics* graphics);  // the widths of "-48" and "-48.0", at paint
 
   PointerList mCheatSheet;  // CheatSheetGroup, owned
   static constexpr int kResponseChannels = 5;

@@ -31,7 +31,7 @@ bool IScope::Paint(IGraphics* graphics) {
   if (!paintingEnabled) return true;
   if (prePaint) prePaint(prePaintUser, graphics);
   if (!response) return true;
-  if (!mLabelsMeasured) MeasureScaleLabels(scaleX, scaleY);
+  if (!mLabelsMeasured) MeasureLabelWidths(graphics);
   TakeResponseGeneration();
   PaintFrequencyGrid(graphics);
   PaintCheatSheet(graphics, false, 0.0);

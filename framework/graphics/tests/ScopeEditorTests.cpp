@@ -243,13 +243,18 @@ TEST_F(ScopeEditor, BandMenuOfGainAndDigitalTypes) {
   EXPECT_TRUE(digital[11].isSubmenu);  // the digital peak has its slope
 }
 
+// The scale labels are measured at the next paint, in the font of the new scale.
 TEST_F(ScopeEditor, GuiRescaleMovesTheGraph) {
+  Ticks(1);
+  const int unscaled = scope->widthMinus48;
+  EXPECT_GT(unscaled, 0);
   editor->ApplyScale(872, 450, 1.25, 1.25);
   EXPECT_EQ(scope->drawBounds, IBounds(0, 0, 1090, 562));
   EXPECT_EQ(scope->graph, IBounds(10, 6, 1080, 556));
   EXPECT_EQ(scope->handleSize, 8);
   EXPECT_EQ(scope->handleHit[2].Width(), 16);
-  EXPECT_GT(scope->widthMinus48, 0);
+  Ticks(1);
+  EXPECT_GT(scope->widthMinus48, unscaled);
 }
 
 // Synthetic analyser data: a falling spectrum with a resonance at 1 kHz, per channel a little

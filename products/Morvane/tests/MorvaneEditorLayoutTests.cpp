@@ -370,6 +370,19 @@ TEST_F(MorvaneEditorTest, OpensAndClosesWhileAudioRuns) {
 
 // The painted editor at 100 % and 150 % as PNG files, for a look, with both spectra of a second
 // of audio: the background is drawn and the graph shows its curve.
+// A host that makes instances without showing them (a scan, a project opened in the background)
+// has no font made: the editor makes each on its first measure or paint. A new scale, too,
+// measures again only at the next paint.
+TEST_F(MorvaneEditorTest, NoFontIsMadeUntilTheEditorPaints) {
+  MorvanePtr unseen = Make();
+  EXPECT_EQ(unseen->editor->FontCount(), 0);
+  unseen->editor->EnterParameterValue(kGuiScale, unseen->ParameterAt(kGuiScale)->PlainToNormalized(4), true);
+  unseen->GuiRefreshTick(nullptr);
+  EXPECT_EQ(unseen->editor->FontCount(), 0);
+  graphics->PaintControls(IBounds(0, 0, graphics->width, graphics->height));
+  EXPECT_GT(graphics->FontCount(), 0);
+}
+
 TEST_F(MorvaneEditorTest, PaintsTheWholeEditorAtBothSizes) {
   plugin->IFxWrapper::Setup(48000, 512);
   plugin->SetActive(true);

@@ -1,6 +1,5 @@
 // Halvora's VST3 bundle through our VST3 host side: the validation battery, and its editor
 // opened by the host, measuring, at the size of its scale.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,11 +14,7 @@ namespace {
 using hosting::testing::BatteryTarget;
 using hosting::testing::ValidationBattery;
 
-// The pixel library allocates at its load and never frees: a host keeps it loaded.
-const bool kPixmanResident = dlopen("libpixman-1.so.0", RTLD_NOW | RTLD_NODELETE) != nullptr;
-
 std::unique_ptr<vst3host::Vst3Module> Load() {
-  EXPECT_TRUE(kPixmanResident);
   std::string error;
   auto module = vst3host::Vst3Module::Load(QF_HALVORA_VST3, "Quenfield Host", &error);
   EXPECT_NE(module, nullptr) << error;

@@ -1,6 +1,5 @@
 // Morvane's and MorvaneMono's VST3 bundles through our VST3 host side: the validation battery and
 // what a host reads of the class and its buses.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -14,12 +13,7 @@ namespace {
 using hosting::testing::BatteryTarget;
 using hosting::testing::ValidationBattery;
 
-// The pixel library allocates at its load and never frees: a host keeps it loaded, as this
-// program does, so unloading a module does not take it along and lose its tables each time.
-const bool kPixmanResident = dlopen("libpixman-1.so.0", RTLD_NOW | RTLD_NODELETE) != nullptr;
-
 std::unique_ptr<vst3host::Vst3Module> Load(const char* bundle) {
-  EXPECT_TRUE(kPixmanResident);
   std::string error;
   auto module = vst3host::Vst3Module::Load(bundle, "Quenfield Host", &error);
   EXPECT_NE(module, nullptr) << error;

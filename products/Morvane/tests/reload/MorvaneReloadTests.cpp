@@ -1,0 +1,77 @@
+// Morvane's VST3 file loaded and unloaded again and again by a host that links no graphics library
+// of its own, as an outside C host: each cycle makes an instance and releases it. A cycle may leave
+// nothing behind: under LeakSanitizer nothing made by a cycle outlives the unload, and in an
+// optimised build the resident size stays within a bound over many cycles.
+#include <dlfcn.h>
+#include <unistd.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "platform/vst3/Vst3Interfaces.h"
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;  // their allocators keep freed blocks: the resident size says nothing
+#else
+constexpr bool kSanitized = false;
+#endif
+
+std::string Binary() {
+#if defined(__x86_64__)
+  const char* arch = "x86_64-linux";
+#else
+  const char* arch = "i386-linux";
+#endif
+  return std::string(QF_MORVANE_VST3) + "/Contents/" + arch + "/Morvane.so";
+}
+
+// One load, instance and unload, as a host scanning or opening a project does it.
+void Cycle() {
+  void* handle = dlopen(Binary().c_str(), RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(handle, nullptr) << dlerror();
+  auto entry = reinterpret_cast<bool (*)(void*)>(dlsym(handle, "ModuleEntry"));
+  auto exit = reinterpret_cast<bool (*)()>(dlsym(handle, "ModuleExit"));
+  auto getFactory = reinterpret_cast<vst3::IPluginFactory* (*)()>(dlsym(handle, "GetPluginFactory"));
+  ASSERT_TRUE(entry && exit && getFactory);
+  ASSERT_TRUE(entry(handle));
+  vst3::IPluginFactory* factory = getFactory();
+  ASSERT_NE(factory, nullptr);
+  vst3::ClassInfo info{};
+  ASSERT_EQ(factory->getClassInfo(0, &info), vst3::kResultOk);
+  void* object = nullptr;
+  ASSERT_EQ(factory->createInstance(info.cid.bytes, vst3::IComponent::iid.bytes, &object), vst3::kResultOk);
+  auto* component = static_cast<vst3::IComponent*>(object);
+  EXPECT_EQ(component->initialize(nullptr), vst3::kResultOk);
+  component->terminate();
+  component->release();
+  factory->release();
+  EXPECT_TRUE(exit());
+  EXPECT_EQ(dlclose(handle), 0);
+}
+
+long ResidentKilobytes() {
+  std::ifstream statm("/proc/self/statm");
+  long size = 0, resident = 0;
+  statm >> size >> resident;
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+TEST(MorvaneReload, ACycleOfLoadInstanceAndUnloadLeavesNothingBehind) {
+  // The first cycles bring in what stays for good (the libraries' own tables, the allocator's
+  // arenas); after them the process must stay as it is.
+  const int warmUp = 5, cycles = kSanitized ? 3 : 40;
+  for (int i = 0; i < warmUp; ++i) ASSERT_NO_FATAL_FAILURE(Cycle());
+  const long before = ResidentKilobytes();
+  for (int i = 0; i < cycles; ++i) ASSERT_NO_FATAL_FAILURE(Cycle());
+  const long grown = ResidentKilobytes() - before;
+  if (!kSanitized) {
+    EXPECT_LT(grown, 4096) << "kB over " << cycles << " cycles";
+  }
+  std::printf("resident size grew by %ld kB over %d cycles\n", grown, cycles);
+}
+
+}  // namespace
