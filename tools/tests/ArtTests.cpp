@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <cstdio>
 #include <string>
@@ -9,6 +10,17 @@
 #include "tools/art/ArtPainter.h"
 
 namespace {
+
+// The labels' text loads cairo's and fontconfig's process-wide font data; a program releases it
+// before it ends, once nothing draws any more.
+class FontDataRelease : public ::testing::Environment {
+ public:
+  void TearDown() override {
+    cairo_debug_reset_static_data();
+    FcFini();
+  }
+};
+const auto* const kFontDataRelease = ::testing::AddGlobalTestEnvironment(new FontDataRelease);
 
 TEST(ArtImageSpec, ReadsTableLines) {
   struct Case {
