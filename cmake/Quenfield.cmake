@@ -97,6 +97,16 @@ function(qf_embed_resources target)
   set_source_files_properties(${out} PROPERTIES OBJECT_DEPENDS "${depends}")
 endfunction()
 
+# qf_calls_host_objects(<target>): the target calls objects a host made, which an outside host (a
+# C program) builds without C++ type information; the sanitizer build leaves out the one check
+# that reads it, the dynamic type of the object a member is called on (vptr), so such hosts can
+# drive the sanitizer build. Every other check stays.
+function(qf_calls_host_objects target)
+  if(QF_SANITIZE MATCHES "undefined")
+    target_compile_options(${target} PRIVATE -fno-sanitize=vptr)
+  endif()
+endfunction()
+
 # qf_subsystem(<library> [FOLDERS <subfolders>] DEPS <targets>): the static library of the current
 # folder from its *.cpp and those of FOLDERS (a large subsystem grouped by kind, still one
 # library), and its test program from tests/*.cpp. The folder's own CMakeLists adds anything else.

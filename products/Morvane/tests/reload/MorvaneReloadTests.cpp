@@ -1,7 +1,9 @@
 // Morvane's VST3 file loaded and unloaded again and again by a host that links no graphics library
-// of its own, as an outside C host: each cycle makes an instance and releases it. A cycle may leave
-// nothing behind: under LeakSanitizer nothing made by a cycle outlives the unload, and in an
-// optimised build the resident size stays within a bound over many cycles.
+// of its own, as an outside C host: each cycle hands the factory and the instance a host context
+// made as a C host makes it, makes an instance and releases it. A cycle may leave nothing behind:
+// under LeakSanitizer nothing made by a cycle outlives the unload, and in an optimised build the
+// resident size stays within a bound over many cycles. In the sanitizer build the host context
+// also shows that the plug-in calls a host's objects without asking for C++ type information.
 #include <dlfcn.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
@@ -29,8 +31,28 @@ std::string Binary() {
   return std::string(QF_MORVANE_VST3) + "/Contents/" + arch + "/Morvane.so";
 }
 
+// A host context as a C program lays it out: a table of plain functions behind the object's first
+// word, with no type information before it. It offers no interface beyond the root's.
+struct CHostContext {
+  const void* const* table;
+  int references;
+};
+
+vst3::Result QF_VST3_CALL HostQueryInterface(void*, const uint8_t*, void** object) {
+  *object = nullptr;
+  return vst3::kNoInterface;
+}
+uint32_t QF_VST3_CALL HostAddRef(void* self) { return uint32_t(++static_cast<CHostContext*>(self)->references); }
+uint32_t QF_VST3_CALL HostRelease(void* self) { return uint32_t(--static_cast<CHostContext*>(self)->references); }
+
+const void* const kHostTable[] = {nullptr, nullptr, reinterpret_cast<const void*>(&HostQueryInterface),
+                                  reinterpret_cast<const void*>(&HostAddRef),
+                                  reinterpret_cast<const void*>(&HostRelease)};
+
 // One load, instance and unload, as a host scanning or opening a project does it.
 void Cycle() {
+  CHostContext host{kHostTable + 2, 1};
+  auto* context = reinterpret_cast<vst3::FUnknown*>(&host);
   void* handle = dlopen(Binary().c_str(), RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(handle, nullptr) << dlerror();
   auto entry = reinterpret_cast<bool (*)(void*)>(dlsym(handle, "ModuleEntry"));
@@ -40,15 +62,20 @@ void Cycle() {
   ASSERT_TRUE(entry(handle));
   vst3::IPluginFactory* factory = getFactory();
   ASSERT_NE(factory, nullptr);
+  void* factory3 = nullptr;
+  ASSERT_EQ(factory->queryInterface(vst3::IPluginFactory3::iid.bytes, &factory3), vst3::kResultOk);
+  EXPECT_EQ(static_cast<vst3::IPluginFactory3*>(factory3)->setHostContext(context), vst3::kResultOk);
+  static_cast<vst3::IPluginFactory3*>(factory3)->release();
   vst3::ClassInfo info{};
   ASSERT_EQ(factory->getClassInfo(0, &info), vst3::kResultOk);
   void* object = nullptr;
   ASSERT_EQ(factory->createInstance(info.cid.bytes, vst3::IComponent::iid.bytes, &object), vst3::kResultOk);
   auto* component = static_cast<vst3::IComponent*>(object);
-  EXPECT_EQ(component->initialize(nullptr), vst3::kResultOk);
+  EXPECT_EQ(component->initialize(context), vst3::kResultOk);
   component->terminate();
   component->release();
   factory->release();
+  EXPECT_EQ(host.references, 1) << "every reference the plug-in took is given back";
   EXPECT_TRUE(exit());
   EXPECT_EQ(dlclose(handle), 0);
 }
