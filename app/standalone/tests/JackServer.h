@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/os/Thread.h"
+#include "platform/os/testing/WaitFor.h"
 
 extern char** environ;
 
@@ -138,11 +139,18 @@ class JackProbe {
   }
   size_t Recorded() const { return mWritten.load(); }
 
-  // One three-byte MIDI message out of midi_src at the next cycle; the messages that came into
-  // midi_cap, three bytes each (shorter ones padded with 0).
-  void SendMidi(uint8_t status, uint8_t data1, uint8_t data2) {
+  // One three-byte MIDI message out of midi_src at the next cycle, once the cycles have sent the
+  // one before (false if they never did); the messages that came into midi_cap, three bytes each
+  // (shorter ones padded with 0).
+  bool SendMidi(uint8_t status, uint8_t data1, uint8_t data2) {
+    if (!platform::WaitFor([&] { return !mMidiSend.load(std::memory_order_acquire); })) return false;
     mMidiPending[0] = status, mMidiPending[1] = data1, mMidiPending[2] = data2;
-    mMidiSend.store(true);
+    mMidiSend.store(true, std::memory_order_release);
+    return true;
+  }
+  // Both MIDI ports have a connection.
+  bool MidiConnected() const {
+    return jack_port_connected(mMidiOut) > 0 && jack_port_connected(mMidiIn) > 0;
   }
   std::vector<std::array<uint8_t, 3>> MidiReceived() const {
     return {mMidiReceived.begin(), mMidiReceived.begin() + long(mMidiCount.load())};
@@ -163,7 +171,10 @@ class JackProbe {
     }
     void* midiOut = jack_port_get_buffer(probe->mMidiOut, frames);
     jack_midi_clear_buffer(midiOut);
-    if (probe->mMidiSend.exchange(false)) jack_midi_event_write(midiOut, 0, probe->mMidiPending, 3);
+    if (probe->mMidiSend.load(std::memory_order_acquire)) {
+      jack_midi_event_write(midiOut, 0, probe->mMidiPending, 3);
+      probe->mMidiSend.store(false, std::memory_order_release);  // the next message may be laid down
+    }
     void* midiIn = jack_port_get_buffer(probe->mMidiIn, frames);
     for (uint32_t e = 0, n = jack_midi_get_event_count(midiIn); e < n; ++e) {
       jack_midi_event_t event;

@@ -5,6 +5,7 @@
 #include "app/standalone/StandaloneAudio.h"
 #include "app/standalone/tests/JackServer.h"
 #include "app/standalone/tests/PassThroughProduct.h"
+#include "platform/os/testing/WaitFor.h"
 
 namespace {
 
@@ -40,7 +41,8 @@ TEST(JackStream, PassThroughProductRunsTwoSecondsInSubBlocks) {
     EXPECT_EQ(audio.StreamInputs(), 2);
     EXPECT_EQ(audio.StreamOutputs(), 2);
     ASSERT_TRUE(probe.ConnectTo("RtApiJack", "inport", "outport"));
-    platform::SleepMs(2000);
+    // Two seconds of the server's time, however long a loaded machine takes for them.
+    ASSERT_TRUE(platform::WaitFor([&] { return probe.Recorded() >= 2 * 48000; }));
     audio.StopAndClose();
     EXPECT_FALSE(audio.StreamOpen());
 

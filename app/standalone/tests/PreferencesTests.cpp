@@ -257,11 +257,11 @@ TEST(PreferencesMidi, PortsAndChannelsChosenInTheDialogApplyAtOnce) {
     d.Choose(kMidiOutputList, sink);
     d.Choose(kMidiOutputChannelList, 3);
     d.Choose(kMidiInputChannelList, 2);  // only channel 2 comes in
-    platform::SleepMs(200);                // the ports connect
-    probe.SendMidi(0x90, 60, 100);         // channel 1: dropped
-    platform::SleepMs(100);
-    probe.SendMidi(0x91, 62, 90);  // channel 2: in, and out on channel 3
-    for (int i = 0; i < 100 && probe.MidiReceived().empty(); ++i) platform::SleepMs(10);
+    ASSERT_TRUE(platform::WaitFor([&] { return probe.MidiConnected(); }));
+    // In order through the ports: had the first note come in, it would come back first.
+    EXPECT_TRUE(probe.SendMidi(0x90, 60, 100));  // channel 1: dropped
+    EXPECT_TRUE(probe.SendMidi(0x91, 62, 90));   // channel 2: in, and out on channel 3
+    EXPECT_TRUE(platform::WaitFor([&] { return !probe.MidiReceived().empty(); }));
     d.Click(kOk);
   };
   app.Main()->Command(kCommandPreferences);

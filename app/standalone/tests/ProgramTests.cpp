@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -16,6 +17,7 @@
 
 #include "app/standalone/tests/AppEnvironment.h"
 #include "platform/os/Thread.h"
+#include "platform/os/testing/WaitFor.h"
 
 extern char** environ;
 
@@ -65,14 +67,6 @@ class Program {
   pid_t mPid = -1;
 };
 
-bool WaitFor(const std::function<bool()>& condition, int ms = 10000) {
-  for (int waited = 0; waited < ms; waited += 10) {
-    if (condition()) return true;
-    platform::SleepMs(10);
-  }
-  return condition();
-}
-
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
@@ -83,19 +77,27 @@ TEST(StandaloneProgram, SecondStartBringsTheFirstToTheFrontAndEnds) {
   const std::string log = env.Path() + "first.log";
   Program first(log);
   ASSERT_TRUE(first.Started());
-  // Running once its settings are written and its window waits for requests.
-  ASSERT_TRUE(WaitFor([&] { return ReadFile(env.Folder() + "settings.ini").find("outchan=") != std::string::npos; }));
-  platform::SleepMs(100);
+  // Its settings are written once it holds the lock and listens: a request from now on waits in
+  // the socket for its message loop.
+  const std::string settings = env.Folder() + "settings.ini";
+  auto settingsWritten = [&] { return ReadFile(settings).find("outchan=") != std::string::npos; };
+  ASSERT_TRUE(platform::WaitFor(settingsWritten));
   Program second(env.Path() + "second.log");
   EXPECT_EQ(second.Wait(10000), 0);
-  EXPECT_TRUE(WaitFor([&] { return ReadFile(log).find("brought to the front") != std::string::npos; }))
+  EXPECT_TRUE(platform::WaitFor([&] { return ReadFile(log).find("brought to the front") != std::string::npos; }))
       << ReadFile(log);
   EXPECT_EQ(first.Wait(0), -1);  // still running
   first.Signal(SIGTERM);         // as the system at log-off
   EXPECT_EQ(first.Wait(10000), 0);
+  // The lock was released: the third start takes it and writes its settings (a start that found
+  // the lock taken would end without), and runs on.
+  ASSERT_EQ(std::remove(settings.c_str()), 0);
   Program third(env.Path() + "third.log");
-  platform::SleepMs(300);
-  EXPECT_EQ(third.Wait(0), -1) << ReadFile(env.Path() + "third.log");  // the lock was released
+  int thirdEnded = -1;
+  EXPECT_TRUE(platform::WaitFor([&] { return settingsWritten() || (thirdEnded = third.Wait(0)) != -1; }))
+      << ReadFile(env.Path() + "third.log");
+  EXPECT_EQ(thirdEnded, -1) << ReadFile(env.Path() + "third.log");
+  EXPECT_EQ(third.Wait(0), -1);
   third.Signal(SIGTERM);
   EXPECT_EQ(third.Wait(10000), 0);
 }

@@ -7,6 +7,7 @@
 #include "framework/core/ProductFactory.h"
 #include "framework/graphics/controls/IPanelControl.h"
 #include "framework/graphics/tests/EditorFixture.h"
+#include "platform/os/testing/WaitFor.h"
 
 namespace {
 
@@ -37,11 +38,6 @@ class TickingProduct : public TestPlug {
   static inline bool threadRunningAtTeardown = true;
 };
 
-bool WaitFor(const std::function<bool()>& done) {
-  for (int i = 0; i < 400 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  return done();
-}
-
 }  // namespace
 
 IFxBase* MakeProductObject(void*) { return new (std::nothrow) TickingProduct(); }
@@ -52,7 +48,7 @@ TEST(EditorLifecycle, BackgroundThreadRunsOnlyWhileTheProductIsComplete) {
   auto* product = static_cast<TickingProduct*>(CreatePlugin(nullptr));
   ASSERT_NE(product, nullptr);
   EXPECT_EQ(product->ticksDuringConstruction, 0);
-  EXPECT_TRUE(WaitFor([&] { return product->helperTicks.load() >= 3; }));
+  EXPECT_TRUE(platform::WaitFor([&] { return product->helperTicks.load() >= 3; }));
   EXPECT_EQ(product->ticksBeforeComplete.load(), 0);
   EXPECT_TRUE(product->editor->IdleThreadRunning());
   DestroyPlugin(product);
@@ -65,14 +61,14 @@ TEST(EditorLifecycle, StartAndStopAreIdempotent) {
   plug.ConnectGraphics(graphics);
   EXPECT_TRUE(graphics->StartIdleThread());
   EXPECT_TRUE(graphics->StartIdleThread());
-  EXPECT_TRUE(WaitFor([&] { return plug.helperTicks.load() >= 1; }));
+  EXPECT_TRUE(platform::WaitFor([&] { return plug.helperTicks.load() >= 1; }));
   graphics->StopIdleThread();
   graphics->StopIdleThread();
   const int ticks = plug.helperTicks.load();
   std::this_thread::sleep_for(std::chrono::milliseconds(30));
   EXPECT_EQ(plug.helperTicks.load(), ticks);
   EXPECT_TRUE(graphics->StartIdleThread());  // a stopped thread may start again
-  EXPECT_TRUE(WaitFor([&] { return plug.helperTicks.load() > ticks; }));
+  EXPECT_TRUE(platform::WaitFor([&] { return plug.helperTicks.load() > ticks; }));
   graphics->StopIdleThread();  // as DestroyPlugin does, before the plug-in is taken apart
 }
 
@@ -112,7 +108,7 @@ TEST(EditorLifecycle, RepeatedSessionsWhileAudioRuns) {
     for (int y = 38; y > 20; y -= 3) platform::InjectMouseMove(*window, 31, y);
     platform::InjectButton(*window, platform::MouseButton::Left, false, 31, 20);
     const int before = blocks.load();
-    EXPECT_TRUE(WaitFor([&] { return blocks.load() > before; }));  // audio runs during the session
+    EXPECT_TRUE(platform::WaitFor([&] { return blocks.load() > before; }));  // audio runs during the session
     platform::AdvanceClock(60);
     plug.SetParameterFromHost(kGain, 0.5);
     plug.PushParametersToGui();

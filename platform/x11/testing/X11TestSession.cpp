@@ -139,9 +139,4 @@ bool X11TestSession::RunUntil(const std::function<bool()>& condition, int timeou
   return true;
 }
 
-void X11TestSession::Run(int ms) {
-  const uint64_t end = MillisecondClock() + uint64_t(ms);
-  while (MillisecondClock() < end) mBackend->Wait(5);
-}
-
 }  // namespace platform::testing

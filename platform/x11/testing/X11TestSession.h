@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/os/testing/WaitFor.h"
 #include "platform/x11/X11Backend.h"
 #include "platform/x11/testing/XvfbServer.h"
 
@@ -41,8 +42,7 @@ public:
   void Type(uint32_t keysym);
 
   // Runs the back end's loop until the condition holds or the time is up.
-  bool RunUntil(const std::function<bool()>& condition, int timeoutMs = 3000);
-  void Run(int ms);
+  bool RunUntil(const std::function<bool()>& condition, int timeoutMs = int(kTestWaitMs));
 
 private:
   XvfbServer mServer;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <functional>
@@ -101,17 +102,25 @@ struct Editor {
   }
 };
 
-// The server's picture of a window equals the headless snapshot of the same tree.
-void ExpectShownAsSnapshot(X11TestSession& x, const Window& frame) {
+// The pixels in which the server's picture of a window differs from the headless snapshot of the
+// same tree; -1 when the server shows no picture of its size.
+int DifferingFromSnapshot(X11TestSession& x, const Window& frame) {
   x.Backend().Sync();
   const auto shot = SnapshotWindow(frame);
   const int w = shot->Width(), h = shot->Height();
   const std::vector<uint32_t> shown = x.ReadImage(x.Backend().XWindowOf(frame), w, h);
-  ASSERT_EQ(shown.size(), size_t(w) * size_t(h));
+  if (shown.size() != size_t(w) * size_t(h)) return -1;
   int differing = 0;
   for (int y = 0; y < h; ++y)
     for (int px = 0; px < w; ++px)
       if (shown[size_t(y * w + px)] != (shot->Pixel(px, y) & 0xffffffu)) ++differing;
+  return differing;
+}
+
+// The server comes to show what the snapshot shows, once the loop has delivered what is pending.
+void ExpectShownAsSnapshot(X11TestSession& x, const Window& frame) {
+  int differing = -1;
+  x.RunUntil([&] { return (differing = DifferingFromSnapshot(x, frame)) == 0; });
   EXPECT_EQ(differing, 0);
 }
 
@@ -131,7 +140,6 @@ TEST_F(X11Backend_, EmbeddedEditorShowsWhatTheHeadlessSnapshotShowsAndTakesInput
   ASSERT_TRUE(session.RunUntil([&] { return editor.frames >= 3; }));
   EXPECT_EQ(session.MappedChildren(host).size(), 1u);
   editor.view->KillTimer(1);  // a still picture to compare
-  session.Run(30);
   ExpectShownAsSnapshot(session, *editor.frame);
 
   int sx = 0, sy = 0;
@@ -173,14 +181,17 @@ TEST_F(X11Backend_, ResizeFollowsTheWindowAndRepaints) {
   editor.view->KillTimer(1);
   editor.view->InvalidateAll();
   editor.frame->Present(editor.frame->Bitmap(), editor.frame->ClientRect());
-  session.Run(30);
-  session.Backend().Sync();
-  auto* geometry = xcb_get_geometry_reply(
-      session.Host(), xcb_get_geometry(session.Host(), session.Backend().XWindowOf(*editor.frame)), nullptr);
-  ASSERT_NE(geometry, nullptr);
-  EXPECT_EQ(geometry->width, 480);
-  EXPECT_EQ(geometry->height, 360);
-  std::free(geometry);
+  int width = 0, height = 0;
+  session.RunUntil([&] {
+    session.Backend().Sync();
+    auto* geometry = xcb_get_geometry_reply(
+        session.Host(), xcb_get_geometry(session.Host(), session.Backend().XWindowOf(*editor.frame)), nullptr);
+    if (geometry) width = geometry->width, height = geometry->height;
+    std::free(geometry);
+    return width == 480 && height == 360;
+  });
+  EXPECT_EQ(width, 480);
+  EXPECT_EQ(height, 360);
   ExpectShownAsSnapshot(session, *editor.frame);
 }
 
@@ -305,12 +316,14 @@ TEST_F(X11Backend_, TextEntryTakesTypedKeys) {
   int sx = 0, sy = 0;
   session.ScreenPositionOf(host, sx, sy);
   session.Click(sx + 200, sy + 150);  // takes the keyboard focus into the embedded window
-  session.Run(30);
+  ASSERT_TRUE(session.RunUntil([&] {
+    return std::any_of(editor.input.begin(), editor.input.end(),
+                       [](const WindowMessage& m) { return m.type == WindowMsg::ButtonUp; });
+  }));
   SetFocus(&entry->GetWindow());
   for (uint32_t keysym : {uint32_t('1'), uint32_t('2'), uint32_t('.'), uint32_t('5'), uint32_t('x')})
     session.Type(keysym);
   ASSERT_TRUE(session.RunUntil([&] { return entry->Text() == "12.5"; }));
-  session.Run(30);
   ExpectShownAsSnapshot(session, *editor.frame);
 }
 
@@ -323,8 +336,7 @@ TEST_F(X11Backend_, FiftyOpenCloseCyclesLeaveNoWindowAndNoError) {
     DestroyWindow(cycle.frame);
   }
   session.Backend().Sync();
-  session.Run(20);
-  EXPECT_TRUE(session.MappedChildren(host).empty());
+  EXPECT_TRUE(session.RunUntil([&] { return session.MappedChildren(host).empty(); }));
   EXPECT_EQ(WindowCount(), 0u);
   EXPECT_EQ(session.Backend().ErrorCount(), 0);
 }

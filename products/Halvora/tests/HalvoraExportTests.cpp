@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/os/testing/WaitFor.h"
 #include "products/Halvora/HalvoraEntry.h"
 #include "products/Halvora/HalvoraExports.h"
 #include "products/Halvora/tests/HalvoraRig.h"
@@ -202,10 +203,10 @@ TEST(HalvoraExport, AnExportStuckOnItsFileLeavesTheAudioRunning) {
   const int reader = open(fifo.c_str(), O_RDONLY);
   ASSERT_GE(reader, 0);
   // Nobody reads: once the pipe is full the export waits inside its write.
-  for (int queued = 0; queued < 4096;) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ioctl(reader, FIONREAD, &queued);
-  }
+  EXPECT_TRUE(platform::WaitFor([&] {
+    int queued = 0;
+    return ioctl(reader, FIONREAD, &queued) == 0 && queued >= 4096;
+  }));
   auto block = std::async(std::launch::async, [&] { rig.Play({{0.1, {-23}}}); });
   const bool ran = block.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
   char buffer[4096];

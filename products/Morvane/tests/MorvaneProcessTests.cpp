@@ -11,6 +11,7 @@
 #include "framework/core/IScopedLock.h"
 #include "framework/core/testing/HostCall.h"
 #include "framework/graphics/core/IGraphics.h"
+#include "platform/os/testing/WaitFor.h"
 #include "products/Morvane/MorvaneRouting.h"
 #include "products/Morvane/tests/MorvaneSignals.h"
 
@@ -31,10 +32,10 @@ class MorvaneProcess : public MorvaneTest {
   // leaves the change to it; the report is recorded under the lock, so taking the lock once the
   // figure has changed waits for the record.
   static void ReportPending(Morvane& plugin) {
-    for (int tick = 0; tick < 2000 && plugin.latency != plugin.requestedLatency; ++tick) {
+    platform::WaitFor([&] {
       plugin.HelperThreadTick();
-      if (plugin.latency != plugin.requestedLatency) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+      return plugin.latency == plugin.requestedLatency;
+    });
     IScopedLock lock(&plugin.instanceLock);
   }
   static void ActivateBand(Morvane& plugin, int band, int type, double frequency, double gain, double q) {

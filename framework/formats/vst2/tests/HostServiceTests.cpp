@@ -10,6 +10,7 @@
 #include "framework/core/IScopedLock.h"
 #include "framework/formats/vst2/tests/Vst2TestFiles.h"
 #include "framework/graphics/core/IGraphics.h"
+#include "platform/os/testing/WaitFor.h"
 
 namespace {
 
@@ -160,8 +161,7 @@ TEST_F(Vst2HostServices, LatencyChangeBetweenBackToBackBlocksReachesAHostThatSen
     while (!stop.load()) fx->Process(in, out, 64);
   });
   audioThread = audio.get_id();
-  for (int i = 0; i < 5000 && fx->Host().Count(kHostIoChanged) == 0; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_TRUE(platform::WaitFor([&] { return fx->Host().Count(kHostIoChanged) != 0; }));
   stop.store(true);
   audio.join();
   EXPECT_EQ(delayAfterFirstBlock.load(), kExpected);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/formats/vst2/tests/Vst2TestFiles.h"
+#include "platform/os/testing/WaitFor.h"
 
 namespace {
 
@@ -79,14 +80,12 @@ TEST(Vst2ProductFiles, MorvaneLatencyChangeReachesTheHostFromItsIdleCalls) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));  // a host's gap between blocks
       }
     });
-    for (int i = 0; i < 1000 && fx->LatencySamples() == before; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_NE(fx->LatencySamples(), before);
+    EXPECT_TRUE(platform::WaitFor([&] { return fx->LatencySamples() != before; }));
     EXPECT_EQ(fx->Host().Count(kHostIoChanged), 0);
-    for (int i = 0; i < 1000 && fx->Host().Count(kHostIoChanged) == 0; ++i) {
+    EXPECT_TRUE(platform::WaitFor([&] {
       fx->Dispatch(kEffIdle);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+      return fx->Host().Count(kHostIoChanged) != 0;
+    }));
     stop.store(true);
     audio.join();
     const std::vector<std::thread::id> threads = fx->Host().IoChangedThreads();

@@ -15,7 +15,8 @@
 #include "app/standalone/tests/JackServer.h"
 #include "framework/graphics/core/IGraphics.h"
 #include "framework/graphics/vector/ITextControl_SVG1.h"
-#include "platform/os/Thread.h"
+#include "platform/os/Clock.h"
+#include "platform/os/testing/WaitFor.h"
 #include "products/Halvora/Halvora.h"
 
 namespace {
@@ -72,12 +73,22 @@ TEST(HalvoraProgram, TechSignalGivesItsIntegratedLoudnessOnTheReadout) {
   JackProbe probe(48000 * 4, &Tech3341Case1);
   ASSERT_TRUE(probe.Active());
   ASSERT_TRUE(probe.ConnectTo("RtApiJack", "inport", "outport"));
-  platform::SleepMs(300);  // past the stream's muted start and fade
+  // Measured in the server's time, however long a loaded machine takes for it: 0.3 s to get past
+  // the stream's muted start and fade, then two seconds from the reset.
+  // The program's message loop turns meanwhile, its clock following the real one.
+  uint64_t polled = platform::MillisecondClock();
+  auto played = [&](size_t frames) {
+    return platform::WaitFor([&] {
+      const uint64_t now = platform::MillisecondClock();
+      app.Poll(unsigned(now - polled));
+      polled = now;
+      return probe.Recorded() >= frames;
+    });
+  };
+  ASSERT_TRUE(played(48000 * 3 / 10));
   halvora->ApplyParameterChange(kResetMeasurement);
-  for (int waited = 0; waited < 2000; waited += 20) {
-    app.Poll(20);
-    platform::SleepMs(20);
-  }
+  const size_t reset = probe.Recorded();
+  ASSERT_TRUE(played(reset + 2 * 48000));
   app.Audio().StopAndClose();
   halvora->readoutsDirty.store(true);
   app.Poll(20);

@@ -110,8 +110,7 @@ TEST_F(MorvaneX11, Vst3EditorOpensInTheHostsWindowOnItsRunLoop) {
   view->setFrame(nullptr);
   view->release();
   EXPECT_EQ(loop.EventHandlerCount(), 0);
-  session.Run(20);
-  EXPECT_EQ(EmbeddedWindow(), 0u);
+  EXPECT_TRUE(session.RunUntil([&] { return EmbeddedWindow() == 0; }));
 }
 
 TEST_F(MorvaneX11, Vst2EditorOpensInTheHostsWindowOnIdleCalls) {
