@@ -7,7 +7,8 @@
 #   a MODULE library (an executable for APP) compiled with QF_FORMAT_<F>, linked with DEPS and
 #   carrying the art and resources; then qf_fx_format_<f>(<target> <Name>) links the wrapper and
 #   sets the file's name, layout and exported entry points. A format without a wrapper is skipped
-#   with one line.
+#   with one line. For APP, <Name>_APP_objects holds the program's objects: a test that runs the
+#   program in its own process links it, QF_FORMAT_APP and the shell with it.
 # - <MonoName>_<F> likewise with QF_MONO=1 when MONO is given, for MONO_FORMATS (default: FORMATS).
 # - <Name>_testing (and <MonoName>_testing): the product on the recording test wrapper
 #   (QF_FORMAT_TEST) for the product's tests, with its art and resources; link it like a library.
@@ -67,7 +68,13 @@ function(add_fx_product name)
       endif()
       set(target ${build}_${format})
       if(format STREQUAL "APP")
-        add_executable(${target} ${P_SOURCES})
+        # The program's objects as a library of their own: a test that runs the program in its own
+        # process links them (and gets QF_FORMAT_APP) instead of compiling the product once more.
+        add_library(${target}_objects OBJECT ${P_SOURCES})
+        target_compile_definitions(${target}_objects PUBLIC QF_FORMAT_APP ${defines})
+        target_link_libraries(${target}_objects PUBLIC ${P_DEPS})
+        add_executable(${target})
+        target_link_libraries(${target} PRIVATE ${target}_objects)
       else()
         add_library(${target} MODULE ${P_SOURCES})
       endif()
@@ -111,7 +118,8 @@ endfunction()
 # The test program <Name>_<kind>_tests (kind in lower case) on plug-in files built by add_fx_product,
 # opened through a host side as a host would: FILES, by default <Name>_<KIND>, passed to it by
 # qf_use_plugin_files. Declared only where every one of FILES is, so a tree without a format (the
-# 32-bit one makes VST3 and RTAS only) has no test of it.
+# 32-bit one makes VST3 and RTAS only) has no test of it. A host side runs the editor's threads
+# beside the audio, so these run under ThreadSanitizer too (qf_test's THREADS).
 function(qf_product_file_test name kind)
   cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;DEPS;FILES" ${ARGN})
   if(NOT T_FILES)
@@ -124,7 +132,7 @@ function(qf_product_file_test name kind)
   endforeach()
   string(TOLOWER ${kind} k)
   set(test ${name}_${k}_tests)
-  qf_test(${test} SOURCES ${T_SOURCES} DEPS ${T_DEPS} TIMEOUT ${T_TIMEOUT})  # none given: qf_test's own
+  qf_test(${test} THREADS SOURCES ${T_SOURCES} DEPS ${T_DEPS} TIMEOUT ${T_TIMEOUT})  # none given: qf_test's own
   if(TARGET ${test})
     qf_use_plugin_files(${test} FILES ${T_FILES})
   endif()

@@ -13,12 +13,15 @@ function(qf_add_subdirectories)
   endforeach()
 endfunction()
 
-# qf_test(<name> SOURCES <files> DEPS <targets>): a GoogleTest executable whose cases CTest runs one by one.
+# qf_test(<name> [THREADS] SOURCES <files> DEPS <targets>): a GoogleTest executable whose cases
+# CTest runs one by one. THREADS: its cases run threads (an editor's tick with audio running, a
+# host's threads, a server's), so they run under ThreadSanitizer as well (label threads, built
+# by the target thread_tests).
 function(qf_test name)
   if(NOT QF_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(T "THREADS" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
@@ -28,8 +31,12 @@ function(qf_test name)
   # built by the target x86_deliverables).
   set(labels "")
   if(name MATCHES "(vst3|rtas)_tests$")
-    set(labels x86)
+    list(APPEND labels x86)
     set_property(GLOBAL APPEND PROPERTY QF_X86_TARGETS ${name})
+  endif()
+  if(T_THREADS)
+    list(APPEND labels threads)
+    set_property(GLOBAL APPEND PROPERTY QF_THREAD_TESTS ${name})
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "QF_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}" LABELS "${labels}")
@@ -107,11 +114,12 @@ function(qf_calls_host_objects target)
   endif()
 endfunction()
 
-# qf_subsystem(<library> [FOLDERS <subfolders>] DEPS <targets>): the static library of the current
-# folder from its *.cpp and those of FOLDERS (a large subsystem grouped by kind, still one
-# library), and its test program from tests/*.cpp. The folder's own CMakeLists adds anything else.
+# qf_subsystem(<library> [FOLDERS <subfolders>] DEPS <targets> [THREADS]): the static library of
+# the current folder from its *.cpp and those of FOLDERS (a large subsystem grouped by kind, still
+# one library), and its test program from tests/*.cpp (THREADS: see qf_test). The folder's own
+# CMakeLists adds anything else.
 function(qf_subsystem name)
-  cmake_parse_arguments(S "" "" "FOLDERS;DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(S "THREADS" "" "FOLDERS;DEPS;TEST_DEPS" ${ARGN})
   set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   foreach(folder IN LISTS S_FOLDERS)
     list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
@@ -126,7 +134,11 @@ function(qf_subsystem name)
   endif()
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   if(tests)
-    qf_test(${name}_tests SOURCES ${tests} DEPS ${name} ${S_TEST_DEPS})
+    set(threads "")
+    if(S_THREADS)
+      set(threads THREADS)
+    endif()
+    qf_test(${name}_tests ${threads} SOURCES ${tests} DEPS ${name} ${S_TEST_DEPS})
   endif()
 endfunction()
 

@@ -7,6 +7,14 @@
 #include "platform/os/Folders.h"
 #include "platform/os/Path.h"
 
+#if defined(__SANITIZE_THREAD__)
+#define QF_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define QF_THREAD_SANITIZER 1
+#endif
+#endif
+
 namespace platform {
 
 namespace {
@@ -48,5 +56,13 @@ std::string ModuleFileName(ModuleHandle module) {
 }
 
 std::string HostProgramFolder() { return FolderOf(ProgramPath()); }
+
+void CloseModule(void* handle) noexcept {
+#if defined(QF_THREAD_SANITIZER)
+  (void)handle;
+#else
+  if (handle) dlclose(handle);
+#endif
+}
 
 }  // namespace platform

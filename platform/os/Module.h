@@ -17,4 +17,10 @@ std::string ModuleFileName(ModuleHandle module);
 // Folder of the running program (the host), ending in a separator; empty on failure.
 std::string HostProgramFolder();
 
+// Unloads a file a host side opened with dlopen (null: nothing). Under ThreadSanitizer the file
+// stays loaded until the process ends: the sanitizer takes the exit-time destructors of the
+// file's statics into a list of its own and runs them at exit, where an unloaded file's code is
+// gone.
+void CloseModule(void* handle) noexcept;
+
 }  // namespace platform

@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include "platform/os/Module.h"
+
 namespace vst2 {
 
 namespace {
@@ -29,7 +31,7 @@ std::unique_ptr<Vst2Module> Vst2Module::Load(const std::string& path, std::strin
   if (!entry) entry = reinterpret_cast<EntryProc>(dlsym(handle, "main"));
   if (!entry) {
     if (error) *error = path + ": neither VSTPluginMain nor main";
-    dlclose(handle);
+    platform::CloseModule(handle);
     return nullptr;
   }
   return std::unique_ptr<Vst2Module>(new Vst2Module(handle, entry));
@@ -41,7 +43,7 @@ std::unique_ptr<Vst2Module> Vst2Module::FromEntry(EntryProc entry) {
 }
 
 Vst2Module::~Vst2Module() {
-  if (mHandle) dlclose(mHandle);
+  platform::CloseModule(mHandle);
 }
 
 std::unique_ptr<hosting::HostedPlugin> Vst2Module::CreateInstance() { return CreateEffect(); }

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include "platform/aax/AAX_Registration.h"
+#include "platform/os/Module.h"
 
 namespace platform {
 
@@ -37,7 +38,7 @@ std::unique_ptr<AaxHostModule> AaxHostModule::Load(const std::string& path, std:
 }
 
 AaxHostModule::~AaxHostModule() {
-  if (mHandle) dlclose(mHandle);
+  platform::CloseModule(mHandle);
 }
 
 std::unique_ptr<hosting::HostedPlugin> AaxHostModule::CreateInstance() { return CreateAaxInstance(mComponent); }

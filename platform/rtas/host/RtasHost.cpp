@@ -9,6 +9,7 @@
 #include <map>
 
 #include "platform/graphics/WindowSystem.h"
+#include "platform/os/Module.h"
 
 namespace rtas::host {
 
@@ -145,12 +146,12 @@ std::unique_ptr<RtasModule> RtasModule::Load(const std::string& path, std::strin
   using Entry = ComponentResult (*)(const DaeHost*, CProcessGroupInterface**);
   auto entry = reinterpret_cast<Entry>(dlsym(handle, "NewPlugIn"));
   if (!entry) {
-    dlclose(handle);
+    platform::CloseModule(handle);
     return fail(path + ": no RTAS entry");
   }
   CProcessGroupInterface* group = nullptr;
   if (entry(&kDaeHost, &group) != kNoErr || !group) {
-    dlclose(handle);
+    platform::CloseModule(handle);
     return fail(path + ": the module made no process group");
   }
   std::unique_ptr<RtasModule> module(new RtasModule);
@@ -162,7 +163,7 @@ std::unique_ptr<RtasModule> RtasModule::Load(const std::string& path, std::strin
 
 RtasModule::~RtasModule() {
   if (mGroup) mGroup->Release();
-  if (mHandle) dlclose(mHandle);
+  platform::CloseModule(mHandle);
 }
 
 

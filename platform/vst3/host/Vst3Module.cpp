@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "platform/os/Module.h"
 #include "platform/vst3/ComponentBase.h"
 #include "platform/vst3/Vst3Constants.h"
 #include "platform/vst3/host/HostApplication.h"
@@ -111,7 +112,7 @@ Vst3Module::~Vst3Module() {
     auto exit = reinterpret_cast<ExitFunction>(dlsym(mHandle, "ModuleExit"));
     if (exit) exit();
   }
-  if (mHandle) dlclose(mHandle);
+  platform::CloseModule(mHandle);
 }
 
 std::unique_ptr<hosting::HostedPlugin> Vst3Module::CreateInstance() {

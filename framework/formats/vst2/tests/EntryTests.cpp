@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/formats/vst2/tests/Vst2TestFiles.h"
+#include "platform/os/Module.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ TEST(Vst2Entry, LegacyEntryName) {
   EXPECT_EQ(effect->magic, vst2::kEffectMagic);
   EXPECT_EQ(effect->numParams, 4);
   effect->dispatcher(effect, vst2::kEffClose, 0, 0, nullptr, 0.0f);
-  dlclose(handle);
+  platform::CloseModule(handle);
 }
 
 }  // namespace
