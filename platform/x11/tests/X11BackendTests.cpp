@@ -425,7 +425,6 @@ TEST_F(X11Backend_, DialogShowsItsModelAboveItsOwnerAndTakesThePointerAndKeys) {
     ASSERT_GE(hints.size(), 9u);  // of a fixed size: the smallest and the largest are its own
     EXPECT_EQ(hints[5], uint32_t(window.ClientRect().Width()));
     EXPECT_EQ(hints[8], uint32_t(window.ClientRect().Height()));
-    session.Run(50);
     ExpectShownAsSnapshot(session, window);
 
     int sx = 0, sy = 0;
@@ -437,7 +436,6 @@ TEST_F(X11Backend_, DialogShowsItsModelAboveItsOwnerAndTakesThePointerAndKeys) {
     session.Type(0xff0d);  // Return, with the pointer over the dialog
     ASSERT_TRUE(session.RunUntil([&] { return clicked.size() == 2; }));
     EXPECT_EQ(clicked, (std::vector<int>{kBox, kDialogOk}));
-    session.Run(50);
     ExpectShownAsSnapshot(session, window);  // drawn again with the box checked
   }
   EXPECT_TRUE(owner->TakesInput());
