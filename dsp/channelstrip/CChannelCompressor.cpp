@@ -14,7 +14,7 @@ double Floor(double x) { return std::abs(x) < 1e-15 ? 1e-15 : x; }
 
 }  // namespace
 
-bool CChannelCompressor::Init(double fs) noexcept {
+bool CChannelCompressor::Init(double fs, double delaySeconds) noexcept {
   platform::SeedRandom(uint32_t(std::clock()));
   mSampleRate = fs;
   mThreshold = mLower = mUpper = 1;
@@ -33,13 +33,14 @@ bool CChannelCompressor::Init(double fs) noexcept {
     mMeters[m].SetRate(fs);
   }
   mMetersOn = true;
-  mDelayCapacity = int32_t(3 * fs);
+  mDelayCapacity = int32_t(std::max(delaySeconds, 0.0) * fs);
   mLinesReady = true;
-  for (SmoothDelayLine& line : mLines) mLinesReady &= line.Init(mDelayCapacity, int32_t(0.2 * fs));
+  for (SmoothDelayLine* lines : {mLines, mCompensation})
+    for (int l = 0; l < kLineCount; ++l) mLinesReady &= lines[l].Init(mDelayCapacity, int32_t(0.2 * fs));
   mFloorGain = 0;
   mAutoSmootherCoefficient = std::pow(10.0, -1 / (0.25 * fs));
   mAutoSmoother = 0;
-  ResetMeters();
+  ResetDetectorFilters();
   return mLinesReady;
 }
 
@@ -69,7 +70,7 @@ void CChannelCompressor::SetParameters(int32_t smoothingType, int32_t detectorTy
   mMetersOn = metersOn;
   mUnweightedSum = unweightedSum;
   UpdateCoefficients();
-  ResetMeters();
+  ResetDetectorFilters();
 }
 
 void CChannelCompressor::UpdateCoefficients() noexcept {
@@ -107,17 +108,22 @@ void CChannelCompressor::UpdateCoefficients() noexcept {
   mCounter2 = mWindow / 2;
   mMax1 = mMax2 = 0;
   mHoldSamples = mHoldMs * 0.001 * fs;
-  for (SmoothDelayLine& line : mLines)
-    if (mLinesReady) line.SetDelay(std::min(mDelayCapacity, mLookAheadSamples));
+  if (mLinesReady) {
+    for (SmoothDelayLine& line : mLines) line.SetDelay(std::min(mDelayCapacity, mLookAheadSamples));
+    for (SmoothDelayLine& line : mCompensation) line.SetDelay(mDelayCapacity - mLookAheadSamples);
+  }
   const double seconds = mDetectorTimeMs / 1000;
   const int32_t filterType = mDetectorType == kWeighted ? 4 : mUnweightedSum ? 0 : 1;
   for (CLoudnessDetectorFilter& f : mFilters) f.Setup(seconds, fs, filterType);
   mFloorGain = std::pow(10.0, mFloorDb / 20);
 }
 
-void CChannelCompressor::ResetMeters() noexcept {
+void CChannelCompressor::ResetDetectorFilters() noexcept {
+  for (CLoudnessDetectorFilter& f : mFilters) f.Clear();
   for (GainReductionHold& m : mMeters) m.extreme = m.held = m.mode == GainReductionHold::kHoldGain ? 1.0 : 0.0;
 }
+
+void CChannelCompressor::ClearOutputs() noexcept { mOutA = mOutB = mWetA = mWetB = mPrevWetA = mPrevWetB = 0; }
 
 double CChannelCompressor::Noise() noexcept {
   if (!mNoiseOn) return 0;

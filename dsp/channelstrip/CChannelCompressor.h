@@ -4,7 +4,7 @@
 // linear domain, attack, hold and release in several smoothing modes, automatic release and
 // make-up, a gain floor, parallel mix, optional very low-level noise, and level meters.
 //
-// Init allocates (3 s delay lines) and precedes SetParameters; ProcessFrame is allocation-free.
+// Init allocates the delay lines and precedes SetParameters; ProcessFrame is allocation-free.
 #include <cstdint>
 
 #include "dsp/channelstrip/CLoudnessDetectorFilter.h"
@@ -18,17 +18,30 @@ public:
   enum Line : int32_t { kLeftA, kRightA, kLeftB, kRightB, kLineCount };
   enum Meter : int32_t { kInputMeter, kDetectorMeter, kGainMeter, kOutputMeter, kMeterCount };
 
-  // Reseeds the shared generator from the processor time used; false when a delay line could not
-  // be had (look-ahead then stays off).
-  bool Init(double fs) noexcept;
+  static constexpr double kDelaySeconds = 3;
+
+  // Reseeds the shared generator from the processor time used and makes the eight delay lines of
+  // delaySeconds each (an owner that never looks ahead nor compensates passes 0 and keeps no
+  // audio memory); false when a delay line could not be had (look-ahead then stays off).
+  bool Init(double fs, double delaySeconds = kDelaySeconds) noexcept;
   void SetParameters(int32_t smoothingType, int32_t detectorType, double detectorTimeMs, double lookAheadMs,
                      double thresholdDb, double ratio, double maxRatio, int32_t linearMode, double kneeDb,
                      double attackMs, double releaseMs, int32_t autoRelease, double makeUpDb, int32_t autoMakeUp,
                      double floorDb, double holdMs, bool metersOn, bool unweightedSum) noexcept;
   void UpdateCoefficients() noexcept;
-  void ResetMeters() noexcept;
+  // The detector filters cleared and the level meters at rest: what a bypassed compressor is
+  // left with, so that it starts afresh when it runs again.
+  void ResetDetectorFilters() noexcept;
+  // The mixed and wet outputs (also the wet pair that feedback detection reads) to 0.
+  void ClearOutputs() noexcept;
   void ProcessFrame(double aLeft, double aRight, double bLeft, double bRight, double mixPercent,
                     bool feedback) noexcept;
+
+  // One sample through a compensation line, which delays by the delay capacity less the
+  // look-ahead: an owner's signal that bypasses the look-ahead lines stays as late as theirs
+  // plus this, whatever the look-ahead.
+  double Compensate(Line line, double x) noexcept { return mLinesReady ? mCompensation[line].ProcessSample(x) : x; }
+  int CompensationSamples() const noexcept { return mLinesReady ? mCompensation[kLeftA].Target() : 0; }
 
   double StaticGain(double level, bool softKnee) const noexcept;
   double SoftKneeGain(double level) const noexcept;
@@ -87,7 +100,8 @@ private:
   double mLevelA = 0, mLevelB = 0, mOutputLevel = 0;
   double mPrevWetA = 0, mPrevWetB = 0;
   GainReductionHold mMeters[kMeterCount];
-  SmoothDelayLine mLines[kLineCount];
+  SmoothDelayLine mLines[kLineCount];         // look-ahead
+  SmoothDelayLine mCompensation[kLineCount];  // capacity less look-ahead, run by the owner
   bool mLinesReady = false;
   double mOutA = 0, mOutB = 0, mWetA = 0, mWetB = 0;
 };

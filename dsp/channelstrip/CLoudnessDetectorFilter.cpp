@@ -12,6 +12,11 @@ void CLoudnessDetectorFilter::Setup(double t, double fs, int32_t newType) noexce
   coefficient = t * fs > 0 ? std::pow(10.0, -1 / (t * fs)) : 0.0;
   DesignKWeighting(shelfA, highPassA, fs);
   DesignKWeighting(shelfB, highPassB, fs);
+  Clear();
+}
+
+void CLoudnessDetectorFilter::Clear() noexcept {
+  for (CPrewarpedBiquad* stage : {&shelfA, &highPassA, &shelfB, &highPassB}) stage->ClearHistory();
   meanSquare = maximum = power = 0;
 }
 
@@ -19,7 +24,7 @@ bool CLoudnessDetectorFilter::ClearNonFiniteState() noexcept {
   bool cleared = false;
   for (CPrewarpedBiquad* stage : {&shelfA, &highPassA, &shelfB, &highPassB}) cleared |= stage->ClearNonFiniteState();
   if (cleared || !std::isfinite(meanSquare + maximum + power)) {
-    meanSquare = maximum = power = 0;
+    Clear();
     cleared = true;
   }
   return cleared;

@@ -20,6 +20,8 @@ struct CLoudnessDetectorFilter {
   // Time in seconds (types 2 and 3 use their own). Clears the mean square, maximum and histories.
   void Setup(double timeSeconds, double fs, int32_t type) noexcept;
   void ProcessPair(double a, double b) noexcept;
+  // The mean square, maximum and weighting histories back to rest; the set-up stays.
+  void Clear() noexcept;
   // Clears the mean square, maximum and histories when any holds a NaN or an infinity (once a
   // block, after its last sample); true when it did.
   bool ClearNonFiniteState() noexcept;

@@ -10,7 +10,8 @@
 // 14 band-pass, 15 band-stop, 16 Butterworth tilt, 17 composite tilt, 20 first-order high-pass,
 // 21 first-order low-pass, 22 band shelf of order slope + 1; 18, 19, 23 and any other value a
 // cookbook peak. Section types 1, 2, 5, 6, 7, 20 and 21 cascade 1 + slope identical sections; the
-// Butterworth types have order 2 slope + 2.
+// Butterworth types have order 2 slope + 2. So the second-order pass types fall by 12 (1 + slope)
+// dB per octave: slopes of 6 dB per octave steps are CStripCutFilter's.
 #include <cstdint>
 
 #include "framework/dsp/CEqBandFilter.h"

@@ -163,6 +163,60 @@ TEST(CChannelCompressor, SilenceIsFlooredAndMixZeroIsTheInput) {
   EXPECT_LT(comp.MeterHold(CChannelCompressor::kGainMeter).held, 0.5);
 }
 
+TEST(CChannelCompressor, CompensationLinesMakeTheLookAheadUpToTheDelayCapacity) {
+  // A capacity of 10 ms: the look-ahead lines delay the audio by 2 ms, the compensation lines the
+  // rest, so that a signal through both is the capacity late whatever the look-ahead.
+  CChannelCompressor comp;
+  ASSERT_TRUE(comp.Init(kFs, 0.01));
+  for (double lookAheadMs : {2.0, 0.0, 10.0, 50.0}) {
+    comp.SetParameters(2, 0, 0, lookAheadMs, -20, 4, 16, 0, 0, 0, 50, 0, 0, 0, -144, 0, false, true);
+    EXPECT_EQ(comp.LookAheadSamples() + comp.CompensationSamples(), 480) << lookAheadMs << " ms";
+  }
+  comp.SetParameters(2, 0, 0, 2, -20, 4, 16, 0, 0, 0, 50, 0, 0, 0, -144, 0, false, true);
+  ASSERT_EQ(comp.CompensationSamples(), 384);
+  int firstOut = -1;
+  for (int n = 0; n < 1000 && firstOut < 0; ++n) {
+    comp.ProcessFrame(0, 0, 0, 0, 100, false);
+    const double through = comp.Compensate(CChannelCompressor::kLeftA, n == 100 ? 1.0 : 0.0);
+    if (through > 0.5) firstOut = n;
+  }
+  EXPECT_EQ(firstOut, 100 + 384);
+  // Without a capacity there is nothing to delay: look-ahead off, the lines pass the signal.
+  CChannelCompressor none;
+  ASSERT_TRUE(none.Init(kFs, 0));
+  none.SetParameters(2, 0, 0, 5, -20, 4, 16, 0, 0, 0, 50, 0, 0, 0, -144, 0, false, true);
+  EXPECT_EQ(none.LookAheadSamples(), 0);
+  EXPECT_EQ(none.Compensate(CChannelCompressor::kRightB, 0.25), 0.25);
+}
+
+TEST(CChannelCompressor, ResetDetectorFiltersAndClearOutputsLeaveItAtRest) {
+  // RMS detection, feedback from the wet outputs: every part that remembers a loud signal.
+  CChannelCompressor comp;
+  comp.Init(kFs, 0);
+  comp.SetParameters(2, 1, 50, 0, -20, 4, 16, 0, 0, 1, 50, 0, 0, 0, -144, 0, true, true);
+  for (int n = 0; n < 4800; ++n) comp.ProcessFrame(0.9, -0.9, 0.9, -0.9, 100, n % 2 == 0);
+  ASSERT_GT(comp.DetectorFilter(CChannelCompressor::kInputA).meanSquare, 0.1);
+  ASSERT_GT(comp.MeterHold(CChannelCompressor::kInputMeter).held, 0.1);
+  ASSERT_LT(comp.MeterHold(CChannelCompressor::kGainMeter).held, 0.9);
+  comp.ResetDetectorFilters();
+  comp.ClearOutputs();
+  for (int f = 0; f < CChannelCompressor::kFilterCount; ++f) {
+    const CLoudnessDetectorFilter& filter = comp.DetectorFilter(CChannelCompressor::Filter(f));
+    EXPECT_EQ(filter.meanSquare, 0) << "filter " << f;
+    EXPECT_EQ(filter.maximum, 0) << "filter " << f;
+  }
+  EXPECT_EQ(comp.MeterHold(CChannelCompressor::kInputMeter).held, 0);
+  EXPECT_EQ(comp.MeterHold(CChannelCompressor::kGainMeter).held, 1);
+  EXPECT_EQ(comp.OutA(), 0);
+  EXPECT_EQ(comp.OutB(), 0);
+  EXPECT_EQ(comp.WetA(), 0);
+  EXPECT_EQ(comp.WetB(), 0);
+  // The feedback detector hears the cleared wet pair: silence, so its level is the filter's
+  // first step of nothing.
+  comp.ProcessFrame(0, 0, 1, 1, 100, true);
+  EXPECT_LT(comp.LevelB(), 1e-12);
+}
+
 TEST(CStripLimiter, NeverAboveTheCeilingAndLinkedGain) {
   for (int mode : {CStripLimiter::kPeak, CStripLimiter::kTruePeak}) {
     CStripLimiter lim;

@@ -243,6 +243,28 @@ TEST(CStripCutFilter, SlopeIndexGivesSixToFortyEightDbPerOctave) {
   EXPECT_DOUBLE_EQ(off.ProcessSample(0.5), 0.5);
 }
 
+// The two slopes of the small strip's cut filters: first order, -3.01 dB at the corner whatever
+// the Q; second order at Q 0.7, the Q itself at the corner (-3.1 dB), then 12 dB per octave.
+TEST(CStripCutFilter, SixAndTwelveDbCornersAndSlopes) {
+  struct Case {
+    int kind, slopeIndex;
+    double at, expectedDb, tolerance;
+  } cases[] = {
+      {CStripCutFilter::kHighPass, 0, 100, -3.01, 0.01},
+      {CStripCutFilter::kHighPass, 0, 25, -12.3, 0.05},  // two octaves down: 10 log10(1 + 16)
+      {CStripCutFilter::kHighPass, 1, 100, 20 * std::log10(0.7), 0.01},
+      {CStripCutFilter::kHighPass, 1, 25, -24.1, 0.1},
+      {CStripCutFilter::kLowPass, 0, 100, -3.01, 0.01},
+      {CStripCutFilter::kLowPass, 1, 100, 20 * std::log10(0.7), 0.01},
+  };
+  for (const Case& c : cases) {
+    CStripCutFilter cut;
+    cut.Setup(c.kind, 100, 0, 0.7, c.slopeIndex, kFs, true, false);
+    EXPECT_NEAR(SineGainDb([&](double x) { return cut.ProcessSample(x); }, c.at), c.expectedDb, c.tolerance)
+        << "kind " << c.kind << " slope index " << c.slopeIndex << " at " << c.at;
+  }
+}
+
 TEST(CSideChainFilter, FiltersOnlyTheEnabledCutsAndChannels) {
   CSideChainFilter sc;
   sc.lowCutOn = 1;
