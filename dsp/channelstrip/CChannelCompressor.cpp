@@ -125,6 +125,25 @@ void CChannelCompressor::ResetDetectorFilters() noexcept {
 
 void CChannelCompressor::ClearOutputs() noexcept { mOutA = mOutB = mWetA = mWetB = mPrevWetA = mPrevWetB = 0; }
 
+bool CChannelCompressor::ClearNonFiniteState() noexcept {
+  double sum = mSmoothed + mSlow + mGain + mApplied + mStatic + mMax1 + mMax2 + mAutoSmoother + mPrevWetA + mPrevWetB +
+               mOutA + mOutB + mLevelA + mLevelB + mOutputLevel;
+  for (const GainReductionHold& m : mMeters) sum += m.extreme + m.held;
+  bool cleared = false;
+  for (CLoudnessDetectorFilter& f : mFilters) cleared |= f.ClearNonFiniteState();
+  if (std::isfinite(sum) && !cleared) return false;
+  mSmoothed = mSlow = mMax1 = mMax2 = mAutoSmoother = 0;
+  mGain = mApplied = mStatic = 1;
+  mHoldState = 0;
+  mLevelA = mLevelB = mOutputLevel = 0;
+  ClearOutputs();
+  ResetDetectorFilters();
+  if (mLinesReady)
+    for (SmoothDelayLine* lines : {mLines, mCompensation})
+      for (int l = 0; l < kLineCount; ++l) lines[l].Clear();
+  return true;
+}
+
 double CChannelCompressor::Noise() noexcept {
   if (!mNoiseOn) return 0;
   return (platform::Random() / double(platform::CrtRandom::kMax) * 2 - 1) * mNoiseAmplitude;

@@ -42,23 +42,37 @@ void ClearChannelBuffers(double* const* buffers, uint64_t frames, int channels) 
     if (buffers[i]) std::memset(buffers[i], 0, static_cast<size_t>(frames) * sizeof(double));
 }
 
+namespace {
+
+bool SamplesFinite(const double* x, uint64_t frames) noexcept {
+  // x - x is 0 for every finite sample and NaN otherwise; four sums keep the adds independent.
+  double sums[4] = {};
+  uint64_t n = 0;
+  for (; n + 4 <= frames; n += 4)
+    for (int k = 0; k < 4; ++k) sums[k] += x[n + k] - x[n + k];
+  for (; n < frames; ++n) sums[0] += x[n] - x[n];
+  return sums[0] + sums[1] + sums[2] + sums[3] == 0;
+}
+
+}  // namespace
+
 bool ZeroNonFiniteSamples(double* const* buffers, uint64_t frames, int channels) noexcept {
   if (!buffers) return false;
   bool replaced = false;
   for (int i = 0; i < channels; ++i) {
     double* x = buffers[i];
-    if (!x) continue;
-    // x - x is 0 for every finite sample and NaN otherwise; four sums keep the adds independent.
-    double sums[4] = {};
-    uint64_t n = 0;
-    for (; n + 4 <= frames; n += 4)
-      for (int k = 0; k < 4; ++k) sums[k] += x[n + k] - x[n + k];
-    for (; n < frames; ++n) sums[0] += x[n] - x[n];
-    if (sums[0] + sums[1] + sums[2] + sums[3] == 0) continue;
-    for (n = 0; n < frames; ++n) {
+    if (!x || SamplesFinite(x, frames)) continue;
+    for (uint64_t n = 0; n < frames; ++n) {
       if (!std::isfinite(x[n])) x[n] = 0;
     }
     replaced = true;
   }
   return replaced;
+}
+
+bool AllSamplesFinite(const double* const* buffers, uint64_t frames, int channels) noexcept {
+  if (!buffers) return true;
+  for (int i = 0; i < channels; ++i)
+    if (buffers[i] && !SamplesFinite(buffers[i], frames)) return false;
+  return true;
 }

@@ -18,3 +18,6 @@ void ClearChannelBuffers(double* const* buffers, uint64_t frames, int channels) 
 // from a host cannot settle in a recursion, a running sum or a delay line; a clean channel costs
 // one pass of additions. Null channels are skipped. True when it replaced any.
 bool ZeroNonFiniteSamples(double* const* buffers, uint64_t frames, int channels) noexcept;
+// Whether every sample of each channel is a finite number (that one pass of additions); null
+// channels count as clean.
+bool AllSamplesFinite(const double* const* buffers, uint64_t frames, int channels) noexcept;

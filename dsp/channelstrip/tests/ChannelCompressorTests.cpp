@@ -217,6 +217,25 @@ TEST(CChannelCompressor, ResetDetectorFiltersAndClearOutputsLeaveItAtRest) {
   EXPECT_LT(comp.LevelB(), 1e-12);
 }
 
+TEST(CChannelCompressor, AnInfiniteInputIsLetGoOfOnceCleared) {
+  CChannelCompressor comp;
+  comp.Init(kFs, 0.01);
+  comp.SetParameters(2, 1, 10, 1, -20, 4, 16, 0, 0, 1, 50, 1, 0, 0, -144, 0, true, true);
+  for (int n = 0; n < 100; ++n) comp.ProcessFrame(0.5, 0.5, 0.5, 0.5, 100, false);
+  EXPECT_FALSE(comp.ClearNonFiniteState());
+  comp.ProcessFrame(HUGE_VAL, 0.5, HUGE_VAL, 0.5, 100, false);
+  EXPECT_TRUE(comp.ClearNonFiniteState());
+  EXPECT_EQ(comp.AppliedGain(), 1);
+  // A quiet signal passes as if nothing had happened, the look-ahead's delay included.
+  double out = 0;
+  for (int n = 0; n < 2000; ++n) {
+    comp.ProcessFrame(0.01, 0.01, 0.01, 0.01, 100, false);
+    out = comp.OutA();
+    ASSERT_TRUE(std::isfinite(out)) << n;
+  }
+  EXPECT_NEAR(out, 0.01, 1e-9);
+}
+
 TEST(CStripLimiter, NeverAboveTheCeilingAndLinkedGain) {
   for (int mode : {CStripLimiter::kPeak, CStripLimiter::kTruePeak}) {
     CStripLimiter lim;

@@ -48,10 +48,14 @@ TEST(ChannelBuffers, NonFiniteSamplesBecomeZeroAndTheRestStays) {
   for (int c = 0; c < 3; ++c)
     for (int i = 0; i < 7; ++i) buffers[c][i] = 0.5 * c - 0.1 * i;
   EXPECT_FALSE(ZeroNonFiniteSamples(buffers, 7, 3));
-  buffers[1][6] = std::numeric_limits<double>::quiet_NaN();  // the last, past the groups of four
-  buffers[2][0] = -std::numeric_limits<double>::infinity();
   buffers[2][3] = std::numeric_limits<double>::max();  // large, but a number
+  EXPECT_TRUE(AllSamplesFinite(buffers, 7, 3));
+  buffers[1][6] = std::numeric_limits<double>::quiet_NaN();  // the last, past the groups of four
+  EXPECT_FALSE(AllSamplesFinite(buffers, 7, 3));
+  EXPECT_TRUE(AllSamplesFinite(buffers, 6, 3));
+  buffers[2][0] = -std::numeric_limits<double>::infinity();
   EXPECT_TRUE(ZeroNonFiniteSamples(buffers, 7, 3));
+  EXPECT_TRUE(AllSamplesFinite(buffers, 7, 3));
   for (int c = 0; c < 3; ++c) {
     for (int i = 0; i < 7; ++i) {
       const double expected = (c == 1 && i == 6) || (c == 2 && i == 0) ? 0.0
