@@ -4,6 +4,7 @@
 #include <functional>
 #include <numbers>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "dsp/loudness/MultiChannelLimiter.h"
@@ -230,4 +231,42 @@ TEST(SmoothDelayLine, HoldsJumpsLongerAndGlidesShorter) {
       ASSERT_EQ(y, in(n)) << n;
     }
   }
+}
+
+// The fixed form (SetSampleRate(fs) and the seven-argument SetParameters) is what Halvora limits
+// with: its output bits are recorded, so that work on the limiter's other forms cannot move them.
+// The run covers both detector modes, four rates, mid-stream parameter changes and a reset.
+// Recorded on x86-64: another machine's libm rounds the signals' sines differently.
+TEST(MultiChannelLimiter, FixedFormOutputIsAsRecorded) {
+#if !defined(__x86_64__)
+  GTEST_SKIP() << "the recorded bits are x86-64's";
+#endif
+  uint64_t hash = 1469598103934665603ull;
+  auto mix = [&](double y) {
+    uint64_t bits;
+    std::memcpy(&bits, &y, sizeof bits);
+    hash = (hash ^ bits) * 1099511628211ull;
+  };
+  for (double fs : {44100.0, 48000.0, 96000.0, 192000.0}) {
+    for (int mode : {MultiChannelLimiter::kSamplePeak, MultiChannelLimiter::kTruePeak}) {
+      MultiChannelLimiter lim;
+      lim.SetSampleRate(fs);
+      lim.SetParameters(0.0, -6.0, -6.0, 0.0, 0.0, 0.0, mode);
+      int n0 = 0;
+      for (const NamedSignal& s : HardSignals(1.5)) {
+        double x[MultiChannelLimiter::kChannels] = {};
+        for (int n = 0; n < 6000; ++n) {
+          for (int k = 0; k < 3; ++k) x[k] = s.signal(n0 + n, k, fs);
+          if (n == 3000) lim.SetParameters(0.0, -12.0, -12.0, 0.0, 5.0, 0.0, mode);
+          if (n == 4500) lim.Reset();
+          mix(lim.ProcessFrame(x, 3));
+          mix(lim.Output(0));
+          mix(lim.Gain());
+        }
+        lim.SetParameters(0.0, -6.0, -6.0, 0.0, 0.0, 0.0, mode);
+        n0 += 6000;
+      }
+    }
+  }
+  EXPECT_EQ(hash, 0xd59dec1b9dc477c8ull) << std::hex << hash;
 }
