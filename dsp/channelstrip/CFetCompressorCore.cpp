@@ -32,7 +32,11 @@ void CFetCompressorCore::Process(double a, double b, double detA, double detB, d
   }
   program = smoothedProgram;
   effectiveRatio = limitMode ? smoothedProgram + 12 : ratio;
-  const double gainDb = -(effectiveRatio - 1) * envelope / effectiveRatio;
+  // The detector reads kOverScale dB per dB over the threshold, so the curve's slope above it is
+  // 1 - kOverScale (1 - 1 / ratio), which falls below 0 above a ratio of 1.93: a louder input
+  // would leave quieter. The share taken off is held at 1 / kOverScale there, an infinite ratio.
+  const double share = std::min((effectiveRatio - 1) / effectiveRatio, kMaxShare);
+  const double gainDb = -share * envelope;
   gain = std::pow(10.0, gainDb / 20);
   if (autoRelease) {
     autoReleaseLevel = std::abs(gainDb) + (autoReleaseLevel - std::abs(gainDb)) * slowCoefficient;

@@ -1,11 +1,13 @@
 #pragma once
 // Gain computer of the FET compressor: an envelope of the level above the threshold in dB with
 // attack and release, a ratio of 1 to 50, and at 50 a limit mode whose effective ratio rises from
-// 12 towards 16 with each overshoot jump of more than 5 dB.
+// 12 towards 16 with each overshoot jump of more than 5 dB. Above a ratio of about 1.93 the curve
+// is flat (see kMaxShare).
 #include <cstdint>
 
 struct CFetCompressorCore {
-  static constexpr double kOverScale = 2.08136898;  // dB of level above the threshold per detector dB
+  static constexpr double kOverScale = 2.08136898;  // detector dB per dB of level above the threshold
+  static constexpr double kMaxShare = 1 / kOverScale;  // of the envelope taken off: the output holds still
 
   double ratio = 1, effectiveRatio = 1;
   double envelope = 0;  // dB above the threshold

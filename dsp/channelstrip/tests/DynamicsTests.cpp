@@ -140,21 +140,41 @@ TEST(CRmsCompressorCore, ThresholdAtZeroActsAsMinusATenthAndResetsTheGain) {
 }
 
 TEST(CFetCompressorCore, StaticCurveAndAttackTime) {
-  CFetCompressorCore fet;
-  fet.Setup(-20, 4, 0, 5, 100, 0, kFs);
-  // A level 12 dB over the threshold reads 2.08136898 x 12 dB over; 3/4 of it is taken off.
-  const double level = std::pow(10.0, -8 / 20.0);
-  int toSixtyThree = -1;
-  const double settledDb = -0.75 * 2.08136898 * 12;
-  for (int n = 0; n < 48000; ++n) {
-    fet.Process(1, 1, level, level, 100);
-    if (toSixtyThree < 0 && Db(fet.gain) <= (1 - std::exp(-1.0)) * settledDb) toSixtyThree = n + 1;
+  // A level 12 dB over the threshold reads 2.08136898 x 12 dB over. At 1.5:1 a third of that is
+  // taken off; at 4:1 three quarters would take the output below the threshold, so it is held there.
+  for (double ratio : {1.5, 4.0}) {
+    CFetCompressorCore fet;
+    fet.Setup(-20, ratio, 0, 5, 100, 0, kFs);
+    const double level = std::pow(10.0, -8 / 20.0);
+    int toSixtyThree = -1;
+    const double settledDb = ratio == 1.5 ? -2.08136898 * 12 / 3 : -12;
+    for (int n = 0; n < 48000; ++n) {
+      fet.Process(1, 1, level, level, 100);
+      if (toSixtyThree < 0 && Db(fet.gain) <= (1 - std::exp(-1.0)) * settledDb) toSixtyThree = n + 1;
+    }
+    EXPECT_NEAR(Db(fet.outA), settledDb, 1e-6) << ratio;
+    EXPECT_NEAR(toSixtyThree / kFs * 1000, 5, 0.05) << ratio;
+    // Release from the settled state: 1/e of the reduction left after the release time.
+    for (int n = 0; n < int(0.1 * kFs); ++n) fet.Process(1, 1, 0, 0, 100);
+    EXPECT_NEAR(Db(fet.gain), std::exp(-1.0) * settledDb, 0.05) << ratio;
   }
-  EXPECT_NEAR(Db(fet.outA), settledDb, 1e-6);
-  EXPECT_NEAR(toSixtyThree / kFs * 1000, 5, 0.05);
-  // Release from the settled state: 1/e of the reduction left after the release time.
-  for (int n = 0; n < int(0.1 * kFs); ++n) fet.Process(1, 1, 0, 0, 100);
-  EXPECT_NEAR(Db(fet.gain), std::exp(-1.0) * settledDb, 0.05);
+}
+
+// A louder input never leaves quieter: the settled output level rises with the input level at
+// every ratio, also where the detector's scale would turn the curve's slope below 0.
+TEST(CFetCompressorCore, SettledOutputRisesWithTheInputAtEveryRatio) {
+  for (double ratio : {1.0, 1.5, 1.9, 2.0, 4.0, 10.0, 50.0}) {
+    double previousDb = -1e9;
+    for (double inputDb = -40; inputDb <= 0; inputDb += 2.5) {
+      CFetCompressorCore fet;
+      fet.Setup(-20, ratio, 0, 1, 50, 0, kFs);
+      const double level = std::pow(10.0, inputDb / 20);
+      for (int n = 0; n < 24000; ++n) fet.Process(level, level, level, level, 100);
+      const double outputDb = Db(fet.outA);
+      EXPECT_GE(outputDb, previousDb - 1e-9) << "ratio " << ratio << " at " << inputDb << " dB";
+      previousDb = outputDb;
+    }
+  }
 }
 
 TEST(CFetCompressorCore, RatioFiftyLimitsFromTwelveTowardsSixteen) {
