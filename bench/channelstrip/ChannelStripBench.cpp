@@ -157,14 +157,15 @@ struct Gate {
 struct Limiter {
   CStripLimiter lim;
   explicit Limiter(int settings) {
-    lim.SetSampleRate(kFs);
+    // As the strip sets it up at 1x: a window of 128 samples, auto release at the defaults.
+    lim.SetSampleRate(kFs, 128, 1, 1);
     if (settings == kDefaults)
-      lim.SetParameters(0, -0.1, 50, CStripLimiter::kPeak);
+      lim.SetParameters(0, -0.1, -0.1, 0.0, 50, 1, 0, 4, 64, 0.0, CStripLimiter::kPeak, 1);
     else
-      lim.SetParameters(3, -0.3, 100, CStripLimiter::kPeak);
+      lim.SetParameters(3, -0.3, -0.3, 0.0, 100, 1, 0, 4, 64, 0.0, CStripLimiter::kPeak, 1);
   }
   void Process(double& l, double& r) {
-    lim.ProcessSample(l, r, 1.0, false, false, true);
+    lim.ProcessSample(l, r, 0.0, nullptr, 1.0, false, false, true);
     l = lim.OutA();
     r = lim.OutB();
   }

@@ -2,46 +2,68 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
-bool CStripLimiter::SetSampleRate(double fs) noexcept {
-  mSampleRate = fs;
-  bool ok = true;
-  const int glide = int(0.2 * fs);
-  for (int c = 0; c < 2; ++c) {
-    ok &= mLimiter[c].Init(fs);
-    mInputPeak[c].Init(fs);
-    mOutputPeak[c].Init(fs);
-    ok &= mCompensationDelay[c].Init(PeakLimiter::kMaxHoldExtra, glide);
-  }
+bool CStripLimiter::SetSampleRate(double fs, int window, int f1, int f2) noexcept {
+  bool ok = mRecord.SetSampleRate(fs, window, f1, f2);
   mClipCounterLimit = std::max(int(0.5 * fs), 1);
+  mClipCounter = 0;
+  mClipFlag[0] = mClipFlag[1] = false;
   for (int m = 0; m < kMeterCount; ++m) {
     const bool reduction = m == kReductionA || m == kReductionB;
     mMeters[m].mode = reduction ? GainReductionHold::kHoldGain : GainReductionHold::kHoldMaximum;
     mMeters[m].SetRate(fs);
     mMeters[m].extreme = mMeters[m].held = reduction ? 1.0 : 0.0;
   }
-  SetParameters(mGainDb, mCeilingDb, mReleaseMs, mMode);
-  for (PeakLimiter& l : mLimiter) l.Reset();
+  // Room for the longest look-ahead: the window and the largest detector span.
+  mRingCapacity = std::max(window, 1) * std::max(f2, 1) + PeakLimiter::kMaxHoldExtra + 1;
+  mValueRing.reset(new (std::nothrow) double[mRingCapacity]());
+  mPointerRing.reset(new (std::nothrow) const void*[mRingCapacity]());
+  if (!mValueRing || !mPointerRing) {
+    mValueRing.reset();
+    mPointerRing.reset();
+    mRingCapacity = 0;
+    ok = false;
+  }
+  mRingPosition = mValueDelay = mPointerDelay = 0;
+  mDelayedValue = 0;
+  mDelayedPointer = nullptr;
+  Reset();
   return ok;
 }
 
-void CStripLimiter::SetParameters(double gainDb, double ceilingDb, double releaseMs, int32_t detectorMode) noexcept {
-  mGainDb = gainDb;
-  mCeilingDb = ceilingDb;
-  mReleaseMs = releaseMs;
-  mMode = detectorMode;
-  // An interpolated peak depends on Span() samples: the audio waits that much longer.
-  mCompensation = mMode == kPeak || mMode == kTruePeak ? mInputPeak[0].Span() - 1 : 0;
-  mClipCeiling = std::pow(10.0, (ceilingDb + 0.01) / 20);
-  for (int c = 0; c < 2; ++c) {
-    mCompensationDelay[c].SetDelay(mCompensation);
-    mLimiter[c].SetHoldExtra(mCompensation);
-    mLimiter[c].SetInterpolatedDetector(mMode == kTruePeak && mInputPeak[0].Factor() > 1);
-    mLimiter[c].SetParameters(gainDb, ceilingDb, ceilingDb, releaseMs, 0.0);
-  }
+void CStripLimiter::SetParameters(double gainDb, double ceilingDb, double ceiling2Db, double detector,
+                                  double releaseMs, int32_t autoRelease, int32_t flag, int32_t windowKind,
+                                  int32_t windowSize, double value, int32_t value2, int32_t factor) noexcept {
+  mRecord.SetParameters(gainDb, ceilingDb, ceiling2Db, detector, releaseMs, autoRelease, flag, windowKind, windowSize,
+                        value, value2, factor);
 }
 
-void CStripLimiter::ProcessSample(double a, double b, double link, bool midSide, bool clip, bool meters) noexcept {
+void CStripLimiter::Reset() noexcept {
+  mRecord.Reset();
+  mSmoothed[0] = mSmoothed[1] = 0;
+}
+
+void CStripLimiter::SetDelaySettings(int valueDelay, int pointerDelay) noexcept {
+  const int longest = std::max(mRingCapacity - 1, 0);
+  mValueDelay = std::clamp(valueDelay, 0, longest);
+  mPointerDelay = std::clamp(pointerDelay, 0, longest);
+}
+
+void CStripLimiter::ProcessSample(double a, double b, double sideValue, const void* sidePointer, double link,
+                                  bool midSide, bool clip, bool meters) noexcept {
+  if (mRingCapacity > 0) {
+    // Written first: a ring of length 0 gives the value back at once.
+    const int p = mRingPosition;
+    mValueRing[p] = sideValue;
+    mPointerRing[p] = sidePointer;
+    mDelayedValue = mValueRing[(p - mValueDelay + mRingCapacity) % mRingCapacity];
+    mDelayedPointer = mPointerRing[(p - mPointerDelay + mRingCapacity) % mRingCapacity];
+    mRingPosition = p + 1 == mRingCapacity ? 0 : p + 1;
+  } else {
+    mDelayedValue = sideValue;
+    mDelayedPointer = sidePointer;
+  }
   if (midSide) {
     const double m = (a + b) / 2, s = (a - b) / 2;
     a = m;
@@ -51,23 +73,30 @@ void CStripLimiter::ProcessSample(double a, double b, double link, bool midSide,
     mClipCounter = 0;
     mClipFlag[0] = mClipFlag[1] = false;
   }
+  const int mode = mRecord.DetectorMode();
   double dA, dB;
-  if (mMode == kPeak) {
+  if (mode == kPeak) {
     dA = std::abs(a);
     dB = std::abs(b);
-  } else if (mMode == kTruePeak) {
-    dA = mInputPeak[0].ProcessSample(a);
-    dB = mInputPeak[1].ProcessSample(b);
+  } else if (mode == kTruePeak) {
+    dA = mRecord.DetectorFilter(0).ProcessSample(a);
+    dB = mRecord.DetectorFilter(1).ProcessSample(b);
   } else {
     dA = dB = link;
   }
+  // Rises follow with the smoothing coefficient (0: at once), falls at once.
+  const double rise = mRecord.DetectorSmoothing();
+  mSmoothed[0] = dA >= mSmoothed[0] ? dA + (mSmoothed[0] - dA) * rise : dA;
+  mSmoothed[1] = dB >= mSmoothed[1] ? dB + (mSmoothed[1] - dB) * rise : dB;
+  PeakLimiter& limiterA = mRecord.ChannelLimiter(0);
+  PeakLimiter& limiterB = mRecord.ChannelLimiter(1);
   double gainA, gainB;
   if (link == 1) {
-    gainA = gainB = mLimiter[0].ProcessSample(std::max(dA, dB));
-    mReduction[0] = mReduction[1] = std::min(mLimiter[0].ReductionFactor(), 1.0);
+    gainA = gainB = limiterA.ProcessSample(std::max(mSmoothed[0], mSmoothed[1]));
+    mReduction[0] = mReduction[1] = std::min(limiterA.ReductionFactor(), 1.0);
   } else {
-    const double gA = mLimiter[0].ProcessSample(dA), gB = mLimiter[1].ProcessSample(dB);
-    const double rA = std::min(mLimiter[0].ReductionFactor(), 1.0), rB = std::min(mLimiter[1].ReductionFactor(), 1.0);
+    const double gA = limiterA.ProcessSample(mSmoothed[0]), gB = limiterB.ProcessSample(mSmoothed[1]);
+    const double rA = std::min(limiterA.ReductionFactor(), 1.0), rB = std::min(limiterB.ReductionFactor(), 1.0);
     const double g = std::min(gA, gB), r = std::min(rA, rB);
     gainA = (1 - link) * gA + link * g;
     gainB = (1 - link) * gB + link * g;
@@ -76,9 +105,9 @@ void CStripLimiter::ProcessSample(double a, double b, double link, bool midSide,
   }
   mGain[0] = gainA;
   mGain[1] = gainB;
-  // The main delay lives with each channel's limiter; in linked use channel B's limiter only delays.
-  double yA = mCompensationDelay[0].ProcessSample(mLimiter[0].MainDelay().ProcessSample(a)) * gainA;
-  double yB = mCompensationDelay[1].ProcessSample(mLimiter[1].MainDelay().ProcessSample(b)) * gainB;
+  // The main delay lives with each channel's gain computer; in linked use channel B's only delays.
+  double yA = mRecord.CompensationLine(0).ProcessSample(limiterA.MainDelay().ProcessSample(a)) * gainA;
+  double yB = mRecord.CompensationLine(1).ProcessSample(limiterB.MainDelay().ProcessSample(b)) * gainB;
   if (midSide) {
     const double l = yA + yB, r = yA - yB;
     yA = l;
@@ -88,16 +117,16 @@ void CStripLimiter::ProcessSample(double a, double b, double link, bool midSide,
     Clip(yA, 0);
     Clip(yB, 1);
   }
-  mOut[0] = mLimiter[0].TailDelay().ProcessSample(yA);
-  mOut[1] = mLimiter[1].TailDelay().ProcessSample(yB);
+  mOut[0] = limiterA.TailDelay().ProcessSample(yA);
+  mOut[1] = limiterB.TailDelay().ProcessSample(yB);
   if (meters) {
     double outA = 0, outB = 0;
-    if (mMode == kPeak) {
+    if (mode == kPeak) {
       outA = std::abs(mOut[0]);
       outB = std::abs(mOut[1]);
-    } else if (mMode == kTruePeak) {
-      outA = mOutputPeak[0].ProcessSample(mOut[0]);
-      outB = mOutputPeak[1].ProcessSample(mOut[1]);
+    } else if (mode == kTruePeak) {
+      outA = mRecord.DetectorFilter(2).ProcessSample(mOut[0]);
+      outB = mRecord.DetectorFilter(3).ProcessSample(mOut[1]);
     }
     mMeters[kDetectorA].UpdateMaximum(dA);
     mMeters[kDetectorB].UpdateMaximum(dB);
@@ -109,8 +138,9 @@ void CStripLimiter::ProcessSample(double a, double b, double link, bool midSide,
 }
 
 void CStripLimiter::Clip(double& y, int channel) noexcept {
-  if (std::abs(y) > mClipCeiling) mClipFlag[channel] = true;
+  const double level = mRecord.ClipLevel();
+  if (std::abs(y) > level) mClipFlag[channel] = true;
   const double before = y;
-  y = std::clamp(y, -mClipCeiling, mClipCeiling);
+  y = std::clamp(y, -level, level);
   if (y != 0) mReduction[channel] /= before / y;
 }

@@ -1,50 +1,75 @@
 #pragma once
-// The channel strip's look-ahead limiter: the loudness engine's per-channel gain computers, true-
-// peak filters and delay lines run as a stereo step with a link amount, optional mid/side
-// processing, an optional hard clip at the ceiling and six hold meters.
+// The channel strip's look-ahead limiter: a stereo step on the loudness engine's limiter record
+// (its gain computers, true-peak filters and delay lines, in the record's general form), with a
+// link amount, the detector's rise smoothing, optional mid/side processing, an optional hard clip
+// at the ceiling, two look-ahead rings that carry a caller's side value and pointer along with
+// the audio, and six hold meters.
 #include <cstdint>
+#include <memory>
 
 #include "dsp/channelstrip/GainReductionHold.h"
-#include "dsp/loudness/PeakLimiter.h"
-#include "dsp/loudness/SmoothDelayLine.h"
-#include "dsp/loudness/TruePeakFilter.h"
+#include "dsp/loudness/MultiChannelLimiter.h"
 
 class CStripLimiter {
 public:
   enum DetectorMode : int32_t { kPeak = 0, kTruePeak = 1 };  // other modes: a fixed level
   enum Meter : int32_t { kDetectorA, kDetectorB, kReductionA, kReductionB, kOutputA, kOutputB, kMeterCount };
 
-  // Allocates the limiters and delay lines for the rate; keeps the parameters.
-  bool SetSampleRate(double fs) noexcept;
-  // gainDb drives the input, ceilingDb is the output ceiling (the clip sits 0.01 dB above it).
-  void SetParameters(double gainDb, double ceilingDb, double releaseMs, int32_t detectorMode) noexcept;
-  // link 1 applies one gain to both channels; in other detector modes link is the fixed level.
-  void ProcessSample(double a, double b, double link, bool midSide, bool clip, bool meters) noexcept;
+  // The record's general set-up (MultiChannelLimiter): buffers for window x f2 samples at the
+  // processing rate; the meters, the clip hold and the side rings for it. Allocates; resets.
+  bool SetSampleRate(double sampleRate, int window, int f1, int f2) noexcept;
+  // MultiChannelLimiter's general SetParameters: gainDb drives the input, ceilingDb is the
+  // threshold and ceiling2Db the ceiling the make-up and the clip go to (the strip passes the
+  // ceiling twice). detector is the rise smoothing in per cent of the window (0: none), flag the smoothing
+  // (0 two cascaded averages, 1 one), windowKind 4 with windowSize h gives a window of 2 h
+  // factor samples; value is the auto release's dynamics, value2 the detector mode.
+  void SetParameters(double gainDb, double ceilingDb, double ceiling2Db, double detector, double releaseMs,
+                     int32_t autoRelease, int32_t flag, int32_t windowKind, int32_t windowSize, double value,
+                     int32_t value2, int32_t factor) noexcept;
+  // Clears the reductions (rebuilt for the samples inside the look-ahead) and the detectors.
+  void Reset() noexcept;
 
-  int LatencySamples() const noexcept { return mLimiter[0].WindowLength() + mCompensation; }
+  // The look-ahead window w and the detector's filter delay d, in samples at the processing rate
+  // (0 before the first set-up); the audio leaves w + d samples late.
+  int WindowLength() const noexcept { return mRecord.WindowDelay(); }
+  int FilterDelay() const noexcept { return mRecord.CompensationDelay(); }
+  int LatencySamples() const noexcept { return mRecord.LatencySamples(); }
+  // The owner's two delay settings: the lengths of the side-value and side-pointer rings
+  // (0: passed through), each held to the look-ahead the rings were sized for.
+  void SetDelaySettings(int valueDelay, int pointerDelay) noexcept;
+
+  // One frame. link 1 applies one gain to both channels; in other detector modes link is the
+  // fixed level. sideValue and sidePointer come back through their rings (DelayedSideValue).
+  void ProcessSample(double a, double b, double sideValue, const void* sidePointer, double link, bool midSide,
+                     bool clip, bool meters) noexcept;
+
   double OutA() const noexcept { return mOut[0]; }
   double OutB() const noexcept { return mOut[1]; }
   double GainA() const noexcept { return mGain[0]; }
   double GainB() const noexcept { return mGain[1]; }
   double ReductionA() const noexcept { return mReduction[0]; }
   double ReductionB() const noexcept { return mReduction[1]; }
+  double SmoothedDetectorA() const noexcept { return mSmoothed[0]; }
+  double SmoothedDetectorB() const noexcept { return mSmoothed[1]; }
+  double DelayedSideValue() const noexcept { return mDelayedValue; }
+  const void* DelayedSidePointer() const noexcept { return mDelayedPointer; }
   bool Clipped(int channel) const noexcept { return mClipFlag[channel]; }
   const GainReductionHold& MeterHold(Meter m) const noexcept { return mMeters[m]; }
 
 private:
-  // Holds y to the ceiling, flags the clip and counts it in the channel's reduction factor.
+  // Holds y to the clip level, flags the clip and counts it in the channel's reduction factor.
   void Clip(double& y, int channel) noexcept;
 
-  PeakLimiter mLimiter[2];
-  TruePeakFilter mInputPeak[2], mOutputPeak[2];
-  SmoothDelayLine mCompensationDelay[2];
-  double mSampleRate = 48000;
-  int32_t mMode = kPeak;
-  int mCompensation = 0;
-  double mGainDb = 0, mCeilingDb = 0, mReleaseMs = 100;
-  double mClipCeiling = 1;
+  MultiChannelLimiter mRecord;
+  double mSmoothed[2] = {0, 0};
   bool mClipFlag[2] = {false, false};
   int mClipCounter = 0, mClipCounterLimit = 24000;
+  // The side rings: capacity mRingCapacity each, one write position, their lengths.
+  std::unique_ptr<double[]> mValueRing;
+  std::unique_ptr<const void*[]> mPointerRing;
+  int mRingCapacity = 0, mRingPosition = 0, mValueDelay = 0, mPointerDelay = 0;
+  double mDelayedValue = 0;
+  const void* mDelayedPointer = nullptr;
   GainReductionHold mMeters[kMeterCount];
   double mGain[2] = {1, 1}, mReduction[2] = {1, 1}, mOut[2] = {0, 0};
 };

@@ -21,6 +21,44 @@ bool MultiChannelLimiter::SetSampleRate(double sampleRate) noexcept {
   return ok;
 }
 
+bool MultiChannelLimiter::SetSampleRate(double sampleRate, int window, int f1, int f2) noexcept {
+  mSampleRate = sampleRate;
+  mMultiplier = std::max(std::min(f1, f2), 1);
+  bool ok = true;
+  const int glide = static_cast<int>(0.2 * sampleRate);
+  for (int k = 0; k < kChannels; ++k) {
+    ok &= mLimiter[k].Init(sampleRate, window, f1, f2);
+    mTruePeak[k].Init(sampleRate);
+    ok &= mDelay[k].Init(PeakLimiter::kMaxHoldExtra, glide);
+  }
+  mCompensation = 0;
+  UpdateDetectorDelay();
+  Reset();
+  return ok;
+}
+
+void MultiChannelLimiter::SetParameters(double inputGainDb, double thresholdDb, double ceilingDb, double attackPercent,
+                                        double releaseMs, int autoRelease, int smoothing, int windowType,
+                                        int windowSize, double dynamics, int detectorMode, int multiplier) noexcept {
+  mInputGainDb = inputGainDb;
+  mThresholdDb = thresholdDb;
+  mOutputGainDb = ceilingDb;
+  mReleaseMs = releaseMs;
+  mMode = detectorMode;
+  UpdateDetectorDelay();
+  for (PeakLimiter& l : mLimiter) {
+    l.SetHoldExtra(mCompensation);
+    l.SetInterpolatedDetector(mMode == kTruePeak && mTruePeak[0].Factor() > 1);
+    l.SetParameters(inputGainDb, thresholdDb, ceilingDb, releaseMs, autoRelease, smoothing, windowType, windowSize,
+                    dynamics, multiplier);
+  }
+  // The attack runs over the window type's length, with the set-up's multiplier.
+  const int attackWindow = PeakLimiter::WindowForType(windowType, windowSize, mMultiplier);
+  const double attackSamples = attackWindow * attackPercent / 100.0;
+  mAttackCoefficient = attackSamples > 0.0 ? std::pow(10.0, -1.0 / attackSamples) : 0.0;
+  mClipLevel = ceilingDb <= -144.0 ? 0.0 : std::pow(10.0, (ceilingDb + 0.01) / 20.0);
+}
+
 void MultiChannelLimiter::SetParameters(double inputGainDb, double thresholdDb, double outputGainDb, double /*reserved*/,
                                         double releaseMs, double releaseScale, int detectorMode) noexcept {
   mInputGainDb = inputGainDb;

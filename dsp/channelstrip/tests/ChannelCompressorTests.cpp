@@ -239,8 +239,8 @@ TEST(CChannelCompressor, AnInfiniteInputIsLetGoOfOnceCleared) {
 TEST(CStripLimiter, NeverAboveTheCeilingAndLinkedGain) {
   for (int mode : {CStripLimiter::kPeak, CStripLimiter::kTruePeak}) {
     CStripLimiter lim;
-    ASSERT_TRUE(lim.SetSampleRate(kFs));
-    lim.SetParameters(12, -3, 50, mode);
+    ASSERT_TRUE(lim.SetSampleRate(kFs, 128, 1, 1));
+    lim.SetParameters(12, -3, -3, 0, 50, 0, 0, 4, 64, 0, mode, 1);
     const double ceiling = std::pow(10.0, -3 / 20.0);
     double peak = 0;
     uint32_t seed = 5;
@@ -248,7 +248,7 @@ TEST(CStripLimiter, NeverAboveTheCeilingAndLinkedGain) {
       seed = seed * 1664525u + 1013904223u;
       const double noise = (int(seed >> 8) - (1 << 23)) / double(1 << 23);
       const double a = 0.8 * Sine(997, n) + 0.3 * noise, b = 0.5 * Sine(3001, n);
-      lim.ProcessSample(a, b, 1.0, false, false, true);
+      lim.ProcessSample(a, b, 0, nullptr, 1.0, false, false, true);
       peak = std::max({peak, std::abs(lim.OutA()), std::abs(lim.OutB())});
       ASSERT_EQ(lim.GainA(), lim.GainB());
     }
@@ -260,17 +260,17 @@ TEST(CStripLimiter, NeverAboveTheCeilingAndLinkedGain) {
 
 TEST(CStripLimiter, UnlinkedChannelsKeepTheirOwnGainAndTheClipHoldsTheCeiling) {
   CStripLimiter lim;
-  ASSERT_TRUE(lim.SetSampleRate(kFs));
-  lim.SetParameters(0, -6, 50, CStripLimiter::kPeak);
-  for (int n = 0; n < 4800; ++n) lim.ProcessSample(Sine(1000, n), 0.1 * Sine(1000, n), 0.0, false, true, false);
+  ASSERT_TRUE(lim.SetSampleRate(kFs, 128, 1, 1));
+  lim.SetParameters(0, -6, -6, 0, 50, 0, 0, 4, 64, 0, CStripLimiter::kPeak, 1);
+  for (int n = 0; n < 4800; ++n) lim.ProcessSample(Sine(1000, n), 0.1 * Sine(1000, n), 0, nullptr, 0.0, false, true, false);
   EXPECT_LT(lim.GainA(), 0.6);
   EXPECT_NEAR(lim.GainB(), 1, 1e-9);
   EXPECT_FALSE(lim.Clipped(1));
   // Mid/side: a signal only in the mid is limited on the mid and decoded back to both sides.
-  lim.SetParameters(0, -6, 50, CStripLimiter::kPeak);
+  lim.SetParameters(0, -6, -6, 0, 50, 0, 0, 4, 64, 0, CStripLimiter::kPeak, 1);
   double peak = 0;
   for (int n = 0; n < 9600; ++n) {
-    lim.ProcessSample(Sine(1000, n), Sine(1000, n), 1.0, true, false, false);
+    lim.ProcessSample(Sine(1000, n), Sine(1000, n), 0, nullptr, 1.0, true, false, false);
     if (n > 4800) peak = std::max(peak, std::abs(lim.OutA() - lim.OutB()));
   }
   EXPECT_LT(peak, 1e-9);
