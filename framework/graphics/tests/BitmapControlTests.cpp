@@ -10,6 +10,7 @@
 #include "framework/graphics/controls/IClickControl.h"
 #include "framework/graphics/controls/ISwitchControl.h"
 #include "framework/graphics/controls/ISwitchControl_Ext.h"
+#include "framework/graphics/controls/ISwitchControl_ExtActive.h"
 #include "framework/graphics/core/SkinFrames.h"
 #include "framework/graphics/tests/ControlFixture.h"
 
@@ -98,6 +99,58 @@ TEST_F(BitmapControlTest, DoubleClickCountsAsAPressOnlyOnThePlainSwitch) {
   DoubleClick(42, 12);
   EXPECT_EQ(plain->value, 0.0);
   EXPECT_EQ(plug->SentValues(kCtlAmount), (std::vector<double>{1.0, 0.0}));
+}
+
+// Pixels of the control's bounds in pure red and in pure green, the two label styles below.
+struct LabelPixels {
+  int red = 0, green = 0;
+};
+LabelPixels CountLabelPixels(const platform::RasterBitmap& bitmap, const IBounds& bounds) {
+  LabelPixels n;
+  for (int y = bounds.top; y < bounds.bottom; ++y)
+    for (int x = bounds.left; x < bounds.right; ++x) {
+      const uint32_t p = bitmap.Pixel(x, y);
+      const int r = p >> 16 & 255, g = p >> 8 & 255, b = p & 255;
+      n.red += r > 200 && g < 60 && b < 60;
+      n.green += g > 200 && r < 60 && b < 60;
+    }
+  return n;
+}
+
+TEST_F(BitmapControlTest, BandSwitchPrintsItsLabelInTheStyleOfItsState) {
+  const IArgbColour red(255, 255, 0, 0), green(255, 0, 255, 0);
+  const IFontStyle on(14, &green, "Verdana", 1, 1), off(12, &red, "Verdana", 1, 1);
+  auto* band = Add(new ISwitchControl_ExtActive(plug, 10, 10, kCtlSwitch, Image(kImgKnob60, 2), on, off, "3"));
+  EXPECT_STREQ(band->label, "3");
+  PaintAll();
+  LabelPixels shown = CountLabelPixels(*editor->DrawBitmap(), band->drawBounds);
+  EXPECT_GT(shown.red, 0);  // off: frame 1 and the off style
+  EXPECT_EQ(shown.green, 0);
+  Click(30, 30);
+  EXPECT_EQ(band->value, 1.0);
+  EXPECT_EQ(plug->SentValues(kCtlSwitch), (std::vector<double>{1.0}));
+  PaintAll();
+  shown = CountLabelPixels(*editor->DrawBitmap(), band->drawBounds);
+  EXPECT_EQ(shown.red, 0);
+  EXPECT_GT(shown.green, 0);
+  DoubleClick(30, 30);  // a double click is a press here
+  EXPECT_EQ(band->value, 0.0);
+
+  // Both styles follow the GUI scale from their sizes at scale 1.
+  editor->ApplyScale(kWidth, kHeight, 2.0, 2.0);
+  EXPECT_EQ(band->textStyle.size, 28);
+  EXPECT_EQ(band->offStyle.size, 24);
+  editor->ApplyScale(kWidth, kHeight, 1.0, 1.0);
+  EXPECT_EQ(band->textStyle.size, 14);
+  EXPECT_EQ(band->offStyle.size, 12);
+
+  // With a single frame the switch always shows it, in the off style.
+  auto* single = Add(new ISwitchControl_ExtActive(plug, 100, 10, kCtlAmount, Image(kImgKnob60, 1), on, off, "12"));
+  single->value = 1.0;
+  PaintAll();
+  shown = CountLabelPixels(*editor->DrawBitmap(), single->drawBounds);
+  EXPECT_GT(shown.red, 0);
+  EXPECT_EQ(shown.green, 0);
 }
 
 TEST_F(BitmapControlTest, ClickControlShowsItsPressedFrameAndReportsOnlyCodesFromZero) {
