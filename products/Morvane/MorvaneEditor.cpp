@@ -131,9 +131,9 @@ void Morvane::BuildEditorLayout(IGraphics* graphics, int mode) {
 
   analyserMenu = new IAnalyzerMenu(this, 762, 87, image(kImgAnalyserOptions));
   add(analyserMenu, "Analyzer options menu");
-  analyserMenu->AddSubmenu("EQ Cheat Sheet", 0, kEqCheatSheet);
-  analyserMenu->AddSeparator();
-  analyserMenu->AddToggle("Show Spectrum Slope", kShowSpectrumSlope);
+  analyserMenu->AddMenuItem("EQ Cheat Sheet", kEqCheatSheet, IAnalyzerMenu::kFirstSubmenu);
+  analyserMenu->AddMenuItem(nullptr, -1, IAnalyzerMenu::kToggle);
+  analyserMenu->AddMenuItem("Show Spectrum Slope", kShowSpectrumSlope, IAnalyzerMenu::kToggle);
   add(new IClickControl(this, 762, 395, kCodeZoomOut, image(kImgZoomOut)), "Zoom Out");
   add(new IClickControl(this, 762, 413, kCodeZoomIn, image(kImgZoomIn)), "Zoom In");
 

@@ -5,6 +5,7 @@
 #include "framework/core/IFxBase.h"
 #include "framework/core/IParamValue.h"
 #include "framework/graphics/core/IGraphics.h"
+#include "framework/graphics/menus/MenuSetting.h"
 
 IMyHelpMenuExt::IMyHelpMenuExt(IFxBase* plug, const IBounds& bounds, const char* manualAddress,
                                const char* versionAddress, int tooltipIndex)
@@ -112,22 +113,14 @@ void IMyHelpMenuExt::Choose(Entry& entry, int position) {
   const IParamValue* param = plug->ParameterAt(entry.paramIndex);
   switch (entry.kind) {
     case kToggle:
-      if (param) EnterSetting(entry.paramIndex, static_cast<int>(param->value) == 1 ? 0.0 : 1.0);
+      if (param) EnterMenuSetting(plug, entry.paramIndex, static_cast<int>(param->value) == 1 ? 0.0 : 1.0);
       return;
     case kCommand:
       plug->ApplyParameterChange(entry.paramIndex);
       return;
     case kSubmenu:
-      if (param) EnterSetting(entry.paramIndex, std::clamp(static_cast<double>(position), param->minimum, param->maximum));
+      if (param)
+        EnterMenuSetting(plug, entry.paramIndex, std::clamp(static_cast<double>(position), param->minimum, param->maximum));
       return;
   }
-}
-
-void IMyHelpMenuExt::EnterSetting(int paramIndex, double plain) {
-  IFxBase* const fx = plug;
-  const double normalized = fx->ParameterAt(paramIndex)->PlainToNormalized(plain);
-  fx->BeginParameterEdit(paramIndex);
-  fx->SetParameterFromGUI(paramIndex, normalized);
-  fx->EndParameterEdit(paramIndex);
-  if (IGraphics* graphics = fx->editor) graphics->ReceiveParameterValue(paramIndex, normalized, true);
 }

@@ -60,9 +60,6 @@ class IMyHelpMenuExt : public IControl {
   void RunMenu(const IAboutTextForm& form);
   void Build();
   void FillSubmenu(Entry& entry) noexcept;
-  // Enters the plain value as an edit from the editor. The plug-in's reaction may rebuild the
-  // editor, so nothing of the control is touched afterwards.
-  void EnterSetting(int paramIndex, double plain);
   void Choose(Entry& entry, int position);
 
   Entry mEntries[kMaxEntries];

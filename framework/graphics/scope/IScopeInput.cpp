@@ -6,6 +6,7 @@
 
 #include "framework/core/IFxBase.h"
 #include "framework/graphics/core/IGraphics.h"
+#include "framework/graphics/core/IHeldChoice.h"
 #include "framework/graphics/scope/FrequencyToNoteText.h"
 #include "framework/graphics/scope/IScope.h"
 #include "framework/graphics/scope/ScopeBandTypes.h"
@@ -144,12 +145,8 @@ void IScope::HandleWheel(int x, int y, const IMouseKeys&, int delta) {
       MarkStrip(x, y);
       graphClick = 1;
     }
-    // Like a press: the owner's values go to the host inside an edit.
-    IGraphics* graphics = plug ? plug->editor : nullptr;
-    const bool wasDown = graphics && graphics->mouseDown;
-    if (graphics) graphics->mouseDown = true;
+    const IHeldChoice held(plug ? plug->editor : nullptr);
     Notify();
-    if (graphics) graphics->mouseDown = wasDown;
   }
   step = 0;
   wheel = 0;
@@ -284,10 +281,8 @@ void IScope::BuildBandPopupMenu() {
     }
   }
   if (menuAction >= 0) {
-    const bool wasDown = graphics->mouseDown;
-    graphics->mouseDown = true;
+    const IHeldChoice held(graphics);
     Notify();
-    graphics->mouseDown = wasDown;
   }
   menuAction = -1;
   menuValue = -1;

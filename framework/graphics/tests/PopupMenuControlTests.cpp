@@ -146,52 +146,54 @@ class AnalyzerMenuTest : public ControlFixture {
     ControlFixture::SetUp();
     menu = Add(new IAnalyzerMenu(plug, 20, 20, Image(kImgStrip2, 2)));
     // The cheat-sheet-like submenu sets Mode; the toggle is Switch.
-    ASSERT_TRUE(menu->AddSubmenu("Sheet", 0, kCtlMode));
-    ASSERT_TRUE(menu->AddSeparator());
-    ASSERT_TRUE(menu->AddToggle("Show Slope", kCtlSwitch));
-    ASSERT_TRUE(menu->AddCommand("Load Reference...", kFirstCode, IAnalyzerMenuEntry::kOpenThenReport));
-    ASSERT_TRUE(menu->AddCommand("Save Reference...", kFirstCode + 1, IAnalyzerMenuEntry::kSaveThenReport));
-    ASSERT_TRUE(menu->AddCommand("Clear", kFirstCode + 2, IAnalyzerMenuEntry::kReport));
-    ASSERT_TRUE(menu->AddCommand("Odd", kFirstCode + 3, 7));
-    menu->loadFolder.Set("/refs/");
-    menu->loadExtensions.Set("ref");
-    menu->saveFolder.Set("/refs/");
+    ASSERT_TRUE(menu->AddMenuItem("Sheet", kCtlMode, IAnalyzerMenu::kFirstSubmenu));
+    ASSERT_TRUE(menu->AddMenuItem(nullptr, -1, IAnalyzerMenu::kToggle));
+    ASSERT_TRUE(menu->AddMenuItem("Show Slope", kCtlSwitch, IAnalyzerMenu::kToggle));
+    ASSERT_TRUE(menu->AddMenuItem("Load Reference...", kFirstCode, IAnalyzerMenu::kCommand, AnalyzerMenuItem::kOpenDialog));
+    menu->SetLoadReferenceFolder("/refs/");
+    ASSERT_TRUE(menu->AddMenuItem("Save Reference...", kFirstCode + 1, IAnalyzerMenu::kCommand, AnalyzerMenuItem::kSaveDialog));
+    menu->SetSaveReferenceFolder("/refs/");
+    ASSERT_TRUE(menu->AddMenuItem("Clear", kFirstCode + 2, IAnalyzerMenu::kCommand, AnalyzerMenuItem::kNoDialog));
+    ASSERT_TRUE(menu->AddMenuItem("Odd", kFirstCode + 3, IAnalyzerMenu::kCommand, 7));
     menu->saveFileName.Set("/refs/new");
-    menu->saveExtensions.Set("ref");
-    // Parameters without visible controls are reached through hidden controls.
-    hiddenMode = Add(new IHiddenParameterControl(plug, kCtlMode));
-    hiddenSwitch = Add(new IHiddenParameterControl(plug, kCtlSwitch));
   }
   const platform::PopupMenu& LastMenu() { return Backend().MenusShown().back().menu; }
   IAnalyzerMenu* menu = nullptr;
-  IControl* hiddenMode = nullptr;
-  IControl* hiddenSwitch = nullptr;
 };
 
 TEST_F(AnalyzerMenuTest, EntriesStayInStepWithTheItems) {
   ASSERT_EQ(menu->entries.Count(), menu->mainMenu.ItemCount());
   const struct {
-    int index;
-    bool submenu, command;
-    int kind;
-  } expected[] = {{kCtlMode, true, false, -1}, {-1, false, false, -1}, {kCtlSwitch, false, false, -1},
-                  {kFirstCode, false, true, 0}, {kFirstCode + 1, false, true, 1}, {kFirstCode + 2, false, true, 2},
-                  {kFirstCode + 3, false, true, 7}};
+    int code, kind, command, slot;
+  } expected[] = {{kCtlMode, 1, 0, -1}, {-1, 0, 0, -1}, {kCtlSwitch, 0, 0, -1}, {kFirstCode, 0, 1, 0},
+                  {kFirstCode + 1, 0, 1, 1}, {kFirstCode + 2, 0, 1, 2}, {kFirstCode + 3, 0, 1, 7}};
   for (int i = 0; i < 7; ++i) {
-    const IAnalyzerMenuEntry* e = menu->entries.At<IAnalyzerMenuEntry>(i);
-    EXPECT_EQ(e->index, expected[i].index) << i;
-    EXPECT_EQ(e->submenu != 0, expected[i].submenu) << i;
-    EXPECT_EQ(e->command != 0, expected[i].command) << i;
+    const AnalyzerMenuItem* e = menu->entries.At<AnalyzerMenuItem>(i);
+    EXPECT_EQ(e->code, expected[i].code) << i;
     EXPECT_EQ(e->kind, expected[i].kind) << i;
+    EXPECT_EQ(e->isCommand, expected[i].command) << i;
+    EXPECT_EQ(e->dialogSlot, expected[i].slot) << i;
   }
   EXPECT_TRUE(menu->mainMenu.ItemAt(1)->IsSeparator());
   EXPECT_EQ(menu->submenus[0].ItemCount(), 4);
-  EXPECT_FALSE(menu->AddSubmenu("Bad", 4, kCtlMode));
+  EXPECT_EQ(menu->submenuParams[0], kCtlMode);
+  EXPECT_STREQ(menu->loadExtensions.Get(), "ref wav aiff");
+  EXPECT_STREQ(menu->saveExtensions.Get(), "ref");
+
+  // A slot binds once; unknown kinds and negative command codes add nothing.
+  EXPECT_TRUE(menu->AddMenuItem("Speed", kCtlOne, IAnalyzerMenu::kThirdSubmenu));
+  const int items = menu->mainMenu.ItemCount();
+  EXPECT_FALSE(menu->AddMenuItem("Again", kCtlMode, IAnalyzerMenu::kThirdSubmenu));
+  EXPECT_FALSE(menu->AddMenuItem("Sheet 2", kCtlMode, IAnalyzerMenu::kFirstSubmenu));
+  EXPECT_FALSE(menu->AddMenuItem("Bad", kCtlMode, 6));
+  EXPECT_FALSE(menu->AddMenuItem("Bad", -3, IAnalyzerMenu::kCommand, AnalyzerMenuItem::kNoDialog));
+  EXPECT_EQ(menu->mainMenu.ItemCount(), items);
+  EXPECT_EQ(menu->entries.Count(), items);
+  EXPECT_EQ(menu->submenuParams[2], kCtlOne);
+  EXPECT_EQ(menu->submenus[2].ItemCount(), 1);
 }
 
-TEST_F(AnalyzerMenuTest, TogglesAndSubmenusShowAndSetTheirParameters) {
-  editor->ReceiveParameterValue(kCtlSwitch, 1.0, false);
-  editor->ReceiveParameterValue(kCtlMode, 2.0, false);
+TEST_F(AnalyzerMenuTest, SettingsReachTheHostAsEditsWithoutABoundControl) {
   plug->ParameterAt(kCtlSwitch)->value = 1;
   plug->ParameterAt(kCtlMode)->value = 2;
   Backend().AnswerMenu("Show Slope");
@@ -208,37 +210,58 @@ TEST_F(AnalyzerMenuTest, TogglesAndSubmenusShowAndSetTheirParameters) {
   Backend().AnswerMenu("High");
   Click(25, 25);
   EXPECT_EQ(plug->ParameterAt(kCtlMode)->value, 3.0);
+  // The host heard each choice inside a begin and an end of edit, and the plug-in saw it.
+  EXPECT_EQ(plug->SentValues(kCtlSwitch), (std::vector<double>{0.0, 1.0}));
   EXPECT_EQ(plug->SentValues(kCtlMode), (std::vector<double>{1.0}));
+  int begins = 0, ends = 0;
+  for (const HostCall& call : plug->Calls()) {
+    begins += call.kind == HostCallKind::BeginEdit && call.index == kCtlMode;
+    ends += call.kind == HostCallKind::EndEdit && call.index == kCtlMode;
+  }
+  EXPECT_EQ(begins, 1);
+  EXPECT_EQ(ends, 1);
+  EXPECT_EQ(plug->changes, (std::vector<int>{kCtlSwitch, kCtlSwitch, kCtlMode}));
   EXPECT_TRUE(plug->Codes().empty());
 }
 
-TEST_F(AnalyzerMenuTest, CommandsReportAfterTheirDialogsAlsoWhenCancelled) {
+TEST_F(AnalyzerMenuTest, CommandsReportAfterTheirDialogsAndACancelLeavesNoPath) {
   std::vector<std::string> seen;
+  std::vector<bool> held;
   plug->onChange = [&](int code) {
     HeapString load, save;
     menu->GetLoadFileName(&load);
     menu->GetSaveFileName(&save);
     seen.push_back(std::to_string(code) + " [" + load.Get() + "] [" + save.Get() + "]");
+    held.push_back(editor->mouseDown);
   };
   Backend().AnswerMenu("Save Reference...");
-  Click(25, 25);  // the dialog is cancelled
+  Click(25, 25);  // the dialog is cancelled: the earlier name is not kept
   Backend().AnswerMenu("Load Reference...");
   Backend().AnswerFileDialog("/refs/a %d.ref");
   Click(25, 25);
   Backend().AnswerMenu("Clear");
   Click(25, 25);
+  Backend().AnswerMenu("Load Reference...");
+  Click(25, 25);  // cancelled after a choice: no path to read again
   Backend().AnswerMenu("Odd");
   Click(25, 25);
   Backend().AnswerMenuCancel();
   Click(25, 25);
   EXPECT_EQ(seen, (std::vector<std::string>{std::to_string(kFirstCode + 1) + " [] []",
                                             std::to_string(kFirstCode) + " [/refs/a %d.ref] []",
-                                            std::to_string(kFirstCode + 2) + " [/refs/a %d.ref] []"}));
-  ASSERT_EQ(Backend().FileDialogsShown().size(), 2u);
+                                            std::to_string(kFirstCode + 2) + " [/refs/a %d.ref] []",
+                                            std::to_string(kFirstCode) + " [] []"}));
+  // Each command was carried out as held, and the flag is down again once it was.
+  EXPECT_EQ(held, (std::vector<bool>{true, true, true, true}));
+  EXPECT_FALSE(editor->mouseDown);
+  ASSERT_EQ(Backend().FileDialogsShown().size(), 3u);
   EXPECT_TRUE(Backend().FileDialogsShown()[0].save);
   EXPECT_EQ(Backend().FileDialogsShown()[0].fileName, "/refs/new");
   EXPECT_EQ(Backend().FileDialogsShown()[0].folder, "/refs/");
   EXPECT_FALSE(Backend().FileDialogsShown()[1].save);
+  EXPECT_EQ(Backend().FileDialogsShown()[1].folder, "/refs/");
+  EXPECT_EQ(Backend().FileDialogsShown()[1].filter, "*.ref;*.wav;*.aiff");
+  EXPECT_EQ(Backend().FileDialogsShown()[0].filter, "*.ref");
   HeapString folder(menu->loadFolder.Get());
   EXPECT_STREQ(folder.Get(), "/refs/");
 }
