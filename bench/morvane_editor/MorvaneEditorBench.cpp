@@ -1,8 +1,11 @@
 // Morvane's whole editor repainted with all twelve bands active and both analysers showing a
 // second of noise: a quiet repaint (the graph keeps each curve per pixel column between changes),
-// one after a band change (that band's curve and the sums are asked again), and at 150 %.
+// one after a band change (that band's curve and the sums are asked again), and at 150 %. Beside
+// it the band equalisers' form of the display, at their editor's size and place, with twelve
+// active bands, the five sums, both spectra in their three kinds and a reference.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -10,7 +13,9 @@
 
 #include "framework/core/ProductFactory.h"
 #include "framework/graphics/core/IGraphics.h"
+#include "framework/graphics/core/IGraphicsWin.h"
 #include "framework/graphics/scope/IScope.h"
+#include "framework/graphics/tests/EqTestProduct.h"
 #include "products/Morvane/Morvane.h"
 
 using namespace morvane;
@@ -81,6 +86,64 @@ void BM_MorvaneEditorRepaintAfterBandChange(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MorvaneEditorRepaintAfterBandChange)->Unit(benchmark::kMillisecond);
+
+// An analyser's three kinds over the bins and the display points, and a reference of its own.
+struct BandEqDisplay {
+  static constexpr int kBins = 4097, kPoints = 134;
+
+  BandEqDisplay() {
+    using P = EqTestProduct;
+    graphics = new IGraphicsWin(&plug, 872, 632, 60);
+    graphics->AddBackgroundPanel(IArgbColour(255, 16, 18, 21));
+    scope = plug.MakeScope(graphics, IBounds(92, 84, 789, 428));
+    plug.ConnectGraphics(graphics);
+    for (int b = 0; b < P::kBands; ++b) {
+      graphics->EnterParameterValue(P::Active(b), 1, false);
+      graphics->EnterParameterValue(P::Type(b), b % 4 == 3 ? 10 : 0, false);
+      graphics->EnterParameterValue(P::Gain(b), b % 2 ? 6 : -6, false);
+      graphics->EnterParameterValue(P::Channel(b), b % 5, false);
+    }
+    for (int k = 0; k < 5; ++k) scope->channelCurveShown[k] = 1;
+    for (int i = 0; i < kPoints; ++i) frequencies.push_back(10 * std::pow(2205.0, i / double(kPoints - 1)));
+    for (int c = 0; c < 3; ++c) {
+      for (int i = 0; i < kBins; ++i) bins[c].push_back((0.1 + 0.02 * c) / std::sqrt(1.0 + i));
+      for (double f : frequencies) points[c].push_back((0.1 + 0.02 * c) / std::sqrt(1 + f / 20));
+    }
+    for (ScopeSource* s : {&scope->sourceA, &scope->sourceB}) {
+      s->binCount = kBins;
+      s->pointCount = kPoints;
+      s->pointFrequencies = frequencies.data();
+      for (int c = 0; c < 3; ++c) s->binLevels[c] = bins[c].data(), s->pointLevels[c] = points[c].data();
+    }
+    scope->sourceChannel[0] = scope->sourceChannel[1] = scope->sourceChannel[2] = 1;
+    scope->SetReference(kPoints, frequencies.data(), points[1].data(), kBins, bins[1].data());
+    scope->showReference = 1;
+    scope->SetReferenceLevel(-6);
+  }
+  void Paint() { graphics->PaintControls(IBounds(0, 0, 872, 632)); }
+
+  EqTestProduct plug{true};
+  IGraphicsWin* graphics;  // the plug-in's
+  IScope* scope;
+  std::vector<double> bins[3], points[3], frequencies;
+};
+
+void BM_BandEqDisplayRepaint(benchmark::State& state) {
+  BandEqDisplay display;
+  display.Paint();
+  for (auto _ : state) display.Paint();
+}
+BENCHMARK(BM_BandEqDisplayRepaint)->Unit(benchmark::kMillisecond);
+
+void BM_BandEqDisplayRepaintAfterBandChange(benchmark::State& state) {
+  BandEqDisplay display;
+  int n = 0;
+  for (auto _ : state) {
+    display.graphics->EnterParameterValue(EqTestProduct::Gain(5), ++n % 2 ? 3 : -3, false);
+    display.Paint();
+  }
+}
+BENCHMARK(BM_BandEqDisplayRepaintAfterBandChange)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

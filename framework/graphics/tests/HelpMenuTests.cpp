@@ -237,6 +237,47 @@ TEST_F(HelpMenuTest, ScaleMenusOfferSubmenusCommandsAndToggles) {
   EXPECT_EQ(plug->ParameterAt(kTolerances)->value, 1.0);
 }
 
+TEST_F(HelpMenuTest, EntriesFollowTheIndicesAProductGives) {
+  // The equalisers, the strip with tolerances and the needle meter, by the indices they pass.
+  struct Case {
+    const char* product;
+    int tooltips, oversampling, scale, reset, tolerances;
+    std::vector<std::string> labels;
+  };
+  const std::vector<std::string> fixed = {"Info (disabled)", "-", "About ...", "Open Manual ...", "Check Version ..."};
+  auto with = [&](std::vector<std::string> more) {
+    std::vector<std::string> all = fixed;
+    all.insert(all.end(), more.begin(), more.end());
+    return all;
+  };
+  const Case cases[] = {
+      {"equaliser", kTooltips, -1, kGuiScale, -1, -1,
+       with({"-", "Enable Tooltips (checked)", "-", "GUI Scale [100%* 150% 200% ]"})},
+      {"strip", kTooltips, -1, kGuiScale, -1, kTolerances,
+       with({"-", "Enable Tooltips (checked)", "-", "Enable EQ Component Tolerances", "-",
+             "GUI Scale [100%* 150% 200% ]"})},
+      {"meter", -1, -1, -1, -1, -1, fixed},
+  };
+  for (const Case& c : cases) {
+    Add(new IMyHelpMenuTTScaleOS(plug, kHelpArea, kManual, kVersion, c.tooltips, c.oversampling, c.scale, c.reset,
+                                 c.tolerances));
+    ClickHelp();
+    EXPECT_EQ(LastMenu(), c.labels) << c.product;
+    editor->RemoveAllControls();
+  }
+  // A scale chosen in the equaliser's menu: its index, and the plug-in told of that parameter.
+  Add(new IMyHelpMenuTTScaleOS(plug, kHelpArea, kManual, kVersion, kTooltips, -1, kGuiScale, -1, -1));
+  Backend().AnswerMenu("150%");
+  ClickHelp();
+  EXPECT_EQ(plug->ParameterAt(kGuiScale)->value, 1.0);
+  EXPECT_EQ(plug->changes.back(), kGuiScale);
+  Backend().AnswerMenu("Enable Tooltips");  // on, so chosen it switches off
+  ClickHelp();
+  EXPECT_EQ(plug->ParameterAt(kTooltips)->value, 0.0);
+  EXPECT_EQ(EditKinds(kTooltips),
+            (std::vector<HostCallKind>{HostCallKind::BeginEdit, HostCallKind::SendValue, HostCallKind::EndEdit}));
+}
+
 TEST_F(HelpMenuTest, LeftOutEntriesAndTheKeyboardEntry) {
   // Any negative index leaves a setting out.
   auto* scale = Add(new IMyHelpMenuTTScaleOS(plug, kHelpArea, kManual, kVersion, -1, -3, kGuiScale, -1, -1));
