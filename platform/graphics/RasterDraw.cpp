@@ -169,6 +169,34 @@ bool RasterFillRect(RasterBitmap* dest, int x, int y, int width, int height, uin
   return true;
 }
 
+bool RasterFillRects(RasterBitmap* dest, const Rect* rects, int count, uint32_t colour, float opacity,
+                     int mode) noexcept {
+  if (!Drawable(dest) || !rects || count <= 0) return false;
+  const Rect bounds = dest->Bounds();
+  Context cr(dest);
+  bool any = false;
+  for (int i = 0; i < count; ++i) {
+    const Rect target = rects[i].Intersection(bounds);
+    if (target.IsEmpty()) continue;
+    cairo_rectangle(cr, target.left, target.top, target.Width(), target.Height());
+    any = true;
+  }
+  if (!any) return false;
+  if ((mode & 0xff) == kRasterDodge || !(mode & kRasterUseAlpha)) {
+    SetColour(cr, colour, mode);
+    PaintPath(cr, opacity, mode, false);
+    return true;
+  }
+  // Over and add: the opacity joins the source's alpha and the boxes are filled as they are,
+  // which is much faster than clipping to them.
+  const double a = ((colour >> 24) & 255) / 255.0 * ClampOpacity(opacity);
+  cairo_set_source_rgba(cr, ((colour >> 16) & 255) / 255.0, ((colour >> 8) & 255) / 255.0, (colour & 255) / 255.0, a);
+  cairo_set_operator(cr, OperatorFor(mode));
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  cairo_fill(cr);
+  return true;
+}
+
 bool RasterLine(RasterBitmap* dest, double x1, double y1, double x2, double y2, uint32_t colour, float opacity, int mode,
                 bool antialias) noexcept {
   if (!Drawable(dest) || !std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2))

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "platform/graphics/RasterBitmap.h"
+#include "platform/graphics/Rect.h"
 
 namespace platform {
 
@@ -40,6 +41,11 @@ bool RasterRotatedBlit(RasterBitmap* dest, const RasterBitmap* source, double cx
 
 bool RasterFillRect(RasterBitmap* dest, int x, int y, int width, int height, uint32_t colour, float opacity,
                     int mode) noexcept;
+
+// The rectangles filled as one shape, in one pass: where they overlap the colour lands once.
+// Rectangles that do not overlap come out as RasterFillRect would draw each.
+bool RasterFillRects(RasterBitmap* dest, const Rect* rects, int count, uint32_t colour, float opacity,
+                     int mode) noexcept;
 
 // A line one pixel wide from pixel (x1, y1) to pixel (x2, y2), both end pixels included.
 // Fractional end points place it between pixels; antialiasing spreads it over them.

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "framework/core/HeapString.h"
 #include "framework/core/IMutex.h"
@@ -111,6 +112,8 @@ class IGraphics {
 
   // Drawing primitives; a null blend copies with the source's alpha at weight 1.
   bool FillBounds(const IArgbColour& colour, const IBounds& bounds, const IBlendSpec* blend = nullptr);
+  // Many bounds of one colour in one pass, as one shape: where they overlap the colour lands once.
+  bool FillBoundsList(const IArgbColour& colour, const IBounds* bounds, int count, const IBlendSpec* blend = nullptr);
   bool PaintLine(const IArgbColour& colour, float x1, float y1, float x2, float y2, const IBlendSpec* blend = nullptr,
                  bool antialias = false);
   bool PaintLineColourAlpha(const IArgbColour& colour, float x1, float y1, float x2, float y2,
@@ -254,6 +257,7 @@ class IGraphics {
 
   PointerList mControls;
   std::unique_ptr<platform::RasterBitmap> mDrawBitmap;
+  std::vector<platform::Rect> mRects;  // FillBoundsList's, kept between paints
   std::unique_ptr<platform::RasterBitmap> mRotationScratch;  // PaintRotatedMask's, remade for a new size
   bool mRescaling = false;
   int mQuietTicks = 0;

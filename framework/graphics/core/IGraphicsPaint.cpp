@@ -16,6 +16,13 @@ bool IGraphics::FillBounds(const IArgbColour& colour, const IBounds& bounds, con
                                   bounds.bottom - bounds.top, colour.ToRaster(), Weight(blend), Mode(blend));
 }
 
+bool IGraphics::FillBoundsList(const IArgbColour& colour, const IBounds* bounds, int count, const IBlendSpec* blend) {
+  mRects.clear();
+  for (int i = 0; i < count; ++i) mRects.push_back(bounds[i].ToRect());
+  return platform::RasterFillRects(mDrawBitmap.get(), mRects.data(), int(mRects.size()), colour.ToRaster(),
+                                   Weight(blend), Mode(blend));
+}
+
 bool IGraphics::PaintLine(const IArgbColour& colour, float x1, float y1, float x2, float y2, const IBlendSpec* blend,
                           bool antialias) {
   return platform::RasterLine(mDrawBitmap.get(), x1, y1, x2, y2, colour.ToRaster(), Weight(blend), Mode(blend),

@@ -323,6 +323,46 @@ double IScope::EqDbAtY(int y) const noexcept {
   return eLo + double(graph.bottom - y) / graphHeight * (eHi - eLo);
 }
 
+void IScope::AddPolylinePoint(double x, double y) {
+  const size_t n = mPolyline.size();
+  if (n >= 4 && mPolyline[n - 1] == y && mPolyline[n - 3] == y) {
+    mPolyline[n - 2] = x;
+    return;
+  }
+  mPolyline.insert(mPolyline.end(), {x, y});
+}
+
+void IScope::AddSpectrumLine(const Vec3& from, const Vec3& to) {
+  const size_t n = mPolyline.size();
+  // A piece that starts away from where the path stands (more than the half pixel that rounding
+  // leaves between two segments) starts a run of its own.
+  if (n < 2 || !(std::fabs(mPolyline[n - 2] - from.x) <= 1 && std::fabs(mPolyline[n - 1] - from.y) <= 1)) {
+    if (n >= 2) mPolyline.insert(mPolyline.end(), {NAN, NAN});
+    mPolyline.insert(mPolyline.end(), {from.x, from.y});
+  } else if (mPolyline[n - 2] != from.x || mPolyline[n - 1] != from.y) {
+    mPolyline.insert(mPolyline.end(), {from.x, from.y});
+  }
+  mPolyline.insert(mPolyline.end(), {to.x, to.y});
+}
+
+void IScope::AddFill(IGraphics* graphics, const IArgbColour& colour, const IBounds& column) {
+  if (column.right <= column.left || column.bottom <= column.top) return;
+  if (!mFills.empty() && column.left < mFillsRight && column.right > mFillsLeft) FlushFills(graphics, colour);
+  if (mFills.empty()) mFillsLeft = column.left, mFillsRight = column.right;
+  IBounds* last = mFills.empty() ? nullptr : &mFills.back();
+  if (last && last->right == column.left && last->top == column.top && last->bottom == column.bottom)
+    last->right = column.right;  // the same shape in fewer boxes
+  else
+    mFills.push_back(column);
+  mFillsLeft = std::min(mFillsLeft, column.left);
+  mFillsRight = std::max(mFillsRight, column.right);
+}
+
+void IScope::FlushFills(IGraphics* graphics, const IArgbColour& colour) {
+  if (!mFills.empty()) graphics->FillBoundsList(colour, mFills.data(), int(mFills.size()), &blend);
+  mFills.clear();
+}
+
 double IScope::LevelDbAtY(int y) const noexcept {
   if (graphHeight <= 0) return sLo;
   return sLo + double(graph.bottom - y) / graphHeight * (sHi - sLo);

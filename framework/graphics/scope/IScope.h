@@ -339,7 +339,20 @@ class IScope : public IControl {
   uint32_t mCachedGeneration = 0;
   void TakeResponseGeneration() noexcept;  // the painting thread's side of InvalidateResponses
   int mResponseColumns = 0;
-  std::vector<double> mPolyline;  // the points of the curve being drawn
+  // The points of the curve being drawn, one path: a spectrum's Bezier pieces add theirs while
+  // mCollectLines is set. A point level with the two before it extends their run instead.
+  std::vector<double> mPolyline;
+  bool mCollectLines = false;
+  void AddPolylinePoint(double x, double y);
+  void AddSpectrumLine(const Vec3& from, const Vec3& to);
+  // The columns of the fill being drawn go out together: painting them one by one costs most of
+  // a repaint. Columns that overlap one already waiting go out apart, so the colour lands twice
+  // there as before.
+  std::vector<IBounds> mFills;
+  int mFillsLeft = 0, mFillsRight = 0;  // the waiting columns' extent
+  bool mCollectFills = false;           // a spectrum's Bezier pieces add their columns
+  void AddFill(IGraphics* graphics, const IArgbColour& colour, const IBounds& column);
+  void FlushFills(IGraphics* graphics, const IArgbColour& colour);
   bool mLabelsMeasured = false;
   IFontStyle mScaleFont, mReadoutFont, mSheetFont, mSheetHighlightFont, mPeakFont;
 };

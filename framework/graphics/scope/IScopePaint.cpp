@@ -130,11 +130,12 @@ void IScope::PaintResponseCurve(IGraphics* graphics, const IArgbColour& line, co
       int x, y;
       sample(column, &x, &y);
       const int a = clampY(py), b = clampY(y0);
-      graphics->FillBounds(fill, IBounds(px, std::min(a, b), x, std::max(a, b)), &blend);
+      AddFill(graphics, fill, IBounds(px, std::min(a, b), x, std::max(a, b)));
       px = x;
       py = y;
       if (column >= graphWidth) break;
     }
+    FlushFills(graphics, fill);
   }
   if (drawLine) {
     // One path per curve; a thick curve is centred where the thin one lies.
@@ -150,7 +151,7 @@ void IScope::PaintResponseCurve(IGraphics* graphics, const IArgbColour& line, co
       if (!above && !below) {
         const int x1 = std::clamp(px, graph.left + 1, graph.right + 1), x2 = std::clamp(x, graph.left + 1, graph.right + 1);
         if (!open) mPolyline.insert(mPolyline.end(), {x1 + shift, clampY(py) + shift});
-        mPolyline.insert(mPolyline.end(), {x2 + shift, clampY(y) + shift});
+        AddPolylinePoint(x2 + shift, clampY(y) + shift);
         open = true;
       } else if (open) {
         mPolyline.insert(mPolyline.end(), {NAN, NAN});

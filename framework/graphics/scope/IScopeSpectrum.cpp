@@ -221,6 +221,11 @@ void IScope::PaintSpectrumPoints(IGraphics* graphics, const IArgbColour& line, c
   auto clamped = [&](const ScopeSpectrumPoint& p) {
     return Vec3{double(std::clamp(p.x, graph.left, graph.right)), double(std::clamp(p.y, graph.top, graph.bottom)), 0};
   };
+  // The whole curve is one path and its fill one shape: drawing them piece by piece costs most
+  // of a repaint.
+  mPolyline.clear();
+  mCollectLines = drawLine;
+  mCollectFills = true;
   for (int k = 1; k < count; ++k) {
     const ScopeSpectrumPoint& a = points[k - 1];
     const ScopeSpectrumPoint& b = points[k];
@@ -234,7 +239,7 @@ void IScope::PaintSpectrumPoints(IGraphics* graphics, const IArgbColour& line, c
       } else {
         const double y1 = fillToZero ? std::max(p1.y, double(zeroY)) : p1.y;
         const double y2 = fillToZero ? std::max(p2.y, double(zeroY)) : p2.y;
-        graphics->PaintLineColourAlpha(line, p1.x, y1, p2.x, y2, &blend, true);
+        AddSpectrumLine(Vec3{p1.x, y1, 0}, Vec3{p2.x, y2, 0});
       }
     }
     if (drawFill && p1.x != p2.x) {
@@ -245,11 +250,16 @@ void IScope::PaintSpectrumPoints(IGraphics* graphics, const IArgbColour& line, c
         for (int x = int(p1.x); x < int(p2.x); ++x) {
           int y = int(p1.y + (p2.y - p1.y) * (x - p1.x) / (p2.x - p1.x));
           if (fillToZero) y = std::max(y, zeroY);
-          graphics->FillBounds(fill, IBounds(x, std::min(y, baseline), x + 1, std::max(y, baseline)), &blend);
+          AddFill(graphics, fill, IBounds(x, std::min(y, baseline), x + 1, std::max(y, baseline)));
         }
       }
     }
   }
+  mCollectFills = false;
+  FlushFills(graphics, fill);
+  if (mCollectLines && mPolyline.size() >= 4)
+    graphics->PaintPolyline(line, mPolyline.data(), int(mPolyline.size() / 2), 1.0, &blend, true);
+  mCollectLines = false;
 }
 
 void IScope::PaintBezierCurve(IGraphics* graphics, const IArgbColour& line, const IArgbColour& fill, Vec3 p0, Vec3 p1,
@@ -271,7 +281,11 @@ void IScope::PaintBezierCurve(IGraphics* graphics, const IArgbColour& line, cons
     if (drawFill) {
       const int x1 = std::clamp(int(q.x), graph.left, graph.right), x2 = std::clamp(int(next.x), graph.left, graph.right);
       const int y = std::clamp(int(q.y), graph.top, graph.bottom), base = std::clamp(baseline, graph.top, graph.bottom);
-      graphics->FillBounds(fill, IBounds(std::min(x1, x2), std::min(y, base), std::max(x1, x2), std::max(y, base)), &blend);
+      const IBounds column(std::min(x1, x2), std::min(y, base), std::max(x1, x2), std::max(y, base));
+      if (mCollectFills)
+        AddFill(graphics, fill, column);
+      else
+        graphics->FillBounds(fill, column, &blend);
     }
     if (!drawLine || (outside(q) && outside(next))) return;
     q = clamp(q);
@@ -279,7 +293,10 @@ void IScope::PaintBezierCurve(IGraphics* graphics, const IArgbColour& line, cons
     if (discs) {
       PaintDottedLine(graphics, q.x, q.y, next.x, next.y, thickness, line);
     } else if (std::fabs(next.x - lastDrawn.x) + std::fabs(next.y - lastDrawn.y) >= 1) {
-      graphics->PaintLineColourAlpha(line, lastDrawn.x, lastDrawn.y, next.x, next.y, &blend, true);
+      if (mCollectLines)
+        AddSpectrumLine(lastDrawn, next);
+      else
+        graphics->PaintLineColourAlpha(line, lastDrawn.x, lastDrawn.y, next.x, next.y, &blend, true);
       lastDrawn = next;
     }
   };

@@ -108,7 +108,30 @@ TEST(RasterBlit, BlendModesOnKnownPixels) {
     if (c.source >> 24 == 0xff || (c.mode & kRasterUseAlpha)) {
       EXPECT_TRUE(PixelIs(*filled, 0, 0, c.expected, 2));
     }
+    // So do boxes filled together, whatever path they take.
+    auto boxes = Filled(2, 2, c.dest);
+    const Rect halves[] = {{0, 0, 1, 2}, {1, 0, 2, 2}};
+    ASSERT_TRUE(RasterFillRects(boxes.get(), halves, 2, c.source, c.opacity, c.mode));
+    if (c.source >> 24 == 0xff || (c.mode & kRasterUseAlpha)) {
+      EXPECT_TRUE(PixelIs(*boxes, 0, 0, c.expected, 2));
+      EXPECT_TRUE(PixelIs(*boxes, 1, 1, c.expected, 2));
+    }
   }
+}
+
+TEST(RasterFillRects, BoxesLandOnceWhereTheyOverlapAndNothingOutside) {
+  auto dest = Filled(8, 4, 0xff000000);
+  const Rect boxes[] = {{0, 0, 4, 2}, {2, 0, 6, 2}, {-5, 3, 2, 9}, {20, 0, 30, 4}, {5, 3, 5, 4}};
+  ASSERT_TRUE(RasterFillRects(dest.get(), boxes, 5, 0x80ffffff, 1.0f, kRasterCopy | kRasterUseAlpha));
+  const uint32_t half = At(*dest, 0, 0);
+  EXPECT_TRUE(Near(half, 0xff808080, 1));
+  EXPECT_EQ(At(*dest, 3, 1), half);  // where the first two overlap: once
+  EXPECT_EQ(At(*dest, 5, 0), half);
+  EXPECT_EQ(At(*dest, 6, 0), 0xff000000u);
+  EXPECT_EQ(At(*dest, 1, 3), half);      // the part of the third inside
+  EXPECT_EQ(At(*dest, 5, 3), 0xff000000u);  // an empty box draws nothing
+  EXPECT_FALSE(RasterFillRects(dest.get(), boxes + 3, 2, 0xffffffff, 1.0f, kRasterCopy));
+  EXPECT_FALSE(RasterFillRects(dest.get(), nullptr, 3, 0xffffffff, 1.0f, kRasterCopy));
 }
 
 TEST(RasterScaledBlit, NearestAndBilinear) {
