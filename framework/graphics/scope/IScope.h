@@ -248,7 +248,7 @@ class IScope : public IControl {
   double maxGainReduction = 1.0;
   double slopeValue = 0;
   double sideChainOffset = 0;
-  int highlightMode = 0;  // the owner plays the region under the mouse (a band listen)
+  int highlightMode = 0;  // the listen highlight at the mouse; in the band equalisers' form their band listen
   int gridShown = 1;
   int bandCurvesShown = 1;
   int noteReadout = 1;
@@ -256,6 +256,8 @@ class IScope : public IControl {
   int analyserMode = 0;
   int selectedBand = 0;
   uint8_t slopeReadout = 0;
+  // Which of the sources' three arrays are drawn, the first as a line only (the band equalisers:
+  // maximum, live, average).
   uint8_t sourceChannel[3] = {0, 1, 0};
   int peakReadoutMode = 0;
   int colourStripMode = 0;

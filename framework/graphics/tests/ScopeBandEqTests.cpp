@@ -110,17 +110,6 @@ TEST_F(ScopeBandEq, InactiveBandsDrawTheirLinesToo) {
   EXPECT_TRUE(drawn);
 }
 
-// The row of column x that differs most from the panel.
-int StrongestRow(const platform::RasterBitmap& bitmap, int x, int top, int bottom) {
-  int best = -1, bestDifference = 0;
-  for (int y = top; y < bottom; ++y) {
-    const uint32_t p = bitmap.Pixel(x, y);
-    const int d = std::abs(int((p >> 16) & 255) - 0x10) + std::abs(int((p >> 8) & 255) - 0x12) + std::abs(int(p & 255) - 0x15);
-    if (d > bestDifference) best = y, bestDifference = d;
-  }
-  return best;
-}
-
 TEST_F(ScopeBandEq, ReferenceAndThePostSpectrumAgainstIt) {
   // The reference: points at -48 dB, its curve over the bins at -24 dB.
   std::vector<double> curve(1025, std::pow(10.0, -24 / 20.0)), points(50, std::pow(10.0, -48 / 20.0)), frequencies;

@@ -3,6 +3,7 @@
 // whole 872 x 450 editor on a dark panel, driven by injected mouse input.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,17 @@ class ScopeEditorFixture : public ::testing::Test {
     return *editor->DrawBitmap();
   }
   uint32_t DrawnAt(int x, int y) { return editor->DrawBitmap()->Pixel(x, y) & 0xffffff; }
+  // The row of column x that differs most from the panel.
+  static int StrongestRow(const platform::RasterBitmap& bitmap, int x, int top, int bottom) {
+    int best = -1, bestDifference = 0;
+    for (int y = top; y < bottom; ++y) {
+      const uint32_t p = bitmap.Pixel(x, y);
+      const int d = std::abs(int((p >> 16) & 255) - 0x10) + std::abs(int((p >> 8) & 255) - 0x12) +
+                    std::abs(int(p & 255) - 0x15);
+      if (d > bestDifference) best = y, bestDifference = d;
+    }
+    return best;
+  }
   platform::HeadlessBackend& Backend() { return *platform::Headless(); }
   const P::Event& Last() const {
     static const P::Event kNone{"none", -9, 0, 0, 0, 0, 0, 0, 0, 0, 0};

@@ -325,17 +325,6 @@ TEST_F(ScopeEditor, PaintsEveryLayerAndSavesAPicture) {
   std::printf("saved %s\n", path);
 }
 
-// The row of column x that differs most from the editor's background.
-int StrongestRow(const platform::RasterBitmap& bitmap, int x, int top, int bottom) {
-  int best = -1, bestDifference = 0;
-  for (int y = top; y < bottom; ++y) {
-    const uint32_t p = bitmap.Pixel(x, y);
-    const int d = std::abs(int((p >> 16) & 255) - 0x10) + std::abs(int((p >> 8) & 255) - 0x12) + std::abs(int(p & 255) - 0x15);
-    if (d > bestDifference) best = y, bestDifference = d;
-  }
-  return best;
-}
-
 TEST_F(ScopeEditor, SpectrumCurvesSitAtTheirLevels) {
   struct Case {
     int mode;
