@@ -1,5 +1,6 @@
 // The display in a headless editor of a twelve-band test product, driven by hover, drags, the
-// wheel and the band menu; one test saves the painted editor as scope_editor.png for a look.
+// wheel and the band menu; one test saves the painted editor as scope_editor.png in the test's
+// temporary folder for a look.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -320,9 +321,10 @@ TEST_F(ScopeEditor, PaintsEveryLayerAndSavesAPicture) {
   ASSERT_NE(bitmap, nullptr);
   const uint32_t centre = bitmap->Pixel(BandX(2), BandY(2));
   EXPECT_NE(centre & 0xffffff, 0x101215u);
-  const char* path = "scope_editor.png";
-  EXPECT_TRUE(platform::RasterSavePng(*bitmap, path));
-  std::printf("saved %s\n", path);
+  // In the temporary folder: a run from the source tree leaves nothing there.
+  const std::string path = ::testing::TempDir() + "scope_editor.png";
+  EXPECT_TRUE(platform::RasterSavePng(*bitmap, path.c_str()));
+  std::printf("saved %s\n", path.c_str());
 }
 
 TEST_F(ScopeEditor, SpectrumCurvesSitAtTheirLevels) {
