@@ -90,8 +90,6 @@ class EqBandEditor {
 
   // The display the gestures come from and the view goes to; null while the editor is closed.
   void AttachDisplay(IScope* scope) noexcept { mScope = scope; }
-  IScope* Display() const noexcept { return mScope; }
-  const EqBandLayout& Layout() const noexcept { return mLayout; }
 
   // The normalised value entered through the editor as one whole edit; the plain value read back.
   double EnterAsEdit(int index, double normalised);
