@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/core/IStateBuffer.h"
+#include "framework/core/IntList.h"
 #include "framework/core/PointerList.h"
 
 namespace {
@@ -19,6 +20,33 @@ std::vector<unsigned char> Bytes(const IStateBuffer& b) {
 }
 
 int gItems[8];
+
+// Values stay in append order across growth; outside the list At gives the fallback; a list that
+// cannot grow stays as it was.
+TEST(IntList, AppendsInOrderAndKeepsItselfWhenItCannotGrow) {
+  IntList list;
+  EXPECT_EQ(list.Count(), 0);
+  EXPECT_EQ(list.begin(), list.end());
+  for (int i = 0; i < 1000; ++i) ASSERT_TRUE(list.Append(3 * i));
+  ASSERT_EQ(list.Count(), 1000);
+  int expected = 0;
+  for (int32_t v : list) EXPECT_EQ(v, 3 * expected++);
+  EXPECT_EQ(list.At(999), 2997);
+  EXPECT_EQ(list.At(1000), -1);
+  EXPECT_EQ(list.At(-1, 7), 7);
+  list.Clear();
+  EXPECT_EQ(list.Count(), 0);
+  IntList small;
+  ASSERT_TRUE(small.Append(1));
+  {
+    AllocationLimit limit(16);
+    int appended = 1;
+    while (small.Append(2) && appended < 10000) ++appended;
+    EXPECT_LT(appended, 10000);
+    EXPECT_EQ(small.Count(), appended);
+  }
+  EXPECT_EQ(small.At(0), 1);
+}
 
 TEST(PointerList, InsertClampsAndItemAtBounds) {
   PointerList list;
