@@ -11,7 +11,8 @@ struct SoloDelay {
     return anySoloed && limiterOn && !limiterSoloed;
   }
 
-  // The limiter's look-ahead in samples; allocates when it grows. False when it could not.
+  // The limiter's look-ahead in samples; allocates when it grows, and the rings start silent.
+  // False when it could not.
   bool SetLength(int samples) noexcept;
   void Process(double& left, double& right, double& sideL, double& sideR) noexcept {
     left = inputLeft.Process(left);

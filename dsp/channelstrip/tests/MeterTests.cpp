@@ -103,6 +103,18 @@ TEST(SoloDelay, DelaysAllFourSignalsByTheLimiterLatency) {
   EXPECT_FALSE(SoloDelay::InUse(true, true, true));
   EXPECT_FALSE(SoloDelay::InUse(true, false, false));
   EXPECT_TRUE(SoloDelay::InUse(true, true, false));
+  // A new set-up starts the rings silent: nothing of what they held before comes out.
+  ASSERT_TRUE(d.SetLength(3));
+  for (int n = 0; n < 2; ++n) {
+    double a = 9, b = 9, c = 9, e = 9;
+    d.Process(a, b, c, e);
+  }
+  ASSERT_TRUE(d.SetLength(3));
+  for (int n = 0; n < 3; ++n) {
+    double a = 0, b = 0, c = 0, e = 0;
+    d.Process(a, b, c, e);
+    EXPECT_EQ(a + b + c + e, 0.0) << n;
+  }
 }
 
 }  // namespace
