@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "framework/dsp/FractionalDelayTable.h"
-
-void CFractionalResampler::Setup(double in, double out, double phase0) noexcept {
+void CFractionalResampler::Setup(double in, double out, double phase0, const PolyphaseDesign& d) noexcept {
+  design = &d;
   inputRate = in;
   outputRate = out;
   initialPhase = phase0;
@@ -15,7 +14,8 @@ void CFractionalResampler::Setup(double in, double out, double phase0) noexcept 
 void CFractionalResampler::Clear() noexcept {
   buffered = 0;
   writeIndex = 0;
-  readIndex = kMaxBuffered;  // the 14 zeros up to the ring's end lead the first sample
+  // The zeros from here to the ring's end lead the first sample.
+  readIndex = design ? design->maxBuffered : 0;
   std::fill(ring + readIndex, ring + kRing, 0.0);
   outputCounter = 0;
   lastPosition = 0;
@@ -23,24 +23,30 @@ void CFractionalResampler::Clear() noexcept {
 }
 
 int32_t CFractionalResampler::Process(const double* input, double* output, int32_t count) noexcept {
-  const double* table = FractionalDelayTable();
+  if (!design) return 0;
+  const double* table = design->table;
+  const int32_t phases = design->phases;
+  const int32_t taps = design->taps;
+  const int32_t rowLength = 3 * taps;
+  const int32_t maxBuffered = design->maxBuffered;
+  const int32_t threshold = design->threshold;
   const double step = inputRate / outputRate;
   int32_t produced = 0;
   while (count > 0) {
-    const int32_t n = std::min({count, kRing - writeIndex, kMaxBuffered - buffered});
+    const int32_t n = std::min({count, kRing - writeIndex, maxBuffered - buffered});
     for (int32_t i = 0; i < n; ++i) ring[writeIndex + i] = ring[writeIndex + i + kRing] = input[i];
     input += n;
     count -= n;
     buffered += n;
     writeIndex = (writeIndex + n) % kRing;
-    while (buffered > 15) {
-      const double p = phase * kFractionalDelayPhases;
+    while (buffered > threshold) {
+      const double p = phase * phases;
       const int32_t row = int32_t(p);
       const double f = p - row;
-      const double* c = table + row * kFractionalDelayRowLength;
+      const double* c = table + row * rowLength;
       const double* x = ring + readIndex;
       double y = 0;
-      for (int32_t t = 0; t < kFractionalDelayTaps; ++t, c += 3) y += (c[0] + (c[1] + c[2] * f) * f) * x[t];
+      for (int32_t t = 0; t < taps; ++t, c += 3) y += (c[0] + (c[1] + c[2] * f) * f) * x[t];
       output[produced++] = y;
       ++outputCounter;
       const double position = outputCounter * step + base;
@@ -52,7 +58,7 @@ int32_t CFractionalResampler::Process(const double* input, double* output, int32
       phase = position - whole;
     }
   }
-  if (outputCounter > 1000) {
+  if (outputCounter > design->rebaseAfter) {
     // Re-anchor, so that the position error of the running product stays bounded.
     outputCounter = 0;
     lastPosition = 0;

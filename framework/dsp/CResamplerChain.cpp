@@ -39,7 +39,7 @@ bool CResamplerChain::AddStage(double a, double b, double att, int32_t key, int3
 }
 
 bool CResamplerChain::Setup(double fin, double fout, int32_t maxInputBlock, double b, double att, int32_t key,
-                            bool pow2) noexcept {
+                            bool pow2, const PolyphaseDesign& fractionalDesign) noexcept {
   Release();
   mComplete = true;
   if (fin == fout) return true;
@@ -104,7 +104,7 @@ bool CResamplerChain::Setup(double fin, double fout, int32_t maxInputBlock, doub
     fractional = new (std::nothrow) CFractionalResampler;
     const int64_t most = int64_t(std::ceil(double(bound) * fout / rate)) + 2;
     fractionalOutput = new (std::nothrow) double[size_t(most)]();
-    if (fractional && fractionalOutput) fractional->Setup(rate, fout, phase);
+    if (fractional && fractionalOutput) fractional->Setup(rate, fout, phase, fractionalDesign);
     else ok = false;
   }
   if (!ok) {
@@ -139,7 +139,7 @@ void CResamplerChain::Clear() noexcept {
 }
 
 int32_t CResamplerChain::LatencySamples() const noexcept {
-  int32_t latency = fractional ? 15 : 0;
+  int32_t latency = fractional ? fractional->LatencySamples() : 0;
   for (int32_t i = stageCount - 1; i >= 0; --i) {
     const CResampleStage& s = *stages[i].Get();
     if (s.mode == CResampleStage::kSameRate) latency += s.latency;

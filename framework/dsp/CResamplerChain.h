@@ -26,10 +26,12 @@ struct CResamplerChain {
 
   // b: transition width in percent of the cut-off; att: stop-band attenuation in dB; key tells
   // kernels of equal parameters apart. With pow2 an exact power-of-two ratio is done by stages
-  // alone. Equal rates give an empty chain that passes its input. False when something could not
-  // be had; the chain is then empty or partly built and passes nothing through its missing parts.
+  // alone. The fractional resampler, when the ratio needs one, runs fractionalDesign (made once
+  // per process). Equal rates give an empty chain that passes its input. False when something
+  // could not be had; the chain is then empty or partly built and passes nothing through its
+  // missing parts.
   bool Setup(double inputRate, double outputRate, int32_t maxInputBlock, double b, double att, int32_t key,
-             bool pow2) noexcept;
+             bool pow2, const PolyphaseDesign& fractionalDesign = FractionalDelayDesign()) noexcept;
   // count must not exceed the maximum input block of Setup. Returns the number of output
   // samples, placed at *out (the input itself when the chain is empty).
   int32_t Process(const double* input, int32_t count, const double** out) noexcept;

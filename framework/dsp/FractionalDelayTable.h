@@ -1,12 +1,14 @@
 #pragma once
-// The process-wide coefficient table of the fractional resampler, built once at module start and
-// read-only afterwards: row r (0 .. 2833) holds, for each of 30 taps, the triple (c0, c1, c2) of a
-// quadratic in the phase fraction f, so that c0 + c1 f + c2 f^2 is the tap of a Kaiser-windowed
-// fractional-delay sinc at delay 1 - (r + f) / 2833. Rows 2834 .. 2840 only feed the fit.
+// The 2833-phase, 30-tap design of the fractional resampler, the chains' last stage unless a
+// product chooses another: its table is built once at module start and read-only afterwards
+// (the layout of PolyphaseDesign.h: row r at fraction f is the fractional-delay sinc at delay
+// 1 - (r + f) / 2833; rows 2834 .. 2840 only feed the fit).
 #include <cstdint>
 
-inline constexpr int kFractionalDelayRows = 2841;
+#include "framework/dsp/PolyphaseDesign.h"
+
 inline constexpr int kFractionalDelayPhases = 2833;
+inline constexpr int kFractionalDelayRows = PolyphaseTableEntries(kFractionalDelayPhases);
 inline constexpr int kFractionalDelayTaps = 30;
 inline constexpr int kFractionalDelayRowLength = 3 * kFractionalDelayTaps;
 
@@ -17,3 +19,7 @@ void BuildFractionalDelayTable(double* table, const double* windowParams) noexce
 
 // The table built at module start.
 const double* FractionalDelayTable() noexcept;
+
+// The design on that table: at most 498 samples buffered, outputs while more than 15 are,
+// counted as 15 samples of latency, re-anchored after 1000 outputs.
+const PolyphaseDesign& FractionalDelayDesign() noexcept;
