@@ -84,7 +84,13 @@ int FftPermutedIndex(int size, int j) noexcept {
       if (FftReverseIndex(p, size) == f) return p;
     return -1;
   }
+  return FftPermutationTable(size)[j];
+}
+
+const int32_t* FftPermutationTable(int size) noexcept {
+  const int l = Log2(size);
+  if (l < 0 || l > kLog2Max || size < kPermutationSmallest) return nullptr;
   FftInitTables();
-  return gPermutation[size - kPermutationSmallest + j];
+  return gPermutation + (size - kPermutationSmallest);
 }
 

@@ -3,6 +3,7 @@
 // permutation from natural bins to positions in the forward transform's output. Built once, on
 // first use, and read-only afterwards; a caller that finds them being built waits until they are
 // complete.
+#include <cstdint>
 
 // Largest transform size (complex points).
 constexpr int kFftMaxSize = 524288;
@@ -14,6 +15,9 @@ void FftInitTables() noexcept;
 // sum x[k] e^(-2 pi i j k / size), lies; -1 when size is not a power of two from 2 to
 // kFftMaxSize or j is outside 0 .. size - 1.
 int FftPermutedIndex(int size, int j) noexcept;
+// The same for every j at once, for loops over a whole transform: entry j of the returned slice
+// is FftPermutedIndex(size, j). Null for sizes below 16 and those FftPermutedIndex refuses.
+const int32_t* FftPermutationTable(int size) noexcept;
 
 // Frequency (of the positive-exponent sum) held at `position` of the forward output of `size`.
 int FftReverseIndex(int position, int size) noexcept;

@@ -109,6 +109,19 @@ TEST(ComplexFft, PermutationSlicesArePermutations) {
   EXPECT_EQ(FftPermutedIndex(2 * kFftMaxSize, 0), -1);
 }
 
+TEST(ComplexFft, PermutationTableHoldsEveryPermutedIndex) {
+  for (int n : AllSizes()) {
+    const int32_t* table = FftPermutationTable(n);
+    if (n < 16) {
+      EXPECT_EQ(table, nullptr) << n;
+      continue;
+    }
+    ASSERT_NE(table, nullptr) << n;
+    for (int j = 0; j < n; ++j) ASSERT_EQ(table[j], FftPermutedIndex(n, j)) << n << " " << j;
+  }
+  for (int n : {0, 1, 24, 1000, -16, 2 * kFftMaxSize}) EXPECT_EQ(FftPermutationTable(n), nullptr) << n;
+}
+
 TEST(ComplexFft, ForwardThroughThePermutationIsTheStandardDft) {
   for (int n = 2; n <= 2048; n *= 2) {
     const std::vector<double> raw = dftref::RandomSignal(2 * n, n + 1);
