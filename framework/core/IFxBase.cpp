@@ -140,6 +140,10 @@ void IFxBase::BackgroundTick() {
 
 void IFxBase::SendLateHostNotices() {}
 
+void IFxBase::ReportOutputParameters(OutputParameterSink&) {}
+
+bool IFxBase::ReportsOutputParametersInProcess() const noexcept { return false; }
+
 void IFxBase::ActivationChanged(bool) { IScopedLock lock(&instanceLock); }
 
 void IFxBase::HandleMidiMessage(const IMidiEvent* message) { SendMidiToHost(message); }

@@ -134,6 +134,17 @@ public:
   // threads did not take in time (IHostNotice). Runs on the editor's background thread, never
   // under the instance lock. The base tells nothing.
   virtual void SendLateHostNotices();
+  // Read-outs a product publishes as parameters (meters a host may record) reach the host without
+  // an edit gesture. Where the format has a real-time path for them (VST3: the output parameter
+  // queue of the process data) the wrapper asks for them after every block, on the audio thread
+  // under the instance lock, and the product reports each read-out it has new since the last
+  // block; elsewhere the product sends them from a UI-thread tick (SendParameterValueToHost).
+  class OutputParameterSink {
+   public:
+    virtual void Report(int index, double normalized) noexcept = 0;
+  };
+  virtual void ReportOutputParameters(OutputParameterSink& sink);
+  virtual bool ReportsOutputParametersInProcess() const noexcept;
 
   // ---- Parameters.
   int NumParameters() const noexcept { return parameters.Count(); }

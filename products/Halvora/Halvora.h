@@ -7,8 +7,9 @@
 // Threads: processing runs under the instance lock on the audio thread and never calls the host
 // or touches a file. What it owes the host (output parameters, "Graph Scroll" after a restart,
 // a changed latency) waits for ServiceHost, which the editor's timer and background thread call:
-// the output values as one set in a meter hand-over, the rest in atomic flags. Automatic
-// exports are written by the instance's own file thread.
+// the output values as one set in a meter hand-over, the rest in atomic flags. A wrapper with a
+// real-time path for read-outs (VST3) takes the output values after the block instead.
+// Automatic exports are written by the instance's own file thread.
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -64,6 +65,7 @@ public:
   void HelperThreadTick() override;
   void ActivationChanged(bool active) override;
   bool WriteState(IStateBuffer* buffer) override;
+  void ReportOutputParameters(OutputParameterSink& sink) override;
   int ReadState(const IStateBuffer* buffer, int pos) override;
   int ReadStateSelective(const IStateBuffer* buffer, int pos, bool selective) override;
   void RebuildGui(int mode) override;
@@ -255,10 +257,11 @@ private:
     double value[halvora::kOutputCount] = {};
   };
   HostOutputs capturedOutputs;
+  // A capture the wrapper takes after the block (formats with a real-time path for read-outs).
+  bool outputsToReport = false;
   MeterHandover<HostOutputs> outputHandover;
   std::atomic<bool> graphScrollPending{false};
   std::atomic<bool> latencyPending{false};
-  bool outputGesturesOpen = false;
   std::mutex serviceLock;
 
   // The automatic export of a finished measurement: its history, settings and trackers.

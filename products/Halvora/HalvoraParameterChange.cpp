@@ -174,18 +174,11 @@ void Halvora::HandleParameter(int index) {
       play = n;
       SetUpLimiter();
       return;
-    case kWriteAutomationData: {
+    case kWriteAutomationData:
+      // The read-outs reach the host as values, never inside an edit gesture (ServiceHost,
+      // ReportOutputParameters).
       writeAutomationData = n;
-#if !defined(QF_FORMAT_AAX) && !defined(QF_FORMAT_RTAS)
-      constexpr int kReason = 30;
-      const bool open = n == 1;
-      if (HostId() != kReason && open != outputGesturesOpen) {
-        outputGesturesOpen = open;
-        for (int i = kOutIL; i <= kOutPeakMaxAlert; ++i) open ? BeginParameterEdit(i) : EndParameterEdit(i);
-      }
-#endif
       return;
-    }
     case kPreGain:
       if (value == preGainDb) return;
       SetPreGain(value);

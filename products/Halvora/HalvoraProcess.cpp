@@ -284,7 +284,19 @@ void Halvora::CaptureOutputs() noexcept {
   set(kOutSLMaxAlert, alerts[kSLMax].active);
   set(kOutMLMaxAlert, alerts[kMLMax].active);
   set(kOutPeakMaxAlert, (truePeak ? alerts[kTPMax] : alerts[kPeakMax]).active);
-  outputHandover.Publish(capturedOutputs);
+  if (ReportsOutputParametersInProcess()) outputsToReport = true;
+  else outputHandover.Publish(capturedOutputs);
+}
+
+void Halvora::ReportOutputParameters(OutputParameterSink& sink) {
+  if (!outputsToReport) return;
+  outputsToReport = false;
+  for (int i = 0; i < kOutputCount; ++i) {
+    IParamValue* p = ParameterAt(kOutIL + i);
+    const double plain = std::fmin(std::fmax(capturedOutputs.value[i], p->minimum), p->maximum);
+    p->StoreValue(plain);
+    sink.Report(kOutIL + i, p->PlainToNormalized(plain));
+  }
 }
 
 void Halvora::ServiceHost() {
@@ -295,7 +307,7 @@ void Halvora::ServiceHost() {
     for (int i = 0; i < kOutputCount; ++i) {
       IParamValue* p = ParameterAt(kOutIL + i);
       const double plain = std::fmin(std::fmax(outputs.value[i], p->minimum), p->maximum);
-      p->value = plain;
+      p->StoreValue(plain);
       SendParameterValueToHost(kOutIL + i, p->PlainToNormalized(plain));
     }
   }

@@ -109,6 +109,7 @@ class IFxVST3 : public IFxBase,
   bool SendMidiToHost(const IMidiEvent* message) override;
   void PresetChanged() override;
   void SendLateHostNotices() override;
+  bool ReportsOutputParametersInProcess() const noexcept override { return true; }
   // Tells the host the program list changed; the host's answer, or kResultFalse without a
   // handler. Sent at once on the UI thread.
   virtual vst3::Result NotifyProgramListChange(int32_t listId, int32_t programIndex);
@@ -138,6 +139,7 @@ class IFxVST3 : public IFxBase,
   void SetBusArrangement(vst3::BusList& list, int index, int channels) noexcept;
   void ApplyParameterQueues(vst3::IParameterChanges* changes);
   void DeliverNotes(vst3::IEventList* events);
+  void WriteOutputParameters(vst3::IParameterChanges* changes, int32_t lastOffset);
   void ConnectInputs(const vst3::ProcessData& data, bool doublePrecision);
   void ConnectOutputs(const vst3::ProcessData& data, bool doublePrecision);
   bool ReadStream(vst3::IBStream* stream, IStateBuffer* into);

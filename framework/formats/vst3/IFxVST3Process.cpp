@@ -60,6 +60,27 @@ void IFxVST3::ApplyParameterQueues(vst3::IParameterChanges* changes) {
   }
 }
 
+void IFxVST3::WriteOutputParameters(vst3::IParameterChanges* changes, int32_t lastOffset) {
+  if (!changes) return;
+  // Each read-out as one point at the block's last frame: the value it had when the block ended.
+  struct QueueSink final : OutputParameterSink {
+    vst3::IParameterChanges* changes;
+    int32_t offset;
+    int hostParameters;
+    void Report(int index, double normalized) noexcept override {
+      if (index < 0 || index >= hostParameters) return;
+      const vst3::ParamId id = static_cast<vst3::ParamId>(index);
+      int32_t queueIndex = 0, pointIndex = 0;
+      if (vst3::IParamValueQueue* queue = changes->addParameterData(&id, &queueIndex))
+        queue->addPoint(offset, normalized, &pointIndex);
+    }
+  } sink;
+  sink.changes = changes;
+  sink.offset = lastOffset;
+  sink.hostParameters = mHostParameters;
+  ReportOutputParameters(sink);
+}
+
 void IFxVST3::DeliverNotes(vst3::IEventList* events) {
   if (!takesMidi || !events) return;
   for (int32_t i = 0, n = static_cast<int32_t>(events->getEventCount()); i < n; ++i) {
@@ -198,5 +219,6 @@ vst3::Result IFxVST3::process(vst3::ProcessData* data) {
     if (bypassed) PassThroughChannelBuffersFloat(frames);
     else ProcessChannelBuffersFloat(frames);
   }
+  WriteOutputParameters(data->outputParameterChanges, frames - 1);
   return vst3::kResultOk;
 }

@@ -272,6 +272,8 @@ bool Vst3Plugin::ProcessBuffers(int frames) {
   data.inputs = mInBuffers.empty() ? nullptr : mInBuffers.data();
   data.outputs = mOutBuffers.empty() ? nullptr : mOutBuffers.data();
   data.inputParameterChanges = &mChanges;
+  mOutputChanges.Clear();
+  data.outputParameterChanges = &mOutputChanges;
   data.inputEvents = &mEvents;
   data.processContext = &mContext;
   lastProcessResult = mProcessor->process(&data);

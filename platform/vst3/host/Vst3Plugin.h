@@ -65,6 +65,8 @@ class Vst3Plugin : public hosting::HostedPlugin {
   void QueueChange(vst3::ParamId id, double normalised, int sampleOffset = 0);
   // The last process call's result.
   vst3::Result lastProcessResult = vst3::kResultOk;
+  // What the plug-in reported in the output parameter queue of the last process call.
+  ParameterChanges& OutputChanges() noexcept { return mOutputChanges; }
 
  private:
   Vst3Plugin() = default;
@@ -93,6 +95,7 @@ class Vst3Plugin : public hosting::HostedPlugin {
   double mSampleRate = 44100.0;
   int mMaxBlock = 0;
   ParameterChanges mChanges;
+  ParameterChanges mOutputChanges;
   EventList mEvents;
   vst3::ProcessContext mContext{};
   std::vector<std::vector<float>> mFloatIn, mFloatOut;

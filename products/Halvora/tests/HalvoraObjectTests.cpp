@@ -156,16 +156,17 @@ TEST(HalvoraParameterChange, ReadoutColoursUnpackToOpaqueColours) {
   EXPECT_EQ(c, IArgbColour(255, 20, 21, 22));
 }
 
-TEST(HalvoraParameterChange, WriteAutomationDataOpensAndClosesGesturesOnTheOutputs) {
+// Read-outs are values, not the user's edits: "WriteAutomationData" opens no gesture on them.
+TEST(HalvoraParameterChange, WriteAutomationDataOpensNoGestureOnTheOutputs) {
   HalvoraRig rig;
   rig.fx->ClearCalls();
   rig.Set(kWriteAutomationData, 1);
-  const auto begins = rig.fx->CallsOf(HostCallKind::BeginEdit);
-  ASSERT_EQ(begins.size(), 18u);
-  EXPECT_EQ(begins.front().index, kOutIL);
-  EXPECT_EQ(begins.back().index, kOutPeakMaxAlert);
+  rig.Play({{0.2, {-20}}});
+  rig.fx->ServiceHost();
   rig.Set(kWriteAutomationData, 0);
-  EXPECT_EQ(rig.fx->CallsOf(HostCallKind::EndEdit).size(), 18u);
+  EXPECT_TRUE(rig.fx->CallsOf(HostCallKind::BeginEdit).empty());
+  EXPECT_TRUE(rig.fx->CallsOf(HostCallKind::EndEdit).empty());
+  EXPECT_EQ(rig.fx->CallsOf(HostCallKind::SendValue).size(), 18u);
 }
 
 TEST(HalvoraProcessing, OutputsReachTheHostFromTheServiceTickNotTheAudioThread) {
