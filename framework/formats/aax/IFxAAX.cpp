@@ -117,29 +117,36 @@ AAX_Result IFxAAX::ChunkSize(AAX_CTypeID id, uint32_t* size) {
     *size = 0;
     return kAAX_ErrorInvalidChunkId;
   }
-  IStateBuffer state;
-  if (!WriteState(&state)) return kAAX_ErrorInvalidChunkId;
-  *size = static_cast<uint32_t>(state.Size());
+  // The bytes FillChunk hands out: what the host allocates for this size.
+  const int bytes = mChunkSave.Prepare([this](IStateBuffer* state) { return WriteState(state); });
+  if (bytes < 0) return kAAX_ErrorInvalidChunkId;
+  *size = static_cast<uint32_t>(bytes);
   return kAAX_Success;
 }
 
 AAX_Result IFxAAX::FillChunk(AAX_CTypeID id, AAX_SPlugInChunk* chunk) {
   if (id != static_cast<AAX_CTypeID>(uniqueId)) return kAAX_ErrorInvalidChunkId;
   if (!chunk) return kAAX_ErrorNullObject;
-  // The host allocated what ChunkSize said; a state that grew since then does not fit.
+  // The host allocated what ChunkSize said, for the state ChunkSize wrote: those bytes.
   const int32_t capacity = chunk->header.size;
-  IStateBuffer state;
-  if (!WriteState(&state)) return kAAX_ErrorInvalidChunkId;
-  if (capacity < 0 || state.Size() > capacity) return kAAX_ErrorIncorrectChunkSize;
-  chunk->header.size = state.Size();
-  if (state.Size() > 0) std::memcpy(chunk->Data(), state.Data(), static_cast<size_t>(state.Size()));
-  return kAAX_Success;
+  AAX_Result result = kAAX_ErrorInvalidChunkId;
+  mChunkSave.Deliver([this](IStateBuffer* state) { return WriteState(state); },
+                     [&](const IStateBuffer& state) {
+                       result = kAAX_ErrorIncorrectChunkSize;
+                       if (capacity < 0 || state.Size() > capacity) return false;
+                       chunk->header.size = state.Size();
+                       if (state.Size() > 0) std::memcpy(chunk->Data(), state.Data(), static_cast<size_t>(state.Size()));
+                       result = kAAX_Success;
+                       return true;
+                     });
+  return result;
 }
 
 AAX_Result IFxAAX::ApplyChunk(AAX_CTypeID id, const AAX_SPlugInChunk* chunk) {
   if (id != static_cast<AAX_CTypeID>(uniqueId)) return kAAX_ErrorInvalidChunkId;
   if (!chunk) return kAAX_ErrorNullObject;
   if (chunk->header.size < 0) return kAAX_ErrorIncorrectChunkSize;
+  mChunkSave.Forget();
   IStateBuffer state;
   if (state.AppendBytes(chunk->Data(), chunk->header.size) != chunk->header.size) return kAAX_ErrorIncorrectChunkSize;
   const bool read = ReadState(&state, 0) >= 0;

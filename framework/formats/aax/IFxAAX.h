@@ -6,6 +6,7 @@
 #include "framework/core/IFxBase.h"
 #include "framework/core/IFxWrapperExtras.h"
 #include "framework/core/IHostNotice.h"
+#include "framework/core/SizedStateSave.h"
 #include "framework/formats/aax/AAX_CIFxParameters.h"
 
 namespace platform {
@@ -72,4 +73,5 @@ class IFxAAX : public IFxBase, public AAX_CIFxParameters {
   void DeliverMidi(const platform::AAX_RenderContext& context);
 
   IHostNotice mLatencyNotice;
+  SizedStateSave mChunkSave;  // the state ChunkSize wrote, for FillChunk
 };

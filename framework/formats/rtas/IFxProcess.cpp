@@ -195,27 +195,34 @@ bool IFxProcess::WriteProductState(IStateBuffer* state) {
 }
 
 rtas::ComponentResult IFxProcess::GetChunkSize(rtas::OSType id, int32_t* size) {
-  IStateBuffer state;
-  if (id != mProductId || !size || !WriteProductState(&state)) return rtas::kChunkRangeErr;
-  *size = state.Size() + rtas::kChunkHeaderSize;
+  if (id != mProductId || !size) return rtas::kChunkRangeErr;
+  // The bytes GetChunk hands out: what the host allocates for this size.
+  const int bytes = mChunkSave.Prepare([this](IStateBuffer* state) { return WriteProductState(state); });
+  if (bytes < 0) return rtas::kChunkRangeErr;
+  *size = bytes + rtas::kChunkHeaderSize;
   return rtas::kNoErr;
 }
 
 rtas::ComponentResult IFxProcess::GetChunk(rtas::OSType id, rtas::SFicPlugInChunk* chunk) {
-  IStateBuffer state;
-  if (id != mProductId || !chunk || !WriteProductState(&state)) return rtas::kChunkRangeErr;
-  // The host's record holds what it was told the size is; a state that grew since does not fit.
-  const int32_t total = state.Size() + rtas::kChunkHeaderSize;
-  if (chunk->fSize < total) return rtas::kChunkRangeErr;
-  chunk->fSize = total;
-  std::memcpy(ChunkBytes(chunk), state.Data(), size_t(state.Size()));
-  return rtas::kNoErr;
+  if (id != mProductId || !chunk) return rtas::kChunkRangeErr;
+  // The host's record holds the size it was told, for the state GetChunkSize wrote: those bytes.
+  const bool delivered =
+      mChunkSave.Deliver([this](IStateBuffer* state) { return WriteProductState(state); },
+                         [chunk](const IStateBuffer& state) {
+                           const int32_t total = state.Size() + rtas::kChunkHeaderSize;
+                           if (chunk->fSize < total) return false;
+                           chunk->fSize = total;
+                           if (state.Size() > 0) std::memcpy(ChunkBytes(chunk), state.Data(), size_t(state.Size()));
+                           return true;
+                         });
+  return delivered ? rtas::kNoErr : rtas::kChunkRangeErr;
 }
 
 rtas::ComponentResult IFxProcess::SetChunk(rtas::OSType id, rtas::SFicPlugInChunk* chunk) {
   if (id != mProductId || !chunk || !mProduct) return rtas::kChunkRangeErr;
   const int32_t length = chunk->fSize - rtas::kChunkHeaderSize;
   if (chunk->fSize < rtas::kChunkHeaderSize || length > kMaxStateBytes) return rtas::kChunkRangeErr;
+  mChunkSave.Forget();
   IStateBuffer state;
   if (state.AppendBytes(ChunkBytes(chunk), length) != length) return rtas::kChunkRangeErr;
   const bool read = mProduct->ReadState(&state, 0) >= 0;

@@ -2,6 +2,7 @@
 // One RTAS instance as the library sees it: it creates and owns the product, publishes its
 // parameters as controls after "Master Bypass", carries values between controls and parameters
 // both ways, exchanges the state chunk and answers the host's view questions.
+#include "framework/core/SizedStateSave.h"
 #include "framework/formats/rtas/ProcessInterface.h"
 #include "platform/rtas/Dae.h"
 #include "platform/rtas/EffectProcess.h"
@@ -76,4 +77,5 @@ class IFxProcess : public ProcessInterface, public virtual rtas::CEffectProcess 
   IFxRTAS* mProduct = nullptr;         // owned
   platform::ModuleHandle mModule;
   rtas::OSType mProductId;
+  SizedStateSave mChunkSave;  // the state GetChunkSize wrote, for GetChunk
 };

@@ -103,6 +103,28 @@ TEST(AaxChunks, TheChunkNeverOverrunsWhatTheHostAllocated) {
   EXPECT_EQ(instance->Effect()->FillChunk(kOurs, nullptr), kAAX_ErrorNullObject);
 }
 
+// The host asks for the size, allocates it and asks for the bytes: those of the state the size
+// query wrote, however the state grew in between. Without a size query the state is written then.
+TEST(AaxChunks, TheChunkHoldsTheStateItsSizeQueryMeasured) {
+  auto instance = LinkedInstance();
+  AaxTestProduct& product = ProductOf(*instance);
+  product.stateGrowsWithEachSave = true;
+  uint32_t size = 0;
+  ASSERT_EQ(instance->Effect()->ChunkSize(kOurs, &size), kAAX_Success);
+  std::vector<uint64_t> record((sizeof(AAX_SPlugInChunkHeader) + size) / 8 + 2, 0);
+  auto* chunk = reinterpret_cast<AAX_SPlugInChunk*>(record.data());
+  chunk->header.size = static_cast<int32_t>(size);
+  chunk->header.chunkId = kOurs;
+  const int saves = product.saves;
+  ASSERT_EQ(instance->Effect()->FillChunk(kOurs, chunk), kAAX_Success);
+  EXPECT_EQ(chunk->header.size, static_cast<int32_t>(size));
+  EXPECT_EQ(product.saves, saves);
+  EXPECT_EQ(chunk->Data()[size - 1], 'x');
+  chunk->header.size = static_cast<int32_t>(size) + 8;
+  ASSERT_EQ(instance->Effect()->FillChunk(kOurs, chunk), kAAX_Success);
+  EXPECT_EQ(chunk->header.size, static_cast<int32_t>(size) + 1);
+}
+
 TEST(AaxChunks, UnreadableDataIsAnErrorAndTheStateStays) {
   auto instance = Module().CreateAaxInstance();
   Randomise(*instance, 4);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "framework/core/FourCharCode.h"
 #include "framework/core/ProductFactory.h"
@@ -33,6 +34,15 @@ class InProcessProduct : public IFxRTAS {
     MakePresetFromDefaults("C");
     ConnectGraphics(new (std::nothrow) IGraphicsWin(this, 120, 80, 25));
   }
+
+  // As a product that records while the audio runs: every save is one byte longer.
+  bool WriteState(IStateBuffer* buffer) override {
+    if (!IFxRTAS::WriteState(buffer)) return false;
+    ++saves;
+    for (int i = 0; i < saves; ++i) buffer->AppendBytes("x", 1);
+    return true;
+  }
+  int saves = 0;
 };
 
 const RtasConfiguration kInProcess{"InProc", FourCharCode("QVip"), "1-1 2-2 3-2", "Dynamics", false, true};
@@ -114,6 +124,28 @@ TEST_F(RtasProcess, AttachingKeepsOnlyFilledPresetsAndTakesTheHostQuantum) {
   EXPECT_EQ(process->Product()->blockSize, 256);
   rtas::host::Services().hasQuantumFunction = false;
   EXPECT_EQ(process->MaxBlockSize(), 32);
+}
+
+// The host asks for the size, allocates it and asks for the bytes: those of the state the size
+// query wrote, however the state grew in between. Without a size query the state is written then.
+TEST_F(RtasProcess, ChunkHoldsTheStateItsSizeQueryMeasured) {
+  process = new IFxProcessRTAS(FourCharCode("QVip"));
+  auto& product = static_cast<InProcessProduct&>(*process->Product());
+  const rtas::OSType id = FourCharCode("QVip");
+  int32_t size = 0;
+  ASSERT_EQ(process->GetChunkSize(id, &size), rtas::kNoErr);
+  std::vector<uint8_t> record(size_t(size) + 8, 0);
+  auto* chunk = reinterpret_cast<rtas::SFicPlugInChunk*>(record.data());
+  chunk->fSize = size;
+  ASSERT_EQ(process->GetChunk(id, chunk), rtas::kNoErr);
+  EXPECT_EQ(chunk->fSize, size);
+  EXPECT_EQ(product.saves, 1);
+  EXPECT_EQ(record[size_t(size) - 1], 'x');
+  // A second data query without a size query writes the state anew: one byte longer.
+  chunk->fSize = size + 8;
+  ASSERT_EQ(process->GetChunk(id, chunk), rtas::kNoErr);
+  EXPECT_EQ(chunk->fSize, size + 1);
+  EXPECT_EQ(product.saves, 2);
 }
 
 TEST_F(RtasProcess, ChannelConnectionsFollowTheSideChain) {

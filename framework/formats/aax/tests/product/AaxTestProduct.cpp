@@ -46,6 +46,14 @@ AaxTestProduct::AaxTestProduct()
 
 void AaxTestProduct::ResetProcessing() { ++resets; }
 
+bool AaxTestProduct::WriteState(IStateBuffer* buffer) {
+  if (!IFxAAX::WriteState(buffer)) return false;
+  ++saves;
+  if (stateGrowsWithEachSave)
+    for (int i = 0; i < saves; ++i) buffer->AppendBytes("x", 1);
+  return true;
+}
+
 void AaxTestProduct::ApplyParameterChange(int index) { applied.push_back(index); }
 
 void AaxTestProduct::ProcessAudioBlock(double** inputs, double** outputs, int frames) {

@@ -20,6 +20,7 @@ class AaxTestProduct : public IFxAAX {
   void GuiOpened() override { ++guiOpened; }
   void GuiClosing() override { ++guiClosing; }
   void RebuildGui(int mode) override { rebuilds.push_back(mode); }
+  bool WriteState(IStateBuffer* buffer) override;
 
   // What the wrapper did.
   int resets = 0;
@@ -32,4 +33,7 @@ class AaxTestProduct : public IFxAAX {
   double inputSums[3] = {};  // absolute sums of each input channel over the last block
   // The product asks the host on its audio thread, as real products do.
   double tempoSeen = 0.0;
+  // As a product that records while the audio runs: each save one byte longer than the last.
+  bool stateGrowsWithEachSave = false;
+  int saves = 0;
 };
