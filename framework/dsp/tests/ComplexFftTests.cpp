@@ -13,11 +13,7 @@ namespace {
 
 using dftref::Complex;
 
-std::vector<int> AllSizes() {
-  std::vector<int> sizes;
-  for (int n = 2; n <= kFftMaxSize; n *= 2) sizes.push_back(n);
-  return sizes;
-}
+std::vector<int> AllSizes() { return dftref::PowersOfTwo(2, kFftMaxSize); }
 
 // Each test runs in a process of its own, so this one makes the first call of the process: the
 // threads race to build the tables and every one of them must see them complete.

@@ -32,6 +32,13 @@ inline std::vector<Complex> Dft(const std::vector<Complex>& x, int sign) {
   return out;
 }
 
+// The powers of two from `from` to `to`: the transform sizes a test walks through.
+inline std::vector<int> PowersOfTwo(int from, int to) {
+  std::vector<int> sizes;
+  for (int n = from; n <= to; n *= 2) sizes.push_back(n);
+  return sizes;
+}
+
 inline std::vector<double> RandomSignal(size_t n, unsigned seed) {
   std::mt19937 rng(seed);
   std::uniform_real_distribution<double> dist(-1.0, 1.0);

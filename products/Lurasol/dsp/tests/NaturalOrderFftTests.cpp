@@ -13,11 +13,7 @@ namespace {
 
 using dftref::Complex;
 
-std::vector<int> AllSizes() {
-  std::vector<int> sizes;
-  for (int n = 2; n <= kFftMaxSize; n *= 2) sizes.push_back(n);
-  return sizes;
-}
+std::vector<int> AllSizes() { return dftref::PowersOfTwo(2, kFftMaxSize); }
 
 double Largest(const std::vector<double>& v) {
   double m = 0;
