@@ -78,7 +78,7 @@ Morvane::Morvane(void* hostContext)
   IFxPathes::plugin = this;
   SetUpPaths();
   IFxPresetmanager::Setup(this, ProductDataFolder().Get(), FormatDataFolder().Get());
-  SetStoreFlags();
+  SetStoreFlagsFromTable(*this, kPresetParamTable);
   LoadDefaultPreset(true);
   RebuildPresetList(true);
   // The default preset file may have brought another scale.
@@ -92,12 +92,6 @@ Morvane::Morvane(void* hostContext)
 }
 
 Morvane::~Morvane() { FreeBufferSets(); }
-
-void Morvane::SetStoreFlags() {
-  for (int i = 0; i < NumParameters(); ++i) ParameterAt(i)->storeFlag = false;
-  for (const PresetParamEntry* entry = kPresetParamTable; entry->text; ++entry)
-    ParameterAt(entry->index)->storeFlag = true;
-}
 
 void Morvane::RegisterAbEntries() {
   CMABStore::owner = this;

@@ -312,7 +312,6 @@ class Morvane : public IFxWrapper, public IFxPresetmanager, public IFxPathes, pu
  private:
   EqBandEditor MakeBandEditor();
   void DeclareParameters();
-  void SetStoreFlags();
   void RegisterAbEntries();
   void FreeBufferSets() noexcept;
   void SetUpMeters();

@@ -1,6 +1,7 @@
 #pragma once
 // Morvane's parameter indices. Twelve band blocks of kFilterParams parameters start at
 // kFilterActive; a band's parameter is kFilter<Offset> + band * kFilterParams.
+#include "framework/core/PresetParamEntry.h"
 #include "framework/core/PresetRecord.h"
 
 namespace morvane {
@@ -73,14 +74,7 @@ enum ControlCode : int {
 
 constexpr int BandParam(int band, int offset) noexcept { return offset + band * kFilterParams; }
 
-// The parameters a preset carries, with the texts and number forms of their enumerators; ends at
-// the entry whose text is null. A selective read (the preset menus) changes exactly these.
-struct PresetParamEntry {
-  const char* text;
-  int index;
-  int kind;  // 2 on/off, 3 enumeration, 4 continuous
-  const char* format;
-};
+// The parameters a preset carries; a selective read (the preset menus) changes exactly these.
 extern const PresetParamEntry kPresetParamTable[];
 
 }  // namespace morvane

@@ -1,85 +1,10 @@
 #pragma once
-// Signals and a block driver for Morvane's processing tests: the instance runs through the
-// recording wrapper as a host drives it, with any number of connected inputs and outputs.
-#include <algorithm>
-#include <cmath>
-#include <numbers>
-#include <random>
-#include <vector>
-
+// Signals and a block driver for Morvane's processing tests.
+#include "framework/core/testing/ProductSignals.h"
 #include "products/Morvane/tests/MorvaneTesting.h"
 
 namespace morvane_signals {
 
-using Channels = std::vector<std::vector<double>>;
-
-inline std::vector<double> Noise(size_t n, unsigned seed, double amplitude = 0.25) {
-  std::mt19937 random(seed);
-  std::uniform_real_distribution<double> uniform(-amplitude, amplitude);
-  std::vector<double> x(n);
-  for (double& v : x) v = uniform(random);
-  return x;
-}
-
-inline std::vector<double> Tone(size_t n, double frequency, double amplitude, double rate = 48000.0) {
-  std::vector<double> x(n);
-  for (size_t i = 0; i < n; ++i) x[i] = amplitude * std::sin(2 * std::numbers::pi * frequency * double(i) / rate);
-  return x;
-}
-
-inline std::vector<double> Impulse(size_t n, size_t at, double amplitude = 0.5) {
-  std::vector<double> x(n, 0.0);
-  x[at] = amplitude;
-  return x;
-}
-
-inline std::vector<double> Sum(const std::vector<double>& a, const std::vector<double>& b) {
-  std::vector<double> x(a.size());
-  for (size_t i = 0; i < a.size(); ++i) x[i] = a[i] + b[i];
-  return x;
-}
-
-// Runs the inputs through the plug-in in blocks of `block` frames into `outputs` channels.
-inline Channels RunBlocks(Morvane& plugin, const Channels& inputs, int outputs, int block) {
-  const size_t n = inputs[0].size();
-  Channels out(size_t(outputs), std::vector<double>(n, 0.0));
-  std::vector<double*> in(inputs.size()), o(static_cast<size_t>(outputs));
-  for (size_t t = 0; t < n; t += size_t(block)) {
-    const int frames = int(std::min(size_t(block), n - t));
-    for (size_t c = 0; c < inputs.size(); ++c) in[c] = const_cast<double*>(inputs[c].data()) + t;
-    for (size_t c = 0; c < size_t(outputs); ++c) o[c] = out[c].data() + t;
-    plugin.ProcessDoubleBlock(in.data(), int(in.size()), o.data(), outputs, frames);
-  }
-  return out;
-}
-
-// Amplitude of the frequency component in x[from, x.size()) (a whole number of cycles or many).
-inline double Amplitude(const std::vector<double>& x, size_t from, double frequency, double rate = 48000.0) {
-  double re = 0, im = 0;
-  for (size_t i = from; i < x.size(); ++i) {
-    const double phase = 2 * std::numbers::pi * frequency * double(i) / rate;
-    re += x[i] * std::cos(phase);
-    im += x[i] * std::sin(phase);
-  }
-  return 2 * std::hypot(re, im) / double(x.size() - from);
-}
-
-inline size_t PeakIndex(const std::vector<double>& x) {
-  size_t best = 0;
-  for (size_t i = 1; i < x.size(); ++i)
-    if (std::fabs(x[i]) > std::fabs(x[best])) best = i;
-  return best;
-}
-
-inline double MaxAbs(const std::vector<double>& x, size_t from = 0) {
-  double m = 0;
-  for (size_t i = from; i < x.size(); ++i) m = std::max(m, std::fabs(x[i]));
-  return m;
-}
-
-// Sets a parameter to a plain value as a host does.
-inline void Set(Morvane& plugin, int index, double plain) {
-  plugin.SetParameterFromHost(index, plugin.ParameterAt(index)->PlainToNormalized(plain));
-}
+using namespace product_signals;
 
 }  // namespace morvane_signals
