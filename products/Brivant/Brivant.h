@@ -1,0 +1,234 @@
+#pragma once
+// Brivant, the large channel strip: thirteen modules (an input meter, two gates, a noise stage,
+// two equalisers, two de-essers, two compressors, a saturation stage and two look-ahead
+// limiters) in an order the user chooses, between input and output volumes, at 1x, 2x or 4x
+// oversampling. One object per plug-in instance, built on the format wrapper of the build
+// (FxWrapper.h). BrivantMono is this class built with QF_MONO: its own layouts, effect name,
+// product text and identifier, so neither reads the other's state.
+#include <atomic>
+#include <cstdint>
+
+#include "dsp/channelstrip/CSideChainFilter.h"
+#include "dsp/channelstrip/CSoftClipCurve.h"
+#include "dsp/channelstrip/CStripBandFilter.h"
+#include "dsp/channelstrip/CStripCompressor.h"
+#include "dsp/channelstrip/CStripCutFilter.h"
+#include "dsp/channelstrip/CStripDeesser.h"
+#include "dsp/channelstrip/CStripGate.h"
+#include "dsp/channelstrip/CStripLimiter.h"
+#include "dsp/channelstrip/CStripSaturator.h"
+#include "dsp/channelstrip/LinkedParameterPair.h"
+#include "dsp/channelstrip/ModuleMeter.h"
+#include "dsp/channelstrip/SoloDelay.h"
+#include "dsp/eq/LiteLoudnessMatcher.h"
+#include "dsp/eq/OversamplingChain.h"
+#include "framework/core/IFxPathes.h"
+#include "framework/core/IFxPresetmanager.h"
+#include "framework/core/IParamCurve.h"
+#include "framework/dsp/CPeakHoldDetector.h"
+#include "framework/dsp/CSampleRing.h"
+#include "framework/formats/FxWrapper.h"
+#include "framework/graphics/core/IFxGUIScale.h"
+#include "products/Brivant/BrivantModules.h"
+#include "products/Brivant/BrivantParameters.h"
+
+class IGraphics;
+
+// One equaliser module (EQ1 or EQ2): its high-pass and low-pass, and per band the filters it
+// plays and the ones it plays while the band is soloed, each for left and right.
+struct BrivantEq {
+  CStripCutFilter highPass[2], lowPass[2];
+  CStripBandFilter band[brivant::kEqBands][2];
+  CStripBandFilter solo[brivant::kEqBands][2];
+};
+
+// The thirteen gain detectors the module chain feeds, by number.
+enum GainDetector : int {
+  kTotalLeft = 0,
+  kTotalRight = 1,
+  kTotalLeftDisplay = 2,
+  kTotalRightDisplay = 3,
+  kClipDetector = 4,
+  kModuleDetectors = 5,  // Comp1, Comp2, Gate1, Gate2, Deesser1, Deesser2, Limit1, Limit2
+  kGainDetectors = 13,
+};
+
+class Brivant : public IFxWrapper, public IFxPathes, public IFxPresetmanager, public IFxGUIScale {
+ public:
+  // What the build declares to the host.
+  static const char* const kChannelLayouts;
+  static const char* const kEffectName;
+  static const int32_t kUniqueId;
+  static constexpr int kNumParameters = brivant::kNumParams;
+  static constexpr int32_t kVersion = (1 << 16) | (4 << 8) | 3;  // 1.4.3
+  static constexpr const char* kVersionText = "1.4.3";
+  static constexpr int kEditorWidth = 836, kEditorHeight = 740;
+  static constexpr int kEditorFrameRate = 60;
+  static constexpr double kMeterRefreshMs = 25.0;
+  static constexpr int kAlignmentCapacity = 2048;  // of the bypass and solo latency rings
+  static constexpr double kNoiseDb = -87.0;
+
+  // Only CreatePlugin makes one (MakeProductObject); hostContext goes to the wrapper unchanged.
+  explicit Brivant(void* hostContext);
+  ~Brivant() override;
+
+  // ---- IFxBase.
+  void ResetProcessing() override;
+  void ApplyParameterChange(int index) override;
+  void ProcessAudioBlock(double** inputs, double** outputs, int frames) override;
+  void GuiOpened() override;
+  void GuiRefreshTick(IBounds* bounds) override;
+  // The two compressors' gain reduction, as the host's gain-reduction display reads it: worked
+  // out by every block, read from any thread.
+  double GainReductionDb() override { return hostGainReductionDb.load(std::memory_order_relaxed); }
+
+  // ---- IFxPresetmanager.
+  int BuildFactoryPresets() override;
+  void FactoryDefaultName(PresetRecord* record) override;
+
+  // ---- Set-up (BrivantDspSetup.cpp): every module from the mirrors for the processing rate,
+  // and the updates of one module, under the instance lock.
+  void ApplyAllParameters();
+  void UpdateEqCut(int eq, bool highPass);
+  void UpdateEqBand(int eq, int band, int changed);  // changed: the index that changed, -1 all
+  void UpdateEq(int eq);                             // its cuts and every band, changed -1
+  void UpdateSideChain(int module);                  // a dynamics module's detector filters
+  void UpdateDynamics(int module);                   // a module's settings (not the EQs)
+  void UpdateSaturation();
+  void RandomizeActiveModules();
+  double RandomizeParameter(int index, int taper);
+  // The delay of the limiters that are on, in samples at the processing rate (a whole number of
+  // host samples), and in host samples.
+  int LookAheadProcessingSamples() const noexcept;
+  int LookAheadLatency() const noexcept { return LookAheadProcessingSamples() / factor; }
+  int OversamplerLatency() const noexcept { return oversampling.LatencySamples(); }
+
+  // ---- Audio (BrivantProcess.cpp, BrivantChain.cpp).
+  static int OversamplingFactor(int osMode) noexcept;  // 0 1, 1 2, 2 4, else 1
+  // A volume in dB as a gain: 0 at -144 dB and below.
+  static double VolumeGain(double db) noexcept;
+  void SetUpForSampleRate();
+  // The chain for the host rate, block size, channels and factor.
+  void SetUpOversampling();
+  void ChangeOversampling(int newFactor);
+  // The latency refresh that ends every parameter change.
+  void RefreshLatency();
+  // The matcher's and the bypass rings' delay follow the limiters' look-ahead.
+  void AlignDelayRings();
+  void RunModuleChain(const double* const* inputs, double* const* outputs, int frames, int inputCount,
+                      int outputCount) noexcept;
+  void ProcessModuleChainSample(double& left, double& right, double sideA, double sideB) noexcept;
+
+  // ---- Parameter changes (BrivantParameterChanges.cpp, BrivantModuleChanges.cpp).
+  // A plain value into a parameter as the user's edit: the parameter, the host and the editor
+  // follow; this operation's re-entry guard drops the change it causes.
+  void EnterParameter(int index, double value);
+  static void EnterLinked(IFxBase& plugin, int index, double value) {
+    static_cast<Brivant&>(plugin).EnterParameter(index, value);
+  }
+  // Sets a mirror and enters the value.
+  void SetAndEnter(int index, double value) {
+    EnterParameter(index, value);
+    mirror[index] = ParameterAt(index)->value;
+  }
+  void SwitchOn(int offOnIndex) {
+    if (mirror[offOnIndex] == 0) SetAndEnter(offOnIndex, 1);
+  }
+  void CopyRoutingSlots();
+  bool RoutingParametersArePermutation() const;
+  // The gesture's swap: the slot takes the module and the slot that held it the old one.
+  void SwapIntoSlot(int slot, int module);
+  void AssignRoutingSlot(int slot, int module);
+  // A non-gesture's duplicate resolved by the swap; the positions' values stored and shown.
+  void RepairRouting(int slot, int module);
+  void ShowModulePage(int position);
+  void SetModuleSolo(int soloParameter, int value, bool keepOthers);
+  void SetEqBandSolo(int eq, int soloParameter, int value, bool keepOthers);
+  void ApplySideChainChange(int module, int index, bool gesture);
+  void ApplySettingsChange(int module, int index, bool gesture);
+  void SetSideChainMonitor(int monitorParameter, int value);
+  bool ParameterInRange(double value, int index) const;
+  void SetVolumeParameter(double db, int index);
+  void RoutingOnOffClick(int position, bool keepOtherSolos);
+  void RoutingSoloClick(int position, bool keepOtherSolos, bool leftClick);
+
+  // ---- Members.
+  // The value of every parameter as the processing and the editor read it (whole numbers for
+  // enumerations and ints), kept by the parameter-change operation.
+  double mirror[brivant::kNumParams] = {};
+  int routing[brivant::kModuleSlots] = {};  // the module of each slot that the chain walks
+  double inputGain[2] = {1, 1}, outputGain[2] = {1, 1};
+  bool reentryGuard = false;
+
+  // Processing set-up.
+  double hostRate = 44100.0;
+  int32_t hostBlockSize = 0;
+  int32_t inputCount = 0, outputCount = 0;
+  int factor = 1;
+  int32_t latencySamples = 0;
+  OversamplingChain oversampling;
+
+  // Modules.
+  BrivantEq eq[2];
+  CStripCompressor compressor[2];
+  CStripGate gate[2];
+  CStripDeesser deesser[2];
+  CStripLimiter limiter[2];
+  CSideChainFilter sideChain[brivant::kDynamicsModules];  // by DynamicsModule
+  CStripSaturator saturator[2];
+  CSoftClipCurve clipCurve[2];
+  double noiseAmplitude[2] = {};
+  LiteLoudnessMatcher levelMatch{8.685889638065037};  // the level difference in dB: 20 / ln 10
+  CSampleRing bypassRing[2];
+  int alignedDelay = -1;  // what the matcher's and the bypass rings' delay were set to
+  SoloDelay soloDelay[2];  // Limit1's and Limit2's
+  LinkedParameterPair links[brivant::kDynamicsKinds][brivant::kMaxLinks];
+  int linkCount[brivant::kDynamicsKinds] = {};
+
+  // Meters: In left, In right, Out left, Out right; the gain detectors; the VU scale.
+  ModuleMeter mainMeter[4];
+  CPeakHoldDetector gainDetector[kGainDetectors];
+  IParamCurve meterScaleCurve;
+  int meterRefreshPeriod = 1, meterRefreshCounter = 0;
+  std::atomic<double> hostGainReductionDb{0.0};
+
+ private:
+  void DeclareParameters();
+  void FillLinkTables();
+  void AdoptParameterValues();
+  void SetUpGainDetectors(double fs);
+  // Handling of the parameters and codes by group; each returns after its own steps.
+  void ApplyGlobalChange(int index, bool gesture, bool keepOthers);
+  void ApplyVolumeChange(int index, bool gesture);
+  void ApplyRoutingChange(int index, bool gesture);
+  void ApplyModuleSwitchChange(int index, bool gesture, bool keepOthers);
+  void ApplyEqChange(int index, bool gesture, bool keepOthers);
+  void ApplyDynamicsChange(int module, int index, bool gesture);
+  void ApplySaturationChange(int index, bool gesture);
+  void ApplyClickCode(int code, bool gesture, bool keepOthers);
+  void ResetMeters();
+  // Per block: which modules run (on, and soloed when any is), their placements.
+  void PrepareChain(int chainOutputs) noexcept;
+  bool SideChainInUse() const noexcept;  // a dynamics module listens to the side-chain inputs
+  void RunDynamicsModule(int module, double& left, double& right, double sideA, double sideB) noexcept;
+  void RunEqModule(int eqIndex, double& left, double& right) noexcept;
+  void RunLimiterModule(int index, double& left, double& right) noexcept;
+  void FinishSample(double& left, double& right, double inLeft, double inRight) noexcept;
+  void PublishHostGainReduction() noexcept;
+
+  // What the chain reads per sample, worked out once a block.
+  struct ChainState {
+    bool active[brivant::kSoloModules] = {};
+    int32_t placement[brivant::kSoloModules] = {};
+    bool anySolo = false;
+    bool soloDelay[2] = {};  // Limit1's, Limit2's delay in use
+    bool bypass = false;
+    bool analog = false, saturation = false, clip = false, gainDisplay = false;
+    int32_t monitorPlacement = 0;
+    bool monitorInPlace = false;
+    bool phaseInvert[2] = {};
+  } chain;
+  // Set per sample by a dynamics module with its side-chain monitor on.
+  bool monitorTaken = false;
+  double monitorPair[2] = {};
+};

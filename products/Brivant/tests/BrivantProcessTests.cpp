@@ -1,0 +1,174 @@
+// Brivant's audio path measured with signals through the recording wrapper: the latency against
+// the delay of an impulse, both bypasses, the stereo placements, the limiter's ceiling, the noise
+// stage and the clip, the saturation's aliasing at each factor, and block-length independence.
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "products/Brivant/tests/BrivantTesting.h"
+
+namespace {
+
+using namespace brivant;
+using namespace product_signals;
+
+using BrivantProcess = BrivantTest;
+
+double Db(double gain) { return 20 * std::log10(gain); }
+
+void BoostMidBand(Brivant& plugin, int placement) {
+  Set(plugin, kFilter0_ProcMode, placement);
+  Set(plugin, kFilter0MF_freq, 1000);
+  Set(plugin, kFilter0MF_gain, 12);
+  Set(plugin, kFilter0MF_offon, 1);
+}
+
+// The impulse leaves where the reported latency says, at every factor with the limiters off and
+// on; either bypass gives the input delayed by as much, also after a reset.
+TEST_F(BrivantProcess, AnImpulseLeavesAtTheReportedLatencyAndBothBypassesStayAligned) {
+  for (int os = 0; os <= 2; ++os) {
+    for (bool limiters : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "OS " << os << " limiters " << limiters);
+      BrivantPtr plugin = MakeAt(48000, 512);
+      Set(*plugin, kOsMode, os);
+      Set(*plugin, kLimit0_offon, limiters);
+      Set(*plugin, kLimit1_offon, limiters);
+      const int latency = plugin->latencySamples;
+      if (limiters) {
+        EXPECT_GE(latency, 2 * 128);
+      }
+      const size_t at = 300, n = at + size_t(latency) + 1024;
+      const Channels impulse{Impulse(n, at, 0.25), Impulse(n, at, 0.25)};
+      Channels out = RunBlocks(*plugin, impulse, 2, 512);
+      EXPECT_EQ(PeakIndex(out[0]), at + size_t(latency));
+      EXPECT_EQ(PeakIndex(out[1]), at + size_t(latency));
+      EXPECT_EQ(plugin->latency.load(), latency);
+      for (bool reset : {false, true}) {
+        if (reset) plugin->IFxWrapper::Setup(48000, 512);
+        for (int which : {0, 1}) {
+          Set(*plugin, kBypass, which == 0);
+          plugin->bypassed.store(which == 1);
+          out = RunBlocks(*plugin, impulse, 2, 512);
+          EXPECT_EQ(PeakIndex(out[0]), at + size_t(latency)) << "bypass " << which << " reset " << reset;
+          // At 2x and 4x the input passes the resampling filters too.
+          if (os == 0) {
+            EXPECT_EQ(MaxAbs(out[0]), 0.25);
+          }
+        }
+        Set(*plugin, kBypass, 0);
+        plugin->bypassed.store(false);
+      }
+    }
+  }
+}
+
+// EQ1's mid band at +12 dB placed Side leaves a mono signal as it was; placed Left it leaves the
+// right channel bit for bit.
+TEST_F(BrivantProcess, PlacementsKeepWhatTheModuleDoesNotWorkOn) {
+  const size_t n = 4800;
+  const std::vector<double> tone = Tone(n, 1000, 0.25);
+  {
+    BrivantPtr plugin = MakeAt(48000, 512);
+    BoostMidBand(*plugin, strip::kSide);
+    const Channels out = RunBlocks(*plugin, {tone, tone}, 2, 512);
+    for (size_t i = 0; i < n; ++i) {
+      ASSERT_NEAR(out[0][i], tone[i], 1e-12) << i;
+      ASSERT_NEAR(out[1][i], tone[i], 1e-12) << i;
+    }
+  }
+  BrivantPtr plugin = MakeAt(48000, 512);
+  BoostMidBand(*plugin, strip::kLeft);
+  const std::vector<double> right = Noise(n, 3);
+  const Channels out = RunBlocks(*plugin, {tone, right}, 2, 512);
+  EXPECT_EQ(out[1], right);
+  EXPECT_NEAR(Db(Amplitude(out[0], 2400, 1000) / 0.25), 12, 0.1);
+}
+
+// A bell of +12 dB before Limit1 at a -6 dBFS ceiling: nothing leaves above the ceiling at any
+// factor and rate.
+TEST_F(BrivantProcess, TheLimiterHoldsItsCeilingBehindABoost) {
+  for (double rate : {44100.0, 96000.0, 192000.0}) {
+    for (int os = 0; os <= 2; ++os) {
+      SCOPED_TRACE(testing::Message() << rate << " Hz, OS " << os);
+      BrivantPtr plugin = MakeAt(rate, 512);
+      Set(*plugin, kOsMode, os);
+      BoostMidBand(*plugin, strip::kStereo);
+      Set(*plugin, kLimit0_Ceiling, -6);
+      Set(*plugin, kLimit0_offon, 1);
+      const size_t n = size_t(rate / 10);
+      const std::vector<double> x = Tone(n, 1000, 0.5, rate);
+      const Channels out = RunBlocks(*plugin, {x, x}, 2, 512);
+      EXPECT_LE(Db(MaxAbs(out[0])), -6 + 0.01);
+      EXPECT_GT(Db(MaxAbs(out[0])), -7);
+    }
+  }
+}
+
+// The noise stage adds noise of -87 dBFS peak (an RMS of -87 - 4.77 dB); with the clip on
+// nothing leaves above its ceiling.
+TEST_F(BrivantProcess, NoiseLevelAndClipCeiling) {
+  BrivantPtr plugin = MakeAt(48000, 512);
+  Set(*plugin, kAnalog_offon, 1);
+  const size_t n = 96000;
+  const std::vector<double> silence(n, 0.0);
+  Channels out = RunBlocks(*plugin, {silence, silence}, 2, 512);
+  double sum = 0;
+  for (double v : out[0]) sum += v * v;
+  EXPECT_NEAR(Db(std::sqrt(sum / double(n))), -91.77, 0.1);
+  EXPECT_LE(Db(MaxAbs(out[0])), -87 + 1e-9);
+
+  Set(*plugin, kAnalog_offon, 0);
+  Set(*plugin, kClipCeiling, -12);
+  Set(*plugin, kClipOffOn, 1);
+  Set(*plugin, kOutVolumeL, 12);
+  Set(*plugin, kOutVolumeR, 12);
+  const std::vector<double> x = Tone(n / 4, 440, 0.9);
+  out = RunBlocks(*plugin, {x, x}, 2, 512);
+  EXPECT_LE(Db(MaxAbs(out[0])), -12 + 1e-9);
+  EXPECT_LE(Db(MaxAbs(out[1])), -12 + 1e-9);
+}
+
+// Odd harmonics at 100 % on a 10 kHz sine at 48 kHz: the third harmonic folds to 18 kHz at 1x;
+// at 4x the fold is 50 dB or more lower.
+TEST_F(BrivantProcess, OversamplingTakesTheSaturationsAliasesAway) {
+  double alias[3] = {};
+  for (int os : {0, 2}) {
+    BrivantPtr plugin = MakeAt(48000, 512);
+    Set(*plugin, kOsMode, os);
+    Set(*plugin, kSat_driveodd, 100);
+    Set(*plugin, kSat_offon, 1);
+    const std::vector<double> x = Tone(48000, 10000, 0.5);
+    const Channels out = RunBlocks(*plugin, {x, x}, 2, 512);
+    alias[os] = Amplitude(out[0], 24000, 18000);
+    EXPECT_GT(Amplitude(out[0], 24000, 10000), 0.1);
+  }
+  EXPECT_GT(Db(alias[0]), -60);
+  EXPECT_GE(Db(alias[0]) - Db(alias[2]), 50);
+}
+
+// Blocks of 1 to 4096 frames, longer ones than the host announced too, give what one long
+// block gives.
+TEST_F(BrivantProcess, BlockLengthsDoNotChangeTheOutput) {
+  for (int os : {0, 1, 2}) {
+    SCOPED_TRACE(os);
+    const size_t n = 9000;
+    const Channels x{Noise(n, 1, 0.5), Noise(n, 2, 0.5)};
+    Channels reference;
+    for (int block : {9000, 1, 37, 512, 4096}) {
+      BrivantPtr plugin = MakeAt(48000, 512);
+      Set(*plugin, kOsMode, os);
+      Set(*plugin, kComp0_offon, 1);
+      Set(*plugin, kLimit0_offon, 1);
+      BoostMidBand(*plugin, strip::kStereo);
+      const Channels out = RunBlocks(*plugin, x, 2, block);
+      if (reference.empty()) {
+        reference = out;
+      } else {
+        for (size_t c = 0; c < 2; ++c)
+          for (size_t i = 0; i < n; ++i) ASSERT_NEAR(out[c][i], reference[c][i], 1e-12) << block << " " << c << " " << i;
+      }
+    }
+  }
+}
+
+}  // namespace

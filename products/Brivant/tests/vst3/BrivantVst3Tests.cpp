@@ -1,0 +1,56 @@
+// Brivant's and BrivantMono's VST3 bundles through our VST3 host side: the validation battery and
+// what a host reads of the class and its buses.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/hosting/testing/ValidationBattery.h"
+#include "platform/vst3/host/Vst3Module.h"
+#include "platform/vst3/host/Vst3Plugin.h"
+
+namespace {
+
+using hosting::testing::BatteryTarget;
+using hosting::testing::ValidationBattery;
+
+std::unique_ptr<vst3host::Vst3Module> Load(const char* bundle) {
+  std::string error;
+  auto module = vst3host::Vst3Module::Load(bundle, "Quenfield Host", &error);
+  EXPECT_NE(module, nullptr) << error;
+  return module;
+}
+
+INSTANTIATE_TEST_SUITE_P(Vst3, ValidationBattery,
+                         ::testing::Values(BatteryTarget{"Brivant", [] { return Load(QF_BRIVANT_VST3); }, true},
+                                           BatteryTarget{"BrivantMono", [] { return Load(QF_BRIVANT_MONO_VST3); }, true}),
+                         hosting::testing::TargetName);
+
+TEST(BrivantVst3, ClassAndBusesAsAHostReadsThem) {
+  struct Case {
+    const char* bundle;
+    const char* name;
+    int channels;
+    const char* id;
+  };
+  for (const Case& c : {Case{QF_BRIVANT_VST3, "Brivant", 2, "QV26"}, Case{QF_BRIVANT_MONO_VST3, "BrivantMono", 1, "QV27"}}) {
+    SCOPED_TRACE(c.name);
+    auto module = Load(c.bundle);
+    ASSERT_NE(module, nullptr);
+    ASSERT_EQ(module->Classes().size(), 1u);
+    const vst3::ClassInfo2& info = module->Classes()[0];
+    EXPECT_STREQ(info.name, c.name);
+    EXPECT_STREQ(info.version, "1.4.3");
+    EXPECT_EQ(std::memcmp(info.cid.bytes + 12, c.id, 4), 0);
+    auto plugin = module->CreateInstance();
+    ASSERT_NE(plugin, nullptr);
+    const auto ins = plugin->InputBuses();
+    ASSERT_EQ(ins.size(), 2u);
+    EXPECT_EQ(ins[0].channels, c.channels);
+    EXPECT_EQ(ins[1].channels, c.channels);
+    EXPECT_TRUE(ins[1].sideChain);
+    ASSERT_EQ(plugin->OutputBuses().size(), 1u);
+    EXPECT_EQ(plugin->OutputBuses()[0].channels, c.channels);
+  }
+}
+
+}  // namespace
