@@ -1,10 +1,49 @@
 #pragma once
 // The plug-in object. The format wrappers derive from it and each product derives from one
-// wrapper, so one instance is one object. Its virtual operations, in this order, are the contract
-// between the framework, the wrappers (the pure ones: every wrapper implements them) and the
-// products. Every host entry, every parameter change from the editor and the state code run
-// under the re-entrant instance lock, so audio never runs while a parameter, the state or the
-// editor connection changes.
+// wrapper, so one instance is one object. Its virtual operations are the contract between the
+// framework, the wrappers (the pure ones: every wrapper implements them) and the products;
+// products/README.md shows a product written on it.
+//
+// Threads that enter an instance:
+//   - audio: the host's process call (the standalone program's device callback). It holds the
+//     instance lock for the whole block and flushes denormals (IDenormalGuard). The host's
+//     parameter changes and MIDI for the block come first under the same hold (VST3 parameter
+//     queues and notes, AAX MIDI packets), so ApplyParameterChange and HandleMidiMessage also run
+//     here. Nothing on it waits for anything but the instance lock, does I/O, tells the host of
+//     anything (IHostNotice) or writes a control; it allocates only where a set-up change made
+//     on it needs to (a block longer than any before, a new latency, a new processing mode).
+//   - host: every other host entry, mostly the host's UI thread: set-up, activation, state,
+//     program changes, parameter sets and queries, opening and closing the editor. Some hosts
+//     set and ask parameters from their audio thread (VST2 setParameter), and VST3 hosts ask the
+//     latency from any thread.
+//   - editor: the thread that opened the editor's window (the host's UI thread, in practice):
+//     input handling, the redraw timer (GuiRefreshTick), value entry and the preset menu.
+//   - background: the editor's own thread, every 10 ms from the end of the product's
+//     constructor to the start of its teardown, in an instance that has an editor, whether its
+//     window is open or not (BackgroundTick). An instance without an editor has none.
+//
+// Locks. instanceLock is re-entrant. Every block holds it, and so do the host entries that
+// change parameters, state or set-up and the editor's SetParameterFromGUI, so audio never runs
+// while a parameter, the state or the editor connection changes. Some callers of
+// ResetProcessing, ActivationChanged and ReadState do not hold it (VST3 setActive, AAX and RTAS
+// set-up and chunks): the base forms and a product's overrides of these and of
+// ApplyParameterChange take it themselves. Queries that may come from any thread read without
+// it: latency and bypassed are atomics, a parameter's value is read as a relaxed atomic
+// (IParamValue::LoadValue). No call that tells the host of a latency or a restart is made under
+// it, nor from the audio thread: a host may wait there for its own audio thread, which may be
+// waiting for this lock.
+//
+// Where formats differ, apart from process and state:
+//   - VST2: the host's idle calls (effEditIdle, effIdle; on its UI thread, about 30 a second,
+//     in most hosts only while the editor is open) run EditorIdle under the lock and then tell
+//     the host of a new latency; when none comes within 60 ms the background tick tells it.
+//   - VST3: no idle call, so EditorIdle never runs. Restart requests go out from the host's
+//     UI-thread calls and its run loop (a 50 ms timer), or from the background tick when the
+//     host gave no run loop.
+//   - AAX: no idle call; the background tick tells the host of every new latency.
+//   - RTAS: the host's idle call applies a requested latency, tells the host and runs EditorIdle,
+//     all without the lock.
+//   - standalone: no host. MIDI input comes on the MIDI library's thread under the lock.
 //
 // State saves are the exception that keeps a save from stalling the audio: WriteState is called
 // without the instance lock (every wrapper does so) and takes it only for a snapshot of what the
@@ -62,74 +101,252 @@ public:
   IFxBase(const IFxBase&) = delete;
   IFxBase& operator=(const IFxBase&) = delete;
 
-  // ---- The virtual contract, in the order of the virtual table.
+  // ---- The virtual contract. The declarations stay in the order of the virtual table, which
+  // FxBaseTests holds (VirtualContractKeepsItsTableOrder): a new operation goes after the last,
+  // never between two. Roles therefore interleave; each run is headed by its role:
+  //   life cycle:  ~IFxBase, ActivationChanged, ReservedHook, AfterHostIdentified, ChangeBlockSize
+  //   processing:  ResetProcessing, ProcessAudioBlock, the MIDI input, GainReductionDb
+  //   parameters:  ApplyParameterChange, SetParameterFromGUI, SetParameterFromGUI1,
+  //                PushParametersToGui
+  //   state:       AllowStateTransfer, the XML forms, WriteState, ReadState, ReadStateSelective,
+  //                StateEqualsCurrent, ReservedQuery, the preset files, the preset makers,
+  //                PresetChanged
+  //   editor:      GuiOpened to HelperThreadTick, RebuildGui, GuiReleased, ShowAboutBox,
+  //                ConnectGraphics
+  //   host services (the wrapper's): the rest.
+  // Unless said otherwise an operation returns false (or -1) on failure with nothing changed.
+
+  // -- Life cycle.
+  // DestroyPlugin deletes the instance on the host's thread, after stopping the editor's
+  // background thread; the editor, parameters, slots and channels go with it.
   virtual ~IFxBase();
+  // -- Processing.
+  // Sets the DSP up for sampleRate and blockSize and clears its history. Host thread after a
+  // rate, block-size or activation change (VST3 setupProcessing, VST2 set-rate, set-block-size
+  // and mains, AAX set-up and offline start and end, RTAS set-up, a standalone stream start);
+  // audio thread in a block longer than any before (EnsureBlockSize) and when a VST2 render
+  // level changes. Takes the lock (not every caller holds it); may allocate, never calls the
+  // host. Base: takes the lock.
   virtual void ResetProcessing();
+  // -- Parameters.
+  // The product's reaction to parameter index's new value, already stored: recompute what
+  // depends on it (PollParameterChange). Always under the lock, from the editor thread
+  // (SetParameterFromGUI), a host thread (VST2 setParameter, which some hosts call on their
+  // audio thread; AAX and RTAS controls), the audio thread at a block's start (VST3 parameter
+  // queues), and for every parameter after a state or preset load (ApplyAllParameterChanges).
+  // So: no waiting, no I/O, no host notice, controls only through the editor's calls that any
+  // thread may make (IGraphics.h). IsEditorGesture tells the user's edit from the rest. Base:
+  // takes the lock.
   virtual void ApplyParameterChange(int index);
+  // -- State.
+  // Whether a transfer of this kind (IStateTransferKind) may happen now; a refused write
+  // succeeds with nothing written, a refused read sets no value. Asked on the transfer's thread
+  // (a host's chunk call, the editor's preset menu), possibly under the lock: answer from plain
+  // fields. Base: true.
   virtual bool AllowStateTransfer(int kind);
+  // -- Processing.
+  // One block: audio thread, the lock held, denormals flushed. One 64-bit array per channel
+  // (NumInputs, NumOutputs), none null: a channel the host does not feed reads zeros from a
+  // scratch array and writes into one; a 64-bit host processing in place gives an output the
+  // array of its input. frames is 0 (AAX) to blockSize. No allocation, lock, wait, I/O or
+  // control write: read-outs for the editor go through a MeterHandover. Runs while bypassed
+  // only with processWhileBypassed. After it the block applies requestedLatency
+  // (ApplyRequestedLatencyInBlock): a product asks for a new latency by setting that field.
+  // The standalone program calls it directly, with neither bypass nor delay line. Base: copies
+  // the inputs to the outputs.
   virtual void ProcessAudioBlock(double** inputs, double** outputs, int frames);
+  // -- Editor.
+  // The editor's window has opened in the host's, host UI thread (VST3 attached, VST2
+  // effEditOpen under the lock, AAX, RTAS and standalone without it). Base: nothing.
   virtual void GuiOpened();
+  // Before the window closes, on the same threads. Base: nothing.
   virtual void GuiClosing();
+  // The host's idle call: VST2 (under the lock) and RTAS (without it), host UI thread, about 30
+  // a second while the host sends them; VST3, AAX and the standalone never call it, so what
+  // every format needs belongs in GuiRefreshTick. Base: nothing.
   virtual void EditorIdle();
+  // The editor thread's redraw timer, frameRate times a second while the window is open, before
+  // the controls are scanned: fetch read-outs (MeterHandover), set controls and their texts, add
+  // to *bounds what must be repainted besides. No lock held: take the instance lock only to
+  // copy something small. Base: nothing.
   virtual void GuiRefreshTick(IBounds* bounds);
+  // The background thread's tick (BackgroundTick), every 10 ms, no lock held: work that must
+  // not wait for a window (files, a host's service data). TryEnter is the way to the instance
+  // lock, as blocks may run back to back. Base (VST2, VST3, standalone): applies a requested
+  // latency while no block comes (ApplyRequestedLatency); an override keeps that by calling it.
   virtual void HelperThreadTick();
+  // -- Life cycle.
+  // The host switches processing on or off: VST3 setActive (UI thread, without the lock), VST2
+  // effMainsChanged (under it, ResetProcessing after it); AAX, RTAS and the standalone never
+  // call it. Base: takes the lock.
   virtual void ActivationChanged(bool active);
+  // -- Processing: MIDI input.
+  // One message for the coming block, offset in frames, under the lock: audio thread (VST3
+  // notes, AAX packets, VST2 processEvents, which hosts send just before the block) or the
+  // standalone's MIDI thread. The rules of ProcessAudioBlock hold. Base: SendMidiToHost.
   virtual void HandleMidiMessage(const IMidiEvent* message);
+  // A system-exclusive message, VST2 only, same thread and lock; its bytes last for the call.
+  // Base: nothing.
   virtual void HandleSysExMessage(const ISysExEvent* message);
+  // The name of a MIDI note for a VST2 host (dispatcher, under the lock) into out (256
+  // characters); true when there is one. Base: "", false.
   virtual bool MidiNoteName(int note, char* out);
+  // -- State. The framework's; products leave them. Each takes the lock.
+  // The XML form of a slot body from values (one per parameter) with the preset's name.
   virtual bool SerializePresetParam2XMLString(const double* values, IStateBuffer* buffer, const char* presetName);
+  // The XML form of the current parameters: copied under the lock, written after it.
   virtual bool SerializeParams2XMLString(IStateBuffer* buffer);
+  // Reads an XML parameter block at pos: the position after it, or -1 with nothing set; then
+  // every parameter's change is applied (unless applySuppressed). selective: store flags only.
   virtual int UnSerializeXMLString2Params(const IStateBuffer* buffer, int pos, bool selective);
+  // Appends the whole state, what a host saves: VST3 getState, VST2 get-chunk, AAX and RTAS
+  // chunk calls, a slot's capture, on their threads. Called without the lock: take it only for
+  // the snapshot (above; SectionedStateChunk::Write). False when the buffer cannot grow; the
+  // wrapper then tells the host the save failed. Base: the parameter block.
   virtual bool WriteState(IStateBuffer* buffer);
+  // Reads a whole state at pos, bytes from outside that may be anything: the position after it,
+  // or -1 with nothing changed. Host thread (VST3 setState, VST2 set-chunk, AAX, RTAS) and slot
+  // selection; takes the lock. Every parameter's change is applied after it (unless
+  // applySuppressed); the wrapper then shows the values to the editor and the host. Base: the
+  // parameter block.
   virtual int ReadState(const IStateBuffer* buffer, int pos);
+  // The same; selective (a preset, not a host's state) sets only the parameters with the store
+  // flag and keeps the product's own data. Base: the parameter block.
   virtual int ReadStateSelective(const IStateBuffer* buffer, int pos, bool selective);
+  // Whether values (from startIndex, one per parameter) are the current values within 1e-5:
+  // the AAX and RTAS chunk comparisons, host thread, without the lock. False in the XML form.
   virtual bool StateEqualsCurrent(const double* values, int startIndex);
+  // True for a product with a state format of its own; nothing asks it. Base: false.
   virtual bool ReservedQuery();
-  virtual void RebuildGui(int scaleIndex);
+  // -- Editor.
+  // Rebuilds the controls after IGraphics::Resize: mode is its keepControls value (0: the
+  // controls are gone, build them anew; others are the product's own). Editor thread, through
+  // the wrapper's ResizeEditorWindow. Base: nothing.
+  virtual void RebuildGui(int mode);
+  // The editor deleted every control (IGraphics::RemoveAllControls): forget control indices.
+  // Editor thread. Base: nothing.
   virtual void GuiReleased();
+  // The standalone program's About entry; true when the product showed its own. Base: false.
   virtual bool ShowAboutBox();
+  // -- Life cycle.
+  // Once a wrapper has set itself up (VST3 initialize, VST2 effOpen, RTAS attach); host
+  // thread. Base: nothing.
   virtual void ReservedHook();
+  // -- Host services. What the wrappers do for the product; products call them, never from the
+  // audio thread unless said.
+  // The host's context menu for a parameter at editor coordinates: VST3 only (the host's third
+  // component handler), editor thread. Base: nothing.
   virtual void ShowHostContextMenu(int paramIndex, int x, int y);
+  // -- Processing.
+  // The gain reduction the host shows, in dB: VST3 hosts ask from any thread without the lock,
+  // VST2 (PreSonus) under it, so read a relaxed atomic the audio thread keeps. The wrappers
+  // answer 0 while bypassed. Base: 0.
   virtual double GainReductionDb();
+  // -- Parameters.
+  // The editor's edit of parameter index, editor thread, between the editor's Begin- and
+  // EndParameterEdit: under the lock, stores the value, reports it to the host
+  // (SendParameterValueToHost, clamped to 0..1) and applies it (ApplyParameterChange, with
+  // IsEditorGesture true while the user's button is held). An index outside does nothing.
   virtual void SetParameterFromGUI(int index, double normalized);
+  // The same for a plain or normalised value, but not applied: the caller applies it.
   virtual void SetParameterFromGUI1(int index, double value, bool isNormalized);
+  // -- Host services (wrappers).
+  // An edit of the user's begins: VST2 and VST3 begin-edit, AAX and RTAS touch. Editor thread,
+  // without the lock; one EndParameterEdit follows each.
   virtual void BeginParameterEdit(int index) = 0;
+  // A value the user set, for the host's automation (VST2 automate, VST3 performEdit, AAX and
+  // RTAS control values); called under the lock by SetParameterFromGUI.
   virtual void SendParameterValueToHost(int index, double normalized) = 0;
   virtual void EndParameterEdit(int index) = 0;
+  // Asks the host to read values and names again (VST3 dirty flag, VST2 update-display, RTAS
+  // every control; AAX reads its own). Editor or host thread.
   virtual void RequestHostRefresh() = 0;
+  // Whether the host renders offline: VST3 from the process set-up, VST2 asks the host, AAX from
+  // its offline notices. Base: false.
   virtual bool RenderingOffline();
+  // The host's transport for the block being processed, for the audio thread: VST3 and AAX read
+  // the block's context, VST2 asks the host, RTAS its process; elsewhere the last block's (AAX
+  // before the first: 0, 120 bpm, 4/4). HostTransport sets only what the host reports.
   virtual int HostSamplePosition() = 0;
   virtual double HostTempo() = 0;
   virtual void HostTimeSignature(int* numerator, int* denominator) = 0;
   virtual void HostTransport(ITransportInfo* info) = 0;
+  // The host table's id (HostIdentification), -1 before the host is known; VST2 asks the host
+  // at the first call, RTAS takes "ProTools" then.
   virtual int HostId();
   virtual int FormatId();
-  virtual bool ResizeEditorWindow(int width, int height, int scaleIndex) = 0;
+  // IGraphics::Resize's call after the editor took its new size: the wrapper has the host
+  // resize its window (VST2 size-window, VST3 resizeView, AAX view size, RTAS reopens it) and
+  // calls RebuildGui(mode). Editor thread. True once the host was asked; false without an
+  // editor (VST3 and AAX: without an open view), when a VST2 host refused, and always in the
+  // standalone program, whose editor sizes its own window.
+  virtual bool ResizeEditorWindow(int width, int height, int mode) = 0;
+  // -- State: preset files (".tps" XML, folder + fileName + extension). Editor thread (the
+  // preset menu): file I/O, the lock only to copy or set values. False for a file that is
+  // missing, damaged or another product's. storedOnly: parameters with the store flag only.
   virtual bool SavePresetXmlFile(const char* vendor, const char* product, const char* versionText, const char* folder,
                                  const char* fileName, const char* extension, const char* presetName, bool storedOnly);
   virtual bool PresetXmlFileIsValid(const char* vendor, const char* product, const char* versionText,
                                     const char* folder, const char* fileName, const char* extension);
+  // Sets the values it reads without applying them: the caller applies and shows them.
   virtual bool LoadPresetXmlFile(const char* vendor, const char* product, const char* versionText, const char* folder,
                                  const char* fileName, const char* extension, HeapString* presetNameOut, bool storedOnly);
+  // Into a slot instead; parameters the file leaves out take their defaults.
   virtual bool LoadPresetXmlFileInto(const char* vendor, const char* product, const char* versionText,
                                      PresetRecord* record, const char* folder, const char* fileName,
                                      const char* extension, bool storedOnly);
+  // -- Life cycle.
+  // VST2 effOpen, host thread under the lock: the set-up that depends on the host, once. Base:
+  // nothing.
   virtual void AfterHostIdentified();
+  // -- Editor.
+  // The product constructor hands over its editor, owned from then on: under the lock, the
+  // drawing bitmaps are made and every control gets its parameter's value. A second editor
+  // replaces the first, which is deleted after the lock is released. VST2 also announces it.
   virtual void ConnectGraphics(IGraphics* graphics);
+  // -- Host services (wrappers).
+  // The latency and the bypass delay become samples now, under the lock (the delay line may
+  // allocate), and the requested latency with them; the wrapper raises a notice that a thread
+  // its format allows tells the host (IHostNotice). Any thread, the audio thread at a block's
+  // end among them, so overrides only raise the notice. A product sets requestedLatency instead
+  // and lets the block apply it, or uses ReportLatencyForHost.
   virtual void ChangeLatency(int samples);
+  // MIDI to the host's next block: VST2 process events and the standalone's output port; false
+  // where the format has no MIDI output (VST3, AAX, RTAS). Audio thread or host thread.
   virtual bool SendMidiToHost(const IMidiEvent* message) = 0;
   virtual bool SendSysExToHost(const ISysExEvent* message);
+  // -- State: the preset makers. The product constructor (factory presets), before any other
+  // thread runs, no lock: fill the first free slot (or slot index, or record) from values, from
+  // pairs (parameters left out keep their current value) or from the defaults; false when no
+  // slot is free or the chunk cannot be written. The slots take the sectioned form when
+  // sectionedPresetVersion is set (MakePresetFromDefaults keeps the plain one).
   virtual bool MakePresetFromValues(const char* name, const double* values);
   virtual bool MakePresetFromNamedParams(const char* name, int count, const PresetParamValue* pairs);
   virtual bool MakePresetFromDefaults(const char* name);
   virtual bool SetPresetFromNamedParams(int index, const char* name, int count, const PresetParamValue* pairs);
   virtual bool FillPresetFromNamedParams(PresetRecord* record, const char* name, int count, const PresetParamValue* pairs);
   virtual bool FillPresetFromDefaults(PresetRecord* record, const char* name);
+  // Appends a slot first.
   virtual bool AddPresetFromNamedParams(const char* name, int count, const PresetParamValue* pairs);
+  // -- Parameters.
+  // Every control gets its parameter's value, after a state or preset load, on the loading
+  // thread; no lock of its own. Nothing without an editor.
   virtual void PushParametersToGui();
+  // -- Host services (wrappers).
+  // Tells the host the state changed (AAX and RTAS count a change); VST hosts ask. Editor or
+  // host thread. Base: nothing.
   virtual void NotifyHostStateChanged();
+  // -- State.
+  // A slot was selected or renamed, on the thread that did it (the VST3 audio thread among
+  // them, for a host's program change): lock-free work only. VST3 queues the program-list
+  // notice. Base: nothing.
   virtual void PresetChanged();
+  // -- Life cycle.
+  // The channels' scratch arrays to frames (blockSize), cleared; the old size stays when they
+  // cannot grow. Wrappers call it with the host's maximum and in a longer block
+  // (EnsureBlockSize), under the lock.
   virtual void ChangeBlockSize(int frames);
+  // -- Host services (wrappers), after the table.
   // The background tick's part in the wrapper: tells the host what it must hear and its own
   // threads did not take in time (IHostNotice). Runs on the editor's background thread, never
   // under the instance lock. The base tells nothing.
@@ -173,7 +390,8 @@ public:
   void SetHost(const char* hostName, int hostVersionPacked);
   // A latency change for the hosts listed (host ids) to hear of now: when the identified host is
   // one of them and samples differs from the latency, samples becomes the requested latency and
-  // ChangeLatency reports it. Any other host learns it at the next block.
+  // ChangeLatency reports it. For any other host it does nothing: the requestedLatency the
+  // product sets reaches it from the end of the next block.
   void ReportLatencyForHost(int samples, std::span<const int> hosts);
   HeapString HostNameText();
   const char* FormatName();
@@ -282,8 +500,8 @@ public:
   // The requested latency becomes the latency. Every block does it at its end, under the lock
   // it holds, so what the host's queries answer is the delay of the audio from that block on,
   // whether blocks come paced or back to back; the wrapper then tells the host from a thread its
-  // format allows. The editor's background tick (and the RTAS idle call) does it too while no
-  // blocks come, when the instance lock is free at once.
+  // format allows. The editor's background tick (VST2, VST3, standalone) and the RTAS idle call
+  // do it too while no blocks come, when the instance lock is free at once.
   void ApplyRequestedLatency();
   void ApplyRequestedLatencyInBlock();
   // What the editor's background thread calls every 10 ms: the product's tick, then the
