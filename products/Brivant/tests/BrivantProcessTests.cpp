@@ -146,6 +146,24 @@ TEST_F(BrivantProcess, OversamplingTakesTheSaturationsAliasesAway) {
   EXPECT_GE(Db(alias[0]) - Db(alias[2]), 50);
 }
 
+// Comp1's +6 dB of make-up on a signal below its threshold: "Fennick Lite fast" matches the
+// output's level to the input's again within 0.2 dB.
+TEST_F(BrivantProcess, FennickLiteBringsMakeUpBack) {
+  BrivantPtr plugin = MakeAt(48000, 512);
+  Set(*plugin, kComp0_makeupgain, 6);
+  Set(*plugin, kComp0_offon, 1);
+  Set(*plugin, kFennickLiteMode, 1);
+  const size_t n = 8 * 48000;
+  const std::vector<double> x = Noise(n, 4, 0.1);
+  const Channels out = RunBlocks(*plugin, {x, x}, 2, 512);
+  auto rms = [&](const std::vector<double>& v) {
+    double sum = 0;
+    for (size_t i = n / 2; i < n; ++i) sum += v[i] * v[i];
+    return std::sqrt(sum / double(n / 2));
+  };
+  EXPECT_NEAR(Db(rms(out[0]) / rms(x)), 0, 0.2);
+}
+
 // Blocks of 1 to 4096 frames, longer ones than the host announced too, give what one long
 // block gives.
 TEST_F(BrivantProcess, BlockLengthsDoNotChangeTheOutput) {

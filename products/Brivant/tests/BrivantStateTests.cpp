@@ -50,6 +50,13 @@ TEST_F(BrivantState, ParametersPresetsAndNamedList) {
   EXPECT_EQ(Routing(*plugin), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
 }
 
+// The editor's "rebuild the list" code builds the list anew, each preset once.
+TEST_F(BrivantState, RebuildingThePresetListKeepsEachPresetOnce) {
+  BrivantPtr plugin = Make();
+  for (int i = 0; i < 3; ++i) plugin->ApplyParameterChange(kCodeRebuildPresetList);
+  EXPECT_EQ(plugin->NumPresets(), 18);
+}
+
 TEST_F(BrivantState, RoundTripGivesTheSameValuesAndBytes) {
   BrivantPtr plugin = Make();
   std::mt19937 random(5);

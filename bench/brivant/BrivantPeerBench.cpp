@@ -1,0 +1,85 @@
+// Brivant's VST2 file with EQ1 (five bands and the high-pass), Gate1, Comp1 and Limit1 acting,
+// beside LSP's stereo parametric equaliser x16, gate, compressor and limiter in series at their
+// defaults (Debian lsp-plugins-vst; QF_LSP_FOLDER overrides their folder), all through our VST2
+// host side in one run: 48 kHz stereo noise, 32-bit blocks of 512, no oversampling. Real-time
+// factor = the "realtime" counter; the peers are left out with a message when a file is missing.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bench/Vst2FileTiming.h"
+#include "products/Brivant/BrivantModules.h"
+
+namespace {
+
+using namespace brivant;
+
+constexpr double kRate = 48000.0;
+constexpr int kBlock = 512;
+constexpr int kFrames = 94 * kBlock;  // about one second
+constexpr const char* kPeers[] = {"para-equalizer-x16-stereo.so", "gate-stereo.so", "compressor-stereo.so",
+                                  "limiter-stereo.so"};
+
+// Noise at half scale.
+void Input(std::vector<float> (&in)[2]) {
+  uint32_t seed = 1;
+  for (auto& channel : in) {
+    channel.resize(kFrames);
+    for (float& v : channel) {
+      seed = seed * 1664525u + 1013904223u;
+      v = float((int(seed >> 9) - (1 << 22)) / double(1 << 23));
+    }
+  }
+}
+
+void Realtime(benchmark::State& state) {
+  state.counters["realtime"] = benchmark::Counter(double(kFrames) / kRate, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_Brivant(benchmark::State& state) {
+  std::vector<float> in[2];
+  Input(in);
+  // Normalised values: every on switch and the five bands at +4 dB ((4 + 18) / 36).
+  std::vector<std::pair<int, double>> settings{{kFilter0HP_offon, 1}, {kGate0_offon, 1}, {kComp0_offon, 1},
+                                               {kLimit0_offon, 1}};
+  for (const EqBandParams& band : kEqBandParams) {
+    settings.push_back({band.gain, 22.0 / 36.0});
+    settings.push_back({band.offOn, 1});
+  }
+  bench::TimeVst2Series(state, {{QF_BRIVANT_VST2, settings}}, kRate, kBlock, in);
+  Realtime(state);
+}
+
+void BM_LspSeries(benchmark::State& state, const std::vector<bench::Vst2Stage>& series) {
+  std::vector<float> in[2];
+  Input(in);
+  bench::TimeVst2Series(state, series, kRate, kBlock, in);
+  Realtime(state);
+}
+
+}  // namespace
+
+BENCHMARK(BM_Brivant)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+  const char* overrideFolder = std::getenv("QF_LSP_FOLDER");
+  const std::filesystem::path folder = overrideFolder ? overrideFolder : "/usr/lib/vst/lsp-plugins";
+  std::vector<bench::Vst2Stage> series;
+  for (const char* peer : kPeers)
+    if (std::filesystem::exists(folder / peer)) series.push_back({(folder / peer).string(), {}});
+  if (series.size() == std::size(kPeers))
+    benchmark::RegisterBenchmark("BM_LspEqGateCompressorLimiter", BM_LspSeries, series)->Unit(benchmark::kMillisecond);
+  else
+    std::printf("LSP's equaliser, gate, compressor or limiter not found in %s: left out\n", folder.c_str());
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
