@@ -177,8 +177,16 @@ void Halvora::SetUpLimiter() noexcept {
   if (latencySamples != latency) latencyPending.store(true);
 }
 
-void Halvora::SetUpEngine() noexcept {
-  loudnessMeter->Setup(dspSampleRate, slIntegrationTime, mlIntegrationTime, gatingMode);
+Halvora::EngineSettings Halvora::CurrentEngineSettings() const noexcept {
+  return {gatingMode,       slIntegrationTime, mlIntegrationTime, weightingMode,
+          customLowCutFreq, customLowCutSlope, customHighCutFreq, customHighCutSlope};
+}
+
+void Halvora::SetUpEngine(const EngineSettings& before) noexcept {
+  const EngineSettings now = CurrentEngineSettings();
+  if (now == before) return;
+  if (!now.SameMeter(before)) loudnessMeter->Setup(dspSampleRate, slIntegrationTime, mlIntegrationTime, gatingMode);
+  else loudnessMeter->Reset();
   weightingFilters.Design(weightingMode, dspSampleRate, customLowCutFreq, customLowCutSlope, customHighCutFreq,
                           customHighCutSlope);
 }

@@ -209,7 +209,24 @@ private:
   void SetDefaultSettings();
   void ReinitialiseDsp();
   void SetUpLimiter() noexcept;
-  void SetUpEngine() noexcept;
+  // The settings the loudness engine is set up from; a change of any of them changes the measure.
+  struct EngineSettings {
+    int gating;
+    double shortTermMs, momentaryMs;
+    int weighting;
+    double lowCutHz;
+    int lowCut24;
+    double highCutHz;
+    int highCut24;
+    bool SameMeter(const EngineSettings& o) const noexcept {
+      return gating == o.gating && shortTermMs == o.shortTermMs && momentaryMs == o.momentaryMs;
+    }
+    bool operator==(const EngineSettings&) const = default;
+  };
+  EngineSettings CurrentEngineSettings() const noexcept;
+  // Sets the engine up for the current settings after a change from before: what the change
+  // touches, and the measurement starts again. Settings that arrived unchanged do nothing.
+  void SetUpEngine(const EngineSettings& before) noexcept;
   void SetPreGain(double db) noexcept;
   void ResetMeasurement() noexcept;
   void ReloadAlerts(int family) noexcept;

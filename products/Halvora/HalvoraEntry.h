@@ -48,11 +48,12 @@ enum EntryFlag : int {
 inline constexpr int kStoredEntryBytes = 224;
 static_assert(sizeof(HistoryEntry) <= kStoredEntryBytes && offsetof(HistoryEntry, flags) == 204);
 
-// Whether an entry from outside (a host's chunk) is one we could have written: times and dates
-// in their ranges, values finite. The graph and the exports do arithmetic on these fields.
+// Whether an entry from outside (a host's chunk) is one we could have written: modes, times and
+// dates in their ranges. The graph and the exports do arithmetic on these fields.
 bool EntryIsPlausible(const HistoryEntry& entry) noexcept;
 
-// The entry with its padding bytes zeroed, so that written chunks carry no stale memory.
+// The entry with its padding bytes zeroed, so that written chunks carry no stale memory, and a
+// value that is not finite (from a build that let one into its history) at the floor.
 HistoryEntry CleanEntry(const HistoryEntry& entry) noexcept;
 
 }  // namespace halvora

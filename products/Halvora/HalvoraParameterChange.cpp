@@ -67,6 +67,7 @@ void Halvora::SetPreGain(double db) noexcept {
 void Halvora::ResetMeasurement() noexcept {
   LiveHistory().Clear();
   loudnessMeter->Reset();
+  weightingFilters.ClearState();
   measureClock.seconds = measureClock.minutes = measureClock.hours = 0.0;
   limiter.ResetTruePeakMeters();
   for (auto& alert : alerts) alert.Clear();
@@ -217,10 +218,13 @@ void Halvora::HandleParameter(int index) {
     case kWFilterLCFreq:
     case kWFilterLCSlope:
     case kWFilterHCFreq:
-    case kWFilterHCSlope:
+    case kWFilterHCSlope: {
+      // A state or preset load passes every value: only a real change sets the engine up.
+      const EngineSettings before = CurrentEngineSettings();
       StoreSetting(index, value);
-      SetUpEngine();
+      SetUpEngine(before);
       return;
+    }
     case kTrigger:
       // Exports run on the file thread; a "Trigger" from the host asks for nothing.
       return;

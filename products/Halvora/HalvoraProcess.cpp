@@ -59,11 +59,15 @@ void Halvora::ProcessAudioBlock(double** inputs, double** outputs, int frames) {
     const bool dialogueGating = gatingMode == LoudnessMeter::kDialogue && enabledCount > 0;
     for (int start = 0; start < frames; start += kRun) {
       const int n = std::min(kRun, frames - start);
-      // The channels after the last enabled one stay 0 throughout.
+      // The channels after the last enabled one stay 0 throughout. A sample that is not a
+      // number is measured (and passed on) as silence: it would stay in the limiter's, the
+      // weighting's and the windows' state for good.
       for (int t = 0; t < n; ++t) {
         double frame[kMeterChannels] = {};
-        for (int k = 0; k < weightedCount; ++k)
-          frame[k] = row.active[k] && k < inCount ? inputs[k][start + t] * preGainFactor : 0.0;
+        for (int k = 0; k < weightedCount; ++k) {
+          const double x = row.active[k] && k < inCount ? inputs[k][start + t] : 0.0;
+          frame[k] = std::isfinite(x) ? x * preGainFactor : 0.0;
+        }
         if (enableLimiter) {
           limiter.ProcessFrame(frame, enabledCount);
           for (int k = 0; k < weightedCount; ++k) frame[k] = row.active[k] ? limiter.Output(k) : 0.0;

@@ -249,3 +249,31 @@ TEST(HalvoraProcessing, TheDialogueAlertWaitsForDialogueGating) {
 }
 
 }  // namespace
+
+// Samples that are not numbers count as silence: NaN, +Inf and -Inf in one block of case 1 leave
+// every read-out where the sine puts it, and a state saved afterwards restores whole.
+TEST(Tech3341, NonFiniteSamplesInOneBlockLeaveTheReadoutsAndTheStateSound) {
+  HalvoraRig rig;
+  rig.Ebu();
+  rig.Set(kWriteAutomationData, 1);
+  rig.Set(kLoudnessTarget, -24.0);
+  rig.Play({{10, {-23}}});
+  rig.in[0][5] = NAN, rig.in[1][100] = INFINITY, rig.in[0][300] = -INFINITY;
+  rig.Block(HalvoraRig::kBlock);
+  rig.Play({{10, {-23}}});
+  const HistoryEntry& e = Last(*rig.fx);
+  EXPECT_NEAR(e.integrated, -23.0, 0.1);
+  for (int value : {kMomentary, kMomentaryMax, kShortTerm, kShortTermMax}) EXPECT_NEAR(e.values[value], -23.0, 0.1) << value;
+  rig.fx->ServiceHost();
+  for (int output : {kOutIL, kOutML, kOutSL, kOutMLMax, kOutSLMax})
+    EXPECT_NEAR(rig.fx->ParameterAt(output)->value, -23.0, 0.1) << output;
+  for (const auto& channel : rig.out)
+    for (double x : channel) EXPECT_TRUE(std::isfinite(x));
+
+  IStateBuffer chunk;
+  ASSERT_TRUE(rig.fx->SaveChunk(&chunk));
+  HalvoraRig restored;
+  EXPECT_EQ(restored.fx->LoadChunk(chunk), chunk.Size());
+  EXPECT_EQ(restored.fx->ilTargetLevel, -24.0);
+  EXPECT_EQ(restored.fx->LiveHistory().Count(), rig.fx->LiveHistory().Count());
+}

@@ -131,6 +131,28 @@ TEST_P(HalvoraDamagedState, LeavesEverythingAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, HalvoraDamagedState, ::testing::Values(0, 1, 2, 3));
 
+// A project saved by a build whose history took a non-finite value restores: the parameters
+// and every entry, the values that are not numbers cleaned to the floor.
+TEST(HalvoraState, AStoredValueThatIsNotFiniteIsCleanedNotARefusal) {
+  HalvoraRig a;
+  a.Play({{1, {-23}}});
+  a.Set(kLoudnessTarget, -30.0);
+  IStateBuffer chunk;
+  a.fx->SaveChunk(&chunk);
+  const int firstEntry = ProductBody(chunk) + 8;
+  const double nan = NAN, inf = -INFINITY;
+  auto* bytes = static_cast<unsigned char*>(chunk.Data());
+  std::memcpy(bytes + firstEntry + 16 + 8 * kShortTerm, &nan, 8);
+  std::memcpy(bytes + firstEntry + 224 + 16 + 8 * kMomentary, &inf, 8);
+  HalvoraRig b;
+  EXPECT_EQ(b.fx->LoadChunk(chunk), chunk.Size());
+  EXPECT_EQ(b.fx->ilTargetLevel, -30.0);
+  ASSERT_EQ(b.fx->LiveHistory().Count(), a.fx->LiveHistory().Count());
+  EXPECT_EQ(b.fx->LiveHistory().At(0)->values[kShortTerm], -144.0);
+  EXPECT_EQ(b.fx->LiveHistory().At(1)->values[kMomentary], -144.0);
+  EXPECT_EQ(b.fx->LiveHistory().At(0)->values[kMomentary], a.fx->LiveHistory().At(0)->values[kMomentary]);
+}
+
 TEST(HalvoraState, AProductSectionOfAnotherVersionKeepsTheHistories) {
   HalvoraRig a;
   a.Set(kLoudnessTarget, -30.0);
@@ -160,5 +182,47 @@ TEST(HalvoraState, APresetChunkKeepsTheMeasurementRunning) {
   EXPECT_EQ(b.fx->ilTargetLevel, -16.0);
   EXPECT_EQ(b.fx->LiveHistory().Count(), before);
 }
+
+// Settings that arrive unchanged keep the measurement, the integrated loudness included: a
+// preset chunk of the current settings, a selective factory recall of the preset in use and a
+// host re-sending "Gating mode". A real change of the gating does start it again.
+class HalvoraUnchangedSettings : public ::testing::TestWithParam<int> {};
+
+TEST_P(HalvoraUnchangedSettings, KeepTheIntegratedLoudness) {
+  HalvoraRig rig;
+  Halvora& fx = *rig.fx;
+  constexpr int kFactory = 1;  // "EBU R128 LUFS +27": G10 gating and K weighting, as the rig sets them
+  if (GetParam() == 1) {
+    ASSERT_TRUE(fx.SelectPreset(kFactory, true));
+  }
+  rig.Ebu();
+  rig.Set(kWriteAutomationData, 1);
+  rig.Play({{10, {-23}}});
+  const int entries = fx.LiveHistory().Count();
+  switch (GetParam()) {
+    case 0: {
+      IStateBuffer preset;
+      ASSERT_TRUE(SectionedStateChunk::WritePreset(&preset, 1, [&](IStateBuffer& body) {
+        return fx.SerializeParams(&body);
+      }));
+      EXPECT_EQ(fx.LoadChunk(preset), preset.Size());
+      break;
+    }
+    case 1: ASSERT_TRUE(fx.SelectPreset(kFactory, true)); break;
+    default: rig.Set(kGateMode, 2); break;
+  }
+  rig.Play({{0.2, {-23}}});
+  EXPECT_GT(fx.LiveHistory().Count(), entries);
+  EXPECT_NEAR(fx.LiveHistory().At(fx.LiveHistory().Count() - 1)->integrated, -23.0, 0.1);
+  fx.ServiceHost();
+  EXPECT_NEAR(fx.ParameterAt(kOutIL)->value, -23.0, 0.1);
+
+  rig.Set(kGateMode, 1);
+  rig.Play({{0.2, {-23}}});
+  fx.ServiceHost();
+  EXPECT_LT(fx.ParameterAt(kOutIL)->value, -100.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, HalvoraUnchangedSettings, ::testing::Values(0, 1, 2));
 
 }  // namespace
