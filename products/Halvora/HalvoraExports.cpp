@@ -1,5 +1,6 @@
 #include "products/Halvora/HalvoraExports.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -32,8 +33,10 @@ class Row {
   Row(const char* separator) : mSep(*separator) {}
   void Number(double x) {
     const double tenths = std::nearbyint(x * 10.0);
-    if (!(std::fabs(tenths) < 1e15) || std::fabs(x * 10.0 - tenths) > 1e-6) {
-      mEnd += std::snprintf(mEnd, 40, "%.1lf", x);  // anything not on a tenth, inf and nan
+    if (!(std::fabs(x) < 1e14)) {
+      Print("%.6g", x);  // inf, nan and what "%.1lf" would spell in hundreds of digits
+    } else if (std::fabs(x * 10.0 - tenths) > 1e-6) {
+      Print("%.1lf", x);  // anything not on a tenth
     } else {
       int64_t t = static_cast<int64_t>(tenths);
       if (t < 0 || (t == 0 && std::signbit(x))) *mEnd++ = '-', t = -t;
@@ -50,11 +53,11 @@ class Row {
   }
   void Two(int x) {
     if (x >= 0 && x < 100) *mEnd++ = static_cast<char>('0' + x / 10), *mEnd++ = static_cast<char>('0' + x % 10);
-    else mEnd += std::snprintf(mEnd, 16, "%02d", x);
+    else Print("%02d", x);
   }
   void Time(const int* n) {
     Two(n[kHours]), *mEnd++ = ':', Two(n[kMinutes]), *mEnd++ = ':', Two(n[kSeconds]), *mEnd++ = '.';
-    mEnd += std::snprintf(mEnd, 16, "%1d", n[kTenths]);
+    Print("%1d", n[kTenths]);
     *mEnd++ = mSep;
   }
   // The line, with every full stop a comma when asked for (the separator is then ";").
@@ -68,6 +71,13 @@ class Row {
   }
 
  private:
+  // One field of at most kField characters: the row's room holds every field a row has.
+  static constexpr int kField = 32;
+  template <class... Args>
+  void Print(const char* format, Args... args) {
+    const int n = std::snprintf(mEnd, kField, format, args...);
+    if (n > 0) mEnd += std::min(n, kField - 1);
+  }
   void Integer(int64_t v) {
     char digits[24];
     int n = 0;

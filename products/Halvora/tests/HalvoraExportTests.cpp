@@ -117,6 +117,22 @@ INSTANTIATE_TEST_SUITE_P(Files, HalvoraExport,
                            return name;
                          });
 
+// Values far out of any range (a damaged project's) are written as numbers in their own
+// exponent form, every field bounded, whatever the row's length would be in "%.1f".
+TEST(HalvoraExport, HugeValuesWriteBoundedFields) {
+  KnownHistory known(3);
+  for (int i = 0; i < known.history.Count(); ++i) {
+    HistoryEntry& e = *known.history.At(i);
+    e.integrated = 1e300;
+    for (double& v : e.values) v = -1e300;
+  }
+  const std::string text = Written(WriteMeasurementCsv, known.settings, known.Span());
+  const size_t row = text.find("\n00:00:00.0,") + 1;
+  ASSERT_NE(row, 0u);
+  EXPECT_EQ(text.compare(row, 31, "00:00:00.0,1e+300,-1e+300,-1e+3"), 0) << text.substr(row, 80);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4);
+}
+
 TEST(HalvoraExport, AnEmptyHistoryWritesNoData) {
   ExportSettings s;
   EXPECT_EQ(Written(WriteMeasurementCsv, s, {}), "No Data\r\n");
