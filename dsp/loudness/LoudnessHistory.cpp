@@ -1,5 +1,6 @@
 #include "dsp/loudness/LoudnessHistory.h"
 
+#include <algorithm>
 #include <new>
 #include <thread>
 #include <type_traits>
@@ -34,11 +35,11 @@ bool LoudnessHistory::Append(const HistoryEntry& entry, bool keepMarker) noexcep
 bool LoudnessHistory::Add(const HistoryEntry& entry) noexcept { return Append(entry, false); }
 bool LoudnessHistory::AddCopy(const HistoryEntry& entry) noexcept { return Append(entry, true); }
 
-void LoudnessHistory::CopyFrom(const LoudnessHistory& other) noexcept {
+void LoudnessHistory::CopyFrom(const LoudnessHistory& other, int count) noexcept {
   Clear();
   if (&other == this) return;
   ReadScope reading(other);
-  for (int i = 0, n = other.Count(); i < n; ++i)
+  for (int i = 0, n = std::min(count, other.Count()); i < n; ++i)
     if (!AddCopy(*other.At(i))) break;
 }
 

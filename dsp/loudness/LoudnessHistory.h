@@ -12,6 +12,7 @@
 // One thread appends at a time (the audio thread for the live history, the editor for a stored
 // copy); any thread may read or clear. Setup and Destroy need the list to themselves.
 #include <atomic>
+#include <climits>
 #include <cstdint>
 #include <memory>
 
@@ -32,8 +33,9 @@ class LoudnessHistory {
   bool Add(const HistoryEntry& entry) noexcept;
   // Appends an exact copy; false when the list is full.
   bool AddCopy(const HistoryEntry& entry) noexcept;
-  // Clears this list and appends copies of the other's entries, as many as there is room for.
-  void CopyFrom(const LoudnessHistory& other) noexcept;
+  // Clears this list and appends copies of the other's first count entries (all by default), as
+  // many as there is room for.
+  void CopyFrom(const LoudnessHistory& other, int count = INT_MAX) noexcept;
   // Empties the list, or once the readers have left when any reads now.
   void Clear() noexcept;
   // Clears and releases the storage.

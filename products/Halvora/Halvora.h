@@ -180,10 +180,14 @@ private:
     kUpdateGroups = 1, kUpdateDisplay = 2, kUpdateGraph = 4, kUpdateRestart = 8, kUpdateTooltips = 16
   };
   // File work a command leaves for after the parameter-change operation let go of the lock.
+  // "Store IL/SL to memory" too: the copy of the first count entries of source, whose read
+  // scope the command took under the lock.
   struct DeferredFileJob {
-    enum Kind : int { kNone, kWriteCsv, kWriteLog, kReportReadFailure, kReportWriteFailure };
+    enum Kind : int { kNone, kWriteCsv, kWriteLog, kReportReadFailure, kReportWriteFailure, kStoreHistory };
     int kind = kNone;
     HeapString path;
+    const LoudnessHistory* source = nullptr;
+    int count = 0;
   };
   void BuildShapeItems();
   void RecolourReadoutLooks() noexcept;
@@ -286,6 +290,8 @@ private:
   std::atomic<int> autoExportHistory{-1};  // index into histories, -1 when none waits
   char autoExportFolder[1024] = {};
   std::mutex fileLock;
+  // One copy into the stored history at a time (it runs after the command let go of the lock).
+  std::mutex storeLock;
   std::condition_variable fileWake;
   bool fileThreadStop = false;
   std::atomic<int> exportsRequested{0}, exportsDone{0};

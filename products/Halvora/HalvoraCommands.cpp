@@ -202,7 +202,16 @@ void Halvora::HandleCommand(int code) {
       }
       break;
     }
-    case kStoreMemory: storedHistory.CopyFrom(LiveHistory()); break;
+    case kStoreMemory: {
+      // A day's entries take a fifth of a second to copy: the entries there are now, after the lock.
+      const LoudnessHistory& live = LiveHistory();
+      live.BeginRead();
+      if (deferredFileJob.kind == DeferredFileJob::kStoreHistory) deferredFileJob.source->EndRead();
+      deferredFileJob.kind = DeferredFileJob::kStoreHistory;
+      deferredFileJob.source = &live;
+      deferredFileJob.count = live.Count();
+      break;
+    }
     case kClearMemory: storedHistory.Clear(); break;
     case kGraphCommand: HandleGraphCommand(); break;
     case kPresetSaved: RebuildPresetList(false); break;
@@ -258,6 +267,12 @@ void Halvora::DeferFileJob(int kind, const char* path) {
 
 void Halvora::RunDeferredFileJob(const DeferredFileJob& job) {
   if (job.kind == DeferredFileJob::kNone) return;
+  if (job.kind == DeferredFileJob::kStoreHistory) {
+    std::lock_guard<std::mutex> storing(storeLock);
+    storedHistory.CopyFrom(*job.source, job.count);
+    job.source->EndRead();
+    return;
+  }
   const char* path = job.path.Get();
   bool ok = true;
   const char* what = "";

@@ -41,9 +41,12 @@ void Halvora::ApplyParameterChange(int index) {
     if (latencySamples != latency) latencyPending.store(true);
     job.kind = deferredFileJob.kind;
     job.path.Set(deferredFileJob.path.Get());
+    job.source = deferredFileJob.source;
+    job.count = deferredFileJob.count;
     deferredFileJob.kind = DeferredFileJob::kNone;
   }
-  // Files are written once the lock is free again, so that the audio thread never waits for them.
+  // Files are written (and histories copied) once the lock is free again, so that the audio
+  // thread never waits for them.
   RunDeferredFileJob(job);
 }
 

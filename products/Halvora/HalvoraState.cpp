@@ -87,7 +87,9 @@ int Halvora::ReadStateSelective(const IStateBuffer* buffer, int pos, bool select
         if (chunk.ReadInt32(body, &version) < 0 || version != kProductSectionVersion) return true;
         const int afterLive = CheckHistory(chunk, body + 4, end, LiveHistory().Capacity());
         if (CheckHistory(chunk, afterLive, end, storedHistory.Capacity()) < 0) return false;
-        LoadHistory(chunk, LoadHistory(chunk, body + 4, LiveHistory()), storedHistory);
+        const int stored = LoadHistory(chunk, body + 4, LiveHistory());
+        std::lock_guard<std::mutex> storing(storeLock);  // a "Store" copying meanwhile appends too
+        LoadHistory(chunk, stored, storedHistory);
         return true;
       });
 }

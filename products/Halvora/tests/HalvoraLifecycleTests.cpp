@@ -1,6 +1,9 @@
 // Reset, activation and the commands that act on the measurement.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "framework/graphics/core/IGraphics.h"
 #include "products/Halvora/tests/HalvoraRig.h"
 
@@ -18,6 +21,33 @@ TEST(HalvoraLifecycle, AResetAtTheSameRateKeepsTheMeasurementANewRateStartsAgain
   rig.fx->RecordingWrapper::Setup(44100.0, HalvoraRig::kBlock);
   EXPECT_EQ(rig.fx->LiveHistory().Count(), 0);
   EXPECT_EQ(rig.fx->StoredHistory().Count(), count);
+}
+
+// "Store IL/SL to memory" copies a long history with the instance lock free: another thread
+// takes the lock while the stored copy is part-way, and the copy is whole in the end.
+TEST(HalvoraLifecycle, StoringALongHistoryLeavesTheInstanceLockFree) {
+  constexpr int kEntries = 100000;
+  HalvoraRig rig(2, 48000.0, kEntries);
+  rig.Play({{0.2, {-23}}});
+  const HistoryEntry e = *rig.fx->LiveHistory().At(0);
+  while (rig.fx->LiveHistory().Count() < kEntries) rig.fx->LiveHistory().Add(e);
+  std::atomic<bool> sawPartCopy{false};
+  for (int attempt = 0; attempt < 20 && !sawPartCopy; ++attempt) {
+    std::atomic<bool> done{false};
+    std::thread probe([&] {
+      while (!done.load() && !sawPartCopy) {
+        if (!rig.fx->instanceLock.TryEnter()) continue;
+        const int stored = rig.fx->StoredHistory().Count();
+        if (stored > 0 && stored < kEntries) sawPartCopy.store(true);
+        rig.fx->instanceLock.Leave();
+      }
+    });
+    rig.fx->ApplyParameterChange(kStoreMemory);
+    done.store(true);
+    probe.join();
+    ASSERT_EQ(rig.fx->StoredHistory().Count(), kEntries);
+  }
+  EXPECT_TRUE(sawPartCopy) << "the copy held the instance lock throughout";
 }
 
 TEST(HalvoraLifecycle, OnlyTheStandaloneHostRestartsOnActivationWithSync) {
