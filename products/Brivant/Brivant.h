@@ -23,12 +23,14 @@
 #include "dsp/eq/LiteLoudnessMatcher.h"
 #include "dsp/eq/OversamplingChain.h"
 #include "framework/core/IFxPathes.h"
+#include "framework/core/MeterHandover.h"
 #include "framework/core/IFxPresetmanager.h"
 #include "framework/core/IParamCurve.h"
 #include "framework/dsp/CPeakHoldDetector.h"
 #include "framework/dsp/CSampleRing.h"
 #include "framework/formats/FxWrapper.h"
 #include "framework/graphics/core/IFxGUIScale.h"
+#include "products/Brivant/BrivantMeters.h"
 #include "products/Brivant/BrivantModules.h"
 #include "products/Brivant/BrivantParameters.h"
 
@@ -118,6 +120,13 @@ class Brivant : public IFxWrapper, public IFxPathes, public IFxPresetmanager, pu
   void RunModuleChain(const double* const* inputs, double* const* outputs, int frames, int inputCount,
                       int outputCount) noexcept;
   void ProcessModuleChainSample(double& left, double& right, double sideA, double sideB) noexcept;
+  // Once per processed sample: every 25 ms of audio the meter read-outs are published.
+  void UpdateMeterDisplays() noexcept {
+    if (++meterRefreshCounter < meterRefreshPeriod) return;
+    meterRefreshCounter = 0;
+    PublishMeterReadings();
+  }
+  void PublishMeterReadings() noexcept;
 
   // ---- Parameter changes (BrivantParameterChanges.cpp, BrivantModuleChanges.cpp).
   // A plain value into a parameter as the user's edit: the parameter, the host and the editor
@@ -190,6 +199,7 @@ class Brivant : public IFxWrapper, public IFxPathes, public IFxPresetmanager, pu
   CPeakHoldDetector gainDetector[kGainDetectors];
   IParamCurve meterScaleCurve;
   int meterRefreshPeriod = 1, meterRefreshCounter = 0;
+  MeterHandover<BrivantMeterReadings> meterHandover;  // to the editor's refresh tick
   std::atomic<double> hostGainReductionDb{0.0};
 
  private:

@@ -87,6 +87,7 @@ void Brivant::RunModuleChain(const double* const* in, double* const* out, int n,
     }
     outL[i] = left;
     if (outR) outR[i] = right;
+    UpdateMeterDisplays();
   }
 }
 
