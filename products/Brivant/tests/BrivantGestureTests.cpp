@@ -1,0 +1,159 @@
+// The editing rules of Brivant's parameter-change operation as the user's edits reach it: the
+// test binds an invisible control to each parameter it edits, in the editor's headless window,
+// and clicks it; what the host sets goes through SetParameterFromHost.
+#include <memory>
+
+#include "framework/graphics/core/IControl.h"
+#include "framework/graphics/core/IGraphics.h"
+#include "platform/graphics/HeadlessBackend.h"
+#include "platform/graphics/WindowInput.h"
+#include "platform/graphics/WindowSystem.h"
+#include "products/Brivant/tests/BrivantTesting.h"
+
+namespace {
+
+using namespace brivant;
+using namespace product_signals;
+
+// Enters one plain value into its parameter when pressed, as a knob or menu of the editor does.
+class EntryControl : public IControl {
+ public:
+  EntryControl(IFxBase* plug, const IBounds& bounds, int index) : IControl(plug, bounds, index) {}
+  void HandlePress(int, int, const IMouseKeys&) override { EnterValue(normalized); }
+  bool Paint(IGraphics*) override { return true; }
+  double normalized = 0;
+};
+
+class BrivantGesture : public BrivantTest {
+ public:
+  void SetUp() override {
+    BrivantTest::SetUp();
+    platform::SetWindowBackend(nullptr);
+    host = platform::CreateWindow({nullptr, false, "HostWindow", {100, 50, 1000, 800}, nullptr, nullptr});
+    plugin = MakeAt(48000, 512);
+    window = plugin->editor->OpenWindow(host);
+    ASSERT_NE(window, nullptr);
+    plugin->GuiOpened();
+  }
+  void TearDown() override {
+    platform::InjectKey(platform::kKeyShift, false);
+    plugin->GuiClosing();
+    plugin->editor->CloseWindow();
+    plugin.reset();
+    platform::DestroyWindow(host);
+    platform::SetWindowBackend(nullptr);
+    BrivantTest::TearDown();
+  }
+
+  // The user's edit of a parameter to a plain value, through a control bound to it.
+  void Edit(int index, double plain, bool shift = false) {
+    EntryControl*& control = controls[index];
+    if (!control) {
+      const int x = 10 * (index % 80), y = 10 * (index / 80);
+      control = new EntryControl(plugin.get(), IBounds(x, y, x + 8, y + 8), index);
+      plugin->editor->AddControl(control);
+    }
+    // The control shows the parameter's value, as the editor's controls do.
+    control->ReceiveValue(plugin->ParameterAt(index)->PlainToNormalized(Value(index)));
+    control->normalized = plugin->ParameterAt(index)->PlainToNormalized(plain);
+    platform::InjectKey(platform::kKeyShift, shift);
+    platform::InjectButton(*window, platform::MouseButton::Left, true, control->drawBounds.left + 2, control->drawBounds.top + 2);
+    platform::InjectButton(*window, platform::MouseButton::Left, false, control->drawBounds.left + 2, control->drawBounds.top + 2);
+    platform::InjectKey(platform::kKeyShift, false);
+  }
+  double Value(int index) const { return plugin->ParameterAt(index)->value; }
+  int SentCount(int index) const {
+    int count = 0;
+    for (const HostCall& call : plugin->Calls()) count += call.kind == HostCallKind::SendValue && call.index == index;
+    return count;
+  }
+
+  BrivantPtr plugin;
+  platform::Window* host = nullptr;
+  platform::Window* window = nullptr;
+  EntryControl* controls[kNumParams] = {};
+};
+
+// Picking a module for a slot in the editor swaps it with the slot that held it; the host hears
+// both positions.
+TEST_F(BrivantGesture, PickingAModuleSwapsTheSlots) {
+  plugin->ClearCalls();
+  Edit(kRoutingPos0 + 2, kComp1);
+  EXPECT_EQ(Value(kRoutingPos0 + 2), kComp1);
+  EXPECT_EQ(Value(kRoutingPos0 + 8), 2);
+  EXPECT_EQ(plugin->routing[2], kComp1);
+  EXPECT_EQ(plugin->routing[8], 2);
+  EXPECT_GE(SentCount(kRoutingPos0 + 2), 1);
+  EXPECT_GE(SentCount(kRoutingPos0 + 8), 1);
+}
+
+// The volume links: a linked edit the partner cannot follow is set back; the in/out link moves
+// the output the other way, and with every link on all four move.
+TEST_F(BrivantGesture, VolumeLinks) {
+  Edit(kLinkInVolume, 0);
+  Edit(kInVolumeR, 10);
+  Edit(kLinkInVolume, 1);
+  Edit(kInVolumeL, 3);
+  EXPECT_NEAR(Value(kInVolumeL), 0, 1e-9);
+  EXPECT_NEAR(Value(kInVolumeR), 10, 1e-9);
+
+  Edit(kLinkInVolume, 0);
+  Edit(kLinkOutVolume, 0);
+  Edit(kInVolumeR, 0);
+  Edit(kLinkInOutVolume, 1);
+  Edit(kInVolumeL, 2);
+  EXPECT_NEAR(Value(kOutVolumeL), -2, 1e-9);
+  Edit(kLinkInVolume, 1);
+  Edit(kLinkOutVolume, 1);
+  Edit(kInVolumeL, 4);
+  EXPECT_NEAR(Value(kInVolumeR), 2, 1e-9);
+  EXPECT_NEAR(Value(kOutVolumeL), -4, 1e-9);
+  EXPECT_NEAR(Value(kOutVolumeR), -2, 1e-9);
+}
+
+// Solos: without Shift a solo clears the others, with Shift they stay; a solo turned on in the
+// editor switches its module on, from the host it does not.
+TEST_F(BrivantGesture, SolosAndTheirModules) {
+  Edit(kGate0_Solo, 1);
+  EXPECT_EQ(Value(kGate0_offon), 1);
+  Edit(kComp0_Solo, 1);
+  EXPECT_EQ(Value(kComp0_Solo), 1);
+  EXPECT_EQ(Value(kGate0_Solo), 0);
+  Edit(kGate0_Solo, 1, true);
+  EXPECT_EQ(Value(kComp0_Solo), 1);
+  EXPECT_EQ(Value(kGate0_Solo), 1);
+  Set(*plugin, kLimit0_Solo, 1);
+  EXPECT_EQ(Value(kLimit0_offon), 0);
+}
+
+// Linked settings: the side chain's LC follows its HC by the same ratio; linked thresholds move
+// by the same difference while the partner stays in range; a type is made equal; a Gate1
+// side-chain edit leaves only Gate1's monitor able to be on.
+TEST_F(BrivantGesture, LinkedSettings) {
+  Edit(kComp0_SCLCf, 300);
+  Edit(kComp0_SCHCf, 3400);
+  Edit(kComp0_SCLCHCLink, 1);
+  Edit(kComp0_SCHCf, 6800);
+  EXPECT_NEAR(Value(kComp0_SCLCf), 600, 1);
+
+  Edit(kComp0_thres, -10);
+  Edit(kComp1_thres, -20);
+  Edit(kComp0_ModLink, 1);
+  Edit(kComp0_thres, -15);
+  EXPECT_NEAR(Value(kComp1_thres), -25, 1e-9);
+  Edit(kComp0_thres, -45);
+  EXPECT_NEAR(Value(kComp1_thres), -55, 1e-9);
+  Edit(kComp0_thres, -52);
+  EXPECT_NEAR(Value(kComp0_thres), -45, 1e-9);
+  EXPECT_NEAR(Value(kComp1_thres), -55, 1e-9);
+  Edit(kComp0_type, 2);
+  EXPECT_EQ(Value(kComp1_type), 2);
+
+  Edit(kComp0_SCMonitor, 1);
+  Edit(kDees1_SCMonitor, 1);
+  Edit(kGate0_SCLCf, 500);
+  for (int monitor : {kComp0_SCMonitor, kComp1_SCMonitor, kGate1_SCMonitor, kDees0_SCMonitor, kDees1_SCMonitor})
+    EXPECT_EQ(Value(monitor), 0) << plugin->ParameterAt(monitor)->name;
+}
+
+}  // namespace
