@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/core/IFxBase.h"
+#include "framework/core/IScopedLock.h"
 #include "platform/os/Directory.h"
 
 namespace {
@@ -57,8 +58,14 @@ bool IFxPresetmanager::LoadDefaultPreset(bool enabled) {
                       mPlugin->LoadPresetXmlFile(mPlugin->vendorText.Get(), mPlugin->productText.Get(),
                                                  mPlugin->versionText.Get(), mFormatFolder.Get(), kDefaultFileName,
                                                  kExtension, &mDefaultPresetName, false);
-  if (!loaded) mDefaultPresetName.Set(kInitName);
-  return loaded;
+  if (!loaded) {
+    mDefaultPresetName.Set(kInitName);
+    return false;
+  }
+  // The product's own copies of the values follow them, as after any state or preset load.
+  IScopedLock lock(&mPlugin->instanceLock);
+  mPlugin->ApplyAllParameterChanges();
+  return true;
 }
 
 bool IFxPresetmanager::SaveDefaultPreset(const char* folder) {

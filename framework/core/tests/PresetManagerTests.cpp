@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -89,6 +90,9 @@ TEST_F(PresetManagerTest, StartsFromTheDefaultPresetOfItsOwnFormat) {
   Product aax(kFormatAAX);
   EXPECT_EQ(aax.Values(), (Values{6.0, 2.0, 1.0, 1.5}));
   EXPECT_STREQ(aax.PresetName(0), "Mine");
+  // The product applied every loaded value, as after a state load.
+  for (int i = 0; i < aax.NumParameters(); ++i)
+    EXPECT_NE(std::find(aax.applied.begin(), aax.applied.end(), i), aax.applied.end()) << i;
   Product vst3(kFormatVST3);
   EXPECT_EQ(vst3.Values(), kDefaults);
   EXPECT_STREQ(vst3.PresetName(0), "Init");
