@@ -99,11 +99,14 @@ void ResampleReferenceCurve(const double* freqs, const double* levels, int count
                             double sampleRate) noexcept {
   if (count < 1 || length < 1) return;
   const double spacing = length > 1 ? sampleRate * 0.5 / (length - 1) : 0.0;
+  // The points FindCurvePointAtOrBelow finds, in one walk: f never falls as j grows, so the
+  // leading points at or below it only ever grow in number.
+  int below = 0;
   for (int j = 0; j < length; ++j) {
     const double f = std::clamp(j * spacing, kCurveLow, kCurveHigh);
-    double f1 = freqs[0], l1 = levels[0], f2 = f1, l2 = l1;
-    FindCurvePointAtOrBelow(count, freqs, levels, f, &f1, &l1, true);
-    FindCurvePointAtOrBelow(count, freqs, levels, f, &f2, &l2, false);
+    while (below < count && freqs[below] <= f) ++below;
+    const int first = below > 0 ? below - 1 : 0, second = below > 0 ? std::min(below, count - 1) : 0;
+    const double f1 = freqs[first], l1 = levels[first], f2 = freqs[second], l2 = levels[second];
     curve[j] = f2 > f1 && f >= f1 ? l1 + (l2 - l1) / (f2 - f1) * (f - f1) : l1;
   }
 }

@@ -222,6 +222,31 @@ TEST(ResampleReferenceCurve, InterpolatesInFrequencyAtTheCurvesBinFrequencies) {
   }
 }
 
+// Each value is what the two point look-ups give at its frequency, for points in any order.
+TEST(ResampleReferenceCurve, EveryValueIsTheInterpolationBetweenTheLookedUpPoints) {
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (bool ascending : {true, false}) {
+    Vec f(134), l(134);
+    for (size_t i = 0; i < f.size(); ++i) {
+      f[i] = 5.0 + 22000.0 * unit(rng);
+      l[i] = unit(rng);
+    }
+    if (ascending) std::sort(f.begin(), f.end());
+    const int length = 4096;
+    Vec curve(length);
+    ResampleReferenceCurve(f.data(), l.data(), int(f.size()), curve.data(), length, 44100);
+    for (int j = 0; j < length; ++j) {
+      const double at = std::clamp(j * (44100 * 0.5 / (length - 1)), 10.0, 20000.0);
+      double f1 = f[0], l1 = l[0], f2 = f1, l2 = l1;
+      FindCurvePointAtOrBelow(int(f.size()), f.data(), l.data(), at, &f1, &l1, true);
+      FindCurvePointAtOrBelow(int(f.size()), f.data(), l.data(), at, &f2, &l2, false);
+      const double expected = f2 > f1 && at >= f1 ? l1 + (l2 - l1) / (f2 - f1) * (at - f1) : l1;
+      ASSERT_EQ(curve[j], expected) << j << (ascending ? " ascending" : " in any order");
+    }
+  }
+}
+
 TEST(CaptureReference, FillsTheReferenceOrLeavesItAsItWas) {
   TempFolder dir;
   const std::string path = WriteWav(dir, "tone.wav", {Tone(30000, 1000, 48000)}, 48000);
