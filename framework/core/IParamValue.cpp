@@ -38,6 +38,12 @@ void IParamValue::DefineEnum(const char* nameText, int defaultIndex, int count, 
   DefineDouble(nameText, defaultIndex, 0.0, count - 1, 1.0, label, groupText, 1.0);
 }
 
+void IParamValue::DefineEnum(const char* nameText, int defaultIndex, std::initializer_list<const char*> texts) noexcept {
+  DefineEnum(nameText, defaultIndex, static_cast<int>(texts.size()));
+  int index = 0;
+  for (const char* text : texts) AddValueText(index++, text);
+}
+
 void IParamValue::DefineBool(const char* nameText, bool defaultOn, const char* label, const char* groupText) noexcept {
   if (type == kParamUntyped) type = kParamBool;
   DefineEnum(nameText, defaultOn ? 1 : 0, 2, label, groupText);

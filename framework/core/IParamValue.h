@@ -5,6 +5,7 @@
 // value is written under the plug-in's instance lock.
 #include <atomic>
 #include <cstdint>
+#include <initializer_list>
 
 #include "framework/core/HeapBuffer.h"
 #include "framework/core/IParamCurve.h"
@@ -30,6 +31,8 @@ class IParamValue {
                     const char* group = "", double shape = 1.0) noexcept;
   void DefineEnum(const char* name, int defaultValue, int count, const char* label = "",
                   const char* group = "") noexcept;
+  // An enumeration of texts.size() values, value i shown as texts[i].
+  void DefineEnum(const char* name, int defaultValue, std::initializer_list<const char*> texts) noexcept;
   void DefineBool(const char* name, bool defaultValue, const char* label = "", const char* group = "") noexcept;
   void DefineInt(const char* name, int defaultValue, int min, int max, const char* label = "",
                  const char* group = "") noexcept;

@@ -42,10 +42,6 @@ const EditorImage kEditorImages[] = {
 };
 const int kEditorImageCount = static_cast<int>(sizeof kEditorImages / sizeof kEditorImages[0]);
 
-const EditorImage* FindEditorImage(int id) noexcept {
-  for (const EditorImage& image : kEditorImages)
-    if (image.id == id) return &image;
-  return nullptr;
-}
+const EditorImage* FindEditorImage(int id) noexcept { return FindSkinImage(kEditorImages, id); }
 
 }  // namespace morvane

@@ -1,5 +1,7 @@
 #pragma once
 // The editor's image resources.
+#include "framework/graphics/core/SkinImageTable.h"
+
 namespace morvane {
 
 enum EditorImageId : int {
@@ -41,14 +43,8 @@ enum EditorImageId : int {
   kImgCopyBtoA = 151,
 };
 
-// One image resource: its id, the name the editor loads it by, its frames (stacked vertically)
-// and its stored size, twice the drawn size at GUI scale 1.
-struct EditorImage {
-  int id;
-  const char* name;
-  int frames;
-  int width, height;
-};
+// Stored at twice the drawn size at GUI scale 1.
+using EditorImage = SkinImageEntry;
 extern const EditorImage kEditorImages[];
 extern const int kEditorImageCount;
 const EditorImage* FindEditorImage(int id) noexcept;  // null for an id the editor does not load

@@ -1,0 +1,15 @@
+#pragma once
+// A product's table of its editor's image resources.
+#include <span>
+
+// One image: its resource id, the name the editor loads it by, its frames (stacked vertically)
+// and its stored size in pixels.
+struct SkinImageEntry {
+  int id;
+  const char* name;
+  int frames;
+  int width, height;
+};
+
+// The entry of id, null when the table has none.
+const SkinImageEntry* FindSkinImage(std::span<const SkinImageEntry> table, int id) noexcept;
