@@ -25,7 +25,8 @@ std::vector<BatteryTarget> Targets() {
     auto load = [bundle] { return std::unique_ptr<hosting::HostedModule>(platform::AaxHostModule::Load(bundle)); };
     // A product's XML state finds parameters by name: its round trip waits until every
     // parameter has one.
-    const bool named = name == "AaxTest" || name.starts_with("Morvane") || name.starts_with("Brivant");
+    const bool named = name == "AaxTest" || name.starts_with("Morvane") || name.starts_with("Brivant") ||
+                       name == "Pellinor";
     targets.push_back({name, load, true, named, false});
   }
   return targets;

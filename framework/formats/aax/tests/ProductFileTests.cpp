@@ -33,6 +33,8 @@ const ProductCase kProducts[] = {
      {{kAAX_StemMono, kAAX_StemMono}, {kAAX_StemStereo, kAAX_StemStereo}}, true, 129},
     {"Brivant", "com.Quenfield.aax.Brivant", 2, AAX_FourChar("QV26"), 0x00010403,
      {{kAAX_StemMono, kAAX_StemMono}, {kAAX_StemStereo, kAAX_StemStereo}}, true, 263},
+    {"Pellinor", "com.Quenfield.aax.Pellinor", 1, AAX_FourChar("QV30"), 0x00030103,
+     {{kAAX_StemMono, kAAX_StemMono}, {kAAX_StemStereo, kAAX_StemStereo}}, false, 138},
     {"Halvora", "com.Quenfield.aax.Halvora", 512, AAX_FourChar("QV29"), 0x00020005,
      {{kAAX_StemMono, kAAX_StemMono}, {kAAX_StemStereo, kAAX_StemStereo}, {kAAX_StemLCR, kAAX_StemLCR},
       {kAAX_StemQuad, kAAX_StemQuad}, {kAAX_Stem5_0, kAAX_Stem5_0}, {kAAX_Stem5_1, kAAX_Stem5_1},

@@ -1,0 +1,64 @@
+#include "products/Pellinor/Pellinor.h"
+
+#include "framework/core/FourCharCode.h"
+#include "framework/core/ProductFactory.h"
+#include "framework/graphics/core/IGraphicsWin.h"
+
+using namespace pellinor;
+
+const int32_t Pellinor::kUniqueId = FourCharCode("QV30");
+
+namespace {
+
+// The AAX wrapper takes the parameter count a second time; no build has a side chain.
+constexpr IFxWrapperExtras kExtras{Pellinor::kNumParameters, 0};
+
+constexpr double kDefaultFrequencies[kBands] = {30, 50, 80, 100, 250, 500, 1000, 2000, 4000, 8000, 14000, 18000};
+
+}  // namespace
+
+Pellinor::Pellinor(void* hostContext)
+    : IFxWrapper(hostContext, kNumParameters, kChannelLayouts, 1, kEffectName, "", "Quenfield", kVersion, kUniqueId,
+                 FourCharCode("QVXL"), 0, false, true, false, kExtras),
+      IFxGUIScale(kEditorWidth, kEditorHeight, 1.0, 0.5, 2.0) {
+  // The parameter block of the state and of the presets is the XML document, and the preset
+  // slots hold the sectioned chunk.
+  xmlState = true;
+  sectionedPresetVersion = kStateVersion;
+  SetProductStrings("Quenfield", kEffectName, kVersionText);
+  FactorForIndex(mirror.guiScale);
+
+  for (int b = 0; b < kBands; ++b) {
+    bands.frequency[b] = kDefaultFrequencies[b];
+    bands.q[b] = 0.7;
+  }
+  DeclareParameters();
+  for (CSpectrumAnalyser* analyser : {&preAnalyser, &postAnalyser}) {
+    analyser->enabled = analyser->Setup(kAnalyserBins, kAnalyserOverlap, kAnalyserChannels, kAnalyserResolution,
+                                        kAnalyserDelayCapacity, sampleRate);
+  }
+  AllocateReference();
+
+  auto* graphics = new IGraphicsWin(this, kEditorWidth, kEditorHeight, kEditorFrameRate);
+  graphics->moduleHandle = PluginModule();
+  ConnectGraphics(graphics);
+
+  IFxPathes::plugin = this;
+  SetUpPaths();
+  IFxPresetmanager::Setup(this, ProductDataFolder().Get(), FormatDataFolder().Get());
+  SetStoreFlagsFromTable(*this, kNamedParameterTable);
+  LoadDefaultPreset(true);
+  RebuildPresetList(true);
+
+  BuildEditorLayout(editor, 0);
+  PushParametersToGui();
+  RefreshDisplayControls();
+}
+
+Pellinor::~Pellinor() = default;
+
+void Pellinor::GuiOpened() { SizeEditorOnOpen(editor); }
+
+void Pellinor::EditorIdle() {}
+
+bool Pellinor::ReservedQuery() { return true; }

@@ -1,0 +1,155 @@
+#pragma once
+// Pellinor, the twelve-band equaliser: one object per plug-in instance, built on the format
+// wrapper of the build (FxWrapper.h).
+#include <atomic>
+#include <memory>
+
+#include "framework/core/HeapString.h"
+#include "framework/core/IFxPathes.h"
+#include "framework/core/IFxPresetmanager.h"
+#include "framework/dsp/CSpectrumAnalyser.h"
+#include "framework/formats/FxWrapper.h"
+#include "framework/graphics/core/IFxGUIScale.h"
+#include "products/Pellinor/PellinorParameters.h"
+#include "products/Pellinor/dsp/EqBandState.h"
+
+class IGraphics;
+
+// One member per parameter outside the bands, kept equal to the parameter by the parameter-change
+// operation (whole numbers for enumerations). The initial values are the declared defaults.
+struct PellinorMirrors {
+  int guiScale = 2;
+  int osFactor = 1;  // "OS Mode" as the factor: 1, 2 or 4
+  int ab = 1;
+  int filterMode = 0;
+  double fScale = 100.0;
+  double fOffset = 30.0;
+  double gScale = 100.0;
+  double dbOffset = 0.0;
+  double spectrumSlope = 0.0;
+  int preFilterSpectrum = 1;
+  int postFilterSpectrum = 1;
+  int hold = 0;
+  int analyzerMode = 0;
+  int phase = 0;
+  double outputGain = 0.0;
+  int showReference = 0;
+  double refAgv = 0.0;
+  int analyzerShowGrid = 1;
+  int analyzerSpeed = 1000;
+  int showAddEqCurves = 1;
+  int showMusicalNote = 0;
+  int eqCheatSheet = 0;
+  int largeScope = 0;
+  int linkEq = 1;
+  double eqScale = 100.0;
+  int showCurve[5] = {1, 0, 0, 0, 0};  // all, left, right, mid, side
+  int smoothSpectrumCurve = 0;
+  int showOnlySelectedCurve = 0;
+  int showMax = 0;
+  int hiResAnalyzer = 0;
+  int frequencyTracking = 0;
+  int spectrogramMode = 0;
+  int predictivePostSpectrum = 0;
+  int deltaSpectrum = 0;
+  int mainMeterMode = 0;
+  int mainMeterChannelMode = 0;
+  int fennickLiteMode = 0;
+  int toggleTooltips = 1;
+};
+
+// The reference spectrum the display draws behind the curves: its points (frequency, level) and
+// the points resampled onto the pre-filter analyser's bins. Written only under the instance lock.
+struct ReferenceData {
+  int32_t bandCount = 0;
+  std::unique_ptr<double[]> bandFrequencies, bandLevels;
+  int32_t curveLength = 0;
+  std::unique_ptr<double[]> curve;
+  bool ready = false;  // a reference is held (from a file, a capture or a state)
+};
+
+class Pellinor : public IFxWrapper, public IFxPathes, public IFxPresetmanager, public IFxGUIScale {
+ public:
+  static constexpr const char* kChannelLayouts = "1-1 2-2";
+  static constexpr const char* kEffectName = "Pellinor";
+  static const int32_t kUniqueId;
+  static constexpr int kNumParameters = pellinor::kNumParams;
+  static constexpr int32_t kVersion = (3 << 16) | (1 << 8) | 3;  // 3.1.3
+  static constexpr const char* kVersionText = "3.1.3";
+  static constexpr int32_t kStateVersion = 4;  // of the sectioned state chunk
+  static constexpr int kEditorWidth = 872, kEditorHeight = 632;
+  static constexpr int kEditorFrameRate = 60;
+  static constexpr int kFactoryPresetCount = 15;
+  // The analysers: bins, hop divisor, channels, display resolution (134 points), delay capacity.
+  static constexpr int kAnalyserBins = 4096, kHiResAnalyserBins = 16384;
+  static constexpr int kAnalyserOverlap = 4, kAnalyserChannels = 2, kAnalyserResolution = 2;
+  static constexpr int kAnalyserDelayCapacity = 131072;
+
+  // Capture states: a chosen audio file waits for the editor's ticks, then is analysed.
+  enum CaptureState : int { kCaptureIdle = 0, kCaptureArmed = 7, kCaptureDue = 8, kCaptureRunning = 9 };
+
+  // Only CreatePlugin makes one (MakeProductObject); hostContext goes to the wrapper unchanged.
+  explicit Pellinor(void* hostContext);
+  ~Pellinor() override;
+
+  // ---- IFxBase.
+  void ApplyParameterChange(int index) override;
+  void GuiOpened() override;
+  void EditorIdle() override;
+  void GuiRefreshTick(IBounds* bounds) override;
+  void RebuildGui(int mode) override;
+  bool WriteState(IStateBuffer* chunk) override;
+  int ReadState(const IStateBuffer* chunk, int pos) override;
+  int ReadStateSelective(const IStateBuffer* chunk, int pos, bool selective) override;
+  bool ReservedQuery() override;
+
+  // ---- IFxPresetmanager.
+  int BuildFactoryPresets() override;
+  void FactoryDefaultName(PresetRecord* record) override;
+
+  // ---- The reference (PellinorReference.cpp). The file and capture operations read and write
+  // files without the instance lock and take it only to take or commit the points.
+  // The live spectrum's points into a reference-curve file; false when it cannot be written.
+  bool WriteReferenceSpectrumFile(const char* path);
+  // A reference-curve file of the reference's point count as the reference; false, the reference
+  // as it was, for a file that cannot be read or is not such a file.
+  bool ReadReferenceSpectrumFile(const char* path);
+  // The mean spectrum of a WAV or AIFF file as the reference; false, the reference as it was and
+  // captureMessage saying why, when the capture fails.
+  bool UpdateAnalyzers(const char* path);
+  // Schedules the capture of an audio file for the editor's second refresh tick from now.
+  void ArmReferenceCapture(const char* path);
+  // Under the instance lock: the points as the reference, its curve rebuilt for the rate.
+  void CommitReference(const double* frequencies, const double* levels);
+  // The reference's arrays for the pre-filter analyser's display points and bins, emptied.
+  void AllocateReference();
+
+  // ---- The editor (PellinorEditor.cpp): built once in mode 0, rescaled in place in mode 1.
+  void BuildEditorLayout(IGraphics* graphics, int mode);
+  void RefreshDisplayControls();
+
+  // ---- Members.
+  PellinorMirrors mirror;
+  EqBandState bands;
+  ReferenceData reference;
+  CSpectrumAnalyser preAnalyser, postAnalyser;  // before and after the bands
+  // The deferred capture; editor thread only.
+  int captureState = kCaptureIdle;
+  int captureTicks = 0;
+  HeapString capturePath;
+  HeapString captureMessage;  // what the last capture came to
+  // Set by processing and parameter changes, cleared by the refresh tick once it redrew.
+  std::atomic<bool> displayUpdateDue{true};
+
+  // Indices into the editor's control list, set by mode 0.
+  int backgroundControl = -1, largeBackgroundControl = -1;
+  int scopeControl = -1;
+
+ private:
+  void DeclareParameters();
+  void ApplyBandParameterChange(int index);
+  void RebuildReferenceCurve() noexcept;
+  void RunDueCapture();
+
+  bool inParameterChange = false;  // the re-entrancy guard of the parameter-change operation
+};

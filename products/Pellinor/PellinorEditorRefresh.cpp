@@ -1,0 +1,33 @@
+// What the editor does on its timer: the pending resize, the deferred reference capture and the
+// redraw of what processing and parameter changes asked for.
+#include "framework/graphics/core/IGraphics.h"
+#include "products/Pellinor/Pellinor.h"
+
+using namespace pellinor;
+
+void Pellinor::GuiRefreshTick(IBounds*) {
+  ApplyPendingResize(editor);
+  // A chosen audio file is analysed on the second tick after the choice, so that the editor has
+  // redrawn (the menu closed) before the capture holds up its thread.
+  if (captureState == kCaptureArmed && ++captureTicks > 1) {
+    captureTicks = 0;
+    captureState = kCaptureDue;
+  }
+  if (captureState == kCaptureDue) RunDueCapture();
+  displayUpdateDue.exchange(false);
+}
+
+void Pellinor::ArmReferenceCapture(const char* path) {
+  capturePath.Set(path);
+  captureTicks = 0;
+  captureState = kCaptureArmed;
+}
+
+void Pellinor::RunDueCapture() {
+  captureState = kCaptureRunning;
+  UpdateAnalyzers(capturePath.Get());
+  // Success or failure, the user is told: the file as the text, the outcome as the caption.
+  if (editor) editor->ShowMessageBox(capturePath.Get(), captureMessage.Get(), 0);
+  captureState = kCaptureIdle;
+  capturePath.Set("");
+}

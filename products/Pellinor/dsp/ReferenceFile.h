@@ -1,0 +1,27 @@
+#pragma once
+// The reference-curve file (".ref"): the points of a reference spectrum, a frequency and a level
+// each, as Pellinor saves and loads them and Orrisan loads them. Little-endian, no padding,
+// nothing after the last array, 12 + 16 n bytes:
+//   uint32 0xF0F0F001, int32 version 1, int32 n, n doubles (Hz, ascending), n doubles (levels).
+// The same points travel in Pellinor's state chunk. Readers take only whole, sound files: every
+// value finite, the frequencies strictly ascending.
+#include <cstddef>
+#include <cstdint>
+
+inline constexpr uint32_t kReferenceFileMarker = 0xF0F0F001;
+inline constexpr int32_t kReferenceFileVersion = 1;
+
+// Whether count points (count >= 1) are ones a reference can be drawn from: all finite, each
+// frequency above the one before.
+bool ValidReferencePoints(int count, const double* frequencies, const double* levels) noexcept;
+
+// Writes the points to path; the file is replaced only once the whole of it is written, so a
+// failure (false) leaves an old file as it was.
+bool WriteReferenceFile(const char* path, int count, const double* frequencies, const double* levels);
+
+// Reads a file of exactly count points into the arrays (count each). False, both arrays as they
+// were, unless the file can be read and is such a file with valid points.
+bool ReadReferenceFile(const char* path, int count, double* frequencies, double* levels);
+// The same on the bytes of a file.
+bool ParseReferenceFile(const unsigned char* bytes, size_t size, int count, double* frequencies,
+                        double* levels) noexcept;

@@ -1,0 +1,54 @@
+#pragma once
+// Pellinor's editor in a headless window: opened and closed as a host's editor view does, with
+// mouse input in editor pixels and the redraw timer advanced by hand.
+#include "framework/graphics/core/IGraphics.h"
+#include "platform/graphics/HeadlessBackend.h"
+#include "platform/graphics/WindowInput.h"
+#include "platform/graphics/WindowSystem.h"
+#include "products/Pellinor/tests/PellinorTesting.h"
+
+class PellinorEditorTest : public PellinorTest {
+ public:
+  void SetUp() override {
+    PellinorTest::SetUp();
+    platform::SetWindowBackend(nullptr);
+    host = platform::CreateWindow({nullptr, false, "HostWindow", {100, 50, 2000, 1400}, nullptr, nullptr});
+    plugin = Make();
+    ASSERT_NE(plugin, nullptr);
+    graphics = plugin->editor;
+  }
+  void TearDown() override {
+    for (int key : {platform::kKeyShift, platform::kKeyControl, platform::kKeyAlt}) platform::InjectKey(key, false);
+    if (window) Close();
+    plugin.reset();
+    platform::DestroyWindow(host);
+    platform::SetWindowBackend(nullptr);
+    PellinorTest::TearDown();
+  }
+
+  void Open() {
+    window = graphics->OpenWindow(host);
+    ASSERT_NE(window, nullptr);
+    plugin->GuiOpened();
+  }
+  void Close() {
+    plugin->GuiClosing();
+    graphics->CloseWindow();
+    window = nullptr;
+  }
+  void Ticks(int count) { platform::AdvanceClock(20 * count); }
+  platform::HeadlessBackend& Backend() { return *platform::Headless(); }
+  IControl* Control(int index) const { return graphics->GetControl(index); }
+  double Value(int index) const { return plugin->ParameterAt(index)->value; }
+  // A host's change of a parameter, in plain units, shown by the editor as the wrappers show it.
+  void SetFromHost(int index, double plain) {
+    const double normalised = plugin->ParameterAt(index)->PlainToNormalized(plain);
+    plugin->SetParameterFromHost(index, normalised);
+    graphics->ReceiveParameterValue(index, normalised, true);
+  }
+
+  PellinorPtr plugin;
+  IGraphics* graphics = nullptr;
+  platform::Window* host = nullptr;
+  platform::Window* window = nullptr;
+};
