@@ -1,5 +1,8 @@
 #include "products/Pellinor/Pellinor.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "framework/core/FourCharCode.h"
 #include "framework/core/ProductFactory.h"
 #include "framework/graphics/core/IGraphicsWin.h"
@@ -56,6 +59,15 @@ Pellinor::Pellinor(void* hostContext)
 }
 
 Pellinor::~Pellinor() = default;
+
+void Pellinor::ProcessAudioBlock(double** inputs, double** outputs, int frames) {
+  // The output gain of the bands' output; the bands themselves are not in place yet.
+  const double gain = std::pow(10.0, mirror.outputGain / 20.0);
+  const int channels = std::min(NumInputs(), NumOutputs());
+  for (int c = 0; c < channels; ++c)
+    if (inputs[c] && outputs[c])
+      for (int i = 0; i < frames; ++i) outputs[c][i] = inputs[c][i] * gain;
+}
 
 void Pellinor::GuiOpened() { SizeEditorOnOpen(editor); }
 

@@ -94,6 +94,7 @@ class Pellinor : public IFxWrapper, public IFxPathes, public IFxPresetmanager, p
 
   // ---- IFxBase.
   void ApplyParameterChange(int index) override;
+  void ProcessAudioBlock(double** inputs, double** outputs, int frames) override;
   void GuiOpened() override;
   void EditorIdle() override;
   void GuiRefreshTick(IBounds* bounds) override;
