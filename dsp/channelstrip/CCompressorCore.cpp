@@ -4,22 +4,24 @@
 #include <cmath>
 
 #include "dsp/channelstrip/StripMath.h"
+#include "dsp/loudness/LevelFollower.h"
 
-void CCompressorCore::Init(double fs) noexcept {
+void CCompressorCore::Init(double fs, double envelopeRiseS, double envelopeFallS) noexcept {
   sampleRate = fs;
   unity = 1;
   gain = gainInUse = 1;
   exponent = 0;
   gainHold.SetRate(fs);
   gainHold.mode = GainReductionHold::kHoldGain;
-  riseCoefficient = std::pow(10.0, -1 / (0.001 * fs));
-  fallCoefficient = std::pow(10.0, -1 / (0.05 * fs));
+  riseCoefficient = FallCoefficient(envelopeRiseS, fs);
+  fallCoefficient = FallCoefficient(envelopeFallS, fs);
   Reset();
 }
 
 void CCompressorCore::Setup(double thresholdDb, double r, double attackMs, double releaseMs, double rangeDb) noexcept {
   threshold = strip::DbToGain(thresholdDb);
   ratio = r;
+  upward = ratio < 1;
   exponent = 1 / ratio - 1;
   thresholdFactor = std::pow(threshold, 1 - 1 / ratio);
   attackCoefficient = strip::OnePole(attackMs, sampleRate);

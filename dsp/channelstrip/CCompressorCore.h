@@ -1,7 +1,10 @@
 #pragma once
-// The de-esser's gain computer: a static curve output = threshold (x / threshold)^(1 / ratio)
-// above the threshold, one-pole attack and release on the gain, limited by the range, with a
-// detector envelope and a held gain for the meters. A ratio below 1 expands upwards.
+// The gain computer of the de-esser and of Vardune's dynamic bands: a static curve output =
+// threshold (x / threshold)^(1 / ratio) above the threshold, one-pole attack and release on the
+// gain, limited by the range, with a detector envelope and a held gain for the meters. A ratio
+// below 1 expands upwards. The attack is the gain's move away from 1 as the level rises above the
+// threshold (down for compression, up for expansion), the release its way back, so that a
+// detector that follows the signal's magnitude sample by sample holds the move of its peaks.
 #include <algorithm>
 #include <cmath>
 
@@ -15,6 +18,7 @@ struct CCompressorCore {
   double lastDetector = 0;
   double sampleRate = 48000;
   double threshold = 1, ratio = 1;
+  bool upward = false;  // ratio below 1
   double attackCoefficient = 0, releaseCoefficient = 0;
   double rangeGain = 0;
   double rangeLow = 0, rangeHigh = 0;  // the smaller and the larger of rangeGain and its inverse
@@ -23,7 +27,9 @@ struct CCompressorCore {
   double riseCoefficient = 0, fallCoefficient = 0;
   double gainInUse = 1;
 
-  void Init(double fs) noexcept;
+  // The detector envelope rises and falls by 20 dB in the given times (0: at once); the
+  // de-esser's are 1 ms and 50 ms.
+  void Init(double fs, double envelopeRiseS = 0.001, double envelopeFallS = 0.05) noexcept;
   // Times in ms; ends with Reset.
   void Setup(double thresholdDb, double ratio, double attackMs, double releaseMs, double rangeDb) noexcept;
   double ComputeGain(double detector, bool bypass) noexcept;
@@ -34,7 +40,8 @@ struct CCompressorCore {
 inline double CCompressorCore::ComputeGain(double x, bool bypass) noexcept {
   lastDetector = x;
   const double target = x > threshold ? std::pow(x, exponent) * thresholdFactor : 1.0;
-  gain = target + (gain - target) * (target < gain ? attackCoefficient : releaseCoefficient);
+  const bool away = upward ? target > gain : target < gain;
+  gain = target + (gain - target) * (away ? attackCoefficient : releaseCoefficient);
   if (bypass) {
     gain = 1;
   } else {

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "framework/dsp/CBiquad.h"
+
 namespace {
 constexpr double kLn10Over40 = std::numbers::ln10 / 40;
 }
@@ -42,6 +44,8 @@ bool CStripEqBand::Cookbook(double a, Coefficients& c) const noexcept {
 
 void CStripEqBand::Design(int32_t newShape, double f, double bandQ, double gain, double rangeDb) noexcept {
   frequency = f <= 1 ? 1 : f >= 20000 ? 20000 : f;
+  // At or above Nyquist the cookbook's alpha changes sign and the poles leave the unit circle.
+  frequency = std::fmin(frequency, 0.99 * sampleRate / 2);
   q = bandQ < 0.1 ? 0.1 : bandQ;
   gainDb = gain;
   const double w0 = 2 * std::numbers::pi * frequency / sampleRate;
@@ -102,4 +106,8 @@ cvec::V CStripEqBand::ProcessPair(CStripEqBand& first, CStripEqBand& second, cve
   first.y1 = first.lastOutput = y[0];
   second.y1 = second.lastOutput = y[1];
   return y;
+}
+
+double CStripEqBand::MagnitudeDb(const Coefficients& c, double f) const noexcept {
+  return SectionPowerDb(c.b0, c.b1, c.b2, c.a0, c.a1, c.a2, f, sampleRate);
 }

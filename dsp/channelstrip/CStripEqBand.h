@@ -31,7 +31,7 @@ struct CStripEqBand {
     Clear();
     return true;
   }
-  // f held to [1, 20000] Hz, q to at least 0.1. An unknown shape leaves both sets as they were.
+  // f held to [1, 20000] Hz and below 0.99 of Nyquist, q to at least 0.1. An unknown shape leaves both sets as they were.
   void Design(int32_t shape, double f, double q, double gainDb, double rangeDb) noexcept;
   // Active coefficients for the linear gain gainFactor (worked out again only when it changes);
   // with process, filters x (else returns 0).
@@ -46,6 +46,9 @@ struct CStripEqBand {
   // ProcessPair at a linear gain of 1, where every shape is the identity: x as it stands, and the
   // history a step would leave (outputs equal to the inputs).
   static cvec::V PassPair(CStripEqBand& first, CStripEqBand& second, cvec::V x) noexcept;
+  // The power response in dB at f of one of the band's coefficient sets (active, atGain or
+  // atGainPlusRange, or a copy of one) at the band's rate.
+  double MagnitudeDb(const Coefficients& set, double f) const noexcept;
 
 private:
   // Cookbook coefficients of the stored shape for amplitude A = 10^(dB/40); false for an unknown shape.

@@ -314,15 +314,19 @@ void CBiquad::Design(int32_t designType, double f, double gainDb, double q, doub
   }
 }
 
-double CBiquad::MagnitudeDb(double f, double fs) const noexcept {
-  if (type == kLowPassDoubleRate || type == kFirstOrderLowPassDoubleRate) f /= 2;
+double SectionPowerDb(double b0, double b1, double b2, double a0, double a1, double a2, double f, double fs) noexcept {
   const double sn = std::sin(kPi * f / fs);
   const double d = 4 * sn * sn;
   const auto power = [d](double c0, double c1, double c2) {
     const double p = (c0 * c2 * d - ((c0 + c2) * c1 + 4 * c0 * c2)) * d + (c0 + c1 + c2) * (c0 + c1 + c2);
     return p < 1e-24 ? 1e-24 : p;
   };
-  return 10 * std::log10(power(raw.b0, raw.b1, raw.b2)) - 10 * std::log10(power(raw.a0, raw.a1, raw.a2));
+  return 10 * std::log10(power(b0, b1, b2)) - 10 * std::log10(power(a0, a1, a2));
+}
+
+double CBiquad::MagnitudeDb(double f, double fs) const noexcept {
+  if (type == kLowPassDoubleRate || type == kFirstOrderLowPassDoubleRate) f /= 2;
+  return SectionPowerDb(raw.b0, raw.b1, raw.b2, raw.a0, raw.a1, raw.a2, f, fs);
 }
 
 void CBiquad::CopyFrom(const CBiquad& other) noexcept {

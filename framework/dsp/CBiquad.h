@@ -71,6 +71,10 @@ struct CBiquad {
   void CopyFrom(const CBiquad& other) noexcept;
 };
 
+// 10 log10 |H(e^jw)|^2 at f (w = 2 pi f / fs) of the section (b0 + b1 z^-1 + b2 z^-2) /
+// (a0 + a1 z^-1 + a2 z^-2), each power floored at 1e-24: the closed form in 4 sin^2(w / 2).
+double SectionPowerDb(double b0, double b1, double b2, double a0, double a1, double a2, double f, double fs) noexcept;
+
 inline double CBiquad::ProcessSample(double x) noexcept {
   x += kAntiDenormal;
   // The history's share first, the latest output last in it; the new input enters at the end with

@@ -207,6 +207,23 @@ TEST(CCompressorCore, StaticCurveRangeAndHeldGain) {
   EXPECT_EQ(core.ComputeGain(1.0, true), 1.0);
 }
 
+TEST(CCompressorCore, BelowARatioOfOneTheAttackLiftsAndTheReleaseHoldsTheLift) {
+  CCompressorCore core;
+  core.Init(kFs);
+  core.Setup(-20, 0.5, 1, 500, -24);
+  // A 1 kHz tone's magnitude 10 dB above the threshold, sample by sample: its troughs fall below
+  // the threshold every half period, and the release keeps the lift of its peaks.
+  double g = 1;
+  for (int n = 0; n < int(kFs); ++n)
+    g = core.ComputeGain(std::fabs(std::pow(10.0, -10 / 20.0) * std::sin(2 * 3.141592653589793 * 1000 * n / kFs)),
+                         false);
+  EXPECT_NEAR(Db(g), 10, 0.5);
+  // The level gone, the lift falls back with the release: 63 % of the way in 500 ms.
+  const double lift = g;
+  for (int n = 0; n < int(0.5 * kFs); ++n) g = core.ComputeGain(0, false);
+  EXPECT_NEAR((lift - g) / (lift - 1), 1 - std::exp(-1.0), 0.01);
+}
+
 TEST(CStripDeesser, HighShelfReducesLoudSibilanceWithinItsRange) {
   CStripDeesser dees;
   dees.Init(kFs);

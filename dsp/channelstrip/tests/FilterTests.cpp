@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -366,6 +367,22 @@ TEST(CStripEqBand, DesignHoldsFrequencyAndQ) {
   EXPECT_EQ(band.q, 0.1);
   band.Design(CStripEqBand::kPeak, 30000, 1, 0, 0);
   EXPECT_EQ(band.frequency, 20000);
+}
+
+TEST(CStripEqBand, StaysBelowNyquistAndStableAtLowRates) {
+  // 20 kHz lies above Nyquist at 22.05 kHz, where every shape's design would be unstable.
+  for (int shape : {CStripEqBand::kLowShelf, CStripEqBand::kPeak, CStripEqBand::kHighShelf}) {
+    CStripEqBand band;
+    band.sampleRate = 22050;
+    band.Design(shape, 20000, 0.7, 12, -12);
+    EXPECT_DOUBLE_EQ(band.frequency, 0.99 * 22050 / 2) << "shape " << shape;
+    double largest = 0;
+    for (int n = 0; n < 20000; ++n) {
+      const double y = band.ComputeCoefficients(n % 2 ? 0.5 : -0.5, 3.0, true);
+      largest = std::max(largest, std::fabs(y));
+    }
+    EXPECT_LT(largest, 10.0) << "shape " << shape;
+  }
 }
 
 TEST(CButterworthFilter, QOfEachPairAndClear) {
