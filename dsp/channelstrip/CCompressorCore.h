@@ -32,14 +32,21 @@ struct CCompressorCore {
   void Init(double fs, double envelopeRiseS = 0.001, double envelopeFallS = 0.05) noexcept;
   // Times in ms; ends with Reset.
   void Setup(double thresholdDb, double ratio, double attackMs, double releaseMs, double rangeDb) noexcept;
-  double ComputeGain(double detector, bool bypass) noexcept;
+  double ComputeGain(double detector, bool bypass) noexcept { return ApplyTarget(detector, Target(detector), bypass); }
+  // ComputeGain in two steps: the static curve's gain for a detector level, and the gain's move
+  // toward it with the meters. Targets gives a run's targets in one vectorised pass, to within a
+  // few units in the last place of Target's.
+  double Target(double detector) const noexcept {
+    return detector > threshold ? std::exp(std::log(detector) * exponent) * thresholdFactor : 1.0;
+  }
+  void Targets(const double* detector, double* target, int count) const noexcept;
+  double ApplyTarget(double detector, double target, bool bypass) noexcept;
   // The gain hold and the detector envelope and peak back to rest.
   void Reset() noexcept;
 };
 
-inline double CCompressorCore::ComputeGain(double x, bool bypass) noexcept {
+inline double CCompressorCore::ApplyTarget(double x, double target, bool bypass) noexcept {
   lastDetector = x;
-  const double target = x > threshold ? std::pow(x, exponent) * thresholdFactor : 1.0;
   const bool away = upward ? target > gain : target < gain;
   gain = target + (gain - target) * (away ? attackCoefficient : releaseCoefficient);
   if (bypass) {

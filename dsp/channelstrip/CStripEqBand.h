@@ -10,6 +10,7 @@
 struct CStripEqBand {
   enum Shape : int32_t { kLowShelf = 0, kPeak = 1, kHighShelf = 2 };
 
+  // Normalised: a0 is 1 once designed.
   struct Coefficients {
     double b0 = 1, b1 = 0, b2 = 0, a0 = 1, a1 = 0, a2 = 0;
   };
@@ -43,6 +44,12 @@ struct CStripEqBand {
   // (first.ProcessWith(x[0], first), second.ProcessWith(x[1], first)) in one pass: the two
   // channels of a linked band on first's active coefficients, lane by lane the same operations.
   static cvec::V ProcessPair(CStripEqBand& first, CStripEqBand& second, cvec::V x) noexcept;
+  // For a band whose gain moves on every sample: the coefficients for the linear gain gainFactor
+  // (as ComputeCoefficients makes them, without keeping them), and one step of this band's
+  // history, or of two bands' as lanes, on given coefficients.
+  void CoefficientsFor(double gainFactor, Coefficients& c) const noexcept { Cookbook(std::sqrt(gainFactor), c); }
+  double StepWith(double x, const Coefficients& c) noexcept { return Step(x, c); }
+  static cvec::V ProcessPairWith(CStripEqBand& first, CStripEqBand& second, const Coefficients& c, cvec::V x) noexcept;
   // ProcessPair at a linear gain of 1, where every shape is the identity: x as it stands, and the
   // history a step would leave (outputs equal to the inputs).
   static cvec::V PassPair(CStripEqBand& first, CStripEqBand& second, cvec::V x) noexcept;
@@ -51,10 +58,97 @@ struct CStripEqBand {
   double MagnitudeDb(const Coefficients& set, double f) const noexcept;
 
 private:
-  // Cookbook coefficients of the stored shape for amplitude A = 10^(dB/40); false for an unknown shape.
+  // Cookbook coefficients of the stored shape for amplitude A = 10^(dB/40), divided by a0 (so a0
+  // is 1); false for an unknown shape.
   bool Cookbook(double a, Coefficients& c) const noexcept;
   double Step(double x, const Coefficients& c) noexcept;
 };
+
+// The dynamic bands recompute and run these on every sample: inline, one division each.
+inline bool CStripEqBand::Cookbook(double a, Coefficients& c) const noexcept {
+  const double cw = cosW0;
+  if (int32_t(shape) == kPeak) {
+    // a0 = 1 + alpha / a: every coefficient times a / (a + alpha).
+    const double r = 1 / (a + alpha), n = a * r;
+    c.b0 = (1 + alpha * a) * n;
+    c.b1 = c.a1 = -2 * cw * n;
+    c.b2 = (1 - alpha * a) * n;
+    c.a0 = 1;
+    c.a2 = (a - alpha) * r;
+    return true;
+  }
+  const double s = 2 * std::sqrt(a) * alpha;
+  double a0;
+  switch (int32_t(shape)) {
+    case kLowShelf:
+      c.b0 = a * ((a + 1) - (a - 1) * cw + s);
+      c.b1 = 2 * a * ((a - 1) - (a + 1) * cw);
+      c.b2 = a * ((a + 1) - (a - 1) * cw - s);
+      a0 = (a + 1) + (a - 1) * cw + s;
+      c.a1 = -2 * ((a - 1) + (a + 1) * cw);
+      c.a2 = (a + 1) + (a - 1) * cw - s;
+      break;
+    case kHighShelf:
+      c.b0 = a * ((a + 1) + (a - 1) * cw + s);
+      c.b1 = -2 * a * ((a - 1) + (a + 1) * cw);
+      c.b2 = a * ((a + 1) + (a - 1) * cw - s);
+      a0 = (a + 1) - (a - 1) * cw + s;
+      c.a1 = 2 * ((a - 1) - (a + 1) * cw);
+      c.a2 = (a + 1) - (a - 1) * cw - s;
+      break;
+    default:
+      return false;
+  }
+  // Divided by a0 here, so that the recursion has no division on its path.
+  const double inverse = 1 / a0;
+  c.b0 *= inverse;
+  c.b1 *= inverse;
+  c.b2 *= inverse;
+  c.a0 = 1;
+  c.a1 *= inverse;
+  c.a2 *= inverse;
+  return true;
+}
+
+inline double CStripEqBand::Step(double x, const Coefficients& c) noexcept {
+  x += 1e-24;
+  const double y = c.b0 * x + c.b1 * x1 + c.b2 * x2 - c.a1 * y1 - c.a2 * y2;
+  x2 = x1;
+  x1 = x;
+  y2 = y1;
+  y1 = y;
+  lastOutput = y;
+  return y;
+}
+
+inline double CStripEqBand::ComputeCoefficients(double x, double gainFactor, bool process) noexcept {
+  if (gainFactor != activeFactor) {
+    Cookbook(std::sqrt(gainFactor), active);
+    activeFactor = gainFactor;
+  }
+  return process ? Step(x, active) : 0.0;
+}
+
+inline cvec::V CStripEqBand::ProcessPair(CStripEqBand& first, CStripEqBand& second, cvec::V in) noexcept {
+  return ProcessPairWith(first, second, first.active, in);
+}
+
+inline cvec::V CStripEqBand::ProcessPairWith(CStripEqBand& first, CStripEqBand& second, const Coefficients& c,
+                                             cvec::V in) noexcept {
+  using Lanes = cvec::V;
+  const Lanes x = in + 1e-24;
+  const Lanes y = c.b0 * x + c.b1 * Lanes{first.x1, second.x1} + c.b2 * Lanes{first.x2, second.x2} -
+                  c.a1 * Lanes{first.y1, second.y1} - c.a2 * Lanes{first.y2, second.y2};
+  first.x2 = first.x1;
+  second.x2 = second.x1;
+  first.x1 = x[0];
+  second.x1 = x[1];
+  first.y2 = first.y1;
+  second.y2 = second.y1;
+  first.y1 = first.lastOutput = y[0];
+  second.y1 = second.lastOutput = y[1];
+  return y;
+}
 
 inline cvec::V CStripEqBand::PassPair(CStripEqBand& first, CStripEqBand& second, cvec::V x) noexcept {
   first.x2 = first.x1;
