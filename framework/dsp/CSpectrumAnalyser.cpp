@@ -171,6 +171,27 @@ void CSpectrumAnalyser::PushSamples(const double* const* x, int32_t frames, int3
   }
 }
 
+void CSpectrumAnalyser::PushChannelMode(const double* const* x, int32_t frames, int32_t channels,
+                                        int32_t mode) noexcept {
+  switch (mode) {
+    case 0:
+      PushSamples(x, frames, channels, -1, false);
+      break;
+    case 1:
+    case 2:
+      PushSamples(x, frames, channels, mode - 1, false);
+      break;
+    case 3:
+      PushSamples(x, frames, channels, 0, true);
+      break;
+    case 4:
+      if (channels >= 2) PushSamples(x, frames, channels, 1, true);
+      break;
+    default:
+      break;
+  }
+}
+
 void CSpectrumAnalyser::TransformFrame() noexcept {
   for (int32_t j = 0; j < transformLength; ++j) transform[j] = frame[j] * window[j];
   transform[transformLength] = transform[transformLength + 1] = 0;

@@ -67,6 +67,9 @@ struct CSpectrumAnalyser {
   // x[channel][frame]. selector: a channel, or -1 for the sum; in pair mode with two or more
   // channels 0 is mid and 1 side. Frames beyond a full ring are dropped.
   void PushSamples(const double* const* x, int32_t frames, int32_t channels, int32_t selector, bool pairMode) noexcept;
+  // By the equalisers' "Analyzer Mode": 0 the sum of the channels, 1 the first, 2 the second,
+  // 3 the mid (of one channel: that channel), 4 the side; what one channel cannot give, nothing.
+  void PushChannelMode(const double* const* x, int32_t frames, int32_t channels, int32_t mode) noexcept;
   void ProcessPending() noexcept;
   void ComputeCurves() noexcept;
 

@@ -57,36 +57,12 @@ void Morvane::ApplyOutputGain(double** out, int frames, int channels) noexcept {
     for (int i = 0; i < frames; ++i) out[c][i] *= factor;
 }
 
-namespace {
-
-// "Analyzer Mode": 0 the sum, 1 left, 2 right, 3 mid, 4 side. The analyser drops what its
-// ring has no room for, and anything a mono instance cannot give.
-void FeedAnalyser(CSpectrumAnalyser& analyser, int mode, const double* const* x, int frames, int channels) noexcept {
-  switch (mode) {
-    case 0:
-      analyser.PushSamples(x, frames, channels, -1, false);
-      break;
-    case 1:
-    case 2:
-      analyser.PushSamples(x, frames, channels, mode - 1, false);
-      break;
-    case 3:
-    case 4:
-      analyser.PushSamples(x, frames, channels, mode - 3, true);
-      break;
-    default:
-      break;
-  }
-}
-
-}  // namespace
-
 void Morvane::FeedInputAnalyser(double** in, int frames, int channels) noexcept {
-  if (!analysersIdle) FeedAnalyser(inputAnalyser, mirror.analyzerSource, in, frames, channels);
+  if (!analysersIdle) inputAnalyser.PushChannelMode(in, frames, channels, mirror.analyzerSource);
 }
 
 void Morvane::FeedOutputAnalyser(double** out, int frames, int channels) noexcept {
-  if (!analysersIdle) FeedAnalyser(outputAnalyser, mirror.analyzerSource, out, frames, channels);
+  if (!analysersIdle) outputAnalyser.PushChannelMode(out, frames, channels, mirror.analyzerSource);
 }
 
 void Morvane::ProcessAnalysers() {

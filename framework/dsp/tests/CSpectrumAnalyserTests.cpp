@@ -201,6 +201,27 @@ TEST(CSpectrumAnalyser, SelectorsPickChannelsSumsMidAndSide) {
   }
 }
 
+TEST(CSpectrumAnalyser, AnalyzerModesOfOneAndTwoChannels) {
+  CSpectrumAnalyser a;
+  ASSERT_TRUE(a.Setup(4096, 4, 2, 2, 0, kFs));
+  const double left[1] = {0.5}, right[1] = {0.1};
+  const double* x[2] = {left, right};
+  // mode, channels, the value analysed (nan: nothing)
+  const double none = std::nan("");
+  struct { int mode, channels; double value; } cases[] = {
+      {0, 2, 0.6}, {1, 2, 0.5}, {2, 2, 0.1}, {3, 2, 0.3}, {4, 2, 0.2}, {5, 2, none},
+      {0, 1, 0.5}, {1, 1, 0.5}, {2, 1, none}, {3, 1, 0.5}, {4, 1, none},
+  };
+  for (const auto& c : cases) {
+    a.Reset();
+    a.PushChannelMode(x, 1, c.channels, c.mode);
+    ASSERT_EQ(a.pending, std::isnan(c.value) ? 0 : 1) << c.mode << " " << c.channels;
+    if (a.pending) {
+      EXPECT_DOUBLE_EQ(a.ring[0], c.value) << c.mode << " " << c.channels;
+    }
+  }
+}
+
 TEST(CSpectrumAnalyser, InputDelayHoldsTheSignalBack) {
   CSpectrumAnalyser a;
   ASSERT_TRUE(a.Setup(4096, 4, 1, 2, 1000, kFs));
