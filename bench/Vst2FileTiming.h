@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
@@ -13,16 +14,63 @@
 
 namespace bench {
 
-// One plug-in file of a timed series and the normalised values (index, value) it is set to.
+// A setting by the parameter's name and the value its display shows: a number in the
+// parameter's unit, or a value text ("on", "2x").
+struct DisplayedSetting {
+  std::string name;
+  std::string value;
+};
+
+// Sets each parameter to a normalised value whose display shows the setting: a number found by
+// bisection over the (rising) display, the first value that shows it; a text by a search over
+// the normalised range. Each value is shown after a short block, as some files update their
+// display only while they process. False for a name or value the file does not have.
+inline bool ApplyDisplayedSettings(vst2::Vst2Plugin& plugin, const std::vector<DisplayedSetting>& settings) {
+  const std::vector<hosting::ParameterInfo> parameters = plugin.Parameters();
+  const int channels = std::max(plugin.NumInputs(), plugin.NumOutputs());
+  std::vector<std::vector<double>> scratch(size_t(channels), std::vector<double>(16, 0.0));
+  std::vector<double*> buffers;
+  for (auto& channel : scratch) buffers.push_back(channel.data());
+  auto shown = [&](int index, double x) {
+    plugin.SetParameter(index, x);
+    plugin.Process(buffers.data(), buffers.data(), 16);
+    return plugin.ParameterText(index, x);
+  };
+  for (const DisplayedSetting& setting : settings) {
+    int index = -1;
+    for (int i = 0; i < int(parameters.size()); ++i)
+      if (parameters[size_t(i)].name == setting.name) index = i;
+    if (index < 0) return false;
+    char* end = nullptr;
+    const double target = std::strtod(setting.value.c_str(), &end);
+    if (end == setting.value.c_str() || *end) {
+      int step = 0;
+      while (step <= 1000 && shown(index, step / 1000.0) != setting.value) ++step;
+      if (step > 1000) return false;
+      continue;
+    }
+    double low = 0.0, high = 1.0;
+    for (int step = 0; step < 40; ++step) {
+      const double mid = 0.5 * (low + high);
+      (std::strtod(shown(index, mid).c_str(), nullptr) < target ? low : high) = mid;
+    }
+    plugin.SetParameter(index, high);
+  }
+  return true;
+}
+
+// One plug-in file of a timed series: the normalised values (index, value) it is set to, then
+// the displayed ones.
 struct Vst2Stage {
   std::string path;
   std::vector<std::pair<int, double>> settings;
+  std::vector<DisplayedSetting> displayed = {};
 };
 
 // Loads each file of the series, sets its values, and processes input (two channels of equal
 // length; any further inputs of a file, a side chain, silent) through the files one after the
-// other in blocks of `block` frames once per iteration. A file that does not load or start is
-// reported as the benchmark's error.
+// other in blocks of `block` frames once per iteration. A file that does not load or start, or
+// lacks a setting, is reported as the benchmark's error.
 inline void TimeVst2Series(benchmark::State& state, const std::vector<Vst2Stage>& series, double rate, int block,
                            const std::vector<float> (&input)[2]) {
   struct Loaded {
@@ -47,6 +95,10 @@ inline void TimeVst2Series(benchmark::State& state, const std::vector<Vst2Stage>
       return;
     }
     for (const auto& [index, value] : series[s].settings) stage.plugin->SetParameter(index, value);
+    if (!ApplyDisplayedSettings(*stage.plugin, series[s].displayed)) {
+      state.SkipWithError(("a setting the plug-in " + series[s].path + " does not have").c_str());
+      return;
+    }
     const vst2::EffectRecord* effect = stage.plugin->Effect();
     stage.silent.assign(size_t(std::max(effect->numInputs - 2, 0)), std::vector<float>(size_t(block)));
     stage.out.assign(size_t(std::max(effect->numOutputs, 2)), std::vector<float>(size_t(block)));
@@ -74,8 +126,9 @@ inline void TimeVst2Series(benchmark::State& state, const std::vector<Vst2Stage>
 
 // One file of the series form.
 inline void TimeVst2File(benchmark::State& state, const std::string& path, double rate, int block,
-                         const std::vector<float> (&input)[2], const std::vector<std::pair<int, double>>& settings) {
-  TimeVst2Series(state, {{path, settings}}, rate, block, input);
+                         const std::vector<float> (&input)[2], const std::vector<std::pair<int, double>>& settings,
+                         const std::vector<DisplayedSetting>& displayed = {}) {
+  TimeVst2Series(state, {{path, settings, displayed}}, rate, block, input);
 }
 
 }  // namespace bench

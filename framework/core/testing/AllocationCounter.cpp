@@ -6,20 +6,27 @@
 
 namespace {
 std::atomic<long> gNewCount{0};
+thread_local long tThreadNewCount = 0;
+
+void Count() noexcept {
+  gNewCount.fetch_add(1, std::memory_order_relaxed);
+  ++tThreadNewCount;
+}
 }  // namespace
 
 long AllocationCount() noexcept { return gNewCount.load(std::memory_order_relaxed); }
+long ThreadAllocationCount() noexcept { return tThreadNewCount; }
 
 // The replacements pair malloc with free; the compiler cannot see that through the operators.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
-  gNewCount.fetch_add(1, std::memory_order_relaxed);
+  Count();
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  gNewCount.fetch_add(1, std::memory_order_relaxed);
+  Count();
   return std::malloc(size ? size : 1);
 }
 void* operator new[](std::size_t size) { return operator new(size); }

@@ -1,7 +1,7 @@
 // The audio path's guarantees under automation: every parameter takes a random value every 32
 // samples while noise is processed, in every oversampling mode; the output stays finite and the
-// processing itself allocates nothing (the parameter changes may: they are set-up). Counts every
-// allocation of this program.
+// processing itself allocates nothing on the audio thread (the parameter changes may: they are
+// set-up). Counts every allocation of this program.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -46,9 +46,9 @@ TEST_F(MorvaneRealtime, RandomParametersEvery32SamplesKeepTheOutputFiniteAndTheB
       // The recording wrapper notes the host calls; emptied, its record keeps its room, so
       // after the first blocks only the plug-in could allocate.
       plugin->ClearCalls();
-      const long before = AllocationCount();
+      const long before = ThreadAllocationCount();
       plugin->ProcessDoubleBlock(ip, 4, op, 2, kBlock);
-      if (b >= 10) processingNews += AllocationCount() - before;
+      if (b >= 10) processingNews += ThreadAllocationCount() - before;
       for (auto& channel : out)
         for (double v : channel) ASSERT_TRUE(std::isfinite(v)) << "block " << b;
     }
