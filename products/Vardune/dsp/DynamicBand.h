@@ -35,7 +35,9 @@ struct DynamicBand {
   // gives the live coefficients the display draws.
   CStripEqBand eq[2];
   CStripEqBand curve;
-  CCrossoverBank split[2];  // by channel, for a dynamic high shelf
+  // By channel, for a dynamic high shelf: the high-pass and the low-pass of a Linkwitz-Riley split
+  // at the band frequency (the crossover bank's two-band split), which sum to an all-pass.
+  CButterworthFilter split[2][2];
   LevelFollower smoother;   // of the gain factor, 90 % of a step within one period of the frequency
   double rate = 48000;
   double makeupDb = 0, makeup = 1;
@@ -53,6 +55,14 @@ struct DynamicBand {
   // the detector signal through the detector filters.
   void ProcessBlock(double* x1, double* x2, const double* d1, const double* d2, int frames, int32_t channelMode,
                     bool isStatic, bool listen, bool filterDetector) noexcept;
+
+  // On runs of at most kChunk samples: the detector's levels with the gain computer's targets for
+  // them, then the band (static: no levels).
+  static constexpr int kChunk = 256;
+  void DetectorLevels(const double* d1, const double* d2, int frames, int32_t channelMode, bool filterDetector,
+                      double* level, double* target) noexcept;
+  void ProcessRun(double* x1, double* x2, const double* level, const double* target, int frames, int32_t channelMode,
+                  bool listen) noexcept;
 
   // The live coefficients for the display: the shelf or peak at makeup x the dynamic gain of the
   // last sample (dynamic), or at the makeup (static).
