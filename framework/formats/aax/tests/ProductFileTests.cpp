@@ -40,6 +40,8 @@ const ProductCase kProducts[] = {
       {kAAX_StemQuad, kAAX_StemQuad}, {kAAX_Stem5_0, kAAX_Stem5_0}, {kAAX_Stem5_1, kAAX_Stem5_1},
       {kAAX_Stem6_1, kAAX_Stem6_1}, {kAAX_Stem7_1, kAAX_Stem7_1}},
      false, 189, {185, 186}},
+    {"Vardune", "com.Quenfield.aax.Vardune", 1, AAX_FourChar("QV33"), 0x00030103,
+     {{kAAX_StemMono, kAAX_StemMono}, {kAAX_StemStereo, kAAX_StemStereo}}, true, 120},
 };
 
 std::string NameOf(const std::string& bundle) {

@@ -1,0 +1,244 @@
+#pragma once
+// Vardune, the six-band dynamic equaliser with side chain: one object per plug-in instance, built
+// on the format wrapper of the build (FxWrapper.h).
+//
+// Threads: the host's audio thread runs the blocks under the instance lock; every parameter
+// change (the host's, the editor's, a state or preset load) runs under the same lock. What the
+// editor shows of the audio (band and main meters, the bands' live curves) the audio thread
+// publishes through meter hand-overs; what it shows of the settings (the bands' static and range
+// curves and their states) the parameter changes publish the same way. The editor reads only
+// what it fetched, never the band records or the value mirrors.
+#include <atomic>
+#include <cstdint>
+
+#include "dsp/eq/LiteLoudnessMatcher.h"
+#include "dsp/eq/OversamplingChain.h"
+#include "dsp/eq/display/EqBandEditor.h"
+#include "framework/core/IFxPathes.h"
+#include "framework/core/IFxPresetmanager.h"
+#include "framework/core/MeterHandover.h"
+#include "framework/dsp/CResonantBandPass.h"
+#include "framework/dsp/CSampleRing.h"
+#include "framework/dsp/CSpectrumAnalyser.h"
+#include "framework/dsp/MainMeters.h"
+#include "framework/formats/FxWrapper.h"
+#include "framework/graphics/core/IFxGUIScale.h"
+#include "products/Vardune/VarduneParameters.h"
+#include "products/Vardune/dsp/DynamicBand.h"
+
+// The band parameters as the processing reads them, rounded as the parameter changes keep them.
+struct VarduneBands {
+  int active[vardune::kBands];
+  int lastActive[vardune::kBands];  // the mode a band switched back on returns to
+  int type[vardune::kBands];
+  int channelMode[vardune::kBands];
+  double frequency[vardune::kBands];
+  double q[vardune::kBands];
+  double makeup[vardune::kBands];
+  double threshold[vardune::kBands];
+  double ratio[vardune::kBands];
+  double attack[vardune::kBands];
+  double release[vardune::kBands];
+  double range[vardune::kBands];
+  int solo[vardune::kBands];
+  int sideChain[vardune::kBands];  // "ExtSC"
+};
+
+// One member per parameter outside the bands, kept equal to it by the parameter-change operation
+// (whole numbers for integers and enumerations). The initial values are the declared defaults.
+struct VarduneMirrors {
+  int guiScale = 2;
+  int oversampling = 1;  // the factor of "OS Mode"
+  int ab = 1;
+  int analyzerMode = 0;
+  double fScale = 100, fOffset = 30, gScale = 100, dbOffset = 0, slope = 0;
+  int preFilterSpectrum = 1, sidechainSpectrum = 0, postFilterSpectrum = 1;
+  int hold = 0;
+  int analyzerShowGrid = 1;
+  int showPreFilterCurves = 0;
+  int linkEq = 1;
+  double eqScale = 100;
+  double outputGain = 0;
+  double analyzerSpeed = 1000;
+  int showMusicalNote = 0;
+  int eqCheatSheet = 0;
+  int showCurve[5] = {1, 0, 0, 0, 0};  // all, left, right, mid, side
+  int smoothSpectrumCurve = 0;
+  int showOnlySelectedCurve = 0;
+  int showMax = 0;
+  int averaging = 0, live = 1;  // from "Analyzer Speed": its maximum averages
+  int hiResAnalyzer = 0;
+  int frequencyTracking = 0;
+  int spectrogramMode = 0;
+  int predictivePostSpectrum = 0;
+  int largeScope = 0;
+  double mix = 100;
+  int toggleTooltips = 1;
+  int grMeterMode = 0;
+  int mainMeterMode = 0;
+  int mainChannelMode = 0;
+  int fennickLiteMode = 0;
+  int monitor = 0;
+  int deltaSpectrum = 0;
+};
+
+class Vardune : public IFxWrapper, public IFxPresetmanager, public IFxPathes, public IFxGUIScale {
+ public:
+  // What the build declares to the host.
+  static const char* const kChannelLayouts;
+  static constexpr int kNumParameters = vardune::kNumParams;
+  static constexpr int32_t kVersion = (3 << 16) | (1 << 8) | 3;  // 3.1.3
+  static constexpr const char* kVersionText = "3.1.3";
+  static constexpr int kEditorWidth = 1060, kEditorHeight = 696;
+  static constexpr int kEditorFrameRate = 60;
+  static constexpr int kOfflineFrameRate = 6;
+
+  // Only CreatePlugin makes one (MakeProductObject); hostContext goes to the wrapper unchanged.
+  explicit Vardune(void* hostContext);
+  ~Vardune() override;
+
+  // ---- IFxBase.
+  void ResetProcessing() override;
+  void ApplyParameterChange(int index) override;
+  void ProcessAudioBlock(double** inputs, double** outputs, int frames) override;
+  void GuiOpened() override;
+  void GuiRefreshTick(IBounds* bounds) override;
+
+  // ---- IFxPresetmanager.
+  int BuildFactoryPresets() override;
+  void FactoryDefaultName(PresetRecord* record) override;
+
+  // ---- Set-up (under the instance lock, never during a block).
+  // Bands, meters, analysers and the oversampling chain for the core's rate and the factor.
+  void SetUpForSampleRate();
+  // In host samples: what the oversampling chain delays the signal by.
+  int LatencySamples() const noexcept;
+
+  // ---- Audio path (audio thread). A block of any length runs in slices of kSliceFrames host
+  // samples, so that no buffer depends on the host's block size; the band chain runs on at most
+  // kChainFrames samples at a time.
+  static constexpr int kSliceFrames = 1024;
+  static constexpr int kChainFrames = 4096;
+  static constexpr int kMaxInputs = 4, kMaxOutputs = 2;
+  static constexpr int kAnalyserDelayCapacity = 131072;
+  void ProcessSlice(double** in, double** out, int frames, int inputs, int outputs) noexcept;
+  // The routing of the main and side-chain inputs and the six bands in series, with the mix:
+  // at the host rate or inside the oversampling chain.
+  void ProcessBandChain(const double* const* in, double* const* out, int frames, int inputs, int outputs) noexcept;
+
+  // ---- What the editor shows, fetched on the editor's thread.
+  // One editor frame of the meters, in linear units as the audio thread measured them: per band
+  // its detector envelope and maximum and its gain with meter ballistics and its deepest (or,
+  // below a ratio of 1, highest) gain since the last reset; the main meters in dB (-1e9 for
+  // silence) and their clip lamps. Published about 60 times a second of audio, never offline.
+  struct MeterReadings {
+    struct Band {
+      double envelope = 0, maximum = 0, gain = 1, heldGain = 1;
+    } band[vardune::kBands];
+    double levelDb[2] = {-1e9, -1e9};
+    double maximumDb[2] = {-1e9, -1e9};
+    double clipLamp[2] = {};
+  };
+  MeterHandover<MeterReadings> meterHandover;
+  // What the editor shows of the bands' settings and curves: per band whether it takes part in
+  // the curves, its threshold, its coefficient sets at the makeup (fixed), at its fullest move
+  // (range) and at the gain of the last sample (live), and its detector filter, all at the
+  // processing rate; "AB" and "GR Meter Mode". Published by every parameter change and with
+  // each set of meter readings.
+  struct BandDisplay {
+    struct Band {
+      int active = 0, solo = 0, channelMode = 0;
+      double threshold = 0;
+      CStripEqBand::Coefficients fixed, range, live;
+      CBiquad::Coefficients detector{};
+    } band[vardune::kBands];
+    double rate = 0;
+    int ab = 1, grMeterMode = 0;
+  };
+  MeterHandover<BandDisplay> bandDisplay;
+  // A band's meters as the editor draws them (bars 0..1 of their controls, dB and texts), from
+  // the last readings and settings fetched: the detector level and its maximum on -60..+12 dB,
+  // the threshold marker on -60..0 dB, the gain with meter ballistics and its held extreme
+  // scaled by "GR Meter Mode" (x2 for 6 dB, x4 for 3 dB). While "AB" is 0 the meters rest.
+  struct BandMeterView {
+    double level = 0, maximum = 0, threshold = 0, gain = 0, heldGain = 0;
+    double levelDb = -144, gainDb = 0, heldGainDb = 0;  // unscaled, for the display's dial
+    char maximumText[16] = {}, heldGainText[16] = {};
+  };
+  static BandMeterView MakeBandMeterView(const MeterReadings::Band& readings, double thresholdDb, int ab,
+                                         int grMeterMode) noexcept;
+  // A main meter (0 the first, 1 the second): its level bar, maximum bar, maximum text and lamp.
+  struct MainMeterView {
+    double level = 0, maximum = 0, lamp = 0;
+    char maximumText[16] = {};
+  };
+  static MainMeterView MakeMainMeterView(const MeterReadings& readings, int side) noexcept;
+  // The display's response callback and the calls around its reads of the curves: a band's
+  // detector-filter curve (band >= 0), or the sum of the bands taking part on a channel mode
+  // (band -1) of one curve kind (0 live, 1 fixed, 2 range; a static band's range is its fixed
+  // curve). Reads the set BeginCurveRead fetched.
+  double BandResponseDb(double frequency, int channelMode, int band, int curveKind) const noexcept;
+  static double BandResponseCallback(void* plugin, double frequency, int channelMode, int band, int curveKind);
+  static void BeginCurveRead(void* plugin);
+  // Requests from the editor that the audio thread carries out at the start of its next block:
+  // a bit per band whose meters restart.
+  std::atomic<uint32_t> meterResetRequests{0};
+  void RequestBandMeterReset(uint32_t bandMask) noexcept;
+
+  // ---- Members.
+  VarduneMirrors mirror;
+  VarduneBands bands;
+  // The bands' types as the display and the band editing know them: the shared shape codes.
+  static int DisplayTypeCode(int type) noexcept;
+  int displayType[vardune::kBands];
+  // The display's band and view edits over the band parameters, the mirrors and the view.
+  EqBandEditor bandEditor{MakeBandEditor()};
+  DynamicBand band[vardune::kBands];
+
+  // Processing set-up: the host rate the last set-up used, and the block size.
+  double processingRate = 44100;
+  int processingBlockSize = 0;
+  int32_t latencySamples = 0;
+  int refreshPeriodSamples = 1;
+  int refreshCounter = 0;
+  // Band listen: a resonant band pass per channel on the chain while the user listens.
+  bool listenOn = false;
+  double listenDamping = 0.5, listenFrequency = 10, listenGainDb = 0;
+  struct ListenSection {
+    CResonantBandPass design;
+    double s1 = 0, s2 = 0;
+  } listen[2];
+  void SetUpListen() noexcept;
+  CSpectrumAnalyser preAnalyser, sideChainAnalyser, postAnalyser;
+  MainMeters mainMeters;
+  LiteLoudnessMatcher levelMatch;
+  OversamplingChain oversampling;
+  CSampleRing deltaDelay[2];  // the input delayed by the latency, for the delta monitor
+  // Work channels, made once: the host's inputs and outputs of a slice, the band chain's pair.
+  double** inputCopy = nullptr;   // kMaxInputs of kSliceFrames
+  double** outputCopy = nullptr;  // kMaxOutputs of kSliceFrames
+  double** chainCopy = nullptr;   // kMaxOutputs of kChainFrames
+  // Set by every parameter change; the editor's refresh tick clears it.
+  std::atomic<bool> displayDataChanged{true};
+
+ private:
+  EqBandEditor MakeBandEditor();
+  void DeclareParameters();
+  void InitialiseBands(double fs) noexcept;
+  void SetUpBand(int b) noexcept;
+  void SetUpMeters() noexcept;
+  void SetUpAnalyser(CSpectrumAnalyser& analyser, bool delayed) noexcept;
+  void ApplyAnalyserDelay() noexcept;
+  void ApplyAnalyserDecay() noexcept;
+  void RebuildOversamplingChain();
+  void ApplyBandParameterChange(int index, bool& bandsChanged);
+  void ResetBandMeters() noexcept;
+  bool AnyBandUsesSideChain() const noexcept;
+  void FeedAnalysers(CSpectrumAnalyser& analyser, bool on, double* const* x, int frames, int channels) noexcept;
+  void CountRefresh(int frames) noexcept;
+  void PublishMeterReadings() noexcept;
+  void PublishCurves() noexcept;
+  void FreeBuffers() noexcept;
+
+  bool mInParameterChange = false;  // the re-entry flag of ApplyParameterChange
+};
