@@ -31,6 +31,9 @@ TEST_F(VarduneRealtime, RandomParametersEvery32SamplesKeepTheOutputFiniteAndTheB
     for (auto& channel : out) channel.resize(kBlock);
     double* ip[4] = {in[0].data(), in[1].data(), in[2].data(), in[3].data()};
     double* op[2] = {out[0].data(), out[1].data()};
+    // A latency change is reported from the block that takes it; the record gets room for such
+    // calls now, so that its growth is not counted as the plug-in's.
+    for (int i = 0; i < 8; ++i) plugin->RequestHostRefresh();
     long processingNews = 0;
     for (int b = 0; b < kBlocks; ++b) {
       for (int index = 0; index < plugin->NumParameters(); ++index) {
