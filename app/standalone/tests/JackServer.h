@@ -1,13 +1,14 @@
 #pragma once
 // A JACK server of its own for a test: jackd on the dummy back end under a name no other test
-// uses, made the default server of this process, waited for, and always stopped; and a probe
-// client that plays a counting signal into ports and records what comes back.
+// uses, made the default server of this process, waited for, and stopped with the test or with
+// its process; and a probe client that plays a counting signal into ports and records what comes
+// back.
 #include <fcntl.h>
 #include <jack/jack.h>
 #include <jack/midiport.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,8 +20,6 @@
 
 #include "platform/os/Thread.h"
 #include "platform/os/testing/WaitFor.h"
-
-extern char** environ;
 
 class JackServer {
  public:
@@ -37,27 +36,31 @@ class JackServer {
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    if (posix_spawnp(&mPid, "jackd", &actions, nullptr, argv.data(), environ) != 0) mPid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    // Ready once a client can join it without starting a server of its own and the dummy
-    // device's ports are there.
-    for (int i = 0; mPid > 0 && i < 200 && !mReady; ++i) {
-      jack_status_t status;
-      if (jack_client_t* client = jack_client_open("qf-wait", JackNoStartServer, &status)) {
-        if (const char** ports = jack_get_ports(client, "system:", nullptr, 0)) {
-          int count = 0;
-          while (ports[count]) ++count;
-          mReady = count >= 4;
-          jack_free(ports);
-        }
-        jack_client_close(client);
-      }
-      if (!mReady) platform::SleepMs(50);
+    const pid_t test = getpid();
+    mPid = fork();
+    if (mPid == 0) {
+      // The server dies with the thread that made it, also when a timeout kills the test with no
+      // destructor run: a server left behind holds its place in JACK's server registry for ever,
+      // and a few of them keep every later test from starting one.
+      if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || getppid() != test) _exit(127);
+      const int null = open("/dev/null", O_WRONLY);
+      if (null >= 0) dup2(null, 1), dup2(null, 2);
+      if (null > 2) close(null);
+      execvp("jackd", argv.data());
+      _exit(127);
     }
+    // Ready once a client can join it without starting a server of its own and the dummy
+    // device's ports are there; never, if the server ends first.
+    mReady = mPid > 0 && platform::WaitFor([&] {
+      int status;
+      if (waitpid(mPid, &status, WNOHANG) == mPid) {
+        mPid = -1;
+        return true;
+      }
+      if (Joinable()) return true;
+      platform::SleepMs(20);  // each refused client prints a line: not too many of them
+      return false;
+    }) && mPid > 0;
   }
   ~JackServer() {
     Stop();
@@ -67,8 +70,21 @@ class JackServer {
   JackServer& operator=(const JackServer&) = delete;
 
   bool Ready() const { return mReady; }
+  pid_t Pid() const { return mPid; }
 
  private:
+  bool Joinable() const {
+    jack_status_t status;
+    jack_client_t* client = jack_client_open("qf-wait", JackNoStartServer, &status);
+    if (!client) return false;
+    int count = 0;
+    if (const char** ports = jack_get_ports(client, "system:", nullptr, 0)) {
+      while (ports[count]) ++count;
+      jack_free(ports);
+    }
+    jack_client_close(client);
+    return count >= 4;
+  }
   void Stop() {
     if (mPid <= 0) return;
     kill(mPid, SIGTERM);

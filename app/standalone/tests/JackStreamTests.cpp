@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
 
 #include "app/standalone/StandaloneAudio.h"
@@ -77,6 +81,34 @@ TEST(JackStream, PassThroughProductRunsTwoSecondsInSubBlocks) {
     EXPECT_LE(mismatches, xruns * 4 * 256 * 2) << "delay " << delay << ", " << xruns << " overruns";
   }
   EXPECT_TRUE(closedBeforeDelete);
+}
+
+// A test killed by a timeout runs no destructor; its server must go all the same, or stale
+// servers fill JACK's registry and no later test can start one.
+TEST(JackStream, ServerEndsWithAKilledTestProcess) {
+  // The killed process's children come to this one, which can then see the server end.
+  ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  const pid_t test = fork();
+  ASSERT_GE(test, 0);
+  if (test == 0) {
+    JackServer server(48000, 256);
+    const pid_t pid = server.Ready() ? server.Pid() : -1;
+    if (write(pipeFds[1], &pid, sizeof pid) != sizeof pid) _exit(1);
+    for (;;) pause();  // until killed
+  }
+  pid_t server = -1;
+  const bool told = read(pipeFds[0], &server, sizeof server) == sizeof server;
+  close(pipeFds[0]);
+  close(pipeFds[1]);
+  kill(test, SIGKILL);
+  waitpid(test, nullptr, 0);
+  ASSERT_TRUE(told && server > 0) << "jackd did not start";
+  const bool ended = platform::WaitFor([&] { return waitpid(server, nullptr, WNOHANG) == server; });
+  if (!ended) kill(server, SIGKILL), waitpid(server, nullptr, 0);
+  prctl(PR_SET_CHILD_SUBREAPER, 0);
+  EXPECT_TRUE(ended);
 }
 
 }  // namespace
