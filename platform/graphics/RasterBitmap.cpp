@@ -3,6 +3,7 @@
 #include <cairo.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <new>
 
 namespace platform {
@@ -67,6 +68,16 @@ const uint32_t* RasterBitmap::Row(int y) const noexcept {
 uint32_t RasterBitmap::Pixel(int x, int y) const noexcept {
   if (x < 0 || y < 0 || x >= mWidth || y >= mHeight) return 0;
   return Row(y)[x];
+}
+
+cairo_t* RasterBitmap::NewContext() const noexcept {
+  if (!mSurface) return nullptr;
+  cairo_t* cr = cairo_create(mSurface);
+  if (mClipped) {
+    cairo_rectangle(cr, mClip.left, mClip.top, std::max(0, mClip.Width()), std::max(0, mClip.Height()));
+    cairo_clip(cr);
+  }
+  return cr;
 }
 
 void RasterBitmap::MarkDirty() noexcept {

@@ -8,6 +8,7 @@
 #include "platform/graphics/Rect.h"
 
 typedef struct _cairo_surface cairo_surface_t;
+typedef struct _cairo cairo_t;
 
 namespace platform {
 
@@ -32,6 +33,17 @@ public:
   void MarkDirty() noexcept;
   void Clear(uint32_t premultipliedArgb = 0) noexcept;
 
+  // While a clip is set, what the kit draws on the bitmap stays inside it: a window repainting
+  // part of itself changes nothing else. Writes through Row ignore it.
+  void SetClip(const Rect& area) noexcept {
+    mClip = area;
+    mClipped = true;
+  }
+  void ClearClip() noexcept { mClipped = false; }
+  // A cairo context that draws on the bitmap within its clip; the caller destroys it. Null for
+  // an empty bitmap.
+  cairo_t* NewContext() const noexcept;
+
   // The cairo image surface over the pixels; null for an empty bitmap.
   cairo_surface_t* Surface() const noexcept { return mSurface; }
   // The same pixels seen as opaque (alpha byte ignored), for modes that do not use the
@@ -54,6 +66,8 @@ private:
   unsigned char* mData = nullptr;  // mPixels, or the adopted memory
   cairo_surface_t* mSurface = nullptr;
   cairo_surface_t* mOpaque = nullptr;
+  Rect mClip;
+  bool mClipped = false;
 };
 
 // A bitmap in memory. Create returns null for a negative size, a size above kMaxSide on

@@ -195,7 +195,7 @@ bool RasterCachedFont::DrawText(RasterBitmap* dest, const char* text, int length
   }
 
   dest->Row(0);
-  cairo_t* cr = cairo_create(dest->Surface());
+  cairo_t* cr = dest->NewContext();
   if (!(flags & kTextNoClip)) {
     cairo_rectangle(cr, rect.left, rect.top, rect.Width(), rect.Height());
     cairo_clip(cr);

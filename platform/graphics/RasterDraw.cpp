@@ -23,7 +23,7 @@ float ClampOpacity(float opacity) noexcept { return opacity < 0.0f ? 0.0f : opac
 // One cairo context per call: the kit keeps no drawing state between calls.
 class Context {
 public:
-  explicit Context(RasterBitmap* dest) noexcept : mCr(cairo_create(dest->Surface())) {}
+  explicit Context(RasterBitmap* dest) noexcept : mCr(dest->NewContext()) {}
   ~Context() {
     cairo_destroy(mCr);
   }

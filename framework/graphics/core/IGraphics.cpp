@@ -273,8 +273,15 @@ bool Touches(const IBounds& b, const IBounds& area) {
 bool IGraphics::PaintControls(const IBounds& area) {
   const int count = mControls.Count();
   if (count == 0) return true;
+  // Each control draws whole, but only the area being painted changes: outside it a control
+  // under others would cover them, which are not painted again, and the drawing would no longer
+  // be what the window shows.
+  auto clipTo = [this](const IBounds& b) {
+    if (mDrawBitmap) mDrawBitmap->SetClip(b.ToRect());
+  };
   if (paintAllInArea) {
     drawArea = area;
+    clipTo(drawArea);
     for (int i = 0; i < count; ++i) {
       IControl* control = GetControl(i);
       if (control->paintSkipped) continue;
@@ -285,6 +292,7 @@ bool IGraphics::PaintControls(const IBounds& area) {
     }
   } else if (GetControl(0)->NeedsRedraw()) {
     drawArea = GetControl(0)->drawBounds;
+    clipTo(drawArea);
     for (int i = 0; i < count; ++i) {
       IControl* control = GetControl(i);
       if (control->paintSkipped) continue;
@@ -296,6 +304,7 @@ bool IGraphics::PaintControls(const IBounds& area) {
       IControl* dirty = GetControl(i);
       if (!dirty->NeedsRedraw()) continue;
       drawArea = dirty->drawBounds;
+      clipTo(drawArea);
       for (int j = 0; j < count; ++j) {
         IControl* control = GetControl(j);
         if (control->hidden) continue;
@@ -304,6 +313,7 @@ bool IGraphics::PaintControls(const IBounds& area) {
       dirty->TakeRedrawFlag();
     }
   }
+  if (mDrawBitmap) mDrawBitmap->ClearClip();
   return PresentToScreen(area);
 }
 

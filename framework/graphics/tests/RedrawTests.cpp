@@ -62,6 +62,23 @@ TEST_F(RedrawTest, OnlyControlsInTheDirtyAreaArePainted) {
   EXPECT_EQ(knob->paints, knobPaints);  // outside the area all along
 }
 
+// The background panel under every control is painted again with each of them; what it fills
+// outside the area being repainted would cover the others there, in the drawing but not on the
+// screen, so a picture of the editor (its drawing) would show other than the window.
+TEST_F(RedrawTest, ARepaintOfOneControlLeavesTheDrawingAsTheWindowShowsIt) {
+  knob->colour = IArgbColour(255, 220, 60, 60);
+  Ticks(2);
+  pad->RefreshValue(false);
+  Ticks(1);
+  EXPECT_EQ(editor->DrawBitmap()->Pixel(40, 40), 0xffdc3c3cu);  // the knob, outside the pad's area
+  std::unique_ptr<platform::RasterMemBitmap> shown = platform::SnapshotWindow(*window);
+  ASSERT_NE(shown, nullptr);
+  int differing = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) differing += shown->Pixel(x, y) != editor->DrawBitmap()->Pixel(x, y);
+  EXPECT_EQ(differing, 0);
+}
+
 // A text in the control's style, centred in its bounds.
 class LabelControl : public IControl {
  public:
