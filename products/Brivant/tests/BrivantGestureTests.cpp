@@ -1,6 +1,7 @@
 // The editing rules of Brivant's parameter-change operation as the user's edits reach it: the
 // test binds an invisible control to each parameter it edits, in the editor's headless window,
 // and clicks it; what the host sets goes through SetParameterFromHost.
+#include <cmath>
 #include <memory>
 
 #include "framework/graphics/core/IControl.h"
@@ -85,6 +86,27 @@ TEST_F(BrivantGesture, PickingAModuleSwapsTheSlots) {
   EXPECT_EQ(plugin->routing[8], 2);
   EXPECT_GE(SentCount(kRoutingPos0 + 2), 1);
   EXPECT_GE(SentCount(kRoutingPos0 + 8), 1);
+}
+
+// A +12 dB bell before Limit1 at a -6 dBFS ceiling: nothing above the ceiling. Swapped by a
+// gesture, the limiter sees the dry signal and the bell's gain comes out in full.
+TEST_F(BrivantGesture, SwappingTheLimiterBehindTheBoost) {
+  Edit(kFilter0MF_freq, 1000);
+  Edit(kFilter0MF_gain, 12);
+  Edit(kLimit0_Ceiling, -6);
+  Edit(kLimit0_offon, 1);
+  const std::vector<double> x = Tone(9600, 1000, 0.25);
+  Channels out = RunBlocks(*plugin, {x, x}, 2, 512);
+  EXPECT_LE(20 * std::log10(MaxAbs(out[0], 4800)), -6 + 0.01);
+  plugin->ClearCalls();
+  Edit(kRoutingPos0 + int{kEq1}, kLimit1);
+  EXPECT_EQ(Value(kRoutingPos0 + int{kLimit1}), kEq1);
+  EXPECT_GE(SentCount(kRoutingPos0 + int{kEq1}), 1);
+  EXPECT_GE(SentCount(kRoutingPos0 + int{kLimit1}), 1);
+  // Once the limiter has let go of the reduction it had.
+  RunBlocks(*plugin, {x, x}, 2, 512);
+  out = RunBlocks(*plugin, {x, x}, 2, 512);
+  EXPECT_NEAR(20 * std::log10(MaxAbs(out[0], 4800) / 0.25), 12, 0.2);
 }
 
 // The volume links: a linked edit the partner cannot follow is set back; the in/out link moves

@@ -1,6 +1,9 @@
 // Brivant's RTAS build through our RTAS host side.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "platform/hosting/testing/ValidationBattery.h"
 #include "platform/rtas/host/RtasHost.h"
 
@@ -20,6 +23,44 @@ TEST(BrivantRtas, DescribesAMonoAndAStereoTypeWithTheSideChain) {
     EXPECT_EQ(type.InputStem(), i);
     EXPECT_EQ(type.OutputStem(), i);
   }
+}
+
+// A limiter switched on while blocks run back to back: the latency the host reads moves from the
+// next block on, and an impulse leaves where it says.
+TEST(BrivantRtas, ALatencyChangeReachesTheHostAndMatchesTheImpulse) {
+  std::string error;
+  auto module = rtas::host::RtasModule::Load(QF_BRIVANT_RTAS, &error);
+  ASSERT_TRUE(module) << error;
+  auto instance = module->CreateInstanceOfType(1);
+  ASSERT_TRUE(instance);
+  ASSERT_TRUE(instance->Setup(48000, 256, false));
+  ASSERT_TRUE(instance->SetActive(true));
+  const auto parameters = instance->Parameters();
+  int limiter = -1;
+  for (size_t i = 0; i < parameters.size(); ++i)
+    if (parameters[i].name == "Limit0 Off/On") limiter = int(i);
+  ASSERT_GE(limiter, 0);
+  constexpr int kFrames = 256;
+  std::vector<float> left(kFrames), right(kFrames), side(kFrames), outL(kFrames), outR(kFrames);
+  const float* in[] = {left.data(), right.data(), side.data()};
+  float* out[] = {outL.data(), outR.data()};
+  ASSERT_TRUE(instance->ProcessFloat(in, out, kFrames));
+  EXPECT_EQ(instance->LatencySamples(), 0);
+  ASSERT_TRUE(instance->SetParameter(limiter, 1.0, 0));
+  ASSERT_TRUE(instance->ProcessFloat(in, out, kFrames));
+  const int latency = instance->LatencySamples();
+  EXPECT_GE(latency, 128);
+  // The impulse at the start of a block, then silence until it has come out.
+  left[0] = right[0] = 0.5f;
+  int peakAt = -1;
+  float peak = 0;
+  for (int block = 0; block * kFrames < latency + kFrames; ++block) {
+    ASSERT_TRUE(instance->ProcessFloat(in, out, kFrames));
+    left[0] = right[0] = 0;
+    for (int i = 0; i < kFrames; ++i)
+      if (std::fabs(outL[size_t(i)]) > peak) peak = std::fabs(outL[size_t(i)]), peakAt = block * kFrames + i;
+  }
+  EXPECT_EQ(peakAt, latency);
 }
 
 using hosting::testing::BatteryTarget;
