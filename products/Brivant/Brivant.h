@@ -231,6 +231,9 @@ class Brivant : public IFxWrapper, public IFxPathes, public IFxPresetmanager, pu
     bool active[brivant::kSoloModules] = {};
     int32_t placement[brivant::kSoloModules] = {};
     bool anySolo = false;
+    // The modules of the routing that have something to do this block, in slot order.
+    int32_t runs[brivant::kModuleSlots] = {};
+    int32_t runCount = 0;
     bool soloDelay[2] = {};  // Limit1's, Limit2's delay in use
     bool bypass = false;
     bool analog = false, saturation = false, clip = false, gainDisplay = false;
@@ -238,6 +241,12 @@ class Brivant : public IFxWrapper, public IFxPathes, public IFxPresetmanager, pu
     bool monitorInPlace = false;
     bool phaseInvert[2] = {};
   } chain;
+  // The main meters' inputs (In left, In right, Out left, Out right) of a piece of a block, fed to
+  // the meters after the piece, a pair at a time, so that the two meters' work overlaps.
+  static constexpr int kMeterPiece = 256;
+  double meterInputs[4][kMeterPiece] = {};
+  int meterFrame = 0;  // where the current sample's go
+  void FeedMainMeters(int frames) noexcept;
   // Set per sample by a dynamics module with its side-chain monitor on.
   bool monitorTaken = false;
   double monitorPair[2] = {};

@@ -51,6 +51,26 @@ void Brivant::PrepareChain(int chainOutputs) noexcept {
   chain.monitorInPlace = mirror[kMonitorMode1] == 1;
   chain.phaseInvert[0] = mirror[kPhase0Invert] != 0;
   chain.phaseInvert[1] = mirror[kPhase1Invert] != 0;
+  // A module that is off is skipped once its meter has come to rest: fed its rest value, a
+  // detector at rest stays there for the whole block.
+  chain.runCount = 0;
+  for (int slot = 0; slot < kModuleSlots; ++slot) {
+    const int module = routing[slot];
+    bool runs = true;
+    if (module == kNoise) {
+      runs = chain.analog;
+    } else if (module == kSat) {
+      runs = chain.saturation;
+    } else if (const int solo = SoloModuleOf(module); solo >= 0 && !chain.active[solo]) {
+      runs = false;
+      for (int m = 0; m < kSettingsModules; ++m) {
+        if (kSettingsModuleParams[m].solo != solo) continue;
+        const CPeakHoldDetector& d = gainDetector[kModuleDetectors + m];
+        runs = d.envelope != 0 || d.state == CPeakHoldDetector::kHolding;
+      }
+    }
+    if (runs) chain.runs[chain.runCount++] = module;
+  }
 }
 
 bool Brivant::SideChainInUse() const noexcept {
@@ -74,20 +94,34 @@ void Brivant::RunModuleChain(const double* const* in, double* const* out, int n,
   }
   double* outL = out[0];
   double* outR = outCh >= 2 ? out[1] : nullptr;
-  for (int i = 0; i < n; ++i) {
-    double left = Finite(l[i]), right = Finite(r[i]);
-    if (chain.bypass) {
-      left = bypassRing[0].Process(left);
-      right = bypassRing[1].Process(right);
-    } else {
-      // The rings stay current, so that bypass switched on gives the delayed input at once.
-      bypassRing[0].Process(left);
-      bypassRing[1].Process(right);
-      ProcessModuleChainSample(left, right, Finite(a[i]), Finite(b[i]));
+  for (int start = 0; start < n; start += kMeterPiece) {
+    const int end = std::min(n, start + kMeterPiece);
+    for (int i = start; i < end; ++i) {
+      double left = Finite(l[i]), right = Finite(r[i]);
+      if (chain.bypass) {
+        left = bypassRing[0].Process(left);
+        right = bypassRing[1].Process(right);
+      } else {
+        // The rings stay current, so that bypass switched on gives the delayed input at once.
+        bypassRing[0].Process(left);
+        bypassRing[1].Process(right);
+        meterFrame = i - start;
+        ProcessModuleChainSample(left, right, Finite(a[i]), Finite(b[i]));
+      }
+      outL[i] = left;
+      if (outR) outR[i] = right;
+      UpdateMeterDisplays();
     }
-    outL[i] = left;
-    if (outR) outR[i] = right;
-    UpdateMeterDisplays();
+    if (!chain.bypass) FeedMainMeters(end - start);
+  }
+}
+
+void Brivant::FeedMainMeters(int frames) noexcept {
+  for (int pair = 0; pair < 4; pair += 2) {
+    for (int i = 0; i < frames; ++i) {
+      mainMeter[pair].Feed(meterInputs[pair][i], 1);
+      mainMeter[pair + 1].Feed(meterInputs[pair + 1][i], 2);
+    }
   }
 }
 
@@ -102,19 +136,17 @@ void Brivant::ProcessModuleChainSample(double& left, double& right, double sideA
   if (chain.phaseInvert[0]) left = -left;
   if (chain.phaseInvert[1]) right = -right;
   const double inLeft = left, inRight = right;
-  for (int slot = 0; slot < kModuleSlots; ++slot) {
-    switch (routing[slot]) {
+  for (int r = 0; r < chain.runCount; ++r) {
+    switch (chain.runs[r]) {
       case kInputMeter:
-        mainMeter[0].Feed(left, 1);
-        mainMeter[1].Feed(right, 2);
+        meterInputs[0][meterFrame] = left;
+        meterInputs[1][meterFrame] = right;
         break;
       case kGate1: RunDynamicsModule(kDynGate1, left, right, sideA, sideB); break;
       case kGate2: RunDynamicsModule(kDynGate2, left, right, sideA, sideB); break;
       case kNoise:
-        if (chain.analog) {
-          left += (platform::Random() / 32767.0 * 2 - 1) * noiseAmplitude[0];
-          right += (platform::Random() / 32767.0 * 2 - 1) * noiseAmplitude[1];
-        }
+        left += (platform::Random() / 32767.0 * 2 - 1) * noiseAmplitude[0];
+        right += (platform::Random() / 32767.0 * 2 - 1) * noiseAmplitude[1];
         break;
       case kEq1: RunEqModule(0, left, right); break;
       case kEq2: RunEqModule(1, left, right); break;
@@ -123,10 +155,8 @@ void Brivant::ProcessModuleChainSample(double& left, double& right, double sideA
       case kComp1: RunDynamicsModule(kDynComp1, left, right, sideA, sideB); break;
       case kComp2: RunDynamicsModule(kDynComp2, left, right, sideA, sideB); break;
       case kSat:
-        if (chain.saturation) {
-          left = saturator[0].Process(left);
-          right = saturator[1].Process(right);
-        }
+        left = saturator[0].Process(left);
+        right = saturator[1].Process(right);
         break;
       case kLimit1: RunLimiterModule(0, left, right); break;
       case kLimit2: RunLimiterModule(1, left, right); break;
@@ -271,8 +301,8 @@ void Brivant::FinishSample(double& left, double& right, double inLeft, double in
     right = clippedRight;
   }
   Feed(gainDetector[kClipDetector], std::min(clipLeft, clipRight));
-  mainMeter[2].Feed(left, 1);
-  mainMeter[3].Feed(right, 2);
+  meterInputs[2][meterFrame] = left;
+  meterInputs[3][meterFrame] = right;
   double out[2];
   strip::ApplyStereoPlacement(out, chain.monitorPlacement, left, right, 0, 0, 1.0, chain.monitorInPlace);
   if (chain.gainDisplay) {
