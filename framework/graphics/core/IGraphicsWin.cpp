@@ -8,7 +8,6 @@
 
 #include "framework/core/IFxBase.h"
 #include "framework/core/IParamValue.h"
-#include "framework/core/ParseKiloNumber.h"
 #include "framework/graphics/core/IControl.h"
 #include "framework/graphics/core/IKeyCode.h"
 #include "framework/graphics/core/LoadPngResource.h"
@@ -335,21 +334,10 @@ void IGraphicsWin::CommitEntry() {
     mEntryControl->AcceptTextEntry(text.c_str());
     return;
   }
+  // The parameter's own reading of a text, as a host's text is read: what it refuses (no number,
+  // one out of range or not finite) changes nothing.
   double plain = 0.0;
-  if (mEntryParam->type == kParamEnum || mEntryParam->type == kParamBool) {
-    int listed = 0;
-    if (mEntryParam->FindValueForText(text.c_str(), &listed)) {
-      plain = listed;
-    } else {
-      // Such fields take digits only: a typed number is the value, anything else changes nothing.
-      char* end = nullptr;
-      plain = std::strtod(text.c_str(), &end);
-      if (text.empty() || *end != '\0') return;
-    }
-  } else {
-    plain = ParseKiloNumber(text.c_str());
-    if (mEntryParam->negateDisplay) plain = -plain;
-  }
+  if (!mEntryParam->PlainFromText(text.c_str(), &plain)) return;
   // A typed value is an edit of its own.
   const bool bound = mEntryControl->IsBound() && plug;
   if (bound) BeginEdit(mEntryControl->paramIndex);

@@ -93,6 +93,26 @@ TEST_F(TextEntryTest, UnmatchedTextLeavesAListedValueAlone) {
   EXPECT_DOUBLE_EQ(plug->ParameterAt(kMode)->value, 7.0);
 }
 
+// The field is read as a host's text is (the parameter's own rule): what the filter lets through,
+// or a text given when it opens, that is no number of the range changes nothing.
+TEST_F(TextEntryTest, TextThatIsNoValueOfTheRangeChangesNothing) {
+  IParamValue* parameter = plug->ParameterAt(kFreq);
+  for (const char* text : {"nan", "inf", "-inf", "1e999", "30k", "-5", "", "k", "3 dB"}) {
+    editor->OpenTextEntry(freq, &freq->textStyle, freq->drawBounds, text, parameter);
+    ASSERT_NE(editor->EntryField(), nullptr) << text;
+    Press(platform::kKeyEnter);
+    Ticks(1);
+    EXPECT_EQ(editor->EntryField(), nullptr) << text;
+    EXPECT_DOUBLE_EQ(parameter->value, 1000.0) << text;
+    EXPECT_TRUE(plug->CallsOf(HostCallKind::SendValue).empty()) << text;
+  }
+  // The unit, and the ends of the range as displayed, are read as a host's text is.
+  editor->OpenTextEntry(freq, &freq->textStyle, freq->drawBounds, "20000 Hz", parameter);
+  Press(platform::kKeyEnter);
+  Ticks(1);
+  EXPECT_DOUBLE_EQ(parameter->value, 20000.0);
+}
+
 TEST_F(TextEntryTest, FreeTextGoesToTheControl) {
   editor->OpenTextEntry(pad, &pad->textStyle, pad->drawBounds, "name", nullptr);
   platform::InjectText("two");  // over the selected text
