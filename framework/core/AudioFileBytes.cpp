@@ -1,8 +1,12 @@
 #include "framework/core/AudioFileBytes.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <string>
+
+#include "platform/os/RegularFile.h"
 
 namespace audiofile {
 
@@ -17,6 +21,15 @@ int64_t RegularFileSize(std::FILE* f) {
   struct stat st;
   if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
   return int64_t(st.st_size);
+}
+
+File OpenForReading(const char* path) {
+  std::string reason;
+  const int fd = platform::OpenRegularFileForReading(path, &reason);
+  if (fd < 0) return nullptr;
+  File file(fdopen(fd, "rb"));
+  if (!file) close(fd);
+  return file;
 }
 
 uint64_t BytesLeft(std::FILE* f) {

@@ -38,6 +38,9 @@ bool ReadLe32(std::FILE* f, uint32_t* v);
 
 // The size of a regular file, -1 for anything else (a device or pipe has no end to count to).
 int64_t RegularFileSize(std::FILE* f);
+// The file at path opened for reading when it is a regular file, else null: a FIFO fails at once
+// instead of waiting for a writer, a device instead of reading without end.
+File OpenForReading(const char* path);
 // Bytes from the position to the end of a regular file; 0 past the end or for anything else.
 uint64_t BytesLeft(std::FILE* f);
 

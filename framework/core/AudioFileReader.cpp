@@ -180,7 +180,7 @@ int AudioFileReader::LoadRaw(const char* path, uint32_t offset, uint32_t maxFram
   coding.rate = rate;
   coding.mask = mask;
   if (!path || !*path) return -1;
-  File file(std::fopen(path, "rb"));
+  File file = OpenForReading(path);
   if (!file) return -1;
   const int64_t size = RegularFileSize(file.get());
   if (size < 0) return -1;

@@ -33,8 +33,8 @@ double AudioFileReader::ReadExtended(const unsigned char* bytes) noexcept {
 
 int AudioFileReader::Open(const char* path, uint32_t startFrame, uint32_t maxFrames, bool headerOnly) noexcept {
   if (!path || !*path) return -1;
-  File file(std::fopen(path, "rb"));
-  if (!file || RegularFileSize(file.get()) < 0) return -1;
+  File file = OpenForReading(path);
+  if (!file) return -1;
   unsigned char id[4];
   if (!ReadBytes(file.get(), id, 4)) return -6;
   switch (Be32(id)) {
