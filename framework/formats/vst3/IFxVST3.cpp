@@ -79,8 +79,9 @@ uint64_t IFxVST3::SpeakerArrangementForChannelCount(int channels) noexcept {
     case 10: return 0x2D03F;
     default: break;
   }
-  if (channels >= 12 && channels <= 32 && channels % 2 == 0)
-    return channels == 32 ? 0xFFFFFFFFull : (uint64_t{1} << channels) - 1;
+  // Beyond the named layouts, the first speakers, one per channel: a count without a mask would
+  // give its bus no channel at all.
+  if (channels >= 11 && channels <= 32) return channels == 32 ? 0xFFFFFFFFull : (uint64_t{1} << channels) - 1;
   return 0;
 }
 
@@ -109,7 +110,7 @@ vst3::Result IFxVST3::initialize(vst3::FUnknown* context) {
 
 void IFxVST3::AddBuses() {
   const int mainInputs = NumInputs() - mSideChain;
-  if (mainInputs >= 1 && mainInputs <= 32 && SpeakerArrangementForChannelCount(mainInputs) != 0) {
+  if (mainInputs >= 1 && mainInputs <= 32) {
     auto add = [this](const std::string& name, int channels, int32_t type, uint32_t flags) {
       audioInputs.Add(std::make_unique<vst3::AudioBus>(name.c_str(), type, flags,
                                                        SpeakerArrangementForChannelCount(channels)));

@@ -23,9 +23,9 @@ TEST(SpeakerArrangement, TheMaskOfEveryChannelCount) {
       {8, 0x63F},
       {9, 0x73F},
       {10, 0x2D03F},
-      {11, 0},
+      {11, 0x7FF},
       {12, 0xFFF},
-      {13, 0},
+      {13, 0x1FFF},
       {14, 0x3FFF},
       {16, 0xFFFF},
       {18, 0x3FFFF},
@@ -35,7 +35,7 @@ TEST(SpeakerArrangement, TheMaskOfEveryChannelCount) {
       {26, 0x3FFFFFF},
       {28, 0xFFFFFFF},
       {30, 0x3FFFFFFF},
-      {31, 0},
+      {31, 0x7FFFFFFF},
       {32, 0xFFFFFFFF},
       // Outside 1 to 32 channels, no arrangement.
       {0, 0},
@@ -47,7 +47,9 @@ TEST(SpeakerArrangement, TheMaskOfEveryChannelCount) {
       {INT_MAX, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(IFxVST3::SpeakerArrangementForChannelCount(c.channels), c.mask) << c.channels;
-  for (int odd = 11; odd <= 31; odd += 2) EXPECT_EQ(IFxVST3::SpeakerArrangementForChannelCount(odd), 0u) << odd;
+  // Every count of 1 to 32 has one speaker a channel, so its bus has as many channels.
+  for (int channels = 1; channels <= 32; ++channels)
+    EXPECT_EQ(__builtin_popcountll(IFxVST3::SpeakerArrangementForChannelCount(channels)), channels) << channels;
 }
 
 }  // namespace
