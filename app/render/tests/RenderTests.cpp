@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sndfile.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,11 +29,10 @@
 #include "app/render/tests/DelayPlugin.h"
 #include "framework/core/PresetDocument.h"
 #include "platform/graphics/RasterPng.h"
-#include "platform/os/Thread.h"
+#include "platform/os/testing/ChildProcess.h"
+#include "platform/os/testing/WaitFor.h"
 #include "platform/vst2/Vst2Plugin.h"
 #include "products/Morvane/Morvane.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -44,57 +42,6 @@ std::string ReadText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
-
-bool WaitFor(const std::function<bool()>& condition, int ms) {
-  for (int waited = 0; waited < ms; ++waited) {
-    if (condition()) return true;
-    platform::SleepMs(1);
-  }
-  return condition();
-}
-
-// qf-render as a program of its own, for what only a whole process shows: the signals that end
-// it, the limits a shell sets. Its output goes to log; the three signals start at their default
-// actions, whatever the test was started with.
-class RenderProgram {
- public:
-  RenderProgram(std::vector<std::string> args, const std::string& log) {
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&defaults, signal);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-    if (posix_spawn(&mPid, argv[0], &actions, &attributes, argv.data(), environ) != 0) mPid = -1;
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-  }
-  ~RenderProgram() {
-    if (mPid <= 0) return;
-    kill(mPid, SIGKILL);
-    waitpid(mPid, nullptr, 0);
-  }
-  pid_t Pid() const { return mPid; }
-  void Signal(int signal) const { kill(mPid, signal); }
-  // The wait status once it ended within ms, else nothing.
-  std::optional<int> Wait(int ms) {
-    int status = 0;
-    if (mPid <= 0 || !WaitFor([&] { return waitpid(mPid, &status, WNOHANG) == mPid; }, ms)) return std::nullopt;
-    mPid = -1;
-    return status;
-  }
-
- private:
-  pid_t mPid = -1;
-};
 
 class RenderFolder : public ::testing::Test {
  protected:
@@ -342,14 +289,14 @@ TEST_F(RenderFolder, AnInterruptedRenderLeavesNothingBehind) {
   const std::string in = WriteDemo("in.wav", 30.0);
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(strsignal(signal));
-    RenderProgram render({QF_RENDER_PROGRAM, QF_MORVANE_VST3, in, Path("out.wav"), "--param",
-                          "Vrd Quality Mode=Ultra 2", "--param", "OS Mode=4x"},
-                         Path("log.txt"));
+    platform::ChildProcess render({QF_RENDER_PROGRAM, QF_MORVANE_VST3, in, Path("out.wav"), "--param",
+                                   "Vrd Quality Mode=Ultra 2", "--param", "OS Mode=4x"},
+                                  Path("log.txt"));
     ASSERT_GT(render.Pid(), 0);
     const std::string unfinished = Path(".out.wav.partial-" + std::to_string(render.Pid()));
-    ASSERT_TRUE(WaitFor([&] { return fs::exists(unfinished); }, 120000)) << ReadText(Path("log.txt"));
+    ASSERT_TRUE(platform::WaitFor([&] { return fs::exists(unfinished); })) << ReadText(Path("log.txt"));
     render.Signal(signal);
-    const std::optional<int> status = render.Wait(120000);
+    const std::optional<int> status = render.Wait();
     ASSERT_TRUE(status);
     EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == signal) << *status << ReadText(Path("log.txt"));
     EXPECT_FALSE(fs::exists(unfinished));
@@ -368,8 +315,8 @@ TEST_F(RenderFolder, OddInputsAndOutputsSayWhat) {
   for (int k = 0; k < 2; ++k) {
     std::vector<std::string> args = {QF_RENDER_PROGRAM, QF_MORVANE_VST2};
     args.insert(args.end(), fifos[k].begin(), fifos[k].end());
-    RenderProgram render(args, Path("log.txt"));
-    const std::optional<int> status = render.Wait(120000);
+    platform::ChildProcess render(args, Path("log.txt"));
+    const std::optional<int> status = render.Wait();
     ASSERT_TRUE(status) << "waits for a writer of the FIFO";
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1);
     EXPECT_NE(ReadText(Path("log.txt")).find(says[k]), std::string::npos) << ReadText(Path("log.txt"));
@@ -377,10 +324,10 @@ TEST_F(RenderFolder, OddInputsAndOutputsSayWhat) {
   {
     // As a full disk refuses a write: a limit on the file size, its signal ignored, makes writes
     // past it fail (the shell's blocks are of 512 or 1024 bytes: the output needs far more).
-    RenderProgram render({"/bin/sh", "-c", "trap '' XFSZ; ulimit -f 64; exec \"$0\" \"$@\"", QF_RENDER_PROGRAM,
-                          QF_MORVANE_VST3, in, Path("out.wav")},
-                         Path("log.txt"));
-    const std::optional<int> status = render.Wait(120000);
+    platform::ChildProcess render({"/bin/sh", "-c", "trap '' XFSZ; ulimit -f 64; exec \"$0\" \"$@\"", QF_RENDER_PROGRAM,
+                                   QF_MORVANE_VST3, in, Path("out.wav")},
+                                  Path("log.txt"));
+    const std::optional<int> status = render.Wait();
     ASSERT_TRUE(status);
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << ReadText(Path("log.txt"));
     EXPECT_NE(ReadText(Path("log.txt")).find("out.wav: cannot be written (File too large)"), std::string::npos)
