@@ -41,7 +41,7 @@ StandaloneAudio::StandaloneAudio(SettingsRecords& settings, int maxStreamingChan
 StandaloneAudio::~StandaloneAudio() { StopAndClose(); }
 
 bool StandaloneAudio::CreateAudioDriver() {
-  CloseStream();
+  StopAndClose();
   mDevice.reset();
   try {
     mDevice = std::make_unique<RtAudio>(mSettings.current.driver == 1 ? RtAudio::UNIX_JACK : RtAudio::LINUX_ALSA);
@@ -98,24 +98,17 @@ bool StandaloneAudio::StreamOpen() const { return mDevice && mDevice->isStreamOp
 
 bool StandaloneAudio::StreamRunning() const { return mDevice && mDevice->isStreamRunning(); }
 
-void StandaloneAudio::CloseStream() {
+void StandaloneAudio::StopAndClose() {
   if (!mDevice || !mDevice->isStreamOpen()) return;
+  // Aborted, not stopped: the library's JACK stop waits for its callback's wake-up without
+  // holding the mutex that wake-up needs, so a wake-up that comes first is missed and the stop
+  // waits for ever. An abort drops what is queued and waits for nothing.
   try {
     if (mDevice->isStreamRunning()) mDevice->abortStream();
   } catch (const RtAudioError& error) {
     error.printMessage();
   }
   mDevice->closeStream();
-}
-
-void StandaloneAudio::StopAndClose() {
-  if (!mDevice) return;
-  try {
-    if (mDevice->isStreamRunning()) mDevice->stopStream();
-  } catch (const RtAudioError& error) {
-    error.printMessage();
-  }
-  if (mDevice->isStreamOpen()) mDevice->closeStream();
 }
 
 bool StandaloneAudio::Fail(std::string reason) {
@@ -172,7 +165,7 @@ bool StandaloneAudio::StartAudioFromSettings() {
   if (outputs == 0)
     return Fail("The device \"" + outputInfo.name + "\" has no output channel " + std::to_string(s.out1) + ".");
 
-  CloseStream();
+  StopAndClose();
   unsigned frames = SettingNumber(s.iovs);
   unsigned signalVectorSize = SettingNumber(s.sigvs);
   DebugPrint("\ntrying to start audio stream @ %u sr, %u iovs, %u sigvs\nindev = %d:%s\noutdev = %d:%s\n", rate,

@@ -46,8 +46,8 @@ class StandaloneAudio {
   // channels, or the library refuses; StartError then says which, as stderr does.
   bool StartAudioFromSettings();
   const std::string& StartError() const noexcept { return mStartError; }
-  // Stops and closes the stream (library errors printed); the shell calls it before it deletes
-  // the plug-in.
+  // Stops (drops what is queued) and closes the stream, library errors printed; the shell calls
+  // it before it deletes the plug-in.
   void StopAndClose();
   bool StreamOpen() const;
   bool StreamRunning() const;
@@ -71,7 +71,6 @@ class StandaloneAudio {
   void ProcessDeviceBuffer(double* output, const double* input, unsigned frames, bool xrun) noexcept;
 
  private:
-  void CloseStream();
   bool Fail(std::string reason);
 
   SettingsRecords& mSettings;
