@@ -14,6 +14,7 @@
 #include "dsp/eq/LiteLoudnessMatcher.h"
 #include "dsp/eq/OversamplingChain.h"
 #include "dsp/eq/display/EqBandEditor.h"
+#include "framework/graphics/scope/IScope.h"
 #include "framework/core/IFxPathes.h"
 #include "framework/core/IFxPresetmanager.h"
 #include "framework/core/MeterHandover.h"
@@ -181,9 +182,91 @@ class Vardune : public IFxWrapper, public IFxPresetmanager, public IFxPathes, pu
   static double BandResponseCallback(void* plugin, double frequency, int channelMode, int band, int curveKind);
   static void BeginCurveRead(void* plugin);
   // Requests from the editor that the audio thread carries out at the start of its next block:
-  // a bit per band whose meters restart.
+  // a bit per band whose meters restart, and one for the main meters.
+  static constexpr uint32_t kMainMeterReset = 1u << vardune::kBands;
   std::atomic<uint32_t> meterResetRequests{0};
   void RequestBandMeterReset(uint32_t bandMask) noexcept;
+
+  // ---- The editor's commands (codes above the parameters, run by ApplyParameterChange) and the
+  // band handlers they and the display call, on the display's selected band. Every change is the
+  // user's edit, entered through the editor, so the host records it; the parameter change it
+  // causes returns at once (the command's is running), so each one copies the value read back
+  // into the band mirrors as that change would. Each reports what it changed.
+  enum Command : int {
+    kCommandDisplay = 122,
+    kCommandPresetSaved = 123,
+    kCommandSaveDefault = 124,
+    kCommandToggleAllStaticDynamic = 125,
+    kCommandResetAnalyzerView = 127,
+    kCommandResetSpectra = 128,
+    kCommandAllFrequencies = 129,
+    kCommandAllQs = 130,
+    kCommandAllGains = 131,
+    kCommandAllThresholds = 132,
+    kCommandThresholdsFromMaxima = 133,
+    kCommandAllRatios = 134,
+    kCommandAllAttacks = 135,
+    kCommandAttacksFromFrequencies = 136,
+    kCommandAllReleases = 137,
+    kCommandReleasesFromFrequencies = 138,
+    kCommandAllRanges = 139,
+    kCommandBandMeters = 140,  // per band b: 140 + 3b max input, 141 + 3b max gain reduction, 142 + 3b threshold
+    kCommandInputMaximum = 160,
+    kCommandInputOver = 161,
+    kCommandOutputMaximum = 164,
+    kCommandOutputOver = 165,
+    kCommandEqZoomOut = 166,
+    kCommandEqZoomIn = 167,
+    kCommandFrequencyZoomOut = 168,
+    kCommandFrequencyZoomIn = 169,
+    kCommandViewReset = 170,
+  };
+  // The controls that send commands with a movement: the group drag buttons (by code from
+  // kCommandAllFrequencies) and the bands' threshold sliders; -1 until the editor layout makes them.
+  struct CommandSenders {
+    int groupButton[kCommandAllRanges - kCommandAllFrequencies + 1];
+    int thresholdSlider[vardune::kBands];
+    CommandSenders() noexcept {
+      for (int& i : groupButton) i = -1;
+      for (int& i : thresholdSlider) i = -1;
+    }
+  } senders;
+  // The display the gestures come from (the editor layout attaches it; null while none).
+  IScope* display = nullptr;
+  void AttachDisplay(IScope* scope) noexcept;
+
+  enum BandMenuCommand : int {
+    kMenuToggleActive = 0,  // the title entry
+    kMenuType = 1,
+    kMenuChannel = 2,
+    kMenuDynamic = 3,
+    kMenuSolo = 4,
+    kMenuReset = 5,
+    kMenuInvertGain = 6,
+    kMenuInvertAllGains = 7,
+    kMenuMoveOut = 8,
+  };
+  EqBandEdit RunBandMenuCommand(int command, int argument);
+  // Off, or back on to the mode it had (static when it had none).
+  EqBandEdit ToggleSelectedBandActive();
+  // Static and dynamic swap; an off band stays off.
+  EqBandEdit ToggleSelectedBandDynamic();
+  // Every setting but Active, Solo and ExtSC to its default.
+  EqBandEdit ResetSelectedBand();
+  // The reset, then the top of the frequency range and off, to come back static.
+  EqBandEdit MoveSelectedBandOut();
+  // By the display's vertical drag or wheel step (fine: a tenth); a threshold's band turns dynamic.
+  EqBandEdit DragBandThreshold(bool fine);
+  EqBandEdit DragBandRange(bool fine);
+  EqBandEdit WheelBandThreshold(bool fine);
+  EqBandEdit WheelBandRange(bool fine);
+  // Listening to the display's pointer: frequency at most 22000 Hz, level at most 30 dB.
+  void StartBandListen();
+  void StopBandListen();
+  // A band's times for its frequency (clamped to 10..10000 Hz), in ms: 35 and 80 at 50 Hz, 1 and
+  // 2 at 10 kHz.
+  static double AutoAttackForFrequency(double frequency) noexcept;
+  static double AutoReleaseForFrequency(double frequency) noexcept;
 
   // ---- Members.
   VarduneMirrors mirror;
@@ -232,6 +315,21 @@ class Vardune : public IFxWrapper, public IFxPresetmanager, public IFxPathes, pu
   void ApplyAnalyserDecay() noexcept;
   void RebuildOversamplingChain();
   void ApplyBandParameterChange(int index, bool& bandsChanged);
+  // The user's edit of a band setting (plain value), copied into the mirrors; the value read back.
+  double EnterBandSetting(int band, int setting, double plain);
+  // The mirrors of a setting the shared band editing entered.
+  void FollowBandSetting(int band, int setting);
+  void MakeBandDynamic(int band);
+  int BandMode(int band) const noexcept;  // Active as the parameter holds it
+  // Codes above the parameters; what they changed of the bands goes to the finish.
+  void RunCommand(int code, EqBandEdit& edit);
+  EqBandEdit DispatchDisplayEvent();
+  void StepActiveBands(int code, EqBandEdit& edit);
+  void MoveThresholdBySlider(int band, EqBandEdit& edit);
+  // A wheel notch on a band's threshold slider, in the threshold's normalised range.
+  static constexpr double kThresholdWheelStep = 0.01;
+  // The display's axis under the pointer zoomed by its wheel or drag step.
+  void ZoomView();
   void ResetBandMeters() noexcept;
   bool AnyBandUsesSideChain() const noexcept;
   void FeedAnalysers(CSpectrumAnalyser& analyser, bool on, double* const* x, int frames, int channels) noexcept;

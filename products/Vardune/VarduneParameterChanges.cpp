@@ -271,8 +271,15 @@ void Vardune::ApplyParameterChange(int index) {
       case kDeltaSpectrum:
         m.deltaSpectrum = whole;
         break;
-      default:
+      default: {
+        EqBandEdit edit;
+        RunCommand(index, edit);
+        if (edit.dspChanged || edit.displayChanged) {
+          bandsChanged = true;
+          changedBand = edit.band;
+        }
         break;
+      }
     }
   }
 

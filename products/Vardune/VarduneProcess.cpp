@@ -29,6 +29,10 @@ void Vardune::ProcessAudioBlock(double** inputs, double** outputs, int frames) {
   const uint32_t resets = meterResetRequests.exchange(0, std::memory_order_acquire);
   for (int b = 0; b < kBands; ++b)
     if (resets & (1u << b)) band[b].dynamics.Reset();
+  if (resets & kMainMeterReset) {
+    mainMeters.meterA.Reset();
+    mainMeters.meterB.Reset();
+  }
 
   double* in[kMaxInputs] = {};
   double* out[kMaxOutputs] = {};
