@@ -64,7 +64,7 @@ void BM_HalvoraRefreshTickHourGraph(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     e.fx->LiveHistory().AddCopy(Entry(next++));
-    e.fx->readoutsDirty.store(true);
+    e.fx->PublishReadouts();
     state.ResumeTiming();
     platform::AdvanceClock(17);
   }

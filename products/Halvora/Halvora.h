@@ -19,6 +19,7 @@
 #include "dsp/loudness/ElapsedClock.h"
 #include "dsp/loudness/LoudnessHistory.h"
 #include "dsp/loudness/LoudnessMeter.h"
+#include "dsp/loudness/LoudnessScale.h"
 #include "dsp/loudness/MultiChannelLimiter.h"
 #include "dsp/loudness/WeightingBank.h"
 #include "framework/core/IFxPathes.h"
@@ -122,12 +123,36 @@ public:
   void UpdateReadoutLabels();
   // The meter displays, scales, units and readout looks brought in line with the settings.
   void DisplayRefresh();
-  void RefreshReadouts(bool updateTime);
-  void RefreshMeters();
+  // What one refresh of the readouts and bar meters shows: taken on the audio thread (and under
+  // the instance lock after a change of settings) and handed to the editor's tick through
+  // readoutHandover, which formats it without the lock. The settings the texts follow come with
+  // the figures; the lamps are states (the latches are the trackers' own, set when taken).
+  struct EditorReadouts {
+    enum Lamp : int { kILLamp, kSLLamp, kMLLamp, kRangeLamp, kPeakLamp, kLamps };
+    int gatingMode = 0, loudnessRangeMode = 0, peakMode = 0, timerMode = 0;
+    double referenceOffset = 0.0;
+    bool measuring = false;
+    int clock[4] = {};  // hours, minutes, seconds, tenths of the measured or the host's time
+    bool hasIL = false, programHasIL = false, hasLRA = false, programHasLRA = false;
+    bool slReady = false, mlReady = false, speech = false;
+    double il = kFloorDb, programIL = kFloorDb, sl = kFloorDb, slMax = kFloorDb, ml = kFloorDb, mlMax = kFloorDb;
+    double dialoguePercentage = 0.0;
+    double lra = 0.0, lraLow = kFloorDb, lraHigh = kFloorDb, programLRA = 0.0;
+    double plr = 0.0, psr = 0.0, psrMin = 0.0, peakMax = kFloorDb;  // the true or the sample peak
+    double lamp[kLamps] = {};  // 0 off, 1/3 above the maximum, 2/3 within, 1 below the minimum
+    int ilCount = 0, slCount = 0, peakCount = 0;
+    bool slOver = false, mlOver = false;
+    double plrThreshold = 0.0, psrThreshold = 0.0;
+    double channelLevel[halvora::kMeterChannels] = {}, channelPeakHold[halvora::kMeterChannels] = {};
+    double channelMaxLevel[halvora::kMeterChannels] = {};
+    bool channelOver[halvora::kMeterChannels] = {};
+  };
+  // A set taken now, for the editor's next tick (the audio thread takes one every display period).
+  void PublishReadouts();
+  void RefreshReadouts(const EditorReadouts& readouts);
+  void RefreshMeters(const EditorReadouts& readouts);
   void ShowReadoutValue(int controlIndex, double value, double offset, double floor, bool valid, const char* suffix,
                         int decimals);
-  void ShowAlertPair(int controlIndex, AlertTracker& minTracker, AlertTracker& maxTracker, bool enabled);
-  void ShowAlertSingle(int controlIndex, AlertTracker& tracker, bool enabled);
   const halvora::EditorControls& Controls() const noexcept { return ui; }
   VectorShapeTable shapeItems;
   IFontStyle textStyles[6];
@@ -168,8 +193,7 @@ public:
   int hostBlockSize = 0;
   int latencySamples = 0;
   bool hostPlaying = false;
-  std::atomic<bool> isMeasuring{false};
-  std::atomic<bool> readoutsDirty{false};
+  bool isMeasuring = false;
   char versionText[64] = {};
 
   // The colour slot of a colour parameter, -1 for any other index.
@@ -200,6 +224,9 @@ private:
                        std::vector<int>* group = nullptr);
   void NoteEditorChange(int index) noexcept;
   void ApplyEditorUpdates();
+  // The updates the settings asked for, carried out under the instance lock when it is free
+  // (0 when it is not: they wait for the next tick).
+  unsigned FollowSettings();
   void ApplyGraphSettings();
   void HandleGraphCommand();
   void ShiftLoudnessScale(int command);
@@ -246,6 +273,8 @@ private:
   void MakeHistoryEntry() noexcept;
   void UpdateAlerts(double dialoguePercentage) noexcept;
   void CaptureOutputs() noexcept;
+  // Takes the editor's set (under the instance lock) and publishes it.
+  void CaptureReadouts() noexcept;
   void RestartOnTransport() noexcept;
   double DialoguePercentage() const noexcept;
 
@@ -281,6 +310,8 @@ private:
   // A capture the wrapper takes after the block (formats with a real-time path for read-outs).
   bool outputsToReport = false;
   MeterHandover<HostOutputs> outputHandover;
+  EditorReadouts capturedReadouts;
+  MeterHandover<EditorReadouts> readoutHandover;
   std::atomic<bool> graphScrollPending{false};
   std::atomic<bool> latencyPending{false};
   std::mutex serviceLock;

@@ -1,7 +1,8 @@
 // How the editor follows the settings: parameter changes (on any thread, under the instance
 // lock) note what the editor must redo, and the GUI thread's refresh tick does it: control
-// groups, the display refresh of scales, meters, units and readout looks, the graph's settings,
-// the restart of the readouts after a measurement reset, and the readouts themselves.
+// groups, the display refresh of scales, meters, units and readout looks, the graph's settings
+// and the restart of the readouts after a measurement reset; then the readouts themselves, from
+// the meter hand-over.
 #include "dsp/loudness/display/IGraphControl.h"
 #include "framework/core/IScopedLock.h"
 #include "framework/graphics/core/IGraphics.h"
@@ -41,7 +42,7 @@ void Halvora::NoteEditorChange(int index) noexcept {
       Within(index, kLoadReadoutColours, kDefaultPeakMeterColours) || index == kGraphCommand;
   if (display) updates |= kUpdateDisplay;
   if (updates) editorUpdates.fetch_or(updates);
-  readoutsDirty.store(true);
+  CaptureReadouts();
 }
 
 void Halvora::DisplayRefresh() {
@@ -123,8 +124,17 @@ void Halvora::ApplyGraphSettings() {
 
 void Halvora::ApplyEditorUpdates() {
   if (!editor) return;
-  // The instance lock, when it is free: settings, trackers and clocks hold still meanwhile.
-  if (!instanceLock.TryEnter()) return;
+  // What follows the settings takes the instance lock, when it is free, so that they hold still
+  // meanwhile; the readouts come from the newest set the audio thread handed over, without it.
+  const unsigned updates = editorUpdates.load() != 0 ? FollowSettings() : 0;
+  if (readoutHandover.Fetch() || (updates & (kUpdateDisplay | kUpdateRestart))) {
+    RefreshReadouts(readoutHandover.Current());
+    RefreshMeters(readoutHandover.Current());
+  }
+}
+
+unsigned Halvora::FollowSettings() {
+  if (!instanceLock.TryEnter()) return 0;
   const unsigned updates = editorUpdates.exchange(0);
   if (updates & kUpdateTooltips) {
     // Tooltips need the hover events; switching them off leaves the hover handling as it is.
@@ -153,11 +163,8 @@ void Halvora::ApplyEditorUpdates() {
     if (auto* time = ControlAt<ITextControl_SVG1>(editor, ui.timeValueControlIndex)) time->SetTextIfChanged(" 00:00:00.0");
     Redraw(editor, ui.readoutPanelControlIndex);
   }
-  if (readoutsDirty.exchange(false)) {
-    RefreshReadouts(isMeasuring.load());
-    RefreshMeters();
-  }
   instanceLock.Leave();
+  return updates;
 }
 
 void Halvora::RebuildGui(int mode) {

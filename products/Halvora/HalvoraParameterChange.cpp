@@ -75,7 +75,7 @@ void Halvora::ResetMeasurement() noexcept {
   limiter.ResetTruePeakMeters();
   for (auto& alert : alerts) alert.Clear();
   editorUpdates.fetch_or(kUpdateRestart);
-  readoutsDirty.store(true);
+  CaptureReadouts();
 }
 
 void Halvora::ReloadAlerts(int family) noexcept {
@@ -208,7 +208,7 @@ void Halvora::HandleParameter(int index) {
     case kTruePeakMode:
       StoreSetting(index, value);
       SetUpLimiter();
-      readoutsDirty.store(true);
+      CaptureReadouts();
       return;
     case kEnableLimiter:
       enableLimiter = n;

@@ -36,7 +36,7 @@ void Halvora::ProcessAudioBlock(double** inputs, double** outputs, int frames) {
   if (syncOn && started) RestartOnTransport();
 
   const bool measuring = syncOn ? hostPlaying : play != 0;
-  isMeasuring.store(measuring);
+  isMeasuring = measuring;
   const char integrating = measuring ? 1 : 0;
 
   const bool weighted = weightingMode >= WeightingFilter::kK && weightingMode <= WeightingFilter::kM;
@@ -112,6 +112,8 @@ void Halvora::ProcessAudioBlock(double** inputs, double** outputs, int frames) {
     tickCounter[2] = 0;
   }
 
+  if (syncOn ? hostPlaying : measuring) measureClock.AdvanceSamples(frames);
+
   tickCounter[1] += frames;
   if (tickCounter[1] >= tickPeriod[1]) {
     tickCounter[1] = 0;
@@ -120,9 +122,8 @@ void Halvora::ProcessAudioBlock(double** inputs, double** outputs, int frames) {
   tickCounter[0] += frames;
   if (tickCounter[0] >= tickPeriod[0]) {
     tickCounter[0] = 0;
-    readoutsDirty.store(true);
+    CaptureReadouts();
   }
-  if (syncOn ? hostPlaying : measuring) measureClock.AdvanceSamples(frames);
 }
 
 void Halvora::RestartOnTransport() noexcept {
@@ -290,6 +291,111 @@ void Halvora::CaptureOutputs() noexcept {
   set(kOutPeakMaxAlert, (truePeak ? alerts[kTPMax] : alerts[kPeakMax]).active);
   if (ReportsOutputParametersInProcess()) outputsToReport = true;
   else outputHandover.Publish(capturedOutputs);
+}
+
+namespace {
+
+constexpr double kLampOff = 0.0, kLampAbove = 1.0 / 3.0, kLampWithin = 2.0 / 3.0, kLampBelow = 1.0;
+
+// The lamp of a minimum and a maximum alert. A latched alert that fires holds the lamp until its
+// trackers are cleared; the first to fire holds it (the minimum when both fire at once).
+double PairLamp(AlertTracker& low, AlertTracker& high, bool enabled) noexcept {
+  if (!enabled) return kLampOff;
+  if (!low.shown && !high.shown) {
+    if (high.mode == AlertTracker::kLatched && high.active) high.shown = 1;
+    if (low.mode == AlertTracker::kLatched && low.active) low.shown = 1;
+  }
+  if (low.shown) return kLampBelow;
+  if (high.shown) return kLampAbove;
+  const bool lowAuto = low.mode == AlertTracker::kSelfClearing;
+  const bool highAuto = high.mode == AlertTracker::kSelfClearing;
+  if (lowAuto && highAuto) return high.active ? kLampAbove : low.active ? kLampBelow : kLampWithin;
+  if (lowAuto) return low.active ? kLampBelow : kLampWithin;
+  if (highAuto) return high.active ? kLampAbove : kLampWithin;
+  return kLampOff;
+}
+
+double SingleLamp(AlertTracker& tracker, bool enabled) noexcept {
+  if (!enabled) return kLampOff;
+  if (tracker.mode == AlertTracker::kLatched && tracker.active) tracker.shown = 1;
+  if (tracker.shown) return kLampAbove;
+  if (tracker.mode == AlertTracker::kSelfClearing) return tracker.active ? kLampAbove : kLampWithin;
+  return kLampOff;
+}
+
+}  // namespace
+
+void Halvora::CaptureReadouts() noexcept {
+  const LoudnessMeter& m = *loudnessMeter;
+  EditorReadouts& r = capturedReadouts;
+  r.gatingMode = gatingMode, r.loudnessRangeMode = loudnessRangeMode, r.peakMode = peakMode;
+  r.timerMode = timerMode, r.referenceOffset = referenceOffset, r.measuring = isMeasuring;
+  if (timerMode == 0 || timerMode == 1) {
+    const ElapsedClock* clock = &measureClock;
+    if (timerMode == 1) {
+      ITransportInfo transport{120.0, -1.0, -1.0, -1.0, -1.0, -1.0, 4, 4, false, false};
+      HostTransport(&transport);
+      hostClock.SetFromSamples(transport.samplePosition, dspSampleRate);
+      clock = &hostClock;
+    }
+    r.clock[0] = clock->GetHours(), r.clock[1] = clock->GetMinutes();
+    r.clock[2] = clock->GetSeconds(), r.clock[3] = clock->GetTenths();
+  }
+
+  const bool dialogue = gatingMode == LoudnessMeter::kDialogue;
+  r.hasIL = m.HasIntegratedLoudness(), r.programHasIL = m.ProgramHasBlocks();
+  r.hasLRA = m.HasLoudnessRange(), r.programHasLRA = m.ProgramRangeHasValues();
+  r.slReady = m.ShortTermWindow().HasValue(), r.mlReady = m.MomentaryWindow().HasValue();
+  r.speech = m.SpeechFlag() != 0;
+  r.il = m.GetIntegratedLoudness(), r.programIL = m.GetProgramIntegratedLoudness();
+  r.sl = m.GetShortTermLoudness(), r.slMax = m.GetMaxShortTermLoudness();
+  r.ml = m.GetMomentaryLoudness(), r.mlMax = m.GetMaxMomentaryLoudness();
+  r.dialoguePercentage = DialoguePercentage();
+  r.lra = m.GetLoudnessRange(), r.lraLow = m.GetLoudnessRangeLow(), r.lraHigh = m.GetLoudnessRangeHigh();
+  r.programLRA = m.GetProgramLoudnessRange();
+  r.plr = m.GetPeakToLoudnessRatio(), r.psr = m.GetPeakToShortTermRatio(), r.psrMin = m.GetMinPeakToShortTermRatio();
+  const bool truePeak = peakMode == 1;
+  r.peakMax = truePeak ? m.GetMaxTruePeak() : m.GetMaxSamplePeak();
+
+  auto on = [this](int family) { return alerts[family].mode != AlertTracker::kOff; };
+  const int ilLow = dialogue ? kILDialMin : kILMin, ilHigh = dialogue ? kILDialMax : kILMax;
+  r.lamp[EditorReadouts::kILLamp] = PairLamp(alerts[ilLow], alerts[ilHigh], (on(ilLow) || on(ilHigh)) && r.hasIL);
+  r.lamp[EditorReadouts::kSLLamp] = PairLamp(alerts[kSLMin], alerts[kSLMax], (on(kSLMin) || on(kSLMax)) && r.slReady);
+  r.lamp[EditorReadouts::kMLLamp] =
+      dialogue ? SingleLamp(alerts[kDialogMin], on(kDialogMin) && r.hasIL)
+               : PairLamp(alerts[kMLMin], alerts[kMLMax], (on(kMLMin) || on(kMLMax)) && r.mlReady);
+  double& rangeLamp = r.lamp[EditorReadouts::kRangeLamp];
+  switch (loudnessRangeMode) {
+    case 0: {
+      const int family = dialogue ? kLRADialMin : kLRAMin;
+      rangeLamp = SingleLamp(alerts[family], on(family) && r.hasLRA);
+      break;
+    }
+    case 1: rangeLamp = SingleLamp(alerts[kPLRMin], on(kPLRMin) && r.hasIL); break;
+    case 2: rangeLamp = SingleLamp(alerts[kPSRMin], on(kPSRMin) && r.slReady); break;
+    default: break;
+  }
+  const int peakFamily = truePeak ? kTPMax : kPeakMax;
+  r.lamp[EditorReadouts::kPeakLamp] = SingleLamp(alerts[peakFamily], on(peakFamily));
+  r.ilCount = alerts[ilLow].count + alerts[ilHigh].count;
+  r.slCount = alerts[kSLMin].count + alerts[kSLMax].count;
+  r.peakCount = alerts[peakFamily].count;
+  r.slOver = alerts[kSLMax].active != 0, r.mlOver = alerts[kMLMax].active != 0;
+  r.plrThreshold = alerts[kPLRMin].threshold, r.psrThreshold = alerts[kPSRMin].threshold;
+
+  const AlertTracker& peakAlert = alerts[peakFamily];
+  for (int k = 0; k < kMeterChannels; ++k) {
+    r.channelLevel[k] = m.GetChannelLevel(k);
+    r.channelPeakHold[k] = m.GetChannelPeakHold(k);
+    r.channelMaxLevel[k] = m.GetChannelMaxLevel(k);
+    r.channelOver[k] = peakAlert.mode != AlertTracker::kOff && m.GetChannelMaxPeak(k) > peakAlert.threshold;
+  }
+  readoutHandover.Publish(r);
+}
+
+void Halvora::PublishReadouts() {
+  IScopedLock lock(&instanceLock);
+  CaptureReadouts();
 }
 
 void Halvora::ReportOutputParameters(OutputParameterSink& sink) {

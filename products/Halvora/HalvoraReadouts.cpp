@@ -1,8 +1,7 @@
 // What the editor shows of the settings and the measurement: which group of controls is
 // visible, the readout labels and units, the readout texts, alert lamps and counters, and the
-// bar meters. Runs on the GUI thread. The refresh tick holds the instance lock (taken only when
-// it is free, so the audio thread never waits for the editor) while it reads the clocks and the
-// alert trackers and sets the lamp latches.
+// bar meters. Runs on the GUI thread: the readouts and meters from a set the audio thread took
+// (EditorReadouts), without the instance lock; the labels and groups as the settings ask.
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -10,7 +9,6 @@
 #include <sys/time.h>
 
 #include "dsp/loudness/display/IGraphControl.h"
-#include "framework/core/ITransportInfo.h"
 #include "framework/graphics/core/IGraphics.h"
 #include "framework/graphics/meters/IDynaMeterControl.h"
 #include "framework/graphics/meters/IMeterControl.h"
@@ -109,69 +107,13 @@ void Halvora::ShowReadoutValue(int controlIndex, double value, double offset, do
   SetText(editor, controlIndex, text);
 }
 
-void Halvora::ShowAlertPair(int controlIndex, AlertTracker& minTracker, AlertTracker& maxTracker, bool enabled) {
+void Halvora::RefreshReadouts(const EditorReadouts& r) {
   if (!editor) return;
-  if (!enabled) {
-    editor->SetControlValue(controlIndex, 0.0);
-    return;
-  }
-  if (minTracker.shown || maxTracker.shown) return;
-  if (maxTracker.mode == AlertTracker::kLatched && maxTracker.active) {
-    maxTracker.shown = 1;
-    editor->SetControlValue(controlIndex, 1.0 / 3.0);
-  }
-  if (minTracker.mode == AlertTracker::kLatched && minTracker.active) {
-    minTracker.shown = 1;
-    editor->SetControlValue(controlIndex, 1.0);
-  }
-  if (minTracker.shown || maxTracker.shown) return;
-  const bool minAuto = minTracker.mode == AlertTracker::kSelfClearing;
-  const bool maxAuto = maxTracker.mode == AlertTracker::kSelfClearing;
-  double lamp = 0.0;
-  if (minAuto && maxAuto) lamp = maxTracker.active ? 1.0 / 3.0 : minTracker.active ? 1.0 : 2.0 / 3.0;
-  else if (minAuto) lamp = minTracker.active ? 1.0 : 2.0 / 3.0;
-  else if (maxAuto) lamp = maxTracker.active ? 1.0 / 3.0 : 2.0 / 3.0;
-  editor->SetControlValue(controlIndex, lamp);
-}
+  const bool dialogue = r.gatingMode == LoudnessMeter::kDialogue;
+  const double offset = r.referenceOffset;
 
-void Halvora::ShowAlertSingle(int controlIndex, AlertTracker& tracker, bool enabled) {
-  if (!editor) return;
-  if (!enabled) {
-    editor->SetControlValue(controlIndex, 0.0);
-    return;
-  }
-  if (tracker.shown) return;
-  if (tracker.mode == AlertTracker::kSelfClearing) {
-    editor->SetControlValue(controlIndex, tracker.active ? 1.0 / 3.0 : 2.0 / 3.0);
-  } else if (tracker.mode == AlertTracker::kLatched && tracker.active) {
-    tracker.shown = 1;
-    editor->SetControlValue(controlIndex, 1.0 / 3.0);
-  }
-}
-
-void Halvora::RefreshReadouts(bool updateTime) {
-  if (!editor) return;
-  const LoudnessMeter& m = *loudnessMeter;
-  const bool hasIL = m.HasIntegratedLoudness();
-  const bool hasLRA = m.HasLoudnessRange();
-  const bool slReady = m.ShortTermWindow().HasValue();
-  const bool mlReady = m.MomentaryWindow().HasValue();
-  const bool dialogue = gatingMode == LoudnessMeter::kDialogue;
-
-  int hours = 0, minutes = 0, seconds = 0, tenths = 0;
-  if (timerMode == 0 || timerMode == 1) {
-    const ElapsedClock* clock = &measureClock;
-    if (timerMode == 1) {
-      ITransportInfo transport{120.0, -1.0, -1.0, -1.0, -1.0, -1.0, 4, 4, false, false};
-      HostTransport(&transport);
-      hostClock.SetFromSamples(transport.samplePosition, dspSampleRate);
-      clock = &hostClock;
-    }
-    hours = clock->GetHours();
-    minutes = clock->GetMinutes();
-    seconds = clock->GetSeconds();
-    tenths = clock->GetTenths();
-  } else if (timerMode == 2) {
+  int hours = r.clock[0], minutes = r.clock[1], seconds = r.clock[2], tenths = r.clock[3];
+  if (r.timerMode == 2) {
     timeval now{};
     gettimeofday(&now, nullptr);
     std::tm local{};
@@ -179,140 +121,114 @@ void Halvora::RefreshReadouts(bool updateTime) {
     localtime_r(&t, &local);
     hours = local.tm_hour, minutes = local.tm_min, seconds = local.tm_sec;
     tenths = static_cast<int>(now.tv_usec / 100000);
+  } else if (r.timerMode != 0 && r.timerMode != 1) {
+    hours = minutes = seconds = tenths = 0;
   }
 
-  ShowReadoutValue(ui.ilValueControlIndex, m.GetIntegratedLoudness(), referenceOffset, kFloor, hasIL, nullptr, 1);
+  ShowReadoutValue(ui.ilValueControlIndex, r.il, offset, kFloor, r.hasIL, nullptr, 1);
   if (dialogue) {
-    ShowReadoutValue(ui.ilSecondaryControlIndex, m.GetProgramIntegratedLoudness(), referenceOffset, kFloor,
-                     m.ProgramHasBlocks(), "IL", 1);
-    editor->SetControlValue(ui.dialFrameControlIndex, m.SpeechFlag() ? 1.0 : 0.0);
+    ShowReadoutValue(ui.ilSecondaryControlIndex, r.programIL, offset, kFloor, r.programHasIL, "IL", 1);
+    editor->SetControlValue(ui.dialFrameControlIndex, r.speech ? 1.0 : 0.0);
   }
   if (IControl* box = editor->GetControl(ui.ilBoxControlIndex)) box->RefreshValue(true);
-  const AlertTracker* ilPair = dialogue ? &alerts[kILDialMin] : &alerts[kILMin];
-  const AlertTracker* ilMax = dialogue ? &alerts[kILDialMax] : &alerts[kILMax];
-  ShowCount(editor, ui.ilAlertCountControlIndex, ilPair->count + ilMax->count);
+  ShowCount(editor, ui.ilAlertCountControlIndex, r.ilCount);
 
-  ShowReadoutValue(ui.slValueControlIndex, m.GetShortTermLoudness(), referenceOffset, kFloor, true, nullptr, 1);
-  ShowReadoutValue(ui.slMaxControlIndex, m.GetMaxShortTermLoudness(), referenceOffset, kFloor, true, "Max", 1);
-  ShowCount(editor, ui.slAlertCountControlIndex, alerts[kSLMin].count + alerts[kSLMax].count);
+  ShowReadoutValue(ui.slValueControlIndex, r.sl, offset, kFloor, true, nullptr, 1);
+  ShowReadoutValue(ui.slMaxControlIndex, r.slMax, offset, kFloor, true, "Max", 1);
+  ShowCount(editor, ui.slAlertCountControlIndex, r.slCount);
 
   if (dialogue) {
-    ShowReadoutValue(ui.mlValueControlIndex, DialoguePercentage(), 0.0, 0.0, hasIL, "", 0);
+    ShowReadoutValue(ui.mlValueControlIndex, r.dialoguePercentage, 0.0, 0.0, r.hasIL, "", 0);
   } else {
-    ShowReadoutValue(ui.mlValueControlIndex, m.GetMomentaryLoudness(), referenceOffset, kFloor, true, nullptr, 1);
-    ShowReadoutValue(ui.mlMaxControlIndex, m.GetMaxMomentaryLoudness(), referenceOffset, kFloor, true, "Max", 1);
+    ShowReadoutValue(ui.mlValueControlIndex, r.ml, offset, kFloor, true, nullptr, 1);
+    ShowReadoutValue(ui.mlMaxControlIndex, r.mlMax, offset, kFloor, true, "Max", 1);
   }
 
-  if (updateTime) {
+  if (r.measuring) {
     char text[24];
     std::snprintf(text, sizeof text, " %02d:%02d:%02d.%01d", hours, minutes, seconds, tenths);
     SetText(editor, ui.timeValueControlIndex, text);
   }
 
-  switch (loudnessRangeMode) {
+  switch (r.loudnessRangeMode) {
     case 0:
-      ShowReadoutValue(ui.rangeValueControlIndex, m.GetLoudnessRange(), 0.0, kFloor, hasLRA, nullptr, 1);
-      ShowReadoutValue(ui.lraLowControlIndex, m.GetLoudnessRangeLow(), referenceOffset, kFloor, hasLRA, nullptr, 1);
-      ShowReadoutValue(ui.lraHighControlIndex, m.GetLoudnessRangeHigh(), referenceOffset, kFloor, hasLRA, nullptr, 1);
+      ShowReadoutValue(ui.rangeValueControlIndex, r.lra, 0.0, kFloor, r.hasLRA, nullptr, 1);
+      ShowReadoutValue(ui.lraLowControlIndex, r.lraLow, offset, kFloor, r.hasLRA, nullptr, 1);
+      ShowReadoutValue(ui.lraHighControlIndex, r.lraHigh, offset, kFloor, r.hasLRA, nullptr, 1);
       if (dialogue)
-        ShowReadoutValue(ui.rangeSecondaryControlIndex, m.GetProgramLoudnessRange(), 0.0, kFloor,
-                         m.ProgramRangeHasValues(), "LRA", 1);
+        ShowReadoutValue(ui.rangeSecondaryControlIndex, r.programLRA, 0.0, kFloor, r.programHasLRA, "LRA", 1);
       else
-        ShowReadoutValue(ui.rangeSecondaryControlIndex, m.GetPeakToShortTermRatio(), 0.0, kFloor, slReady, "PSR", 1);
+        ShowReadoutValue(ui.rangeSecondaryControlIndex, r.psr, 0.0, kFloor, r.slReady, "PSR", 1);
       break;
     case 1:
-      ShowReadoutValue(ui.rangeValueControlIndex, m.GetPeakToLoudnessRatio(), 0.0, kFloor, true, nullptr, 1);
-      ShowReadoutValue(ui.rangeSecondaryControlIndex, m.GetPeakToShortTermRatio(), 0.0, kFloor, slReady, "PSR", 1);
+      ShowReadoutValue(ui.rangeValueControlIndex, r.plr, 0.0, kFloor, true, nullptr, 1);
+      ShowReadoutValue(ui.rangeSecondaryControlIndex, r.psr, 0.0, kFloor, r.slReady, "PSR", 1);
       break;
     case 2:
-      ShowReadoutValue(ui.rangeValueControlIndex, m.GetPeakToShortTermRatio(), 0.0, kFloor, slReady, nullptr, 1);
-      ShowReadoutValue(ui.rangeSecondaryControlIndex, m.GetMinPeakToShortTermRatio(), 0.0, kFloor, slReady, "Min", 1);
+      ShowReadoutValue(ui.rangeValueControlIndex, r.psr, 0.0, kFloor, r.slReady, nullptr, 1);
+      ShowReadoutValue(ui.rangeSecondaryControlIndex, r.psrMin, 0.0, kFloor, r.slReady, "Min", 1);
       break;
     default: break;
   }
 
-  const bool truePeak = peakMode == 1;
-  ShowReadoutValue(ui.peakValueControlIndex, truePeak ? m.GetMaxTruePeak() : m.GetMaxSamplePeak(), 0.0, kFloor, true,
-                   nullptr, 1);
-  ShowCount(editor, ui.peakAlertCountControlIndex, alerts[truePeak ? kTPMax : kPeakMax].count);
+  ShowReadoutValue(ui.peakValueControlIndex, r.peakMax, 0.0, kFloor, true, nullptr, 1);
+  ShowCount(editor, ui.peakAlertCountControlIndex, r.peakCount);
 
-  auto on = [this](int family) { return alerts[family].mode != AlertTracker::kOff; };
-  if (dialogue)
-    ShowAlertPair(ui.ilAlertLedControlIndex, alerts[kILDialMin], alerts[kILDialMax],
-                  (on(kILDialMin) || on(kILDialMax)) && hasIL);
-  else
-    ShowAlertPair(ui.ilAlertLedControlIndex, alerts[kILMin], alerts[kILMax], (on(kILMin) || on(kILMax)) && hasIL);
-  ShowAlertPair(ui.slAlertLedControlIndex, alerts[kSLMin], alerts[kSLMax], (on(kSLMin) || on(kSLMax)) && slReady);
-  if (dialogue)
-    ShowAlertSingle(ui.mlAlertLedControlIndex, alerts[kDialogMin], on(kDialogMin) && hasIL);
-  else
-    ShowAlertPair(ui.mlAlertLedControlIndex, alerts[kMLMin], alerts[kMLMax], (on(kMLMin) || on(kMLMax)) && mlReady);
-  switch (loudnessRangeMode) {
-    case 0: {
-      const int family = dialogue ? kLRADialMin : kLRAMin;
-      ShowAlertSingle(ui.rangeAlertLedControlIndex, alerts[family], on(family) && hasLRA);
-      break;
-    }
-    case 1: ShowAlertSingle(ui.rangeAlertLedControlIndex, alerts[kPLRMin], on(kPLRMin) && hasIL); break;
-    case 2: ShowAlertSingle(ui.rangeAlertLedControlIndex, alerts[kPSRMin], on(kPSRMin) && slReady); break;
-    default: break;
-  }
-  const int peakFamily = truePeak ? kTPMax : kPeakMax;
-  ShowAlertSingle(ui.peakAlertLedControlIndex, alerts[peakFamily], on(peakFamily));
+  const int lamps[EditorReadouts::kLamps] = {ui.ilAlertLedControlIndex, ui.slAlertLedControlIndex,
+                                             ui.mlAlertLedControlIndex, ui.rangeAlertLedControlIndex,
+                                             ui.peakAlertLedControlIndex};
+  for (int i = 0; i < EditorReadouts::kLamps; ++i) editor->SetControlValue(lamps[i], r.lamp[i]);
 
   if (IControl* graph = editor->GetControl(ui.graphControlIndex)) graph->RefreshValue(false);
 }
 
-void Halvora::RefreshMeters() {
+void Halvora::RefreshMeters(const EditorReadouts& r) {
   auto* sl = ControlAt<IMeterControl>(editor, ui.slMeterControlIndex);
   if (!sl) return;
-  const LoudnessMeter& m = *loudnessMeter;
-  auto bar = [](IMeterControl* meter, double level, double peak, double over) {
+  auto bar = [](IMeterControl* meter, double level, double peak, bool over) {
     if (!meter) return;
     meter->level = level;
     meter->peak = peak;
     meter->held = -144.0;
     meter->showHeld = 0;
-    meter->over = over;
+    meter->over = over ? 1.0 : 0.0;
     meter->RefreshValue(true);
   };
-  bar(sl, m.GetShortTermLoudness(), m.GetMaxShortTermLoudness(), alerts[kSLMax].active ? 1.0 : 0.0);
-  bar(ControlAt<IMeterControl>(editor, ui.mlMeterControlIndex), m.GetMomentaryLoudness(), m.GetMaxMomentaryLoudness(),
-      alerts[kMLMax].active ? 1.0 : 0.0);
+  bar(sl, r.sl, r.slMax, r.slOver);
+  bar(ControlAt<IMeterControl>(editor, ui.mlMeterControlIndex), r.ml, r.mlMax, r.mlOver);
 
   if (auto* range = ControlAt<IDynaMeterControl>(editor, ui.rangeMeterControlIndex);
-      range && loudnessRangeMode >= 0 && loudnessRangeMode <= 2) {
-    switch (loudnessRangeMode) {
+      range && r.loudnessRangeMode >= 0 && r.loudnessRangeMode <= 2) {
+    switch (r.loudnessRangeMode) {
       case 0:
-        range->valueA = m.GetLoudnessRangeLow();
-        range->valueB = m.GetLoudnessRangeHigh();
+        range->valueA = r.lraLow;
+        range->valueB = r.lraHigh;
         range->nominalWidth = 0.0;
         break;
       case 1:
-        range->valueA = m.GetPeakToLoudnessRatio();
+        range->valueA = r.plr;
         range->valueB = 0.0;
-        range->nominalWidth = alerts[kPLRMin].threshold;
+        range->nominalWidth = r.plrThreshold;
         break;
       default:
-        range->valueA = m.GetPeakToShortTermRatio();
+        range->valueA = r.psr;
         range->valueB = 0.0;
-        range->nominalWidth = alerts[kPSRMin].threshold;
+        range->nominalWidth = r.psrThreshold;
         break;
     }
-    range->mode = loudnessRangeMode;
-    range->reference = m.GetMaxShortTermLoudness();
-    range->visible = m.ShortTermWindow().HasValue() ? 1 : 0;
+    range->mode = r.loudnessRangeMode;
+    range->reference = r.slMax;
+    range->visible = r.slReady ? 1 : 0;
     range->RefreshValue(true);
   }
 
-  const AlertTracker& peakAlert = alerts[peakMode == 1 ? kTPMax : kPeakMax];
   for (int k = 0; k < kMeterChannels; ++k) {
     auto* meter = ControlAt<IMeterControl>(editor, ui.channelMeterControlIndex[k]);
     if (!meter) continue;
-    meter->over = peakAlert.mode != AlertTracker::kOff && m.GetChannelMaxPeak(k) > peakAlert.threshold ? 1.0 : 0.0;
-    meter->level = m.GetChannelLevel(k);
-    meter->peak = m.GetChannelPeakHold(k);
-    meter->held = m.GetChannelMaxLevel(k);
+    meter->over = r.channelOver[k] ? 1.0 : 0.0;
+    meter->level = r.channelLevel[k];
+    meter->peak = r.channelPeakHold[k];
+    meter->held = r.channelMaxLevel[k];
     meter->showHeld = 1;
     meter->RefreshValue(true);
   }

@@ -75,12 +75,36 @@ TEST_F(HalvoraEditorThreadTest, RefreshTicksReadTheMeterWhileItMeasures) {
   }
   WaitForBlocks(60);  // past the first gating block of 400 ms
   StopAudio();
-  fx().readoutsDirty.store(true);
+  fx().PublishReadouts();
   Tick();
   EXPECT_GT(fx().LiveHistory().Count(), 0);
   char expected[24];
   std::snprintf(expected, sizeof expected, "%.1f", fx().Meter().GetIntegratedLoudness());
   EXPECT_EQ(Text(ui.ilValueControlIndex), expected);
+}
+
+// The refresh tick formats the readouts from the set the audio thread handed over: it needs no
+// instance lock for them, so a lock held elsewhere (the audio thread's block) holds up nothing.
+TEST_F(HalvoraEditorThreadTest, ReadoutsRefreshWhileAnotherThreadHoldsTheInstanceLock) {
+  Open();
+  rig->Ebu();
+  Tick();
+  rig->Play({{1, {-20}}});
+  std::atomic<bool> held{false}, release{false};
+  std::thread holder([&] {
+    fx().instanceLock.Enter();
+    held.store(true);
+    while (!release.load()) std::this_thread::yield();
+    fx().instanceLock.Leave();
+  });
+  while (!held.load()) std::this_thread::yield();
+  Tick();
+  const std::string shown = Text(fx().Controls().ilValueControlIndex);
+  release.store(true);
+  holder.join();
+  char expected[24];
+  std::snprintf(expected, sizeof expected, "%.1f", fx().Meter().GetIntegratedLoudness());
+  EXPECT_EQ(shown, expected);
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ TEST(HalvoraProgram, TechSignalGivesItsIntegratedLoudnessOnTheReadout) {
   const size_t reset = probe.Recorded();
   ASSERT_TRUE(played(reset + 2 * 48000));
   app.Audio().StopAndClose();
-  halvora->readoutsDirty.store(true);
+  halvora->PublishReadouts();
   app.Poll(20);
 
   auto* readout = dynamic_cast<ITextControl_SVG1*>(halvora->editor->GetControl(halvora->Controls().ilValueControlIndex));
