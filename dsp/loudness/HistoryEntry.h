@@ -12,7 +12,7 @@ struct HistoryEntry {
   static constexpr int32_t kDialogueGated = 3;  // gating mode of a dialogue-gated integrated loudness
 
   enum ValueIndex {
-    kDialogueIntegrated = 0,
+    kProgramIntegrated = 0,  // beside the dialogue-gated one in gating mode 3
     kShortTerm = 1,
     kMomentary = 3,
     kRange = 5,  // -144 or below: no range yet
@@ -20,8 +20,10 @@ struct HistoryEntry {
     kRangeHigh = 8,
     kPlr = 9,
     kPsr = 10,
-    kMaxSamplePeak = 14,
-    kMaxTruePeak = 15,
+    kMaxSamplePeak = 12,
+    kMaxTruePeak = 13,
+    kSamplePeak = 14,  // of the last 100 ms
+    kTruePeak = 15,
   };
   enum IntegerIndex { kHours = 0, kMinutes = 1, kSeconds = 2, kTenths = 3 };
   // Alert flags; the integrated and range alerts are the dialogue-gated ones in gating mode 3.

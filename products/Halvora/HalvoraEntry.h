@@ -43,6 +43,20 @@ enum EntryFlag : int {
   kAlertPLRMin, kAlertPSRMin, kAlertDialogMin,
 };
 
+// The shared names of the fields the graph reads are these.
+inline constexpr int kSharedValueNames[][2] = {
+    {kIntegratedProgram, HistoryEntry::kProgramIntegrated}, {kShortTerm, HistoryEntry::kShortTerm},
+    {kMomentary, HistoryEntry::kMomentary},                 {kLoudnessRange, HistoryEntry::kRange},
+    {kLoudnessRangeLow, HistoryEntry::kRangeLow},           {kLoudnessRangeHigh, HistoryEntry::kRangeHigh},
+    {kPlr, HistoryEntry::kPlr},                             {kPsr, HistoryEntry::kPsr},
+    {kSamplePeakMax, HistoryEntry::kMaxSamplePeak},         {kTruePeakMax, HistoryEntry::kMaxTruePeak},
+    {kSamplePeak, HistoryEntry::kSamplePeak},               {kTruePeak, HistoryEntry::kTruePeak}};
+static_assert([] {
+  for (const auto& pair : kSharedValueNames)
+    if (pair[0] != pair[1]) return false;
+  return true;
+}());
+
 // The stored size of an entry: the x86_64 layout, whose trailing padding 32-bit builds (where
 // doubles align to 4 and the record ends at 220) write as zeros, so states cross between them.
 inline constexpr int kStoredEntryBytes = 224;

@@ -500,9 +500,9 @@ void IGraphControl::PaintIntegratedLine(IGraphics* g, const Window& w) {
   if (!showIL) return;
   const HistoryEntry* e = history->At(follow ? w.newest : std::max(frozenCount - 1, 0));
   if (!e) return;
-  const double il =
-      (e->gatingMode == HistoryEntry::kDialogueGated ? e->values[HistoryEntry::kDialogueIntegrated] : e->integrated) -
-      levels.offset;
+  // The integrated loudness of the entry's gating (the dialogue's in gating mode 3), as the
+  // readouts show it.
+  const double il = e->integrated - levels.offset;
   const int y = PlotY(il);
   if (y > plotArea.top && y < plotArea.bottom)
     g->FillBounds(colours[kIntegratedLine], IBounds(plotArea.left, y, plotArea.right, y + 2), &blend);

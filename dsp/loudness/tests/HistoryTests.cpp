@@ -40,7 +40,7 @@ TEST(LoudnessHistory, KeepsEntriesUpToItsCapacity) {
   EXPECT_EQ(e->gatingMode, HistoryEntry::kDialogueGated);
   EXPECT_EQ(e->peakMode, 1);
   EXPECT_EQ(e->integrated, -25.0);
-  EXPECT_EQ(e->values[HistoryEntry::kMaxTruePeak], 17.0);
+  EXPECT_EQ(e->values[HistoryEntry::kTruePeak], 17.0);
   EXPECT_EQ(e->integers[HistoryEntry::kIntegerCount - 1], 7);
   EXPECT_EQ(e->TimeInTenths(), 2);
   EXPECT_EQ(e->extraValue, 0.5);
@@ -132,7 +132,7 @@ TEST(LoudnessHistory, AudioThreadAppendsWhileTheEditorPaints) {
           const HistoryEntry* e = h.At(i);
           const int64_t t = e->TimeInTenths();
           // Every field of an entry comes from the same snapshot.
-          if (e->values[HistoryEntry::kMaxTruePeak] != e->values[0] + 15 || e->integrated != -23.0 - e->values[0])
+          if (e->values[HistoryEntry::kTruePeak] != e->values[0] + 15 || e->integrated != -23.0 - e->values[0])
             torn.fetch_add(1);
           if (t < last) unordered.fetch_add(1);
           last = t;

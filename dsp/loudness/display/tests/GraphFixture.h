@@ -10,7 +10,7 @@
 inline HistoryEntry SyntheticEntry(int i) {
   HistoryEntry e;
   e.integrated = -23.0;
-  e.values[HistoryEntry::kDialogueIntegrated] = -30.0;
+  e.values[HistoryEntry::kProgramIntegrated] = -30.0;
   e.values[HistoryEntry::kShortTerm] = -20.0;
   e.values[HistoryEntry::kMomentary] = -30.0;
   e.values[HistoryEntry::kRange] = 10.0;
@@ -20,6 +20,8 @@ inline HistoryEntry SyntheticEntry(int i) {
   e.values[HistoryEntry::kPsr] = 8.0;
   e.values[HistoryEntry::kMaxSamplePeak] = -1.0;
   e.values[HistoryEntry::kMaxTruePeak] = -0.5;
+  e.values[HistoryEntry::kSamplePeak] = -6.0;
+  e.values[HistoryEntry::kTruePeak] = -5.5;
   e.integers[HistoryEntry::kHours] = i / 36000;
   e.integers[HistoryEntry::kMinutes] = i / 600 % 60;
   e.integers[HistoryEntry::kSeconds] = i / 10 % 60;

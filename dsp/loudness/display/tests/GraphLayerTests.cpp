@@ -49,8 +49,11 @@ TEST_F(GraphLayers, LinesStripsAndGridAtTheirPixels) {
   EXPECT_TRUE(inked(x10 - 20, x10, 0, 10)) << "the clock text 00:00:10 above the plot";
   EXPECT_FALSE(inked(XOf(50, 300, 300) - 20, XOf(50, 300, 300), 0, 10)) << "too near the left edge for a text";
 
-  // In dialogue mode the line shows the dialogue-gated value.
+  // In dialogue mode the line shows the dialogue-gated value the entry holds as its integrated
+  // loudness (as the readouts do), not the programme's beside it.
   history.At(299)->gatingMode = HistoryEntry::kDialogueGated;
+  history.At(299)->integrated = -30.0;
+  history.At(299)->values[HistoryEntry::kProgramIntegrated] = -23.0;
   PaintAll();
   EXPECT_EQ(DrawnAt(100, YOf(-30)), kGreen);
   EXPECT_NE(DrawnAt(100, YOf(-23)), kGreen);
