@@ -1,7 +1,8 @@
 // Halvora's block processing at 48 kHz as a host drives it, with K weighting, G10 gating, true
 // peak and the limiter on: stereo and 5.1 in blocks of 512. Real-time factor = items per second
 // / 48000 (items are frames). And the export and the state save of a full 24-hour history
-// (864000 entries), with the time the instance lock is held for them.
+// (864000 entries), with the time the instance lock is held for them; and what a change of the
+// engine's settings costs.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -112,8 +113,27 @@ void BM_HalvoraDayStateSave(benchmark::State& state) {
     benchmark::DoNotOptimize(fx->WriteState(&chunk));
   });
 }
+
+// What one change of a setting that sets the loudness engine up costs the thread it arrives on
+// (under the instance lock, so the audio thread's too): the setting toggles between two values,
+// at the rate given in Hz.
+void BM_HalvoraEngineSettingChange(benchmark::State& state) {
+  const int index = static_cast<int>(state.range(0));
+  auto fx = std::make_unique<Halvora>(nullptr, 4096);
+  fx->RecordingWrapper::Setup(static_cast<double>(state.range(1)), kBlock);
+  Set(*fx, halvora::kWFilterMode, 1);
+  Set(*fx, halvora::kGateMode, 2);
+  const double values[][2] = {{1, 2}, {3000, 3100}, {400, 500}};
+  const int which = index == halvora::kWFilterMode ? 0 : index == halvora::kSLIntWindow ? 1 : 2;
+  int n = 0;
+  for (auto _ : state) Set(*fx, index, values[which][++n % 2]);
+}
 }  // namespace
 
+BENCHMARK(BM_HalvoraEngineSettingChange)
+    ->ArgNames({"parameter", "rate"})
+    ->ArgsProduct({{halvora::kWFilterMode, halvora::kSLIntWindow, halvora::kMLIntWindow}, {48000, 192000}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HalvoraBlock)->ArgName("channels")->Arg(2)->Arg(6)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HalvoraDayExport)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_HalvoraDayStateSave)->Unit(benchmark::kMillisecond)->Iterations(3);
