@@ -220,6 +220,20 @@ void Halvora::GuiRefreshTick(IBounds*) {
   }
   ServiceHost();
   ApplyEditorUpdates();
+  ReportFailedAutoExports();
+}
+
+void Halvora::ReportFailedAutoExports() {
+  const int failures = autoExportFailures.load();
+  if (!editor || failures == autoExportFailuresShown) return;
+  autoExportFailuresShown = failures;
+  char text[sizeof autoExportFolder + 96];
+  {
+    std::lock_guard<std::mutex> hold(fileLock);
+    std::snprintf(text, sizeof text, "The automatic export of the finished measurement could not be written to\n%s",
+                  autoExportFolder);
+  }
+  editor->ShowMessageBox(text, "Halvora", 0);
 }
 
 void Halvora::HelperThreadTick() { ServiceHost(); }

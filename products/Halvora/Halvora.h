@@ -224,6 +224,8 @@ private:
                        std::vector<int>* group = nullptr);
   void NoteEditorChange(int index) noexcept;
   void ApplyEditorUpdates();
+  // Tells the user, from the refresh tick, that an automatic export could not be written.
+  void ReportFailedAutoExports();
   // The updates the settings asked for, carried out under the instance lock when it is free
   // (0 when it is not: they wait for the next tick).
   unsigned FollowSettings();
@@ -327,5 +329,6 @@ private:
   bool fileThreadStop = false;
   std::atomic<int> exportsRequested{0}, exportsDone{0};
   std::atomic<int> autoExportFailures{0};
+  int autoExportFailuresShown = 0;  // the editor's: the failures it has told the user of
   std::thread fileThread;
 };

@@ -76,6 +76,28 @@ TEST_F(HalvoraCommandTest, AnExportThatCannotBeWrittenIsReported) {
   EXPECT_NE(Backend().MessageBoxesShown()[0].text.find("table.csv"), std::string::npos);
 }
 
+// An automatic export (the file thread's, at a transport restart) that cannot be written is told
+// at the editor's next refresh tick, once, with the folder it was meant for.
+TEST_F(HalvoraCommandTest, AnAutomaticExportThatCannotBeWrittenIsReported) {
+  const std::string folder = (root / "missing-folder").string();
+  fx().SetAutoExportFolder(folder.c_str());
+  Set(kSync, 1);
+  Set(kAutoExportLogCsv, 1);
+  fx().hostHasTransport = true;
+  fx().hostTransport = ITransportInfo{120.0, 0.0, 0.0, 0.0, 0.0, 0.0, 4, 4, true, false};
+  rig->Play({{0.5, {-23}}});
+  fx().hostTransport.playing = false;
+  rig->Play({{0.1, {-23}}});
+  fx().hostTransport.playing = true;
+  rig->Play({{0.1, {-23}}});
+  fx().WaitForExports();
+  ASSERT_EQ(fx().AutoExportFailures(), 1);
+  Tick();
+  Tick();
+  ASSERT_EQ(Backend().MessageBoxesShown().size(), 1u);
+  EXPECT_NE(Backend().MessageBoxesShown()[0].text.find("missing-folder"), std::string::npos);
+}
+
 TEST_F(HalvoraCommandTest, ResetButtonRestartsTheMeasurement) {
   rig->Play({{2.0, {-20.0}}});
   ASSERT_GT(fx().LiveHistory().Count(), 0);
