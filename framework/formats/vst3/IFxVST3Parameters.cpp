@@ -58,7 +58,11 @@ double IFxVST3::plainParamToNormalized(vst3::ParamId id, double plain) {
 
 double IFxVST3::getParamNormalized(vst3::ParamId id) {
   if (id == kBypassParamId) return bypassed ? 1.0 : 0.0;
-  if (id == kPresetParamId) return PresetSteps() > 0 ? static_cast<double>(currentPreset) / PresetSteps() : 0.0;
+  if (id == kPresetParamId) {
+    // The process call's program changes set it, under the lock.
+    IScopedLock lock(&instanceLock);
+    return PresetSteps() > 0 ? static_cast<double>(currentPreset) / PresetSteps() : 0.0;
+  }
   if (id < static_cast<vst3::ParamId>(mHostParameters)) return ParameterAt(static_cast<int>(id))->GetNormalized();
   return 0.0;
 }
@@ -70,7 +74,9 @@ vst3::Result IFxVST3::setParamNormalized(vst3::ParamId id, double value) {
     return vst3::kResultOk;
   }
   if (id == kPresetParamId) {
-    // The same rounding as a program change in the process call; nothing is loaded here.
+    // The same rounding as a program change in the process call, which reads and sets it under
+    // the lock; nothing is loaded here.
+    IScopedLock lock(&instanceLock);
     currentPreset = std::clamp(static_cast<int>(std::floor(value * PresetSteps() + 0.5)), 0, std::max(NumPresets() - 1, 0));
     return vst3::kResultOk;
   }

@@ -11,6 +11,7 @@
 
 #include "framework/formats/vst3/tests/TestGain.h"
 #include "platform/hosting/testing/ValidationBattery.h"
+#include "platform/os/testing/WaitFor.h"
 #include "platform/vst3/ComponentBase.h"
 #include "platform/vst3/MemoryStream.h"
 #include "platform/vst3/Vst3Constants.h"
@@ -121,6 +122,31 @@ TEST_F(Vst3Wrapper, PresetStepsSelectEveryPresetUpToTheLast) {
   plugin->Controller()->setParamNormalized(kPresetParamId, 0.5);
   EXPECT_DOUBLE_EQ(plugin->Controller()->getParamNormalized(kPresetParamId), 0.5);
   EXPECT_DOUBLE_EQ(plugin->Controller()->plainParamToNormalized(kPresetParamId, 1.0), 0.5);
+}
+
+// The controller's preset value, set and read on the host's UI thread, is what the process
+// call's program changes set on the audio thread: one of them at a time (the sanitizer build sees
+// an access outside the lock).
+TEST_F(Vst3Wrapper, PresetSetOnTheUiThreadWhileProgramChangesRun) {
+  std::atomic<bool> stop{false};
+  std::atomic<int> blocks{0};
+  std::thread audio([&] {
+    for (int i = 0; !stop.load(); ++i) {
+      plugin->QueueChange(kPresetParamId, i % 2 ? 1.0 : 0.0);
+      Block();
+      blocks.fetch_add(1);
+    }
+  });
+  for (int i = 0; i < 200; ++i) {
+    EXPECT_EQ(plugin->Controller()->setParamNormalized(kPresetParamId, 0.5), vst3::kResultOk);
+    const double shown = plugin->Controller()->getParamNormalized(kPresetParamId);
+    EXPECT_TRUE(shown == 0.0 || shown == 0.5 || shown == 1.0) << shown;
+  }
+  EXPECT_TRUE(platform::WaitFor([&] { return blocks.load() > 10; }));
+  stop.store(true);
+  audio.join();
+  plugin->Controller()->setParamNormalized(kPresetParamId, 0.5);
+  EXPECT_DOUBLE_EQ(plugin->Controller()->getParamNormalized(kPresetParamId), 0.5);
 }
 
 TEST_F(Vst3Wrapper, HostProgramChangesLeaveUnstoredParametersAlone) {
