@@ -52,7 +52,7 @@ EqBandEdit Morvane::DispatchScopeEvent() {
     greying();
   };
   auto audition = [this, &s] {
-    scope->auditioning = 1;
+    scope->highlightMode = 1;
     StartAudition(s.mouseFrequency, s.mouseDb);
   };
 
@@ -120,7 +120,7 @@ EqBandEdit Morvane::DispatchScopeEvent() {
     ScrollEqScale();
     ScrollGainScale();
   } else if (s.release && !s.hover) {
-    scope->auditioning = 0;
+    scope->highlightMode = 0;
     StopAudition();
   }
   return result;

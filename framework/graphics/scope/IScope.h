@@ -268,7 +268,6 @@ class IScope : public IControl {
   int showReference = 0;
   int referenceDifference = 0;  // source B drawn against the reference, on the EQ gain axis
   double referenceLevel = 0;    // dB added to the reference
-  uint8_t auditioning = 0;  // the owner plays the region under the pointer
 
   // ---- Frequency axis.
   double fmin, fmax;

@@ -174,18 +174,27 @@ TEST_F(MorvaneBandEditing, PanelArrowsAndSoloReachTheHostAsWholeEdits) {
   EXPECT_TRUE(WholeEdits(EditCalls(BandParam(2, kFilterSolo))));
 }
 
+// While it plays, the graph lights the region heard: a column on the pointer from its height down.
 TEST_F(MorvaneBandEditing, ControlPressOnTheGraphAuditionsUntilRelease) {
+  const auto drawn = [this](int x, int y) {
+    plugin->scope->RefreshValue(false);
+    Ticks(2);
+    return graphics->DrawBitmap()->Pixel(x, y);
+  };
   Hold(platform::kKeyControl, true);
   platform::InjectMouseMove(*window, 300, 150);
+  const uint32_t below = drawn(300, 250), above = drawn(300, 120), beside = drawn(360, 250);
   Press(300, 150);
   EXPECT_TRUE(plugin->auditionOn);
-  EXPECT_EQ(plugin->scope->auditioning, 1);
   EXPECT_NEAR(plugin->auditionFrequency, plugin->scope->FrequencyAtX(300), 1e-6);
   EXPECT_LE(plugin->auditionGain, 30);
+  EXPECT_NE(drawn(300, 250), below);
+  EXPECT_EQ(drawn(300, 120), above);
+  EXPECT_EQ(drawn(360, 250), beside);
   Release(300, 150);
   Hold(platform::kKeyControl, false);
   EXPECT_FALSE(plugin->auditionOn);
-  EXPECT_EQ(plugin->scope->auditioning, 0);
+  EXPECT_EQ(drawn(300, 250), below);
 }
 
 }  // namespace
