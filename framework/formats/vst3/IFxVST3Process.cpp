@@ -104,16 +104,18 @@ void IFxVST3::DeliverNotes(vst3::IEventList* events) {
 }
 
 void IFxVST3::ConnectInputs(const vst3::ProcessData& data, bool doublePrecision) {
-  if (data.numInputs <= 0 || !data.inputs) return;
+  // A block without input buses still sets every channel: one left on an earlier block's host
+  // array would read it again, after the host may have freed it.
+  const int32_t buses = data.inputs ? std::max(data.numInputs, 0) : 0;
   const int nIn = NumInputs();
   uint64_t wasConnected = 0;
   for (int c = 0; c < nIn && c < 64; ++c) wasConnected |= uint64_t{InputConnected(c)} << c;
   const int mainInputs = nIn - mSideChain;
-  auto busChannels = [&data](int index) { return index < data.numInputs ? data.inputs[index].numChannels : 0; };
+  auto busChannels = [&data, buses](int index) { return index < buses ? data.inputs[index].numChannels : 0; };
   if (mSideChain > 0) {
     const int sideBus = mainInputs < 25 ? 1 : 2;
     const vst3::Bus* bus = audioInputs.At(sideBus);
-    const bool active = bus && bus->active && sideBus < data.numInputs;
+    const bool active = bus && bus->active && sideBus < buses;
     SetInputChannelsConnected(0, nIn, true);
     if (!active) {
       if (mSideChainActive) ClearChannelScratchBuffers();
@@ -147,7 +149,7 @@ void IFxVST3::ConnectInputs(const vst3::ProcessData& data, bool doublePrecision)
   }
   // Never more connected channels in a range than its host bus has.
   for (int r = 0; r < count; ++r) {
-    const int available = ranges[r].bus < data.numInputs ? data.inputs[ranges[r].bus].numChannels : 0;
+    const int available = busChannels(ranges[r].bus);
     int kept = 0;
     for (int c = ranges[r].first; c < ranges[r].end; ++c)
       if (InputConnected(c) && ++kept > available) SetInputChannelsConnected(c, 1, false);
@@ -160,7 +162,7 @@ void IFxVST3::ConnectInputs(const vst3::ProcessData& data, bool doublePrecision)
   }
   for (int r = 0; r < count; ++r) {
     const Range& range = ranges[r];
-    if (range.bus >= data.numInputs || range.end <= range.first) continue;
+    if (range.bus >= buses || range.end <= range.first) continue;
     const vst3::AudioBusBuffers& bus = data.inputs[range.bus];
     if (doublePrecision) {
       if (bus.channelBuffers64) AttachDoubleInputs(range.first, range.end - range.first, bus.channelBuffers64);
@@ -171,10 +173,12 @@ void IFxVST3::ConnectInputs(const vst3::ProcessData& data, bool doublePrecision)
 }
 
 void IFxVST3::ConnectOutputs(const vst3::ProcessData& data, bool doublePrecision) {
-  if (data.numOutputs <= 0 || !data.outputs) return;
+  // Without output buses every channel writes into its scratch array, none into an earlier
+  // block's host array.
+  const int32_t buses = data.outputs ? std::max(data.numOutputs, 0) : 0;
   const int nOut = NumOutputs();
   int start = 0;
-  for (int32_t b = 0; b < data.numOutputs && start < nOut; ++b) {
+  for (int32_t b = 0; b < buses && start < nOut; ++b) {
     const vst3::AudioBusBuffers& hostBus = data.outputs[b];
     const vst3::Bus* bus = audioOutputs.At(b);
     const int width = std::min(hostBus.numChannels, nOut - start);

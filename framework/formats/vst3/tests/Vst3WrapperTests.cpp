@@ -445,6 +445,27 @@ TEST_F(Vst3Wrapper, ChannelsNoBusFeedsReadSilence) {
   EXPECT_DOUBLE_EQ(narrow.outs[1][10], 0.0);
 }
 
+TEST_F(Vst3Wrapper, ABlockWithoutBusesTouchesNoEarlierBlocksBuffers) {
+  ASSERT_TRUE(plugin->Setup(48000.0, 64, true));
+  ASSERT_TRUE(plugin->SetActive(true));
+  HandBlock earlier(2, 2);
+  ASSERT_EQ(plugin->Processor()->process(&earlier.data), vst3::kResultOk);
+  for (auto& channel : earlier.outs) channel.assign(64, 9.0);
+  // The same frames without input or output buses, in both sample sizes: nothing the earlier
+  // block's host arrays held is read or written again.
+  for (int32_t size : {vst3::kSample64, vst3::kSample32}) {
+    vst3::ProcessData bare{};
+    bare.symbolicSampleSize = size;
+    bare.numSamples = 64;
+    ASSERT_EQ(plugin->Processor()->process(&bare), vst3::kResultOk);
+    EXPECT_DOUBLE_EQ(earlier.outs[0][10], 9.0);
+    EXPECT_DOUBLE_EQ(earlier.outs[1][10], 9.0);
+  }
+  // A host that feeds the buses again is heard as before.
+  ASSERT_EQ(plugin->Processor()->process(&earlier.data), vst3::kResultOk);
+  EXPECT_DOUBLE_EQ(earlier.outs[1][10], 0.5 + 0.0005);
+}
+
 TEST_F(Vst3Wrapper, NotesBecomeMidiMessagesBeforeTheAudio) {
   vst3::BusInfo bus{};
   ASSERT_EQ(plugin->Component()->getBusInfo(vst3::kEvent, vst3::kInput, 0, &bus), vst3::kResultOk);
