@@ -31,6 +31,8 @@ IGraphics::IGraphics(IFxBase* plug, int width, int height, int frameRate)
     : plug(plug), width(width), height(height), frameRate(frameRate > 0 ? frameRate : kDefaultFrameRate) {
   SetEditorCalls(&kEditorCalls);
   RememberWindowThread();
+  mMarkCount = plug ? plug->NumParameters() : 0;
+  mMarks = std::make_unique<std::atomic<uint8_t>[]>(static_cast<size_t>(mMarkCount));
 }
 
 IGraphics::~IGraphics() {
@@ -79,7 +81,7 @@ void IGraphics::InsertBackground(IControl* control) {
 IControl* IGraphics::GetControl(int index) const noexcept { return mControls.At<IControl>(index); }
 
 void IGraphics::SetControlValue(int index, double value) {
-  if (mWindowThread.load() != std::this_thread::get_id()) {
+  if (!OnEditorThread()) {
     if (!mHandOverLock.TryEnter()) return;
     int slot = 0;
     while (slot < mHandOverCount && mHandOver[slot].index != index) ++slot;
@@ -111,10 +113,45 @@ double Normalized(IFxBase* plug, int paramIndex, double value, bool isNormalized
   return param ? param->PlainToNormalized(value) : value;
 }
 
+
+// What another thread left for a parameter's controls: a value to show, a greying or a hiding.
+constexpr uint8_t kPendingValue = 1, kPendingGreyed = 2, kGreyedOn = 4, kPendingHidden = 8, kHiddenOn = 16;
+
 }  // namespace
 
+void IGraphics::MarkParameter(int paramIndex, uint8_t set, uint8_t clear) noexcept {
+  if (paramIndex < 0 || paramIndex >= mMarkCount) return;
+  std::atomic<uint8_t>& marks = mMarks[paramIndex];
+  uint8_t old = marks.load(std::memory_order_relaxed);
+  while (!marks.compare_exchange_weak(old, static_cast<uint8_t>((old & ~clear) | set), std::memory_order_release,
+                                      std::memory_order_relaxed)) {
+  }
+  mParametersMarked.store(true, std::memory_order_release);
+}
+
+void IGraphics::ForgetMark(int paramIndex, uint8_t bits) noexcept {
+  if (paramIndex >= 0 && paramIndex < mMarkCount) mMarks[paramIndex].fetch_and(static_cast<uint8_t>(~bits));
+}
+
+void IGraphics::ApplyMarkedParameters() {
+  if (!mParametersMarked.exchange(false, std::memory_order_acquire)) return;
+  for (int i = 0; i < mMarkCount; ++i) {
+    const uint8_t marks = mMarks[i].exchange(0, std::memory_order_acquire);
+    if (!marks) continue;
+    // The parameter's value now, not one a thread saw: a later change never shows an earlier one.
+    if (const IParamValue* param = (marks & kPendingValue) ? plug->ParameterAt(i) : nullptr)
+      ReceiveOnBoundControls(i, param->GetNormalized());
+    if (marks & kPendingGreyed) GreyBoundControls(i, (marks & kGreyedOn) != 0);
+    if (marks & kPendingHidden) HideBoundControls(i, (marks & kHiddenOn) != 0);
+  }
+}
+
 void IGraphics::ReceiveParameterValue(int paramIndex, double value, bool isNormalized) {
-  const double normalized = Normalized(plug, paramIndex, value, isNormalized);
+  if (!OnEditorThread()) return MarkParameter(paramIndex, kPendingValue, 0);
+  ReceiveOnBoundControls(paramIndex, Normalized(plug, paramIndex, value, isNormalized));
+}
+
+void IGraphics::ReceiveOnBoundControls(int paramIndex, double normalized) {
   for (int i = 0; i < mControls.Count(); ++i) {
     IControl* control = GetControl(i);
     if (control->paramIndex == paramIndex) control->ReceiveValue(normalized);
@@ -132,11 +169,24 @@ void IGraphics::EnterParameterValue(int paramIndex, double value, bool isNormali
 }
 
 void IGraphics::SetParameterControlsGreyed(int paramIndex, bool greyed) {
+  if (!OnEditorThread()) return MarkParameter(paramIndex, kPendingGreyed | (greyed ? kGreyedOn : 0), kGreyedOn);
+  // What another thread left before this is older: it must not undo it at the next tick.
+  ForgetMark(paramIndex, kPendingGreyed | kGreyedOn);
+  GreyBoundControls(paramIndex, greyed);
+}
+
+void IGraphics::SetParameterControlsHidden(int paramIndex, bool hidden) {
+  if (!OnEditorThread()) return MarkParameter(paramIndex, kPendingHidden | (hidden ? kHiddenOn : 0), kHiddenOn);
+  ForgetMark(paramIndex, kPendingHidden | kHiddenOn);
+  HideBoundControls(paramIndex, hidden);
+}
+
+void IGraphics::GreyBoundControls(int paramIndex, bool greyed) {
   for (int i = 0; i < mControls.Count(); ++i)
     if (GetControl(i)->paramIndex == paramIndex) GetControl(i)->SetGreyed(greyed);
 }
 
-void IGraphics::SetParameterControlsHidden(int paramIndex, bool hidden) {
+void IGraphics::HideBoundControls(int paramIndex, bool hidden) {
   for (int i = 0; i < mControls.Count(); ++i)
     if (GetControl(i)->paramIndex == paramIndex) GetControl(i)->SetHidden(hidden);
 }
@@ -242,6 +292,7 @@ void IGraphics::OpenParameterEntry(IControl* control, IParamValue* param, const 
 
 bool IGraphics::CollectDirtyBounds(IBounds* area) {
   ApplyHandedOverValues();
+  ApplyMarkedParameters();
   if (plug) plug->GuiRefreshTick(area);
   bool dirty = false;
   for (int i = 0; i < mControls.Count(); ++i) {
@@ -485,7 +536,7 @@ void IGraphics::HandleMouseLeaveWindow() {
 
 bool IGraphics::GestureHeld() const noexcept {
   // The thread first: the handler depth and the flags are the editor thread's own.
-  return mWindowThread.load() == std::this_thread::get_id() && mHandlerDepth > 0 && (mouseDown || mWheelTurning);
+  return OnEditorThread() && mHandlerDepth > 0 && (mouseDown || mWheelTurning);
 }
 
 void IGraphics::HandleWheel(int x, int y, const IMouseKeys& keys, int delta) {

@@ -5,6 +5,17 @@
 // plug-in when a parameter edit begins and ends, offers the drawing primitives of the controls,
 // opens value entry and runs the instance's background thread. IGraphicsWin puts it on a window.
 //
+// Threads. The editor thread is the one that made the editor and then the one that opened its
+// window (the host's UI thread): everything here is for it, input, painting and the redraw tick
+// among them, except what says otherwise. Four calls may come from any thread, the audio thread
+// included (a host's parameter queues, the product's reaction to them): SetControlValue,
+// ReceiveParameterValue, SetParameterControlsGreyed and SetParameterControlsHidden. From another
+// thread they only leave word for the editor, without a wait or an allocation, and the next
+// redraw tick applies it. Meter read-outs take the MeterHandover road instead
+// (framework/core/MeterHandover.h). The editor takes the instance lock only in the plug-in's
+// calls that take it themselves (SetParameterFromGUI); nothing here holds a lock of its own
+// while calling the plug-in. The background thread calls only the plug-in's BackgroundTick.
+//
 // Edit gestures: every BeginParameterEdit is followed by exactly one EndParameterEdit, and the
 // values a control sends while handling a press (also those chosen from a menu it opens) lie
 // between the two.
@@ -46,37 +57,66 @@ class IGraphics {
   IGraphics(const IGraphics&) = delete;
   IGraphics& operator=(const IGraphics&) = delete;
 
+  // ---- Virtual operations, in the order of the virtual table (IGraphicsWin supplies the
+  // window's). All of them are for the editor thread: the one that made the editor, then the
+  // one that opened its window (the host's UI thread). The dialogs and menus are modal: they
+  // return when the user is done, the window's messages running meanwhile.
+  // Copies the area from the drawing bitmap to the window; the end of PaintControls.
   virtual bool PresentToScreen(const IBounds& area) = 0;
+  // Fits bounds to the text in the style (PaintText's measuring); false without a font.
   virtual bool MeasureText(IFontStyle* style, const char* text, IBounds* bounds);
   // The raster fonts made so far, each when first measured or drawn with.
   int FontCount() const noexcept { return mFontCache.Count(); }
+  // Closes an open text-entry field on the next redraw tick, its text dropped.
   virtual void CancelTextEntry() = 0;
+  // The editor's new size: the drawing bitmap renewed and, with keepControls 0, every control
+  // deleted (GuiReleased is not called); then the plug-in's ResizeEditorWindow(width, height,
+  // keepControls), whose answer it returns: whether the host took the size.
   virtual bool Resize(int width, int height, int keepControls);
+  // Deletes every control (an open edit ended first), renews the drawing bitmap, then the
+  // plug-in's GuiReleased.
   virtual void RemoveAllControls();
   virtual bool IsWindowOpen();
-  virtual const char* GetBackendName();
+  virtual const char* GetBackendName();  // "" in the base
+  // A message box over the host's window; the button pressed (the window system's answer).
   virtual int ShowMessageBox(const char* text, const char* caption, int type) = 0;
+  // The menu below bounds; the (sub)menu an item was chosen from, its chosen index set, or null.
   virtual IMenuList* ShowPopupMenu(IMenuList* menu, const IBounds& bounds) = 0;
+  // An entry field over bounds holding text. The redraw tick commits it: into param as one edit
+  // (value texts, else a number, see IGraphicsWin), or for no param to control->AcceptTextEntry.
   virtual void OpenTextEntry(IControl* control, const IFontStyle* style, const IBounds& bounds, const char* text,
                              IParamValue* param) = 0;
+  // The host program's folder, the plug-in file's, the desktop and the application data.
   virtual void GetHostPath(HeapString* path) = 0;
   virtual void GetPluginPath(HeapString* path) = 0;
   virtual void GetDesktopPath(HeapString* path) = 0;
   virtual void GetAppDataPath(HeapString* path, bool common) = 0;
+  // An open (action 0) or save (1) dialog; fileName is "" when cancelled, folder the chosen
+  // file's folder.
   virtual void ShowFileDialog(HeapString* fileName, int action, HeapString* folder, const char* extensions) = 0;
+  // True when a colour was chosen into colour.
   virtual bool ShowColourChooser(IArgbColour* colour, const char* title) = 0;
+  // After a yes to question (when given), the address in the browser; true when it opened.
   virtual bool OpenUrl(const char* address, const char* caption = nullptr, const char* question = nullptr,
                        const char* offlineText = nullptr) = 0;
+  // The editor's window as a child of parent, with its redraw timer (frameRate a second);
+  // the calling thread becomes the editor thread. The wrapper calls it when the host opens the
+  // editor, then the plug-in's GuiOpened. Null when no window could be made.
   virtual platform::Window* OpenWindow(platform::Window* parent) = 0;
+  // Destroys the window: an open edit ends, an entry field's text is dropped.
   virtual void CloseWindow() = 0;
-  virtual platform::Window* GetWindowHandle() = 0;
+  virtual platform::Window* GetWindowHandle() = 0;  // null while closed
   virtual bool GetClipboardText(HeapString* text) = 0;
   virtual void SetFrameRate(int framesPerSecond) = 0;
-  virtual void SetCursorShape(int shape) = 0;
+  virtual void SetCursorShape(int shape) = 0;  // 0 arrow, 1 diagonal resize
   virtual void SetWindowOpacity(int alpha) = 0;
+  // Stops the background thread first, then deletes the controls. The plug-in deletes its
+  // editor; DestroyPlugin has stopped the thread before.
   virtual ~IGraphics();
   virtual void HideCursor();
   virtual void ShowCursor();
+  // The PNG resource of the plug-in file, decoded, owned by the caller; null when missing or
+  // not decodable. Products use LoadSkinImage.
   virtual platform::RasterBitmap* LoadImageResource(int resourceId, const char* name) = 0;
 
   // The drawing bitmap: made when the plug-in connects the editor, renewed with the control list
@@ -91,18 +131,28 @@ class IGraphics {
   void AddBackgroundImage(int resourceId, const char* name);
   IControl* GetControl(int index) const noexcept;
   int ControlCount() const noexcept { return mControls.Count(); }
-  // Also from the audio thread: a value from any other thread than the editor's (the one that
-  // made it, then the one that opened its window) is handed over and reaches the control on the
-  // next redraw tick. A control has at most one value waiting, the latest, so a meter fed every
-  // block while no window ticks never fills the hand-over. When the hand-over is busy the value
-  // is dropped rather than waited for.
+  // A value for control index (IControl::ReceiveValue), from any thread. From another thread
+  // than the editor's it is handed over and reaches the control on the next redraw tick. A
+  // control has at most one value waiting, the latest, so a meter fed every block while no
+  // window ticks never fills the hand-over. When the hand-over is busy the value is dropped
+  // rather than waited for.
   void SetControlValue(int index, double value);
+  // The parameter's value (plain unless isNormalized) to every control bound to it and every
+  // aux entry of it, never sent back to the plug-in. From any thread: from another thread than
+  // the editor's the parameter is only marked, and the next redraw tick shows the value the
+  // parameter has then, so nothing is dropped and nothing shown is older than the parameter.
   void ReceiveParameterValue(int paramIndex, double value, bool isNormalized);
+  // The value as the user's entry on every control bound to the parameter, each of which sends
+  // it to the plug-in (IControl::EnterValue); an editing rule's own change, so IsEditorGesture
+  // holds while a button is held. Editor thread.
   void EnterParameterValue(int paramIndex, double value, bool isNormalized);
   // The normalised value as an edit of every control bound to the parameter, in list order.
   void EnterValueOnBoundControls(int paramIndex, double value) { EnterParameterValue(paramIndex, value, true); }
+  // Every control bound to the parameter greyed (dimmed, refusing the mouse) or hidden. From
+  // any thread, as ReceiveParameterValue; the latest call wins, whichever thread made it.
   void SetParameterControlsGreyed(int paramIndex, bool greyed);
   void SetParameterControlsHidden(int paramIndex, bool hidden);
+  // IControl::RefreshValue(send) on every control.
   void RefreshAllControls(bool send);
   void ApplyScale(int refWidth, int refHeight, double scaleX, double scaleY);
   // Owned; receives the keys that no other control takes.
@@ -170,11 +220,15 @@ class IGraphics {
   // Value entry for a bound parameter: a menu of its value texts, else a text field.
   void OpenParameterEntry(IControl* control, IParamValue* param, const IBounds& bounds);
 
-  // Redraw cycle: true when something must be repainted; the area is the union of it.
+  // Redraw cycle, the window's timer on the editor thread: what other threads left is applied,
+  // then the plug-in's GuiRefreshTick runs; true when something must be repainted, the area the
+  // union of it. PaintControls paints the controls in the area and presents it.
   bool CollectDirtyBounds(IBounds* area);
   bool PaintControls(const IBounds& area);
 
-  // Input routing, in editor pixels.
+  // Input routing, in editor pixels, from the window's messages. A press on a bound control
+  // begins the parameter's edit (BeginParameterEdit) before the control sees it, its release
+  // ends it after; an AAX host may take the press first (viewContainer).
   void HandlePress(int x, int y, const IMouseKeys& keys);
   void HandleDrag(int x, int y, const IMouseKeys& keys);
   void HandleRelease(int x, int y, const IMouseKeys& keys);
@@ -188,8 +242,9 @@ class IGraphics {
   // the Windows key), then -1 again; -1 when there was none.
   int TakeAutomationClickParameter() noexcept;
 
-  // Background thread: calls the plug-in's helper tick every 10 ms (plus the tick's own time).
-  // The plug-in starts it once it is complete and stops it before its own teardown.
+  // Background thread: calls the plug-in's BackgroundTick every 10 ms (plus the tick's own
+  // time), holding no lock. CreatePlugin starts it once the product object is complete and
+  // DestroyPlugin stops it before the object's teardown, whether the window is open or not.
   bool StartIdleThread();
   void StopIdleThread();
   bool IdleThreadRunning() const noexcept { return mIdleRunning.load(); }
@@ -279,6 +334,18 @@ class IGraphics {
   };
   static constexpr int kHandOverCapacity = 1024;
   void ApplyHandedOverValues();
+  // The parameters whose controls another thread changed, one word of kPending flags each, made
+  // for the plug-in's parameters when the editor is; mParametersMarked says some word is set.
+  bool OnEditorThread() const noexcept { return mWindowThread.load() == std::this_thread::get_id(); }
+  void MarkParameter(int paramIndex, uint8_t set, uint8_t clear) noexcept;
+  void ForgetMark(int paramIndex, uint8_t bits) noexcept;
+  void ApplyMarkedParameters();
+  void ReceiveOnBoundControls(int paramIndex, double normalized);
+  void GreyBoundControls(int paramIndex, bool greyed);
+  void HideBoundControls(int paramIndex, bool hidden);
+  int mMarkCount = 0;
+  std::unique_ptr<std::atomic<uint8_t>[]> mMarks;
+  std::atomic<bool> mParametersMarked{false};
   std::atomic<std::thread::id> mWindowThread{};
   IMutex mHandOverLock;
   std::unique_ptr<HandedValue[]> mHandOver{new HandedValue[kHandOverCapacity]};

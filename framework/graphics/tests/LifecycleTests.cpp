@@ -159,4 +159,45 @@ TEST(EditorLifecycle, MeterFedWhileClosedShowsItsLatestValue) {
   platform::DestroyWindow(host);
 }
 
+// A host's thread (the VST3 audio thread with its parameter queues, a VST2 host's automation)
+// changes a parameter and the product greys or hides controls in reply: the controls are left
+// alone until the editor's next tick, which shows the parameter's value as it is then, and an
+// editor-thread change made meanwhile is not undone by the older one.
+TEST(EditorLifecycle, ParameterControlsChangedFromAnotherThreadWaitForTheTick) {
+  platform::SetWindowBackend(nullptr);
+  platform::Window* host = platform::CreateWindow({nullptr, false, "HostWindow", {0, 0, 300, 200}, nullptr, nullptr});
+  ASSERT_NE(host, nullptr);
+  TestPlug plug;
+  IGraphicsWin* graphics = new IGraphicsWin(&plug, 120, 80, 50);
+  graphics->AddBackgroundPanel(IArgbColour(255, 10, 10, 10));
+  auto* gain = new ProbeControl(&plug, IBounds(10, 10, 60, 60), kGain, nullptr, "gain");
+  auto* freq = new ProbeControl(&plug, IBounds(70, 10, 110, 60), kFreq, nullptr, "freq");
+  graphics->AddControl(gain);
+  graphics->AddControl(freq);
+  plug.ConnectGraphics(graphics);
+  const double gainBefore = gain->value;
+  std::thread([&] {
+    plug.ParameterAt(kGain)->StoreValue(0.0);
+    graphics->ReceiveParameterValue(kGain, 0.1, true);
+    plug.ParameterAt(kGain)->StoreValue(6.0);  // a second change before any tick
+    graphics->ReceiveParameterValue(kGain, 0.75, true);
+    graphics->SetParameterControlsGreyed(kGain, true);
+    graphics->SetParameterControlsHidden(kFreq, true);
+    graphics->SetParameterControlsGreyed(kFreq, true);
+  }).join();
+  EXPECT_DOUBLE_EQ(gain->value, gainBefore);
+  EXPECT_FALSE(gain->greyed);
+  EXPECT_FALSE(freq->hidden);
+  graphics->SetParameterControlsGreyed(kFreq, false);  // the editor's own, later change
+  EXPECT_FALSE(freq->greyed);
+  ASSERT_NE(graphics->OpenWindow(host), nullptr);
+  platform::AdvanceClock(20);
+  EXPECT_DOUBLE_EQ(gain->value, 0.75);
+  EXPECT_TRUE(gain->greyed);
+  EXPECT_TRUE(freq->hidden);
+  EXPECT_FALSE(freq->greyed);
+  graphics->CloseWindow();
+  platform::DestroyWindow(host);
+}
+
 }  // namespace
