@@ -167,7 +167,7 @@ EqBandEdit Vardune::WheelBandRange(bool fine) {
 void Vardune::StartBandListen() {
   if (!display) return;
   listenOn = true;
-  display->auditioning = 1;
+  display->highlightMode = 1;
   listenFrequency = std::min(display->mouseFrequency, 22000.0);
   listenGainDb = std::min(display->mouseDb, 30.0);
   SetUpListen();
@@ -175,5 +175,5 @@ void Vardune::StartBandListen() {
 
 void Vardune::StopBandListen() {
   listenOn = false;
-  if (display) display->auditioning = 0;
+  if (display) display->highlightMode = 0;
 }
