@@ -6,7 +6,8 @@
 bool CSlidingWindow::Setup(double window, double overlapFraction, double fs) noexcept {
   const double length = window * fs;
   const int size = length >= 1 ? (length < 1 << 30 ? int(length) : 1 << 30) : 1;
-  std::unique_ptr<double[]> fresh(new (std::nothrow) double[size]());
+  // Clear zeroes it below.
+  std::unique_ptr<double[]> fresh(new (std::nothrow) double[size]);
   if (!fresh) return false;
   ring = std::move(fresh);
   windowSeconds = window;

@@ -242,7 +242,8 @@ class Brivant : public IFxWrapper, public IFxPathes, public IFxPresetmanager, pu
     bool phaseInvert[2] = {};
   } chain;
   // The main meters' inputs (In left, In right, Out left, Out right) of a piece of a block, fed to
-  // the meters after the piece, a pair at a time, so that the two meters' work overlaps.
+  // the meters after the piece, a pair at a time, so that the two meters' work overlaps. A piece
+  // is a whole number of host samples at every factor.
   static constexpr int kMeterPiece = 256;
   double meterInputs[4][kMeterPiece] = {};
   int meterFrame = 0;  // where the current sample's go

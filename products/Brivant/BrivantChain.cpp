@@ -117,8 +117,10 @@ void Brivant::RunModuleChain(const double* const* in, double* const* out, int n,
 }
 
 void Brivant::FeedMainMeters(int frames) noexcept {
+  // The meters run at the host's rate: every factor-th processed sample (a piece holds a whole
+  // number of host samples), so their windows and their cost do not grow with the factor.
   for (int pair = 0; pair < 4; pair += 2) {
-    for (int i = 0; i < frames; ++i) {
+    for (int i = 0; i < frames; i += factor) {
       mainMeter[pair].Feed(meterInputs[pair][i], 1);
       mainMeter[pair + 1].Feed(meterInputs[pair + 1][i], 2);
     }

@@ -191,7 +191,7 @@ void Brivant::ApplyAllParameters() {
     soloDelay[l].SetLength(std::min(kAlignmentCapacity, w + d));
   }
   for (CSampleRing& ring : bypassRing) ring.Allocate(kAlignmentCapacity, 0);
-  for (ModuleMeter& meter : mainMeter) meter.Setup(static_cast<int32_t>(mirror[kMeterMode]), fs);
+  for (ModuleMeter& meter : mainMeter) meter.Setup(static_cast<int32_t>(mirror[kMeterMode]), hostRate);
   SetUpGainDetectors(fs);
   levelMatch.Setup(static_cast<int32_t>(mirror[kFennickLiteMode]), 0, fs);
   meterRefreshCounter = 0;

@@ -96,7 +96,7 @@ void Brivant::ApplyGlobalChange(int index, bool gesture, bool keepOthers) {
       return;
     case kMeterMode:
       if (!PollParameterChange(mirror[index], index)) return;
-      for (ModuleMeter& meter : mainMeter) meter.Setup(static_cast<int32_t>(mirror[index]), fs);
+      for (ModuleMeter& meter : mainMeter) meter.Setup(static_cast<int32_t>(mirror[index]), hostRate);
       return;
     case kEQ_Tolerances:
       if (!PollParameterChange(mirror[index], index)) return;
