@@ -1,5 +1,33 @@
 #include "framework/dsp/MainMeters.h"
 
+#include <cmath>
+
+namespace {
+
+double MeterDb(const CLevelMeter& meter, double readout) noexcept {
+  const double v = readout * meter.referenceGain;
+  return v > 0 ? meter.dbFactor * std::log(v) : -1e9;
+}
+
+}  // namespace
+
+void SetUpMainMeters(MainMeters& meters, int32_t displayMode, double rate) noexcept {
+  for (CLevelMeter* meter : {&meters.meterA, &meters.meterB}) meter->SetupForDisplayMode(displayMode, rate);
+  for (CPeakHoldDetector* clip : {&meters.clipA, &meters.clipB}) clip->Setup(0.0, 3.0, 0.1, rate, 10.0);
+}
+
+MainMeterReadings ReadMainMeters(const MainMeters& meters) noexcept {
+  const CLevelMeter* levels[2] = {&meters.meterA, &meters.meterB};
+  const CPeakHoldDetector* clips[2] = {&meters.clipA, &meters.clipB};
+  MainMeterReadings readings;
+  for (int side = 0; side < 2; ++side) {
+    readings.levelDb[side] = MeterDb(*levels[side], levels[side]->envelopeReadout);
+    readings.maximumDb[side] = MeterDb(*levels[side], levels[side]->maximumReadout);
+    readings.clipLamp[side] = clips[side]->Output();
+  }
+  return readings;
+}
+
 void FeedMeterAndClip(CLevelMeter& meter, CPeakHoldDetector& clip, double a, double b, int32_t selector) noexcept {
   meter.Process(a, b, selector);
   clip.Process(meter.envelopeReadout * meter.referenceGain > 1.0 ? 1.0 : 0.0);

@@ -16,6 +16,19 @@ struct MainMeters {
   CPeakHoldDetector clipA, clipB;
 };
 
+// Both meters for a display mode ("Peak", "RMS", "EBU ML", "EBU SL", "VU") at rate, and both clip
+// detectors: instant attack, held 3 s, released over 0.1 s.
+void SetUpMainMeters(MainMeters& meters, int32_t displayMode, double rate) noexcept;
+
+// What one editor frame shows of the meters (A first): dB as the meters give them (-1e9 for
+// silence), and the clip lamps (above 0: a clip within the detector's hold).
+struct MainMeterReadings {
+  double levelDb[2] = {-1e9, -1e9};
+  double maximumDb[2] = {-1e9, -1e9};
+  double clipLamp[2] = {};
+};
+MainMeterReadings ReadMainMeters(const MainMeters& meters) noexcept;
+
 // The input side. Stereo: meter A reads both channels. Left/right: A the left, B the right.
 // Mid/side: A the mid (l + r) / 2, B the side (l - r) / 2. The output modes feed nothing. After
 // each meter its clip detector gets 1 when the meter's envelope times its reference gain is

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cmath>
 
+#include "dsp/eq/BandAudition.h"
 #include "dsp/eq/LiteLoudnessMatcher.h"
 #include "dsp/eq/display/EqBandEditor.h"
 #include "framework/core/IFxPathes.h"
@@ -80,18 +81,6 @@ struct MorvaneMirrors {
 // A ring that delays a monitor, meter or delta signal by the plug-in latency, so that it lines up
 // with the processed output.
 using MonitorDelayLine = CSampleRing;
-
-// One section of the frequency audition's band pass with its two past outputs. ProcessAudition
-// steps the sections of both channels as the lanes of one step: y = b (x + 1e-24) - (a1 y1 +
-// a2 y2) + 1e-24, out = gain (y - y2).
-struct AuditionSection {
-  CResonantBandPass design;
-  double y1 = 0, y2 = 0;
-
-  void ClearNonFiniteState() noexcept {
-    if (!std::isfinite(y1 + y2)) y1 = y2 = 0;
-  }
-};
 
 class Morvane : public IFxWrapper, public IFxPresetmanager, public IFxPathes, public IFxGUIScale, public CMABStore {
  public:
@@ -196,11 +185,7 @@ class Morvane : public IFxWrapper, public IFxPresetmanager, public IFxPathes, pu
   // within the last 3 s). The audio thread publishes a set once per editor frame of audio
   // (about 60 a second, never while rendering offline), which is also what tells the refresh
   // tick that display data is due.
-  struct MeterReadings {
-    double levelDb[2] = {-1e9, -1e9};
-    double maximumDb[2] = {-1e9, -1e9};
-    double clipLamp[2] = {};
-  };
+  using MeterReadings = MainMeterReadings;
   MeterHandover<MeterReadings> meterHandover;
   // The frequency audition: a resonant band pass of the detector on the outputs while the user
   // holds the mouse on the scope (frequency at most 22000 Hz, gain at most 30 dB).

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "dsp/eq/BandAudition.h"
+#include "dsp/eq/BandChain.h"
 #include "framework/core/IScopedLock.h"
 #include "framework/dsp/ChannelBuffers.h"
 #include "framework/dsp/EqBandResponses.h"
@@ -18,44 +20,14 @@ namespace {
 
 constexpr double kAuditionMaxFrequency = 22000.0, kAuditionMaxGainDb = 30.0;
 
-// The detector pair through a bank, bands in series, band 1 first: the active bands (only the
-// soloed ones while any band is soloed), each on both channels or on the one its channel mode
-// names. Band by band over the block: each band sees its predecessor's output in order, exactly
-// as sample by sample through the series; a band on both channels runs them side by side, as the
-// lanes of its section pairs. out holds two distinct channels.
+// The detector pair through a bank: out holds two distinct channels.
 void FilterThroughBanks(const BandViewState& bands, CEqBandFilter (&bank)[2][kBands], bool bypassed,
                         const double* const* in, double* const* out, int frames) noexcept {
   for (int c = 0; c < 2; ++c)
     if (out[c] != in[c]) std::memcpy(out[c], in[c], sizeof(double) * static_cast<size_t>(frames));
   if (bypassed) return;
-  bool anySolo = false;
-  for (int b = 0; b < kBands; ++b) anySolo = anySolo || bands.solo[b] > 0;
-  double* left = out[0];
-  double* right = out[1];
-  for (int b = 0; b < kBands; ++b) {
-    if (bands.active[b] <= 0 || (anySolo && bands.solo[b] <= 0)) continue;
-    CEqBandFilter& first = bank[0][b];
-    CEqBandFilter& second = bank[1][b];
-    switch (bands.channelMode[b]) {
-      case 0:
-        CEqBandFilter::ProcessBlockPair(first, second, left, right, frames);
-        break;
-      case 1:
-        first.ProcessBlock(left, frames);
-        break;
-      case 2:
-        second.ProcessBlock(right, frames);
-        break;
-      default:
-        break;
-    }
-  }
-  // A band whose history went non-finite makes each later output of its chain non-finite (NaN
-  // times any coefficient is NaN), so the chain's last sample tells whether its bands need a look.
-  for (int c = 0; c < 2 && frames > 0; ++c) {
-    if (std::isfinite(out[c][frames - 1])) continue;
-    for (CEqBandFilter& band : bank[c]) band.ClearNonFiniteState();
-  }
+  const EqBandRouting routing{kBands, bands.active, bands.solo, bands.channelMode};
+  FilterBandChain(routing, EqBandPass::kLeftRight, bank[0], bank[1], out[0], out[1], frames);
 }
 
 void EncodeMidSide(const double* const* pair, double* mid, double* side, int frames) noexcept {
@@ -84,58 +56,8 @@ void Morvane::FilterMonitorSignal(const double* const* in, double* const* out, i
   FilterThroughBanks(bands, monitorBank, mirror.ab >= 1, in, out, frames);
 }
 
-namespace {
-
-// The audition sections of both channels as the two lanes of one step, history in registers;
-// Step is AuditionSection::Process lane by lane.
-struct AuditionPair {
-  cvec::V b, a1, a2, gain, y1, y2;
-  AuditionSection* sections[2];
-
-  AuditionPair(AuditionSection& left, AuditionSection& right)
-      : b{left.design.b, right.design.b}, a1{left.design.a1, right.design.a1}, a2{left.design.a2, right.design.a2},
-        gain{left.design.gain, right.design.gain}, y1{left.y1, right.y1}, y2{left.y2, right.y2},
-        sections{&left, &right} {}
-  cvec::V Step(cvec::V x) noexcept {
-    const cvec::V y = b * (x + 1e-24) - (a1 * y1 + a2 * y2) + 1e-24;
-    const cvec::V out = gain * (y - y2);
-    y2 = y1;
-    y1 = y;
-    return out;
-  }
-  ~AuditionPair() {
-    for (int lane = 0; lane < 2; ++lane) {
-      sections[lane]->y1 = y1[lane];
-      sections[lane]->y2 = y2[lane];
-    }
-  }
-};
-
-}  // namespace
-
 void Morvane::ProcessAudition(const double* const* in, double* const* out, int frames) noexcept {
-  if (frames <= 0) return;
-  {
-    // Channel 0 through sections 0 and 2, channel 1 through 1 and 3; the second stage runs one
-    // sample behind the first, so that both recursions of both channels are in flight at once.
-    AuditionPair first(audition[0], audition[1]), second(audition[2], audition[3]);
-    cvec::V lag = first.Step(cvec::V{in[0][0], in[1][0]});
-    for (int i = 1; i < frames; ++i) {
-      const cvec::V next = first.Step(cvec::V{in[0][i], in[1][i]});
-      const cvec::V y = second.Step(lag);
-      out[0][i - 1] = y[0];
-      out[1][i - 1] = y[1];
-      lag = next;
-    }
-    const cvec::V y = second.Step(lag);
-    out[0][frames - 1] = y[0];
-    out[1][frames - 1] = y[1];
-  }
-  for (int c = 0; c < 2; ++c) {
-    if (std::isfinite(out[c][frames - 1])) continue;
-    audition[c].ClearNonFiniteState();
-    audition[c + 2].ClearNonFiniteState();
-  }
+  ProcessAuditionSections(audition, in, out, frames);
 }
 
 void Morvane::ProcessBands(double** inputs, double** outputs, double** monitor, double** listen, int frames,

@@ -16,7 +16,6 @@ using namespace morvane;
 
 namespace {
 
-constexpr double kClipHoldS = 3.0, kClipReleaseS = 0.1;
 // The resampler chains' inputs: main pair, side-chain pair; outputs and work channels: a pair.
 constexpr int kOversampledInputs = 4, kOversampledPair = 2;
 
@@ -95,10 +94,7 @@ void Morvane::SetUpMeters() {
   refreshPeriodSamples = std::max(1, static_cast<int>(refreshPeriodMs * 0.001 * processingRate));
   refreshCounter = 0;
   mainMeters.channelMode = mirror.mainMeterChannelMode;
-  for (CLevelMeter* meter : {&mainMeters.meterA, &mainMeters.meterB})
-    meter->SetupForDisplayMode(mirror.mainMeterMode, processingRate);
-  for (CPeakHoldDetector* clip : {&mainMeters.clipA, &mainMeters.clipB})
-    clip->Setup(0.0, kClipHoldS, kClipReleaseS, processingRate, 10.0);
+  SetUpMainMeters(mainMeters, mirror.mainMeterMode, processingRate);
 }
 
 void Morvane::SetUpEngine(int factor, int qualityMode) {

@@ -96,23 +96,4 @@ void Morvane::CountRefresh(int frames) noexcept {
   }
 }
 
-namespace {
-
-double MeterDb(const CLevelMeter& meter, double readout) noexcept {
-  const double v = readout * meter.referenceGain;
-  return v > 0 ? meter.dbFactor * std::log(v) : -1e9;
-}
-
-}  // namespace
-
-void Morvane::PublishMeterReadings() noexcept {
-  const CLevelMeter* meters[2] = {&mainMeters.meterA, &mainMeters.meterB};
-  const CPeakHoldDetector* clips[2] = {&mainMeters.clipA, &mainMeters.clipB};
-  MeterReadings readings;
-  for (int side = 0; side < 2; ++side) {
-    readings.levelDb[side] = MeterDb(*meters[side], meters[side]->envelopeReadout);
-    readings.maximumDb[side] = MeterDb(*meters[side], meters[side]->maximumReadout);
-    readings.clipLamp[side] = clips[side]->Output();
-  }
-  meterHandover.Publish(readings);
-}
+void Morvane::PublishMeterReadings() noexcept { meterHandover.Publish(ReadMainMeters(mainMeters)); }

@@ -64,6 +64,18 @@ inline double Amplitude(const std::vector<double>& x, size_t from, double freque
   return 2 * std::hypot(re, im) / double(x.size() - from);
 }
 
+// The magnitude in dB at frequency of the response x[from, from + length) (from its start to where
+// it has died away).
+inline double ResponseDb(const std::vector<double>& x, size_t from, size_t length, double frequency, double rate) {
+  double re = 0, im = 0;
+  for (size_t i = 0; i < length && from + i < x.size(); ++i) {
+    const double phase = 2 * std::numbers::pi * frequency * double(i) / rate;
+    re += x[from + i] * std::cos(phase);
+    im -= x[from + i] * std::sin(phase);
+  }
+  return 20 * std::log10(std::hypot(re, im));
+}
+
 inline size_t PeakIndex(const std::vector<double>& x) {
   size_t best = 0;
   for (size_t i = 1; i < x.size(); ++i)
