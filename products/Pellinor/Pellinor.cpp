@@ -36,10 +36,7 @@ Pellinor::Pellinor(void* hostContext)
     bands.q[b] = 0.7;
   }
   DeclareParameters();
-  for (CSpectrumAnalyser* analyser : {&preAnalyser, &postAnalyser}) {
-    analyser->enabled = analyser->Setup(kAnalyserBins, kAnalyserOverlap, kAnalyserChannels, kAnalyserResolution,
-                                        kAnalyserDelayCapacity, sampleRate);
-  }
+  InitEqEngine();
   AllocateReference();
 
   auto* graphics = new IGraphicsWin(this, kEditorWidth, kEditorHeight, kEditorFrameRate);
@@ -59,15 +56,6 @@ Pellinor::Pellinor(void* hostContext)
 }
 
 Pellinor::~Pellinor() = default;
-
-void Pellinor::ProcessAudioBlock(double** inputs, double** outputs, int frames) {
-  // The output gain of the bands' output; the bands themselves are not in place yet.
-  const double gain = std::pow(10.0, mirror.outputGain / 20.0);
-  const int channels = std::min(NumInputs(), NumOutputs());
-  for (int c = 0; c < channels; ++c)
-    if (inputs[c] && outputs[c])
-      for (int i = 0; i < frames; ++i) outputs[c][i] = inputs[c][i] * gain;
-}
 
 void Pellinor::GuiOpened() { SizeEditorOnOpen(editor); }
 

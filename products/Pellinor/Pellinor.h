@@ -4,14 +4,22 @@
 #include <atomic>
 #include <memory>
 
+#include "dsp/eq/BandAudition.h"
+#include "dsp/eq/LiteLoudnessMatcher.h"
+#include "dsp/eq/OversamplingChain.h"
 #include "framework/core/HeapString.h"
 #include "framework/core/IFxPathes.h"
 #include "framework/core/IFxPresetmanager.h"
+#include "framework/core/MeterHandover.h"
+#include "framework/dsp/CEqBandFilter.h"
+#include "framework/dsp/CSampleRing.h"
 #include "framework/dsp/CSpectrumAnalyser.h"
+#include "framework/dsp/MainMeters.h"
 #include "framework/formats/FxWrapper.h"
 #include "framework/graphics/core/IFxGUIScale.h"
 #include "products/Pellinor/PellinorParameters.h"
 #include "products/Pellinor/dsp/EqBandState.h"
+#include "products/Pellinor/dsp/EqFirStage.h"
 
 class IGraphics;
 
@@ -84,6 +92,7 @@ class Pellinor : public IFxWrapper, public IFxPathes, public IFxPresetmanager, p
   static constexpr int kAnalyserBins = 4096, kHiResAnalyserBins = 16384;
   static constexpr int kAnalyserOverlap = 4, kAnalyserChannels = 2, kAnalyserResolution = 2;
   static constexpr int kAnalyserDelayCapacity = 131072;
+  static constexpr int kAnalyzerSpeedAverage = 9999;  // "Analyzer Speed" at its top, shown as "AVG"
 
   // Capture states: a chosen audio file waits for the editor's ticks, then is analysed.
   enum CaptureState : int { kCaptureIdle = 0, kCaptureArmed = 7, kCaptureDue = 8, kCaptureRunning = 9 };
@@ -95,6 +104,7 @@ class Pellinor : public IFxWrapper, public IFxPathes, public IFxPresetmanager, p
   // ---- IFxBase.
   void ApplyParameterChange(int index) override;
   void ProcessAudioBlock(double** inputs, double** outputs, int frames) override;
+  void ResetProcessing() override;
   void GuiOpened() override;
   void EditorIdle() override;
   void GuiRefreshTick(IBounds* bounds) override;
@@ -125,6 +135,50 @@ class Pellinor : public IFxWrapper, public IFxPathes, public IFxPresetmanager, p
   // The reference's arrays for the pre-filter analyser's display points and bins, emptied.
   void AllocateReference();
 
+  // ---- The audio path (PellinorProcess.cpp). A block of any length runs in slices of at most
+  // kSliceFrames host samples, so that no buffer depends on the host's block size.
+  static constexpr int kSliceFrames = 1024;
+  static constexpr int kEngineSlice = 4 * kSliceFrames;  // a slice at the largest factor
+  static constexpr int kMeterDelayCapacity = 262144;
+  // One slice: meters, analysers, engine, phase, loudness match, output gain, pacing.
+  void ProcessSlice(double* const* in, double* const* out, int frames, int inputCount, int outputCount) noexcept;
+  // For the rate, block size and channels: analysers, filter designs, meters, the oversampling
+  // chain, the FIR kernels, the latency and the loudness match. Under the instance lock.
+  void SetUpForSampleRate();
+  // The analysers for the rate and "HiRes Analyzer", with their speed and alignment.
+  void SetUpAnalysers();
+  void ApplyAnalyserSpeed();
+  int AnalyserBins() const noexcept { return mirror.hiResAnalyzer ? kHiResAnalyserBins : kAnalyserBins; }
+  // What one editor frame shows of the meters (A the input with "In/Out"): published by the
+  // audio thread once per display period, read by the editor's tick.
+  MeterHandover<MainMeterReadings> meterHandover;
+
+  // ---- The twelve-band engine (PellinorEngine.cpp), under the instance lock.
+  void InitEqEngine();
+  // frames samples of the engine's two channels at the processing rate (host rate times the
+  // factor): the direct path in "Zero Latency", the convolvers in the FIR modes, the audition
+  // while it is on, the dry signal with "AB" off. Only the first input is read with one channel.
+  void ProcessEqCore(const double* const* in, double* const* out, int frames) noexcept;
+  // Band b (every band for -1) of the processing filters at the processing rate, or of the
+  // display filters at twice the host rate.
+  void DesignProcessingFilters(int band, bool smoothing, bool reset) noexcept;
+  void DesignDisplayFilters(int band) noexcept;
+  // In a FIR mode: the kernels from the band state, installed, the latency recomputed.
+  void RebuildFirKernels(bool resetConvolvers, bool force) noexcept;
+  // The kernel size of the filter mode and factor, the responses reallocated when it changes.
+  void SizeFirKernels();
+  // In host samples: the oversampling chain's and the FIR modes'.
+  int ComputeEqLatency() const noexcept;
+  // The latency recomputed, with the rings and the analyser alignment that follow it.
+  void UpdateLatency() noexcept;
+  // Each band's channel mode as the engine runs it: with one channel, left and right act as both.
+  void ChannelModesAsRun(int32_t* modes) const noexcept;
+  // The band audition at frequency (at most 22000 Hz) and level (at most 30 dB).
+  void StartBandListen(double frequency, double gainDb);
+  void StopBandListen();
+  void DesignListen() noexcept;
+  void ReportLatencyForHosts(int samples);
+
   // ---- The editor (PellinorEditor.cpp): built once in mode 0, rescaled in place in mode 1.
   void BuildEditorLayout(IGraphics* graphics, int mode);
   void RefreshDisplayControls();
@@ -132,6 +186,25 @@ class Pellinor : public IFxWrapper, public IFxPathes, public IFxPresetmanager, p
   // ---- Members.
   PellinorMirrors mirror;
   EqBandState bands;
+  // The engine: processing filters A (left or mid) and B (right or side) at the processing
+  // rate; display filters at twice the host rate, which the FIR kernels' build borrows.
+  CEqBandFilter processingFilterA[pellinor::kBands], processingFilterB[pellinor::kBands];
+  CEqBandFilter displayFilterA[pellinor::kBands], displayFilterB[pellinor::kBands];
+  AuditionSection listen[4];  // 0 and 2 in series for the left channel, 1 and 3 for the right
+  bool listenOn = false;
+  double listenFrequency = 10.0, listenGain = 0.0;
+  EqFirStage fir;
+  OversamplingChain oversampling;
+  int pluginLatency = 0;  // in host samples, what the host is told
+  bool engineReady = false;
+  // Channels of the last block (1 or 2 each) and what the last set-up was for.
+  int processingInputs = 2, processingOutputs = 2;
+  double setUpRate = 0.0;
+  int setUpBlockSize = -1;
+  MainMeters mainMeters;
+  CSampleRing inputMeterDelay[2];  // the input meters' alignment with the latency
+  LiteLoudnessMatcher matcher;
+  int displayPeriod = 1, displayCounter = 0;  // host samples per editor frame
   ReferenceData reference;
   CSpectrumAnalyser preAnalyser, postAnalyser;  // before and after the bands
   // The deferred capture; editor thread only.
@@ -147,10 +220,23 @@ class Pellinor : public IFxWrapper, public IFxPathes, public IFxPresetmanager, p
   int scopeControl = -1;
 
  private:
+  // What one parameter change asks the tail to redesign: band -1 all bands.
+  struct ChangeWork {
+    bool dsp = false, display = false, filtersReset = false;
+    int band = -1;
+  };
   void DeclareParameters();
-  void ApplyBandParameterChange(int index);
+  void ApplyBandParameterChange(int index, ChangeWork& work);
+  void ChangeOversampling(int factor, ChangeWork& work);
+  void ChangeFilterMode(int mode, ChangeWork& work);
+  void EnterParameter(int index, double plain);
   void RebuildReferenceCurve() noexcept;
   void RunDueCapture();
 
   bool inParameterChange = false;  // the re-entrancy guard of the parameter-change operation
+  // The engine's work channels: the slice's input and output copies, then two at the
+  // processing rate.
+  enum WorkChannel : int { kEngineWork = 0, kInputCopy = 2, kOutputCopy = 4, kWorkChannels = 6 };
+  std::unique_ptr<double[]> workMemory;
+  double* work[kWorkChannels] = {};
 };

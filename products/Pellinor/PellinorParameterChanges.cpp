@@ -1,9 +1,11 @@
-// The parameter-change operation: the mirrors and band state, the GUI scale and the editor's
-// command codes. Runs under the instance lock; the entries it makes itself through the editor
-// come back here and are ignored (the re-entrancy guard), and it reads their values back.
+// The parameter-change operation: the mirrors and the band state, what each change redesigns in
+// the engine, the GUI scale and the editor's command codes. Runs under the instance lock; the
+// entries it makes itself through the editor come back here and are ignored (the re-entrancy
+// guard), and it reads their values back.
 #include <cmath>
 #include <cstdint>
 
+#include "framework/core/HostIdentification.h"
 #include "framework/core/IScopedLock.h"
 #include "framework/graphics/core/IGraphics.h"
 #include "products/Pellinor/Pellinor.h"
@@ -21,7 +23,17 @@ int Whole(double value) {
 
 }  // namespace
 
-void Pellinor::ApplyBandParameterChange(int index) {
+void Pellinor::EnterParameter(int index, double plain) {
+  // As the user's entry, one whole edit for the host: stored, told to the host, shown on the
+  // controls; the handler reads the value back.
+  const double normalized = ParameterAt(index)->PlainToNormalized(plain);
+  BeginParameterEdit(index);
+  SetParameterFromGUI(index, normalized);
+  if (editor) editor->ReceiveParameterValue(index, normalized, true);
+  EndParameterEdit(index);
+}
+
+void Pellinor::ApplyBandParameterChange(int index, ChangeWork& work) {
   const int b = (index - kFilterActive) / kFilterParams;
   const double v = ParameterAt(index)->value;
   const int whole = Whole(v);
@@ -30,33 +42,85 @@ void Pellinor::ApplyBandParameterChange(int index) {
     field = value;
     return true;
   };
+  auto resetAll = [this] {
+    // A band's new type, slope, channel or state would ring through the others' history too.
+    for (int i = 0; i < kBands; ++i) {
+      processingFilterA[i].Reset();
+      processingFilterB[i].Reset();
+    }
+  };
+  work.band = b;
   switch ((index - kFilterActive) % kFilterParams + kFilterActive) {
     case kFilterActive:
-      store(bands.active[b], whole);
-      break;
+      if (!store(bands.active[b], whole)) return;
+      resetAll();
+      // A band switched on is designed whatever its state was while it was off.
+      work.dsp = work.display = true;
+      return;
     case kFilterType:
       // The parameter ends at 15, so the engine never sees the codes above it.
-      store(bands.type[b], whole > 16 ? 0 : whole);
+      if (!store(bands.type[b], whole > 16 ? 0 : whole)) return;
+      resetAll();
       break;
     case kFilterSource:
-      store(bands.channelMode[b], whole);
+      if (!store(bands.channelMode[b], whole)) return;
+      resetAll();
       break;
     case kFilterSlope:
-      store(bands.slope[b], whole);
+      if (!store(bands.slope[b], whole)) return;
+      resetAll();
       break;
     case kFilterGain:
-      store(bands.gain[b], Rounded(v, 100.0));
+      if (!store(bands.gain[b], Rounded(v, 100.0))) return;
       break;
     case kFilterFreq:
-      store(bands.frequency[b], Rounded(v, 1000.0));
+      if (!store(bands.frequency[b], Rounded(v, 1000.0))) return;
       break;
     case kFilterQ:
-      store(bands.q[b], Rounded(v, 1000.0));
+      if (!store(bands.q[b], Rounded(v, 1000.0))) return;
       break;
     case kFilterSolo:
-      store(bands.solo[b], whole);
-      break;
+      if (!store(bands.solo[b], whole)) return;
+      // The user solos one band at a time: every other one is switched off as if by the user.
+      // A host's change or a state read keeps the solos it carries, so states round trip.
+      if (whole == 1 && IsEditorGesture(index)) {
+        for (int i = 0; i < kBands; ++i) {
+          if (i == b || bands.solo[i] == 0) continue;
+          EnterParameter(BandParam(i, kFilterSolo), 0.0);
+          bands.solo[i] = Whole(ParameterAt(BandParam(i, kFilterSolo))->value);
+        }
+      }
+      work.dsp = IsFirMode(mirror.filterMode);
+      work.band = -1;
+      return;
   }
+  work.display = true;
+  work.dsp = bands.active[b] != 0;
+}
+
+void Pellinor::ChangeOversampling(int factor, ChangeWork& work) {
+  mirror.osFactor = factor;
+  SizeFirKernels();
+  displayCounter = 0;
+  SetUpMainMeters(mainMeters, mirror.mainMeterMode, sampleRate);
+  ReleaseOversamplingChain(oversampling);
+  CreateOversamplingChain(oversampling, sampleRate, kSliceFrames, processingInputs, processingOutputs, factor);
+  DesignListen();
+  UpdateLatency();
+  work.dsp = work.display = work.filtersReset = true;
+  work.band = -1;
+}
+
+void Pellinor::ChangeFilterMode(int mode, ChangeWork& work) {
+  mirror.filterMode = mode;
+  if (IsFirMode(mode)) {
+    SizeFirKernels();
+    RebuildFirKernels(true, true);
+  }
+  preAnalyser.Reset();
+  postAnalyser.Reset();
+  work.dsp = work.display = true;
+  work.band = -1;
 }
 
 void Pellinor::ApplyParameterChange(int index) {
@@ -68,9 +132,11 @@ void Pellinor::ApplyParameterChange(int index) {
   const double v = parameter ? parameter->value : 0.0;
   const int whole = Whole(v);
   PellinorMirrors& m = mirror;
+  ChangeWork work;
+  const int latencyBefore = pluginLatency;
 
   if (index >= kFilterActive && index < kFScale) {
-    ApplyBandParameterChange(index);
+    ApplyBandParameterChange(index, work);
   } else if (index >= kShowCurveAll && index <= kShowCurveSide) {
     m.showCurve[index - kShowCurveAll] = whole;
   } else {
@@ -81,9 +147,15 @@ void Pellinor::ApplyParameterChange(int index) {
           ChangeFactor(whole);
         }
         break;
-      case kOsMode: m.osFactor = whole == 1 ? 2 : whole == 2 ? 4 : 1; break;
+      case kOsMode: {
+        const int factor = whole == 1 ? 2 : whole == 2 ? 4 : 1;
+        if (factor != m.osFactor) ChangeOversampling(factor, work);
+        break;
+      }
       case kAb: m.ab = whole; break;
-      case kFilterMode: m.filterMode = whole; break;
+      case kFilterMode:
+        if (whole != m.filterMode) ChangeFilterMode(whole, work);
+        break;
       case kFScale: m.fScale = v; break;
       case kFOffset: m.fOffset = v; break;
       case kGScale: m.gScale = v; break;
@@ -92,13 +164,22 @@ void Pellinor::ApplyParameterChange(int index) {
       case kPreFilterSpectrum: m.preFilterSpectrum = whole; break;
       case kPostFilterSpectrum: m.postFilterSpectrum = whole; break;
       case kHold: m.hold = whole; break;
-      case kAnalyzerMode: m.analyzerMode = whole; break;
+      case kAnalyzerMode:
+        if (whole != m.analyzerMode) {
+          m.analyzerMode = whole;
+          preAnalyser.Reset();
+          postAnalyser.Reset();
+        }
+        break;
       case kPhase: m.phase = whole; break;
       case kOutputGain: m.outputGain = v; break;
       case kShowReference: m.showReference = whole; RefreshDisplayControls(); break;
       case kRefAgv: m.refAgv = Rounded(v, 10.0); break;
       case kAnalyzerShowGrid: m.analyzerShowGrid = whole; break;
-      case kAnalyzerSpeed: m.analyzerSpeed = whole; break;
+      case kAnalyzerSpeed:
+        m.analyzerSpeed = whole;
+        ApplyAnalyserSpeed();
+        break;
       case kShowAddEqCurves: m.showAddEqCurves = whole; break;
       case kShowMusicalNote: m.showMusicalNote = whole; break;
       case kEqCheatSheet: m.eqCheatSheet = whole; break;
@@ -108,24 +189,67 @@ void Pellinor::ApplyParameterChange(int index) {
       case kSmoothSpectrumCurve: m.smoothSpectrumCurve = whole; break;
       case kShowOnlySelectedCurve: m.showOnlySelectedCurve = whole; break;
       case kShowMax: m.showMax = whole; break;
-      case kHiResAnalyzer: m.hiResAnalyzer = whole; break;
+      case kHiResAnalyzer:
+        if (whole != m.hiResAnalyzer) {
+          m.hiResAnalyzer = whole;
+          SetUpAnalysers();
+        }
+        break;
       case kFrequencyTracking: m.frequencyTracking = whole; break;
       case kSpectrogramMode: m.spectrogramMode = whole; break;
       case kPredictivePostSpectrum: m.predictivePostSpectrum = whole; break;
       case kDeltaSpectrum: m.deltaSpectrum = whole; break;
-      case kMainMeterMode: m.mainMeterMode = whole; break;
-      case kMainMeterChannelMode: m.mainMeterChannelMode = whole; RefreshDisplayControls(); break;
-      case kFennickLiteMode: m.fennickLiteMode = whole; break;
+      case kMainMeterMode:
+        m.mainMeterMode = whole;
+        SetUpMainMeters(mainMeters, whole, sampleRate);
+        break;
+      case kMainMeterChannelMode:
+        m.mainMeterChannelMode = whole;
+        SetUpMainMeters(mainMeters, m.mainMeterMode, sampleRate);
+        RefreshDisplayControls();
+        break;
+      case kFennickLiteMode:
+        m.fennickLiteMode = whole;
+        matcher.Setup(whole, pluginLatency, sampleRate);
+        break;
       case kToggleTooltips:
         m.toggleTooltips = whole;
         if (editor) editor->tooltips = whole != 0;
         break;
       case kCodeRebuildPresetList: RebuildPresetList(false); break;
       case kCodeSaveDefaultPreset: SaveDefaultPreset(FormatDataFolder().Get()); break;
+      case kCodeResetAnalysers:
+        preAnalyser.Reset();
+        postAnalyser.Reset();
+        break;
+      // A click on either meter's maximum text or over lamp.
+      case kCodeFirstMeter + 2:
+      case kCodeFirstMeter + 3:
+      case kCodeFirstMeter + 6:
+      case kCodeFirstMeter + 7:
+        mainMeters.meterA.Reset();
+        mainMeters.meterB.Reset();
+        break;
       default: break;
     }
   }
 
+  if (work.display) DesignDisplayFilters(work.band);
+  if (work.dsp) {
+    DesignProcessingFilters(work.band, true, work.filtersReset);
+    RebuildFirKernels(true, work.filtersReset);
+  }
+  UpdateLatency();
+  // A new latency reaches the loudness match's alignment too.
+  if (pluginLatency != latencyBefore) matcher.Setup(m.fennickLiteMode, pluginLatency, sampleRate);
+  ReportLatencyForHosts(pluginLatency);
   inParameterChange = false;
   displayUpdateDue = true;
+}
+
+void Pellinor::ReportLatencyForHosts(int samples) {
+  // These hosts want to hear of a new latency at once; the others learn it at the next block.
+  static const int kImmediateHosts[] = {HostIdFromName("presonus"), HostIdFromName("fruity"),
+                                        HostIdFromName("waveform"), HostIdFromName("sadie")};
+  ReportLatencyForHost(samples, kImmediateHosts);
 }

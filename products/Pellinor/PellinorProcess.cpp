@@ -1,0 +1,141 @@
+// The block: input meters (aligned with the latency), the analysers' feeds, the engine at the
+// host rate or through the oversampling chain, phase, the loudness match, the output gain, the
+// output meters and the editor's pacing; and the set-up for a rate, block size and channel count.
+// ProcessAudioBlock runs on the audio thread under the instance lock and allocates nothing.
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "framework/core/IScopedLock.h"
+#include "framework/dsp/ChannelBuffers.h"
+#include "framework/graphics/core/IGraphics.h"
+#include "products/Pellinor/Pellinor.h"
+
+using namespace pellinor;
+
+namespace {
+
+constexpr double kDisplayPeriodS = 0.016667;
+constexpr int kOfflineFrameRate = 6;
+
+}  // namespace
+
+void Pellinor::ProcessAudioBlock(double** inputs, double** outputs, int frames) {
+  if (!inputs || !outputs || frames <= 0 || !workMemory) return;
+  // The framework makes it the latency at the end of this block; the wrapper tells the host.
+  if (pluginLatency != latency) requestedLatency = pluginLatency;
+  const int inputCount = std::min(processingInputs, 2), outputCount = std::min(processingOutputs, 2);
+  double* in[2] = {work[kInputCopy], work[kInputCopy + 1]};
+  double* out[2] = {work[kOutputCopy], work[kOutputCopy + 1]};
+  for (int done = 0; done < frames; done += kSliceFrames) {
+    const int n = std::min(kSliceFrames, frames - done);
+    for (int c = 0; c < 2; ++c) {
+      const double* source = c < inputCount && inputs[c] ? inputs[c] + done : nullptr;
+      if (source)
+        std::copy(source, source + n, in[c]);
+      else
+        std::fill(in[c], in[c] + n, 0.0);
+    }
+    // A NaN or an infinity from the host would stay in the filters, meters and rings.
+    ZeroNonFiniteSamples(in, static_cast<uint64_t>(n), 2);
+    ProcessSlice(in, out, n, inputCount, outputCount);
+    for (int c = 0; c < outputCount; ++c)
+      if (outputs[c]) std::copy(out[c], out[c] + n, outputs[c] + done);
+  }
+}
+
+void Pellinor::ProcessSlice(double* const* in, double* const* out, int n, int inputCount, int outputCount) noexcept {
+  const PellinorMirrors& m = mirror;
+  mainMeters.channelMode = m.mainMeterChannelMode;
+  for (int i = 0; i < n; ++i) {
+    const double left = inputMeterDelay[0].Process(in[0][i]);
+    const double right = inputMeterDelay[1].Process(inputCount > 1 ? in[1][i] : 0.0);
+    FeedMainMeters(mainMeters, left, right);
+  }
+  if (m.hold == 0) preAnalyser.PushChannelMode(in, n, inputCount, m.analyzerMode);
+
+  oversampling.Process(in, out, n,
+                       [this](const double* const* x, double* const* y, int32_t count) { ProcessEqCore(x, y, count); });
+
+  if (m.phase == 1)
+    for (int c = 0; c < outputCount; ++c)
+      for (int i = 0; i < n; ++i) out[c][i] = -out[c][i];
+
+  const bool pair = std::min(inputCount, outputCount) > 1;
+  for (int i = 0; i < n; ++i) {
+    const double g = matcher.ProcessSample(in[0][i], pair ? in[1][i] : 0.0, out[0][i], pair ? out[1][i] : 0.0);
+    out[0][i] *= g;
+    if (outputCount > 1) out[1][i] *= g;
+  }
+
+  if (m.hold == 0 && m.predictivePostSpectrum == 0 && m.postFilterSpectrum != 0)
+    postAnalyser.PushChannelMode(out, n, outputCount, m.analyzerMode);
+
+  const double gain = listenOn                 ? 1.0
+                      : m.outputGain <= -144.0 ? 0.0
+                                               : std::exp(m.outputGain * std::numbers::ln10 / 20.0);
+  if (gain != 1.0)
+    for (int c = 0; c < outputCount; ++c)
+      for (int i = 0; i < n; ++i) out[c][i] *= gain;
+
+  for (int i = 0; i < n; ++i) FeedOutputMeters(mainMeters, out[0][i], outputCount > 1 ? out[1][i] : 0.0);
+  mainMeters.meterA.ClearNonFiniteState();
+  mainMeters.meterB.ClearNonFiniteState();
+
+  if (RenderingOffline()) return;
+  displayCounter += n;
+  if (displayCounter >= displayPeriod) {
+    displayCounter %= displayPeriod;
+    meterHandover.Publish(ReadMainMeters(mainMeters));
+    displayUpdateDue = true;
+  }
+}
+
+void Pellinor::ResetProcessing() {
+  IScopedLock lock(&instanceLock);
+  // The counts first: the set-up builds the oversampling chain for them.
+  const int inputs = std::clamp(NumInputs(), 1, 2), outputs = std::clamp(NumOutputs(), 1, 2);
+  const bool channelsChanged = inputs != processingInputs || outputs != processingOutputs;
+  processingInputs = inputs;
+  processingOutputs = outputs;
+  if (sampleRate != setUpRate || blockSize != setUpBlockSize || channelsChanged) {
+    setUpRate = sampleRate;
+    setUpBlockSize = blockSize;
+    SetUpForSampleRate();
+  }
+  if (editor) editor->SetFrameRate(RenderingOffline() ? kOfflineFrameRate : kEditorFrameRate);
+}
+
+void Pellinor::SetUpForSampleRate() {
+  IScopedLock lock(&instanceLock);
+  const double rate = sampleRate;
+  displayPeriod = std::max(1, static_cast<int>(kDisplayPeriodS * rate));
+  displayCounter = 0;
+  if (preAnalyser.sampleRate != rate || postAnalyser.sampleRate != rate) SetUpAnalysers();
+  DesignProcessingFilters(-1, false, false);
+  DesignDisplayFilters(-1);
+  DesignListen();
+  SetUpMainMeters(mainMeters, mirror.mainMeterMode, rate);
+  ReleaseOversamplingChain(oversampling);
+  CreateOversamplingChain(oversampling, rate, kSliceFrames, processingInputs, processingOutputs, mirror.osFactor);
+  SizeFirKernels();
+  RebuildFirKernels(true, true);
+  UpdateLatency();
+  matcher.Setup(mirror.fennickLiteMode, pluginLatency, rate);
+}
+
+void Pellinor::SetUpAnalysers() {
+  for (CSpectrumAnalyser* analyser : {&preAnalyser, &postAnalyser})
+    analyser->enabled = analyser->Setup(AnalyserBins(), kAnalyserOverlap, kAnalyserChannels, kAnalyserResolution,
+                                        kAnalyserDelayCapacity, sampleRate);
+  ApplyAnalyserSpeed();
+  preAnalyser.SetInputDelay(std::min(kAnalyserDelayCapacity, pluginLatency));
+  postAnalyser.SetInputDelay(0);
+}
+
+void Pellinor::ApplyAnalyserSpeed() {
+  // "AVG", the parameter's top, is the running mean the display draws; the speed then idles.
+  const double speed = mirror.analyzerSpeed >= kAnalyzerSpeedAverage ? 1000.0 : mirror.analyzerSpeed;
+  for (CSpectrumAnalyser* analyser : {&preAnalyser, &postAnalyser})
+    analyser->SetDecay(speed / 1000.0, kEditorFrameRate);
+}

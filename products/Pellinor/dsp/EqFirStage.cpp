@@ -1,0 +1,147 @@
+#include "products/Pellinor/dsp/EqFirStage.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "dsp/eq/BandChain.h"
+#include "dsp/eq/KernelArrays.h"
+
+int32_t FirKernelSize(int32_t mode, int32_t factor) noexcept {
+  const int32_t base = mode == 3 || mode == 6 ? 16384 : mode == 2 || mode == 5 ? 4096 : 2048;
+  return base * std::max(1, factor);
+}
+
+bool EqFirStage::Allocate(int32_t kernel) noexcept {
+  std::unique_ptr<double[]> fresh[4];
+  for (auto& response : fresh) {
+    response.reset(new (std::nothrow) double[static_cast<size_t>(kernel)]());
+    if (!response) return false;
+    response[0] = 1.0;
+  }
+  for (CSampleRing& ring : dry)
+    if (!ring.data && !ring.Allocate(kDryCapacity, 0)) return false;
+  for (int r = 0; r < 4; ++r) responses[r] = std::move(fresh[r]);
+  kernelSize = impulseLength = kernel;
+  return true;
+}
+
+namespace {
+
+// What the convolver has ready of the block, at most frames, behind leading zeros.
+void TakeOutput(CPartitionedConvolver& convolver, double* const* x, int32_t frames) noexcept {
+  const int32_t ready = std::clamp(convolver.ProcessAvailable(frames, false), 0, frames);
+  const double* const* out = convolver.OutputReadPointers();
+  for (int c = 0; c < 2; ++c) {
+    const int32_t lead = frames - ready;
+    std::fill(x[c], x[c] + lead, 0.0);
+    if (out[c])
+      std::memcpy(x[c] + lead, out[c], sizeof(double) * static_cast<size_t>(ready));
+    else
+      std::fill(x[c] + lead, x[c] + frames, 0.0);
+  }
+  convolver.ConsumeOutput(ready);
+}
+
+void DropOutput(CPartitionedConvolver& convolver, int32_t frames) noexcept {
+  convolver.ConsumeOutput(std::clamp(convolver.ProcessAvailable(frames, false), 0, frames));
+}
+
+}  // namespace
+
+void EqFirStage::Process(double* x0, double* x1, int32_t frames, bool filtered) noexcept {
+  if (frames <= 0) return;
+  double* x[2] = {x0, x1};
+  pairConvolver.PushInput(x, frames, 2);
+  if (!filtered) {
+    midSideConvolver.PushInput(x, frames, 2);
+    DropOutput(pairConvolver, frames);
+    DropOutput(midSideConvolver, frames);
+    for (int c = 0; c < 2; ++c)
+      for (int32_t i = 0; i < frames; ++i) x[c][i] = dry[c].Process(x[c][i]);
+    return;
+  }
+  // The rings keep running, so that a switch to the dry signal is aligned at once.
+  for (int c = 0; c < 2; ++c)
+    for (int32_t i = 0; i < frames; ++i) dry[c].Process(x[c][i]);
+  TakeOutput(pairConvolver, x, frames);
+  for (int32_t i = 0; i < frames; ++i) {
+    const double l = x0[i], r = x1[i];
+    x0[i] = (l + r) * 0.5;
+    x1[i] = (l - r) * 0.5;
+  }
+  midSideConvolver.PushInput(x, frames, 2);
+  TakeOutput(midSideConvolver, x, frames);
+  for (int32_t i = 0; i < frames; ++i) {
+    const double m = x0[i], s = x1[i];
+    x0[i] = m + s;
+    x1[i] = m - s;
+  }
+}
+
+void MakeEqImpulseResponses(EqFirStage& stage, const EqBandState& bands, const int32_t* channelModes,
+                            CEqBandFilter* filtersA, CEqBandFilter* filtersB, double rate, bool linearPhase) noexcept {
+  const int32_t n = stage.impulseLength;
+  if (n < 1 || !stage.responses[0]) return;
+  for (int b = 0; b < EqBandState::kBands; ++b) {
+    for (CEqBandFilter* filter : {&filtersA[b], &filtersB[b]}) {
+      filter->Reset();
+      filter->Setup(bands.type[b], bands.frequency[b], bands.gain[b], bands.q[b], bands.slope[b], rate, true, false);
+    }
+  }
+  for (auto& response : stage.responses) {
+    std::fill(response.get(), response.get() + n, 0.0);
+    response[0] = 1.0;
+  }
+  const EqBandRouting routing{EqBandState::kBands, bands.active, bands.solo, channelModes};
+  using R = EqFirStage::Response;
+  // The mid/side bands have not run in the first pass, so the second one starts them afresh.
+  FilterBandChain(routing, EqBandPass::kLeftRight, filtersA, filtersB, stage.responses[R::kLeft].get(),
+                  stage.responses[R::kRight].get(), n);
+  FilterBandChain(routing, EqBandPass::kMidSide, filtersA, filtersB, stage.responses[R::kMid].get(),
+                  stage.responses[R::kSide].get(), n);
+  for (auto& response : stage.responses) {
+    ApplyKernelWindow(response.get(), n, 0);
+    if (linearPhase) MakeLinearPhaseKernel(response.get(), n);
+  }
+}
+
+namespace {
+
+int32_t LoadPair(CPartitionedConvolver& convolver, ConvolverImpulse& impulse, const double* first, const double* second,
+                 int32_t n, int32_t fftSize) noexcept {
+  impulse.SetChannelCount(2);
+  if (impulse.SetLength(n) != n) return 0;
+  std::memcpy(impulse.Samples(0), first, sizeof(double) * static_cast<size_t>(n));
+  std::memcpy(impulse.Samples(1), second, sizeof(double) * static_cast<size_t>(n));
+  return convolver.LoadImpulse(impulse, fftSize, 0, 0, false, false, false);
+}
+
+}  // namespace
+
+void InstallEqFirKernels(EqFirStage& stage, bool resetConvolvers, bool force, bool linearPhase) noexcept {
+  const int32_t n = stage.impulseLength;
+  if (n < 1 || !stage.responses[0]) return;
+  if (resetConvolvers) {
+    stage.pairConvolver.ResetChannelLayout();
+    stage.midSideConvolver.ResetChannelLayout();
+  }
+  using R = EqFirStage::Response;
+  const int32_t fftSize = 2 * stage.kernelSize;
+  int32_t latency = LoadPair(stage.pairConvolver, stage.pairImpulse, stage.responses[R::kLeft].get(),
+                             stage.responses[R::kRight].get(), n, fftSize);
+  latency += LoadPair(stage.midSideConvolver, stage.midSideImpulse, stage.responses[R::kMid].get(),
+                      stage.responses[R::kSide].get(), n, fftSize);
+  if (linearPhase) latency += 2 * (n / 2);  // the centres of the two symmetric kernels
+  if (latency == stage.latency && !force) return;
+  stage.latency = latency;
+  for (CSampleRing& ring : stage.dry) {
+    ring.length = std::min(EqFirStage::kDryCapacity, latency);
+    ring.position = 0;
+    if (ring.data) std::fill(ring.data.get(), ring.data.get() + ring.capacity, 0.0);
+  }
+  for (CPartitionedConvolver* convolver : {&stage.pairConvolver, &stage.midSideConvolver}) {
+    convolver->Clear();
+    convolver->PushInput(nullptr, n, 2);
+  }
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The FIR filter modes of a twelve-band equaliser: the band chain's impulse responses (left, right,
+// mid, side), minimum-phase as the bands give them or made linear-phase, run through two FFT
+// convolvers, the left/right pair first and the mid/side pair after it; and the dry rings that
+// keep a bypassed or auditioned signal aligned with the filtered one. Building and installing
+// kernels allocate and belong to set-up; Process does not.
+#include <cstdint>
+#include <memory>
+
+#include "framework/dsp/CEqBandFilter.h"
+#include "framework/dsp/CPartitionedConvolver.h"
+#include "framework/dsp/CSampleRing.h"
+#include "framework/dsp/ConvolverImpulse.h"
+#include "products/Pellinor/dsp/EqBandState.h"
+
+// Filter modes: 0 "Zero Latency", 1 to 3 "MinimumPhase Eco", "High", "Max", 4 to 6 "LinearPhase
+// Eco", "High", "Max".
+constexpr bool IsFirMode(int32_t mode) noexcept { return mode >= 1 && mode <= 6; }
+constexpr bool IsLinearPhaseMode(int32_t mode) noexcept { return mode >= 4 && mode <= 6; }
+// The kernel size K of a FIR mode at an oversampling factor: 2048 ("Eco"), 4096 ("High") or
+// 16384 ("Max") samples times the factor; 2048 for mode 0.
+int32_t FirKernelSize(int32_t mode, int32_t factor) noexcept;
+
+struct EqFirStage {
+  // The largest FIR latency, "LinearPhase Max" at factor 4, so that the dry signal stays aligned
+  // in every mode.
+  static constexpr int32_t kDryCapacity = 3 * 65536;
+  enum Response : int32_t { kLeft, kRight, kMid, kSide };
+
+  int32_t kernelSize = 2048;     // K: the convolvers' partition, and each one's latency
+  int32_t impulseLength = 2048;  // N, the length of the four responses
+  std::unique_ptr<double[]> responses[4];
+  ConvolverImpulse pairImpulse, midSideImpulse;
+  CPartitionedConvolver pairConvolver, midSideConvolver;
+  int32_t latency = 0;  // at the processing rate: 2 K minimum-phase, 3 K linear-phase
+  CSampleRing dry[2];
+
+  // K and N = K, the four responses unit impulses, the dry rings made once; false when memory
+  // cannot be had (the stage as it was).
+  bool Allocate(int32_t kernel) noexcept;
+  // x0 and x1 in place, frames of each: filtered, through both convolvers (leading zeros where a
+  // convolver has fewer samples ready); otherwise the input delayed by the latency through the dry
+  // rings, while both convolvers are still fed and drained so that they stay in step.
+  void Process(double* x0, double* x1, int32_t frames, bool filtered) noexcept;
+};
+
+// The four responses of the bands that take part (EqBandRouting's rule), each band filtered by
+// filtersA (left, mid) and filtersB (right, side), reset and designed here at rate with no
+// smoothing (the caller designs them again for their own use): the left/right pass and the
+// mid/side pass of a unit impulse, windowed by the falling half of a squared Hann window, and made
+// linear-phase (symmetric about N / 2) when asked. channelModes gives each band's channel mode
+// as the engine runs it.
+void MakeEqImpulseResponses(EqFirStage& stage, const EqBandState& bands, const int32_t* channelModes,
+                            CEqBandFilter* filtersA, CEqBandFilter* filtersB, double rate, bool linearPhase) noexcept;
+// The responses into the convolvers (FFT size 2 K); with resetConvolvers their channel layouts are
+// rebuilt. When the latency changes, or with force, the latency is stored, the dry rings take it
+// and both convolvers restart, primed with N samples of silence.
+void InstallEqFirKernels(EqFirStage& stage, bool resetConvolvers, bool force, bool linearPhase) noexcept;

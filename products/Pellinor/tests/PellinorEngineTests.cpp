@@ -1,0 +1,319 @@
+// The twelve-band engine measured with signals through the recording wrapper: band types against
+// their analog designs, channel modes, the latency of every filter mode against an impulse's
+// delay, "AB", the loudness match, factory presets as curves, and block-length independence.
+#include <cmath>
+#include <complex>
+#include <numbers>
+#include <random>
+
+#include "framework/core/testing/ProductSignals.h"
+#include "products/Pellinor/tests/PellinorTesting.h"
+
+namespace {
+
+using namespace pellinor;
+using namespace product_signals;
+
+constexpr double kRate = 48000.0;
+
+class PellinorEngine : public PellinorTest {
+ public:
+  static PellinorPtr MakeAt(double rate, int block = 512) {
+    PellinorPtr plugin = Make();
+    plugin->IFxWrapper::Setup(rate, block);
+    return plugin;
+  }
+  static void SetBand(Pellinor& plugin, int band, int type, double frequency, double gain, double q, int slope = 0,
+                      int channel = 0) {
+    Set(plugin, BandParam(band, kFilterType), type);
+    Set(plugin, BandParam(band, kFilterFreq), frequency);
+    Set(plugin, BandParam(band, kFilterGain), gain);
+    Set(plugin, BandParam(band, kFilterQ), q);
+    Set(plugin, BandParam(band, kFilterSlope), slope);
+    Set(plugin, BandParam(band, kFilterSource), channel);
+    Set(plugin, BandParam(band, kFilterActive), 1);
+  }
+  // The bands at their values at once, not gliding there from the last ones.
+  static void Settle(Pellinor& plugin) { plugin.SetUpForSampleRate(); }
+  // The left output's response to an impulse on both inputs, from the impulse on.
+  static std::vector<double> ImpulseResponse(Pellinor& plugin, size_t n, size_t at = 0) {
+    const Channels in{Impulse(n + at, at, 1.0), Impulse(n + at, at, 1.0)};
+    Channels out = RunBlocks(plugin, in, 2, 512);
+    return std::vector<double>(out[0].begin() + long(at), out[0].end());
+  }
+};
+
+// The analog bell of gain g dB and quality q at f0: (s^2 + s A / q + 1) / (s^2 + s / (A q) + 1).
+double AnalogBellDb(double f, double f0, double gainDb, double q) {
+  const double a = std::pow(10.0, gainDb / 40.0);
+  const std::complex<double> s(0.0, f / f0);
+  return 20 * std::log10(std::abs((s * s + s * (a / q) + 1.0) / (s * s + s / (a * q) + 1.0)));
+}
+
+// The same bell by the bilinear transform with the frequency prewarped at f0 (the cookbook peak).
+double BilinearBellDb(double f, double f0, double gainDb, double q, double rate) {
+  const double a = std::pow(10.0, gainDb / 40.0), w0 = 2 * std::numbers::pi * f0 / rate;
+  const double alpha = std::sin(w0) / (2 * q);
+  const std::complex<double> z = std::polar(1.0, -2 * std::numbers::pi * f / rate);
+  const std::complex<double> num = (1 + alpha * a) - 2 * std::cos(w0) * z + (1 - alpha * a) * z * z;
+  const std::complex<double> den = (1 + alpha / a) - 2 * std::cos(w0) * z + (1 - alpha / a) * z * z;
+  return 20 * std::log10(std::abs(num / den));
+}
+
+TEST_F(PellinorEngine, BandTypesFollowTheirAnalogDesigns) {
+  constexpr size_t n = 16384;
+  {
+    SCOPED_TRACE("A - Peak +12 dB, Q 2 at 15 kHz");
+    PellinorPtr plugin = MakeAt(kRate);
+    SetBand(*plugin, 0, 0, 15000, 12, 2);
+    Settle(*plugin);
+    const std::vector<double> h = ImpulseResponse(*plugin, n);
+    double worstMatched = 0, worstBilinear = 0;
+    for (double f = 1000; f <= 20000; f += 250) {
+      const double analog = AnalogBellDb(f, 15000, 12, 2);
+      worstMatched = std::max(worstMatched, std::fabs(ResponseDb(h, 0, n, f, kRate) - analog));
+      worstBilinear = std::max(worstBilinear, std::fabs(BilinearBellDb(f, 15000, 12, 2, kRate) - analog));
+    }
+    EXPECT_LT(worstMatched, 1.0);
+    EXPECT_GT(worstBilinear, 1.0);
+  }
+  for (int type : {10, 11}) {
+    for (int slope : {1, 3}) {
+      SCOPED_TRACE(testing::Message() << "type " << type << " order " << slope + 1);
+      PellinorPtr plugin = MakeAt(kRate);
+      // Low enough for the high cut that the bilinear transform's warping does not steepen it.
+      const double corner = type == 10 ? 1000 : 500;
+      SetBand(*plugin, 0, type, corner, 0, 0.7, slope);
+      Settle(*plugin);
+      const std::vector<double> h = ImpulseResponse(*plugin, n);
+      EXPECT_NEAR(ResponseDb(h, 0, n, corner, kRate), -3.01, 0.05);
+      // Two octaves into the stop band, one octave apart.
+      const double near = type == 10 ? corner / 4 : corner * 4, far = type == 10 ? corner / 8 : corner * 8;
+      const double fall = ResponseDb(h, 0, n, near, kRate) - ResponseDb(h, 0, n, far, kRate);
+      EXPECT_NEAR(fall, 6.0 * (slope + 1), 1.0);
+    }
+  }
+  {
+    SCOPED_TRACE("A - Notch");
+    PellinorPtr plugin = MakeAt(kRate);
+    SetBand(*plugin, 0, 8, 1000, 0, 2);
+    Settle(*plugin);
+    const std::vector<double> h = ImpulseResponse(*plugin, n);
+    EXPECT_LT(ResponseDb(h, 0, n, 1000, kRate), -60.0);
+  }
+}
+
+TEST_F(PellinorEngine, ChannelModesActOnTheirChannelOnly) {
+  const size_t n = 8192;
+  const std::vector<double> a = Noise(n, 1), b = Noise(n, 2), tone = Tone(n, 1000, 0.1);
+  {
+    SCOPED_TRACE("Side band, mono signal");
+    PellinorPtr plugin = MakeAt(kRate);
+    SetBand(*plugin, 0, 0, 1000, 12, 1, 0, 4);
+    const Channels out = RunBlocks(*plugin, {a, a}, 2, 512);
+    for (size_t i = 0; i < n; ++i) ASSERT_NEAR(out[0][i], a[i], 1e-12) << i;
+  }
+  {
+    SCOPED_TRACE("Left band");
+    PellinorPtr plugin = MakeAt(kRate);
+    SetBand(*plugin, 0, 0, 1000, 12, 1, 0, 1);
+    Settle(*plugin);
+    const Channels out = RunBlocks(*plugin, {tone, b}, 2, 512);
+    for (size_t i = 0; i < n; ++i) ASSERT_EQ(out[1][i], b[i]) << i;
+    EXPECT_NEAR(Amplitude(out[0], n / 2, 1000), 0.4, 0.01);
+  }
+  {
+    SCOPED_TRACE("Left band in a mono instance");
+    PellinorPtr plugin = MakeAt(kRate);
+    SetBand(*plugin, 0, 0, 1000, 12, 1, 0, 1);
+    Settle(*plugin);
+    const Channels out = RunBlocks(*plugin, {tone}, 1, 512);
+    EXPECT_NEAR(Amplitude(out[0], n / 2, 1000), 0.4, 0.01);
+  }
+}
+
+const char* const kFilterModes[] = {"Zero Latency",    "MinimumPhase Eco", "MinimumPhase High", "MinimumPhase Max",
+                                    "LinearPhase Eco", "LinearPhase High", "LinearPhase Max"};
+
+TEST_F(PellinorEngine, ReportedLatencyIsTheDelayOfAnImpulseInEveryModeAndFactor) {
+  constexpr int kFirLatency[] = {0, 4096, 8192, 32768, 6144, 12288, 49152};
+  for (int os = 0; os <= 2; ++os) {
+    for (int mode = 0; mode <= 6; ++mode) {
+      SCOPED_TRACE(testing::Message() << kFilterModes[mode] << " at " << (1 << os) << "x");
+      PellinorPtr plugin = MakeAt(kRate);
+      Set(*plugin, kOsMode, os);
+      Set(*plugin, kFilterMode, mode);
+      const int latency = plugin->pluginLatency;
+      EXPECT_EQ(latency - plugin->oversampling.LatencySamples(), kFirLatency[mode]);
+      const size_t at = 100;
+      std::vector<double> h = ImpulseResponse(*plugin, size_t(latency) + 1024, at);
+      EXPECT_EQ(PeakIndex(h), size_t(latency));
+      EXPECT_EQ(plugin->requestedLatency, latency);
+      if (os == 0 && mode > 0) {
+        // No band: the input delayed, through a window that starts a hair below 1.
+        EXPECT_NEAR(h[size_t(latency)], 1.0, 1e-6);
+        h[size_t(latency)] = 0;
+        EXPECT_LT(MaxAbs(h), 1e-9);
+      }
+    }
+  }
+}
+
+TEST_F(PellinorEngine, AbOffGivesTheInputExactlyOrDelayedByTheLatency) {
+  const size_t n = 4096;
+  const std::vector<double> a = Noise(n + 49152, 3);
+  for (int mode : {0, 1, 6}) {
+    SCOPED_TRACE(kFilterModes[mode]);
+    PellinorPtr plugin = MakeAt(kRate);
+    SetBand(*plugin, 0, 0, 1000, 12, 1);
+    Set(*plugin, kFilterMode, mode);
+    Set(*plugin, kAb, 0);
+    const size_t latency = size_t(plugin->pluginLatency);
+    const Channels out = RunBlocks(*plugin, {a, a}, 2, 512);
+    for (size_t i = 0; i < n; ++i) ASSERT_EQ(out[0][latency + i], a[i]) << i;
+  }
+}
+
+TEST_F(PellinorEngine, LinearPhaseFollowsTheBandChainAndMinimumPhaseMatchesTheDirectPath) {
+  // The same bands through "Zero Latency" and through each FIR mode: the FIR output, shifted by
+  // the latency, has the direct path's magnitude.
+  const size_t n = 16384;
+  PellinorPtr direct = MakeAt(kRate);
+  auto configure = [](Pellinor& plugin) {
+    SetBand(plugin, 0, 0, 200, 6, 1);
+    SetBand(plugin, 1, 0, 3000, -9, 2);
+    SetBand(plugin, 2, 13, 8000, 4, 0.7, 1);
+    Settle(plugin);
+  };
+  configure(*direct);
+  const std::vector<double> reference = ImpulseResponse(*direct, n);
+  for (int mode : {1, 4, 6}) {
+    SCOPED_TRACE(kFilterModes[mode]);
+    PellinorPtr plugin = MakeAt(kRate);
+    configure(*plugin);
+    Set(*plugin, kFilterMode, mode);
+    const size_t latency = size_t(plugin->pluginLatency);
+    const std::vector<double> h = ImpulseResponse(*plugin, latency + n);
+    const double lowest = mode == 6 ? 30 : 100;
+    // A linear-phase kernel's taps mirror about its centre, so the response's start is fixed.
+    const size_t start = IsLinearPhaseMode(mode) ? latency - size_t(plugin->fir.impulseLength / 2) : latency;
+    const size_t length = size_t(plugin->fir.impulseLength);
+    for (double f = lowest; f <= 16000; f *= 1.25)
+      EXPECT_NEAR(ResponseDb(h, start, length, f, kRate), ResponseDb(reference, 0, n, f, kRate), 0.2) << f;
+  }
+}
+
+TEST_F(PellinorEngine, FennickLiteFastTakesBackALiftOfSixDecibels) {
+  const size_t n = size_t(4 * kRate);
+  const std::vector<double> noise = Noise(n, 4, 0.1);
+  auto run = [&](int matcher) {
+    PellinorPtr plugin = MakeAt(kRate);
+    // A steep shelf that lifts nearly the whole band: twice the amplitude below 23 kHz.
+    SetBand(*plugin, 0, 12, 23000, 6.0206, 0.7, 15);
+    Set(*plugin, kFennickLiteMode, matcher);
+    Settle(*plugin);
+    return RunBlocks(*plugin, {noise, noise}, 2, 512)[0];
+  };
+  auto rmsDb = [&](const std::vector<double>& x) {
+    double sum = 0;
+    for (size_t i = n / 2; i < n; ++i) sum += x[i] * x[i];
+    return 10 * std::log10(sum / double(n / 2));
+  };
+  const std::vector<double> lifted = run(0), matched = run(1);
+  double input = 0;
+  for (size_t i = n / 2; i < n; ++i) input += noise[i] * noise[i];
+  const double lift = rmsDb(lifted) - 10 * std::log10(input / double(n / 2));
+  EXPECT_NEAR(lift, 6.0, 0.5);
+  // 6 dB for each doubling: the gain answers the measured lift.
+  EXPECT_NEAR(rmsDb(matched) - rmsDb(lifted), -lift * 6.0 / (20 * std::log10(2.0)), 0.2);
+}
+
+// The IEC 61672-1 A curve in dB.
+double AWeightingDb(double f) {
+  const double f2 = f * f;
+  const double ra = (148693636.0 * f2 * f2) /
+                    ((f2 + 20.598997 * 20.598997) *
+                     std::sqrt((f2 + 107.65265 * 107.65265) * (f2 + 737.86223 * 737.86223)) * (f2 + 148693636.0));
+  return 20 * std::log10(ra) + 2.0;
+}
+
+TEST_F(PellinorEngine, FactoryPresetsAsCurves) {
+  const size_t n = 65536;
+  auto responseOf = [&](const char* name) {
+    PellinorPtr plugin = MakeAt(kRate);
+    EXPECT_TRUE(plugin->SelectPresetByName(name)) << name;
+    Settle(*plugin);
+    return ImpulseResponse(*plugin, n);
+  };
+  {
+    SCOPED_TRACE("Track:A-Weighting");
+    const std::vector<double> h = responseOf("Track:A-Weighting");
+    for (double f : {31.5, 63.0, 125.0, 250.0, 500.0, 1000.0, 2000.0, 4000.0, 8000.0})
+      EXPECT_NEAR(ResponseDb(h, 0, n, f, kRate), AWeightingDb(f), 0.5) << f;
+  }
+  {
+    SCOPED_TRACE("Track:Hum 50Hz");
+    const std::vector<double> h = responseOf("Track:Hum 50Hz");
+    for (double f : {50.0, 100.0, 150.0, 200.0}) EXPECT_LT(ResponseDb(h, 0, n, f, kRate), -40.0) << f;
+  }
+  {
+    SCOPED_TRACE("Master:Telephone");
+    const std::vector<double> h = responseOf("Master:Telephone");
+    for (double f = 400; f <= 3000; f *= 1.1) EXPECT_NEAR(ResponseDb(h, 0, n, f, kRate), 0.0, 3.0) << f;
+    for (double f : {100.0, 8000.0}) EXPECT_LT(ResponseDb(h, 0, n, f, kRate), -20.0) << f;
+  }
+}
+
+TEST_F(PellinorEngine, AnyBlockLengthsGiveWhatOneLongBlockGives) {
+  const size_t n = 30000;
+  const Channels in{Noise(n, 5), Noise(n, 6)};
+  for (int os : {0, 1}) {
+    for (int mode : {0, 5}) {
+      SCOPED_TRACE(testing::Message() << kFilterModes[mode] << " at " << (1 << os) << "x");
+      auto make = [&] {
+        PellinorPtr plugin = MakeAt(kRate, 8192);
+        Set(*plugin, kOsMode, os);
+        Set(*plugin, kFilterMode, mode);
+        SetBand(*plugin, 0, 0, 700, 8, 1.5);
+        SetBand(*plugin, 1, 10, 90, 0, 0.9, 3, 3);
+        Settle(*plugin);
+        return plugin;
+      };
+      PellinorPtr whole = make(), pieces = make();
+      const Channels expected = RunBlocks(*whole, in, 2, 8192);
+      Channels got(2, std::vector<double>(n));
+      std::mt19937 random(7);
+      std::uniform_int_distribution<int> length(1, 4096);
+      for (size_t t = 0; t < n;) {
+        const size_t frames = std::min(size_t(length(random)), n - t);
+        double* i[2] = {const_cast<double*>(in[0].data()) + t, const_cast<double*>(in[1].data()) + t};
+        double* o[2] = {got[0].data() + t, got[1].data() + t};
+        pieces->ProcessDoubleBlock(i, 2, o, 2, int(frames));
+        t += frames;
+      }
+      for (int c = 0; c < 2; ++c)
+        for (size_t i = 0; i < n; ++i) ASSERT_NEAR(got[c][i], expected[c][i], 1e-12) << c << " " << i;
+    }
+  }
+}
+
+TEST_F(PellinorEngine, RandomValuesEvery32SamplesKeepTheOutputFinite) {
+  PellinorPtr plugin = MakeAt(kRate, 32);
+  std::mt19937 random(8);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  const Channels in{Noise(32, 9), Noise(32, 10)};
+  for (int step = 0; step < 400; ++step) {
+    for (int k = 0; k < 6; ++k) {
+      // The bands, the filter and oversampling modes, phase, matcher and output gain.
+      const int index = step % 50 == 0 ? (k % 2 ? kOsMode : kFilterMode)
+                        : k < 4        ? kFilterActive + int(unit(random) * 96)
+                                       : kPhase + int(unit(random) * 2);
+      plugin->SetParameterFromHost(index, unit(random));
+    }
+    const Channels out = RunBlocks(*plugin, in, 2, 32);
+    for (const auto& channel : out)
+      for (double v : channel) ASSERT_TRUE(std::isfinite(v)) << step;
+  }
+}
+
+}  // namespace
