@@ -228,6 +228,16 @@ void CEqBandFilter::DesignFlatTilt(double f, double g, double fs) noexcept {
   outputGain = tiltOffsetDb <= -144 ? 0.0 : std::exp(tiltOffsetDb * 0.11512925464970228);
 }
 
+namespace {
+
+// A smoothed band redesigns sample by sample only while a value glides; once there, its design is
+// fixed and it runs block by block like any other.
+bool Gliding(const CEqBandFilter& band) noexcept {
+  return band.smoothing && (band.smoothFrequency.moving || band.smoothGain.moving || band.smoothQ.moving);
+}
+
+}  // namespace
+
 double CEqBandFilter::ProcessSample(double x) noexcept {
   if (smoothing) {
     StepSmoothers();
@@ -251,7 +261,7 @@ int CEqBandFilter::Series(CBiquad** series) noexcept {
 }
 
 void CEqBandFilter::ProcessBlock(double* x, int frames) noexcept {
-  if (smoothing) {
+  if (Gliding(*this)) {
     // A gliding band is redesigned sample by sample.
     for (int i = 0; i < frames; ++i) x[i] = ProcessSample(x[i]);
     return;
@@ -270,7 +280,7 @@ void CEqBandFilter::ProcessBlock(double* x, int frames) noexcept {
 
 void CEqBandFilter::ProcessBlockPair(CEqBandFilter& left, CEqBandFilter& right, double* x0, double* x1,
                                      int frames) noexcept {
-  if (!left.smoothing && !right.smoothing && left.kit == kKit && right.kit == kKit && left.type == right.type) {
+  if (!Gliding(left) && !Gliding(right) && left.kit == kKit && right.kit == kKit && left.type == right.type) {
     ButterworthDesign::ProcessPair(left.kits[0][left.primary], right.kits[0][right.primary], x0, x1, frames);
     if (left.type == 10 || left.type == 11 || left.type == 14)
       ButterworthDesign::ProcessPair(left.kits[1][left.secondary], right.kits[1][right.secondary], x0, x1, frames);
@@ -278,7 +288,7 @@ void CEqBandFilter::ProcessBlockPair(CEqBandFilter& left, CEqBandFilter& right, 
   }
   CBiquad* first[kMaxSeries];
   CBiquad* second[kMaxSeries];
-  const bool sections = !left.smoothing && !right.smoothing && left.kit == kSections && right.kit == kSections;
+  const bool sections = !Gliding(left) && !Gliding(right) && left.kit == kSections && right.kit == kSections;
   const int count = sections ? left.Series(first) : 0;
   if (!sections || right.Series(second) != count || left.type != right.type) {
     left.ProcessBlock(x0, frames);
