@@ -165,6 +165,11 @@ class Pellinor : public IFxWrapper, public IFxPathes, public IFxPresetmanager, p
   void DesignDisplayFilters(int band) noexcept;
   // In a FIR mode: the kernels from the band state, installed, the latency recomputed.
   void RebuildFirKernels(bool resetConvolvers, bool force) noexcept;
+  // A band edit's kernels are built at the start of a block, at most once per kFirRebuildSpacingS
+  // of audio: automation that moves a band every block costs one build per spacing, not one per
+  // change, and the kernels follow the last value within the spacing.
+  static constexpr double kFirRebuildSpacingS = 0.02;
+  void RunDueFirRebuild(int frames) noexcept;
   // The kernel size of the filter mode and factor, the responses reallocated when it changes.
   void SizeFirKernels();
   // In host samples: the oversampling chain's and the FIR modes'.
@@ -196,6 +201,8 @@ class Pellinor : public IFxWrapper, public IFxPathes, public IFxPresetmanager, p
   EqFirStage fir;
   OversamplingChain oversampling;
   int pluginLatency = 0;  // in host samples, what the host is told
+  bool firRebuildDue = false;
+  int firRebuildHold = 0;  // host samples until the next build may run
   bool engineReady = false;
   // Channels of the last block (1 or 2 each) and what the last set-up was for.
   int processingInputs = 2, processingOutputs = 2;
@@ -222,7 +229,7 @@ class Pellinor : public IFxWrapper, public IFxPathes, public IFxPresetmanager, p
  private:
   // What one parameter change asks the tail to redesign: band -1 all bands.
   struct ChangeWork {
-    bool dsp = false, display = false, filtersReset = false;
+    bool dsp = false, display = false, filtersReset = false, kernelsBuilt = false;
     int band = -1;
   };
   void DeclareParameters();

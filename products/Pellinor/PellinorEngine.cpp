@@ -121,7 +121,17 @@ void Pellinor::RebuildFirKernels(bool resetConvolvers, bool force) noexcept {
   }
   DesignDisplayFilters(-1);
   InstallEqFirKernels(fir, resetConvolvers, force, linear);
+  firRebuildDue = false;
   UpdateLatency();
+}
+
+void Pellinor::RunDueFirRebuild(int frames) noexcept {
+  if (firRebuildDue && firRebuildHold <= 0) {
+    RebuildFirKernels(false, false);
+    firRebuildHold = static_cast<int>(kFirRebuildSpacingS * sampleRate);
+  } else if (firRebuildHold > 0) {
+    firRebuildHold -= frames;
+  }
 }
 
 void Pellinor::SizeFirKernels() {

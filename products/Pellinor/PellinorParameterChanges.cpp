@@ -107,7 +107,8 @@ void Pellinor::ChangeOversampling(int factor, ChangeWork& work) {
   CreateOversamplingChain(oversampling, sampleRate, kSliceFrames, processingInputs, processingOutputs, factor);
   DesignListen();
   UpdateLatency();
-  work.dsp = work.display = work.filtersReset = true;
+  RebuildFirKernels(true, true);
+  work.dsp = work.display = work.filtersReset = work.kernelsBuilt = true;
   work.band = -1;
 }
 
@@ -119,7 +120,7 @@ void Pellinor::ChangeFilterMode(int mode, ChangeWork& work) {
   }
   preAnalyser.Reset();
   postAnalyser.Reset();
-  work.dsp = work.display = true;
+  work.dsp = work.display = work.kernelsBuilt = true;
   work.band = -1;
 }
 
@@ -237,7 +238,7 @@ void Pellinor::ApplyParameterChange(int index) {
   if (work.display) DesignDisplayFilters(work.band);
   if (work.dsp) {
     DesignProcessingFilters(work.band, true, work.filtersReset);
-    RebuildFirKernels(true, work.filtersReset);
+    firRebuildDue = firRebuildDue || (IsFirMode(m.filterMode) && !work.kernelsBuilt);
   }
   UpdateLatency();
   // A new latency reaches the loudness match's alignment too.

@@ -22,6 +22,7 @@ constexpr int kOfflineFrameRate = 6;
 
 void Pellinor::ProcessAudioBlock(double** inputs, double** outputs, int frames) {
   if (!inputs || !outputs || frames <= 0 || !workMemory) return;
+  RunDueFirRebuild(frames);
   // The framework makes it the latency at the end of this block; the wrapper tells the host.
   if (pluginLatency != latency) requestedLatency = pluginLatency;
   const int inputCount = std::min(processingInputs, 2), outputCount = std::min(processingOutputs, 2);

@@ -1,0 +1,90 @@
+// Pellinor's audio path through the recording wrapper: 48 kHz stereo noise in blocks of 512,
+// twelve active "A - Peak" bands, in every filter mode at 1x, 2x and 4x (real-time factor = the
+// "realtime" counter); and the kernel build of a band edit in each FIR mode, the time the audio
+// thread waits for it at the start of the next block.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "framework/core/ProductFactory.h"
+#include "products/Pellinor/Pellinor.h"
+
+namespace {
+
+using namespace pellinor;
+
+constexpr double kRate = 48000.0;
+constexpr int kBlock = 512;
+constexpr int kFrames = 94 * kBlock;
+
+struct Instance {
+  Pellinor* plugin = static_cast<Pellinor*>(CreatePlugin(nullptr));
+  ~Instance() { DestroyPlugin(plugin); }
+  void Set(int index, double plain) {
+    plugin->SetParameterFromHost(index, plugin->ParameterAt(index)->PlainToNormalized(plain));
+  }
+};
+
+void SetUp(Instance& instance, int filterMode, int osMode) {
+  instance.plugin->IFxWrapper::Setup(kRate, kBlock);
+  instance.Set(kOsMode, osMode);
+  instance.Set(kFilterMode, filterMode);
+  for (int b = 0; b < kBands; ++b) {
+    instance.Set(BandParam(b, kFilterGain), b % 2 ? 6.0 : -6.0);
+    instance.Set(BandParam(b, kFilterActive), 1);
+  }
+  // The bands at their values, not gliding there.
+  instance.plugin->SetUpForSampleRate();
+}
+
+void BM_Process(benchmark::State& state) {
+  Instance instance;
+  SetUp(instance, int(state.range(0)), int(state.range(1)));
+  std::vector<double> in[2], out[2];
+  uint32_t seed = 1;
+  for (int c = 0; c < 2; ++c) {
+    in[c].resize(kFrames);
+    out[c].resize(kFrames);
+    for (double& v : in[c]) {
+      seed = seed * 1664525u + 1013904223u;
+      v = (int(seed >> 9) - (1 << 22)) / double(1 << 23);
+    }
+  }
+  for (auto _ : state) {
+    for (int t = 0; t < kFrames; t += kBlock) {
+      double* i[2] = {in[0].data() + t, in[1].data() + t};
+      double* o[2] = {out[0].data() + t, out[1].data() + t};
+      instance.plugin->ProcessDoubleBlock(i, 2, o, 2, kBlock);
+    }
+    benchmark::DoNotOptimize(out[0][0]);
+  }
+  state.counters["realtime"] = benchmark::Counter(double(kFrames) / kRate, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_BandEditKernelBuild(benchmark::State& state) {
+  Instance instance;
+  SetUp(instance, int(state.range(0)), int(state.range(1)));
+  double gain = 0;
+  for (auto _ : state) {
+    gain = gain > 5 ? -5 : gain + 1;
+    instance.Set(BandParam(3, kFilterGain), gain);
+    instance.plugin->firRebuildHold = 0;
+    instance.plugin->RunDueFirRebuild(kBlock);
+  }
+}
+
+void Modes(benchmark::internal::Benchmark* b) {
+  for (int os = 0; os <= 2; ++os)
+    for (int mode = 0; mode <= 6; ++mode) b->Args({mode, os});
+}
+
+void FirModes(benchmark::internal::Benchmark* b) {
+  for (int os = 0; os <= 2; ++os)
+    for (int mode = 1; mode <= 6; ++mode) b->Args({mode, os});
+}
+
+}  // namespace
+
+BENCHMARK(BM_Process)->Apply(Modes)->ArgNames({"mode", "os"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BandEditKernelBuild)->Apply(FirModes)->ArgNames({"mode", "os"})->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
