@@ -1,5 +1,6 @@
 #include "framework/dsp/ChannelBuffers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -70,9 +71,22 @@ bool ZeroNonFiniteSamples(double* const* buffers, uint64_t frames, int channels)
   return replaced;
 }
 
-bool AllSamplesFinite(const double* const* buffers, uint64_t frames, int channels) noexcept {
+bool AllSamplesWithin(const double* const* buffers, uint64_t frames, int channels, double limit) noexcept {
   if (!buffers) return true;
-  for (int i = 0; i < channels; ++i)
-    if (buffers[i] && !SamplesFinite(buffers[i], frames)) return false;
+  for (int i = 0; i < channels; ++i) {
+    const double* x = buffers[i];
+    if (!x) continue;
+    // A NaN fails every comparison: one test finds it, an infinity and a large number alike.
+    bool outside = false;
+    for (uint64_t n = 0; n < frames; ++n) outside |= !(std::fabs(x[n]) <= limit);
+    if (outside) return false;
+  }
   return true;
+}
+
+void HoldSamplesWithin(double* const* buffers, uint64_t frames, int channels, double limit) noexcept {
+  ZeroNonFiniteSamples(buffers, frames, channels);
+  for (int i = 0; i < channels; ++i)
+    if (double* x = buffers ? buffers[i] : nullptr)
+      for (uint64_t n = 0; n < frames; ++n) x[n] = std::clamp(x[n], -limit, limit);
 }

@@ -18,6 +18,10 @@ void ClearChannelBuffers(double* const* buffers, uint64_t frames, int channels) 
 // from a host cannot settle in a recursion, a running sum or a delay line; a clean channel costs
 // one pass of additions. Null channels are skipped. True when it replaced any.
 bool ZeroNonFiniteSamples(double* const* buffers, uint64_t frames, int channels) noexcept;
-// Whether every sample of each channel is a finite number (that one pass of additions); null
-// channels count as clean.
-bool AllSamplesFinite(const double* const* buffers, uint64_t frames, int channels) noexcept;
+// Whether every sample of each channel is a number no larger in size than limit (a finite number
+// for the largest double); null channels count as clean.
+bool AllSamplesWithin(const double* const* buffers, uint64_t frames, int channels, double limit) noexcept;
+// Every NaN and infinity to 0 as ZeroNonFiniteSamples does, every other sample held to
+// [-limit, limit]: a finite sample too large for what follows (an oversampling filter that sums
+// it, a gain) cannot overflow there either.
+void HoldSamplesWithin(double* const* buffers, uint64_t frames, int channels, double limit) noexcept;

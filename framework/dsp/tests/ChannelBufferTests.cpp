@@ -49,13 +49,13 @@ TEST(ChannelBuffers, NonFiniteSamplesBecomeZeroAndTheRestStays) {
     for (int i = 0; i < 7; ++i) buffers[c][i] = 0.5 * c - 0.1 * i;
   EXPECT_FALSE(ZeroNonFiniteSamples(buffers, 7, 3));
   buffers[2][3] = std::numeric_limits<double>::max();  // large, but a number
-  EXPECT_TRUE(AllSamplesFinite(buffers, 7, 3));
+  EXPECT_TRUE(AllSamplesWithin(buffers, 7, 3, std::numeric_limits<double>::max()));
   buffers[1][6] = std::numeric_limits<double>::quiet_NaN();  // the last, past the groups of four
-  EXPECT_FALSE(AllSamplesFinite(buffers, 7, 3));
-  EXPECT_TRUE(AllSamplesFinite(buffers, 6, 3));
+  EXPECT_FALSE(AllSamplesWithin(buffers, 7, 3, std::numeric_limits<double>::max()));
+  EXPECT_TRUE(AllSamplesWithin(buffers, 6, 3, std::numeric_limits<double>::max()));
+  EXPECT_FALSE(AllSamplesWithin(buffers, 6, 3, 1e300));
   buffers[2][0] = -std::numeric_limits<double>::infinity();
   EXPECT_TRUE(ZeroNonFiniteSamples(buffers, 7, 3));
-  EXPECT_TRUE(AllSamplesFinite(buffers, 7, 3));
   for (int c = 0; c < 3; ++c) {
     for (int i = 0; i < 7; ++i) {
       const double expected = (c == 1 && i == 6) || (c == 2 && i == 0) ? 0.0
@@ -69,6 +69,20 @@ TEST(ChannelBuffers, NonFiniteSamplesBecomeZeroAndTheRestStays) {
   EXPECT_FALSE(ZeroNonFiniteSamples(buffers, 7, 3));
   buffers[0] = keep;
   FreeChannelBuffers(buffers, 3);
+}
+
+TEST(ChannelBuffers, SamplesHeldWithinALimitLoseOnlyWhatLiesOutside) {
+  double left[5] = {0.5, -3.0, std::numeric_limits<double>::quiet_NaN(), 2.0, -std::numeric_limits<double>::infinity()};
+  double right[5] = {1e300, -2.0, 0.25, -1e300, 1.0};
+  double* buffers[3] = {left, nullptr, right};
+  EXPECT_FALSE(AllSamplesWithin(buffers, 5, 3, 2.0));
+  HoldSamplesWithin(buffers, 5, 3, 2.0);
+  EXPECT_TRUE(AllSamplesWithin(buffers, 5, 3, 2.0));
+  const double heldLeft[5] = {0.5, -2.0, 0.0, 2.0, 0.0}, heldRight[5] = {2.0, -2.0, 0.25, -2.0, 1.0};
+  for (int n = 0; n < 5; ++n) {
+    EXPECT_EQ(left[n], heldLeft[n]) << n;
+    EXPECT_EQ(right[n], heldRight[n]) << n;
+  }
 }
 
 TEST(ChannelBuffers, RefusesSizesThatCannotBeAllocated) {
