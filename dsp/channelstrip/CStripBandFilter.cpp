@@ -147,6 +147,17 @@ double CStripBandFilter::ProcessSample(double x) noexcept {
   return y;
 }
 
+int CStripBandFilter::AppendSeries(CBiquad** series) noexcept {
+  if (smoothing || kit != kSections || type == 17) return -1;
+  if (flat) return 0;
+  int count = 0;
+  series[count++] = &sections[0];
+  if (correctionOn) series[count++] = &correction;
+  for (int i = 1; i <= additionalSections; ++i) series[count++] = &sections[i];
+  if (type == 8) series[count++] = &sections[kNinthSection];
+  return count;
+}
+
 cvec::V CStripBandFilter::ProcessOtherPair(CStripBandFilter& left, CStripBandFilter& right, cvec::V x) noexcept {
   const bool sameChain = !left.smoothing && !right.smoothing && left.kit == kSections && right.kit == kSections &&
                          left.type == right.type && left.correctionOn == right.correctionOn &&

@@ -26,6 +26,14 @@ struct CStripCutFilter {
     if (secondOn) x = second.ProcessSample(x);
     return x;
   }
+  // The sections of both parts that are on, appended in order, as CStripBandFilter::AppendSeries
+  // gives them (-1: a part is stepped sample by sample). The parts are pass filters: never flat.
+  int AppendSeries(CBiquad** series) noexcept {
+    const int a = firstOn ? first.AppendSeries(series) : 0;
+    if (a < 0) return -1;
+    const int b = secondOn ? second.AppendSeries(series + a) : 0;
+    return b < 0 ? -1 : a + b;
+  }
   // (left.ProcessSample(x[0]), right.ProcessSample(x[1])), in section pairs where both are alike.
   static cvec::V ProcessPair(CStripCutFilter& left, CStripCutFilter& right, cvec::V x) noexcept {
     if (left.firstOn != right.firstOn || left.secondOn != right.secondOn) {

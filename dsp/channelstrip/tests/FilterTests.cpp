@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -205,6 +206,57 @@ TEST(CStripBandFilter, PairStepEqualsEachChannelAlone) {
                             [&](double a) { return lAlone.ProcessSample(a); },
                             [&](double b) { return rAlone.ProcessSample(b); }, "band pair");
   }
+}
+
+TEST(CStripBandFilter, BandsRunAsOneSeriesOverABlockGiveTheirSampleSteps) {
+  // A cut, a corrected bell, a flat shelf that leaves 0 dB half way, a tilt of two shelves and a
+  // first-order cut: the series of those that give one, the flat one holding its input, in
+  // blocks of changing lengths.
+  CStripBandFilter blockBands[4], sampleBands[4];
+  CStripCutFilter blockCut, sampleCut;
+  for (CStripCutFilter* cut : {&blockCut, &sampleCut}) cut->Setup(CStripCutFilter::kHighPass, 80, 0, 0.7, 2, kFs, false, false);
+  for (CStripBandFilter (*bands)[4] : {&blockBands, &sampleBands}) {
+    (*bands)[0].Setup(0, 1000, 6, 1.2, 1, kFs, false, false);
+    (*bands)[1].Setup(3, 8000, 0, 0.7, 1, kFs, false, false);
+    (*bands)[2].Setup(8, 500, 3, 0.7, 0, kFs, false, false);
+    (*bands)[3].Setup(21, 12000, 0, 0.7, 0, kFs, false, false);
+  }
+  std::vector<double> x(4000);
+  for (size_t n = 0; n < x.size(); ++n) x[n] = std::sin(0.01 * double(n * n % 997)) * 0.7;
+  std::vector<double> block = x, sample = x;
+  for (size_t start = 0, length = 1; start < x.size(); start += length, length = length * 3 % 401 + 1) {
+    const int n = int(std::min(length, x.size() - start));
+    if (start >= 2000 && blockBands[1].gain == 0)
+      for (CStripBandFilter* band : {&blockBands[1], &sampleBands[1]}) band->Setup(3, 8000, 4, 0.7, 1, kFs, false, false);
+    for (int i = 0; i < n; ++i) {
+      double& v = sample[start + size_t(i)];
+      v = sampleCut.ProcessSample(v);
+      for (CStripBandFilter& band : sampleBands) v = band.ProcessSample(v);
+    }
+    double* at = block.data() + start;
+    CBiquad* series[16];
+    int count = blockCut.AppendSeries(series);
+    ASSERT_EQ(count, 2);
+    for (CStripBandFilter& band : blockBands) {
+      const int more = band.AppendSeries(series + count);
+      ASSERT_GE(more, 0);
+      if (more > 0) {
+        count += more;
+        continue;
+      }
+      CBiquad::ProcessSeries(series, count, at, n);
+      count = 0;
+      band.HoldBlockInput(at, n);
+    }
+    CBiquad::ProcessSeries(series, count, at, n);
+  }
+  for (size_t n = 0; n < x.size(); ++n) ASSERT_EQ(block[n], sample[n]) << "at " << n;
+  CStripBandFilter tilt, smooth;
+  tilt.Setup(17, 1000, 3, 0.7, 0, kFs, true, false);
+  smooth.Setup(0, 1000, 3, 0.7, 0, kFs, true, true);
+  CBiquad* series[16];
+  EXPECT_EQ(tilt.AppendSeries(series), -1);
+  EXPECT_EQ(smooth.AppendSeries(series), -1);
 }
 
 TEST(CStripCutFilter, PairStepEqualsEachChannelAlone) {
