@@ -26,7 +26,7 @@ std::vector<BatteryTarget> Targets() {
     // A product's XML state finds parameters by name: its round trip waits until every
     // parameter has one.
     const bool named = name == "AaxTest" || name.starts_with("Morvane") || name.starts_with("Brivant") ||
-                       name == "Pellinor" || name == "Vardune";
+                       name == "Pellinor" || name == "Vardune" || name == "Stalvik";
     targets.push_back({name, load, true, named, false});
   }
   return targets;

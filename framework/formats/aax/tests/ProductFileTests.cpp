@@ -42,6 +42,8 @@ const ProductCase kProducts[] = {
      false, 189, {185, 186}},
     {"Vardune", "com.Quenfield.aax.Vardune", 1, AAX_FourChar("QV33"), 0x00030103,
      {{kAAX_StemMono, kAAX_StemMono}, {kAAX_StemStereo, kAAX_StemStereo}}, true, 120},
+    {"Stalvik", "com.Quenfield.aax.Stalvik", 2, AAX_FourChar("QVPE"), 0x00010603,
+     {{kAAX_StemMono, kAAX_StemMono}, {kAAX_StemStereo, kAAX_StemStereo}}, false, 59},
 };
 
 std::string NameOf(const std::string& bundle) {

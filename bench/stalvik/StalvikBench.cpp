@@ -1,0 +1,186 @@
+// Stalvik's VST2 file beside LSP's gate, parametric equaliser x16 and compressor (stereo, Debian
+// lsp-plugins-vst) in series, all through our VST2 host side in one run: 48 kHz stereo
+// programme-like noise, 32-bit blocks of 512. Stalvik at its defaults, and with gate, seven bands,
+// compressor and saturation acting at 1x and at 2x; the LSP series with the same seven filters,
+// its analysers and meters off, the gate and the compressor at Stalvik's settings. Real-time
+// factor = the "realtime" counter; at the end the ratio LSP series / Stalvik (above 1: Stalvik
+// costs less). QF_LSP_FOLDER overrides the LSP folder; a missing file leaves the series out.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bench/Vst2FileTiming.h"
+#include "products/Stalvik/StalvikParameters.h"
+
+namespace {
+
+using namespace stalvik;
+
+constexpr double kRate = 48000.0;
+constexpr int kBlock = 512;
+constexpr int kFrames = 94 * kBlock;  // about one second
+constexpr char kLspDefault[] = "/usr/lib/vst/lsp-plugins";
+constexpr char kCounter[] = "realtime";
+
+enum Setting { kDefaults, kActing, kActingOversampled };
+
+// The acting settings in plain units, as Stalvik's parameters take them.
+const std::pair<int, double> kActingSettings[] = {
+    {kGate_offon, 1},      {kGate_thres, -40},     {kGate_attack, 5},     {kGate_release, 100},
+    {kFilterHP_offon, 1},  {kFilterHP_freq, 80},   {kFilterHP_slope, 1},  {kFilterLP_offon, 1},
+    {kFilterLP_freq, 9000}, {kFilterLP_slope, 1},  {kFilterHF_offon, 1},  {kFilterHF_gain, 4},
+    {kFilterHMF_offon, 1}, {kFilterHMF_gain, -5},  {kFilterMF_offon, 1},  {kFilterMF_gain, 6},
+    {kFilterLMF_offon, 1}, {kFilterLMF_gain, -3},  {kFilterLF_offon, 1},  {kFilterLF_gain, 5},
+    {kComp_offon, 1},      {kComp_thres, -20},     {kComp_ratio, 4},      {kComp_attack, 10},
+    {kComp_release, 0.1},  {kSat_val, 60},
+};
+
+// Programme-like stereo: noise under an envelope that crosses the gate's and the compressor's
+// thresholds several times a second.
+void Input(std::vector<float> (&in)[2]) {
+  uint32_t seed = 1;
+  for (int c = 0; c < 2; ++c) {
+    in[c].resize(kFrames);
+    for (int n = 0; n < kFrames; ++n) {
+      seed = seed * 1664525u + 1013904223u;
+      const double noise = (int(seed >> 9) - (1 << 22)) / double(1 << 23);
+      const double envelope = 0.5 + 0.49 * std::sin(2 * 3.141592653589793 * 3 * n / kRate);
+      in[c][size_t(n)] = float(envelope * envelope * noise);
+    }
+  }
+}
+
+void Realtime(benchmark::State& state) {
+  state.counters[kCounter] = benchmark::Counter(double(kFrames) / kRate, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// Meters and analysers off: what a host's user does not look at costs nothing.
+void MetersOff(vst2::Vst2Plugin& plugin) {
+  for (const char* meter : {"slv", "elv", "grv", "ilv_l", "olv_l", "ilv_r", "olv_r", "fftv_l", "fftv_r"})
+    if (const int index = bench::Vst2ParameterNamed(plugin, meter); index >= 0) bench::Vst2DisplayAt(plugin, index, 0);
+}
+
+void ConfigureGate(vst2::Vst2Plugin& gate) {
+  MetersOff(gate);
+  bench::SetVst2Text(gate, "scm", "Peak");
+  bench::SetVst2Number(gate, "gt", -40);
+  bench::SetVst2Number(gate, "gr", -72);
+  bench::SetVst2Number(gate, "at", 5);
+  bench::SetVst2Number(gate, "rt", 100);
+}
+
+void ConfigureEqualiser(vst2::Vst2Plugin& eq) {
+  MetersOff(eq);
+  bench::SetVst2Text(eq, "fft", "Off");
+  // HP 80 Hz, high shelf, three bells, low bell, LP 9 kHz: Stalvik's seven bands.
+  const struct {
+    const char* type;
+    double frequency, gain;
+  } bands[7] = {{"Hi-pass", 80, 0}, {"Hi-shelf", 12000, 4}, {"Bell", 6000, -5}, {"Bell", 1500, 6},
+                {"Bell", 250, -3},  {"Bell", 150, 5},      {"Lo-pass", 9000, 0}};
+  for (int b = 0; b < 7; ++b) {
+    const std::string n = std::to_string(b);
+    bench::SetVst2Text(eq, "ft_" + n, bands[b].type);
+    bench::SetVst2Number(eq, "f_" + n, bands[b].frequency);
+    bench::SetVst2Number(eq, "g_" + n, bands[b].gain);
+    bench::SetVst2Number(eq, "q_" + n, 0.7);
+  }
+}
+
+void ConfigureCompressor(vst2::Vst2Plugin& compressor) {
+  MetersOff(compressor);
+  bench::SetVst2Text(compressor, "scm", "Peak");
+  bench::SetVst2Number(compressor, "al", -20);
+  bench::SetVst2Number(compressor, "cr", 4);
+  bench::SetVst2Number(compressor, "at", 10);
+  bench::SetVst2Number(compressor, "rt", 100);
+}
+
+void BM_Stalvik(benchmark::State& state) {
+  std::vector<float> in[2];
+  Input(in);
+  std::vector<std::pair<int, double>> settings;
+  if (state.range(0) != kDefaults) {
+    // Normalised as a host sends them: through the parameter's mapping, read from the file.
+    std::string error;
+    auto module = vst2::Vst2Module::Load(QF_STALVIK_VST2, &error);
+    auto plugin = module ? module->CreateEffect() : nullptr;
+    if (!plugin) {
+      state.SkipWithError(("cannot load Stalvik: " + error).c_str());
+      return;
+    }
+    for (const auto& [index, value] : kActingSettings) {
+      double normalised = 0;
+      plugin->ParameterFromText(index, std::to_string(value), &normalised);
+      settings.push_back({index, normalised});
+    }
+    if (state.range(0) == kActingOversampled) settings.push_back({kos_mode, 1.0});
+  }
+  bench::TimeVst2File(state, QF_STALVIK_VST2, kRate, kBlock, in, settings);
+  Realtime(state);
+}
+
+void BM_LspGateEqualiserCompressor(benchmark::State& state, const std::string& folder) {
+  std::vector<float> in[2];
+  Input(in);
+  bench::TimeVst2Series(state,
+                        {{folder + "/gate-stereo.so", {}, ConfigureGate},
+                         {folder + "/para-equalizer-x16-stereo.so", {}, ConfigureEqualiser},
+                         {folder + "/compressor-stereo.so", {}, ConfigureCompressor}},
+                        kRate, kBlock, in);
+  Realtime(state);
+}
+
+// Console output as usual, keeping the real-time factors for the comparison at the end (the
+// median where repetitions are aggregated).
+class KeepingReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
+      const auto it = run.counters.find(kCounter);
+      if (!run.error_occurred && it != run.counters.end()) realtime[run.run_name.str()] = it->second.value;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> realtime;
+};
+
+}  // namespace
+
+BENCHMARK(BM_Stalvik)->ArgName("setting")->DenseRange(kDefaults, kActingOversampled)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+  const char* overridePath = std::getenv("QF_LSP_FOLDER");
+  const std::string lsp = overridePath ? overridePath : kLspDefault;
+  bool haveLsp = true;
+  for (const char* file : {"gate-stereo.so", "para-equalizer-x16-stereo.so", "compressor-stereo.so"})
+    haveLsp &= std::filesystem::exists(lsp + "/" + file);
+  if (haveLsp)
+    benchmark::RegisterBenchmark("BM_LspGateEqualiserCompressor", BM_LspGateEqualiserCompressor, lsp)
+        ->Unit(benchmark::kMillisecond);
+  else
+    std::printf("LSP's gate, parametric equaliser x16 or compressor not found in %s: left out\n", lsp.c_str());
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  KeepingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  const auto peer = reporter.realtime.find("BM_LspGateEqualiserCompressor");
+  if (peer == reporter.realtime.end() || peer->second <= 0) return 0;
+  for (const char* name : {"BM_Stalvik/setting:1", "BM_Stalvik/setting:2"}) {
+    const auto ours = reporter.realtime.find(name);
+    if (ours == reporter.realtime.end()) continue;
+    std::printf("%s %.0fx real time, LSP series %.0fx: Stalvik / LSP speed = %.2f (%s)\n", name, ours->second,
+                peer->second, ours->second / peer->second,
+                ours->second > peer->second ? "Stalvik costs less" : "Stalvik costs more");
+  }
+  return 0;
+}

@@ -1,0 +1,136 @@
+#include "products/Stalvik/Stalvik.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+
+#include "framework/core/FourCharCode.h"
+#include "framework/core/IScopedLock.h"
+#include "framework/core/ProductFactory.h"
+#include "framework/dsp/ChannelBuffers.h"
+#include "framework/graphics/core/IGraphicsWin.h"
+#include "platform/os/Random.h"
+
+using namespace stalvik;
+
+const int32_t Stalvik::kUniqueId = FourCharCode("QVPE");
+
+namespace {
+
+constexpr IFxWrapperExtras kExtras{Stalvik::kNumParameters, 0};
+
+}  // namespace
+
+Stalvik::Stalvik(void* hostContext)
+    : IFxWrapper(hostContext, kNumParameters, kChannelLayouts, 1, kEffectName, "", "Quenfield", kVersion, kUniqueId,
+                 FourCharCode("QVXL"), 0, false, false, false, kExtras) {
+  SetProductStrings("Quenfield", kEffectName, kVersionText);
+  // The analog noise draws from the process-wide generator.
+  platform::SeedRandom(uint32_t(std::clock()));
+  storedRate = sampleRate;
+  storedBlockSize = blockSize;
+  inputCount = NumInputs();
+  outputCount = NumOutputs();
+  scratch = AllocChannelBuffers(kSliceFrames, kScratchBuffers);
+  if (scratch) ClearChannelBuffers(scratch, kSliceFrames, kScratchBuffers);
+  DeclareParameters();
+
+  auto* graphics = new IGraphicsWin(this, kEditorWidth, kEditorHeight, kEditorFrameRate);
+  graphics->moduleHandle = PluginModule();
+  ConnectGraphics(graphics);
+
+  IFxPathes::plugin = this;
+  SetUpPaths();
+  IFxPresetmanager::Setup(this, ProductDataFolder().Get(), FormatDataFolder().Get());
+  SetStoreFlags();
+  LoadDefaultPreset(true);
+  RebuildPresetList(true);
+
+  InitialiseProcessing();
+  BuildEditorLayout(editor);
+  PushParametersToGui();
+  // A saved default preset reached the parameters only: every parameter applied once, so that
+  // what the editor shows is what is heard.
+  ApplyAllParameterChanges();
+  UpdateRoutingControls();
+}
+
+Stalvik::~Stalvik() {
+  ReleaseOversamplingChain(oversamplingChain);
+  if (scratch) FreeChannelBuffers(scratch, kScratchBuffers);
+}
+
+void Stalvik::SetStoreFlags() {
+  for (int i = 0; i < NumParameters(); ++i) ParameterAt(i)->storeFlag = false;
+  for (const NamedParameter* row = kNamedParameterTable; row->text; ++row) ParameterAt(row->index)->storeFlag = true;
+}
+
+void Stalvik::InitialiseProcessing() {
+  IScopedLock lock(&instanceLock);
+  for (double& amplitude : noiseAmplitude) amplitude = std::pow(10.0, kNoiseDb / 20);
+  auto gain = [](double db) { return db <= -144 ? 0.0 : std::pow(10.0, db / 20); };
+  inputGain = gain(mirror.real[kInVolume]);
+  outputGain = gain(mirror.real[kOutVolume]);
+  for (CStripBandFilter (&pair)[2] : bands)
+    for (CStripBandFilter& band : pair) band.Reset();
+  for (CStripCutFilter (&pair)[2] : cuts)
+    for (CStripCutFilter& cut : pair) {
+      cut.first.Reset();
+      cut.second.Reset();
+    }
+  for (CSineSaturator& saturator : saturators) saturator.SetAmount(0);
+  // Once, over the first 0.2 s at the rate the plug-in was made with.
+  fadeLength = int32_t(kFadeSeconds * sampleRate);
+  fadePosition = 0;
+  SetUpRateDependents();
+}
+
+void Stalvik::ResetProcessing() {
+  IScopedLock lock(&instanceLock);
+  if (sampleRate == storedRate && blockSize == storedBlockSize) return;
+  storedRate = sampleRate;
+  storedBlockSize = blockSize;
+  SetUpForSampleRate();
+}
+
+void Stalvik::SetUpForSampleRate() {
+  IScopedLock lock(&instanceLock);
+  SetUpRateDependents();
+}
+
+// Everything that depends on the processing rate, for a new host rate, block size or
+// oversampling factor alike: the meters keep one ballistics time whichever brought it.
+void Stalvik::SetUpRateDependents() {
+  const double r = ProcessingRate();
+  for (int band = 0; band < 7; ++band) SetUpBand(band);
+  compressor.Init(r, 0);  // no look-ahead, nothing to compensate: no delay memory
+  SetCompressor();
+  gate.sampleRate = r;
+  gate.gain = 1;
+  gate.envelope = 0;
+  gate.closed = false;
+  SetGate();
+  inputVu.Setup(kVuSeconds, kVuReferenceDb, r);
+  outputVu.Setup(kVuSeconds, kVuReferenceDb, r);
+  gainFollower.Setup(0.3, r, 1);
+  for (int p = 0; p < kPeakHolds; ++p) {
+    CPeakHoldDetector& hold = peakHolds[p];
+    hold = CPeakHoldDetector{};
+    hold.Setup(0, 2, 0.1, r, 10);
+    hold.inverted = p == kReductionPeak || p == kGatePeak;
+  }
+  meterPeriod = std::max(1, int32_t(r * kMeterPeriodMs * 0.001));
+  meterCounter = 0;
+  CreateOversamplingChain(oversamplingChain, storedRate, storedBlockSize, NumInputs(), NumOutputs(), oversampling);
+  latencySamples = OversamplerLatency();
+}
+
+void Stalvik::ReportGain() noexcept {
+  reportedGain.store(mirror.whole[kComp_offon] == 1 ? gainFollower.Level() : 1.0, std::memory_order_relaxed);
+}
+
+double Stalvik::GainReductionDb() {
+  const double x = std::abs(reportedGain.load(std::memory_order_relaxed));
+  const double db = x > 6.309e-8 ? std::log(x) * 8.685889638065037 : -144.0;
+  return static_cast<float>(db);
+}
