@@ -164,6 +164,8 @@ function(qf_art_images target files_var)
     list(APPEND outputs ${dir}/${name})
     list(APPEND files ${id}=${dir}/${name})
   endforeach()
+  # One file may serve under several identifiers.
+  list(REMOVE_DUPLICATES outputs)
   add_custom_command(OUTPUT ${outputs}
     COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:qf_art> ${table} ${dir}
     DEPENDS qf_art ${table} VERBATIM)

@@ -21,7 +21,8 @@ bool ParseStyle(const std::string& word, ArtStyle* style) {
                  {"icon-log", ArtStyle::IconLog}, {"icon-layout", ArtStyle::IconLayout},
                  {"icon-scroll", ArtStyle::IconScroll},
                  {"dial", ArtStyle::Dial}, {"selector", ArtStyle::Selector}, {"switch", ArtStyle::Switch},
-                 {"lamp", ArtStyle::Lamp}, {"meter", ArtStyle::Meter}, {"compose", ArtStyle::Compose}};
+                 {"lamp", ArtStyle::Lamp}, {"meter", ArtStyle::Meter}, {"compose", ArtStyle::Compose},
+                 {"clear", ArtStyle::Clear}, {"needle", ArtStyle::Needle}};
   for (const auto& s : kStyles)
     if (word == s.name) {
       *style = s.style;
@@ -131,6 +132,13 @@ bool ParseArtDetail(const std::string& line, ArtImageSpec* spec, std::string* er
     if (words.size() != 8 || !ParseNumbers(words, 2, {&e.x, &e.y, &e.w, &e.h, &e.size}) ||
         !ParseColour(words[7], &e.colour1)) {
       *error = "expected: + line x1 y1 x2 y2 width #colour";
+      return false;
+    }
+  } else if (kind == "arc") {
+    e.kind = ArtElement::Arc;
+    if (words.size() != 9 || !ParseNumbers(words, 2, {&e.x, &e.y, &e.w, &e.h, &e.to, &e.size}) ||
+        !ParseColour(words[8], &e.colour1)) {
+      *error = "expected: + arc cx cy r from to width #colour";
       return false;
     }
   } else if (kind == "text") {

@@ -12,6 +12,7 @@
 //   + rect <x> <y> <w> <h> <radius> #top [#bottom [#border]]   a filled (gradient) rounded box
 //   + line <x1> <y1> <x2> <y2> <width> #colour
 //   + text <x> <y> <w> <h> <size> #colour <l|c|r> [bold] <words...>   vertically centred in the box
+//   + arc <cx> <cy> <r> <from> <to> <width> #colour   degrees clockwise from straight up
 // The elements are drawn in order over every frame.
 #include <cstdint>
 #include <string>
@@ -38,11 +39,15 @@ enum class ArtStyle {
   Lamp,      // a lamp from dark (frame 1) to fully lit in the second colour (last frame)
   Meter,     // a segmented level bar from the first colour (bottom) over amber to the second (top)
   Compose,   // a vertical gradient from the first colour to the second under the elements alone
+  Clear,     // transparent under the elements alone (an overlay: a bezel, a meter's glass)
+  Needle,    // a meter needle in the first colour on transparency, turning about a pivot a quarter
+             // of the height below the bottom centre from -45 degrees (frame 1) to +45 (last frame)
 };
 
 struct ArtElement {
-  enum Kind { Rect, Line, Text } kind = Rect;
-  double x = 0, y = 0, w = 0, h = 0;  // a line's end point is (w, h)
+  enum Kind { Rect, Line, Text, Arc } kind = Rect;
+  double x = 0, y = 0, w = 0, h = 0;  // a line's end point is (w, h); an arc's radius is w and it runs
+  double to = 0;                      // from the angle h to this one
   double size = 0;                    // radius, line width or font size
   uint32_t colour1 = 0, colour2 = 0, border = 0;
   bool hasColour2 = false, hasBorder = false, bold = false;

@@ -169,6 +169,14 @@ void PaintElements(cairo_t* cr, const ArtImageSpec& spec) {
         cairo_line_to(cr, e.w * s, e.h * s);
         cairo_stroke(cr);
         break;
+      case ArtElement::Arc:
+        SetRgb(cr, ToRgb(e.colour1));
+        cairo_set_line_width(cr, e.size * s);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+        cairo_new_path(cr);
+        cairo_arc(cr, e.x * s, e.y * s, e.w * s, (e.h - 90) * M_PI / 180, (e.to - 90) * M_PI / 180);
+        cairo_stroke(cr);
+        break;
       case ArtElement::Text:
         PaintText(cr, e.text, e.x * s, e.y * s, e.w * s, e.h * s, e.size * s, ToRgb(e.colour1), e.align, e.bold);
         break;
@@ -320,6 +328,29 @@ void PaintFrame(cairo_t* cr, const ArtImageSpec& spec, int frame, double t) {
       FillVertical(cr, 0, h, c1, c2);
       cairo_new_path(cr);
       break;
+    case ArtStyle::Clear: break;
+    case ArtStyle::Needle: {
+      const double u = spec.scale, px = w / 2, py = h * 1.25, length = h * 1.05;
+      const double angle = (-45.0 + 90.0 * t) * M_PI / 180.0;
+      const double dx = std::sin(angle), dy = -std::cos(angle);
+      cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+      // A faint shadow to the lower right, then the needle, thinning towards its tip.
+      SetRgb(cr, Darker(c1, 0.75));
+      cairo_set_line_width(cr, 1.2 * u);
+      cairo_move_to(cr, px + 1.5 * u, py + 1.5 * u);
+      cairo_line_to(cr, px + dx * length + 1.5 * u, py + dy * length + 1.5 * u);
+      cairo_stroke(cr);
+      SetRgb(cr, c1);
+      cairo_set_line_width(cr, 1.6 * u);
+      cairo_move_to(cr, px, py);
+      cairo_line_to(cr, px + dx * length * 0.7, py + dy * length * 0.7);
+      cairo_stroke(cr);
+      cairo_set_line_width(cr, 1.0 * u);
+      cairo_move_to(cr, px + dx * length * 0.7, py + dy * length * 0.7);
+      cairo_line_to(cr, px + dx * length, py + dy * length);
+      cairo_stroke(cr);
+      break;
+    }
     default: PaintMeterArt(cr, spec, t); break;
   }
   PaintElements(cr, spec);

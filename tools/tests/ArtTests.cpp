@@ -287,3 +287,42 @@ TEST(ArtPainter, FramesFollowTheirValues) {
 }
 
 }  // namespace
+
+// A needle sweeps from the left (frame 1) over the top to the right (last frame) on transparency;
+// an arc detail draws where its angles say, over a clear image.
+TEST(ArtPainter, NeedleTurnsOverTransparencyAndArcsDrawTheirAngles) {
+  std::vector<art::ArtImageSpec> specs;
+  std::string error;
+  ASSERT_TRUE(art::ParseArtTable("needle.png needle 100 240 3 #ff0000\n"
+                                 "scale.png clear 100 80 1\n"
+                                 "+ arc 50 100 90 -45 0 4 #00ff00\n",
+                                 &specs, &error))
+      << error;
+  ASSERT_EQ(specs.size(), 2u);
+  cairo_surface_t* needle = Painted(specs[0]);
+  // Pixels at least half covered, in a box.
+  auto covered = [needle](int x0, int y0, int w, int h) {
+    int n = 0;
+    for (int y = y0; y < y0 + h; ++y)
+      for (int x = x0; x < x0 + w; ++x) n += (PixelAt(needle, x, y) >> 24) >= 0x80;
+    return n;
+  };
+  EXPECT_GT(covered(0, 0, 50, 80), 0);
+  EXPECT_EQ(covered(52, 0, 48, 80), 0);
+  EXPECT_GT(covered(45, 96, 10, 64), 0);  // the middle frame stands upright
+  EXPECT_EQ(covered(0, 80, 44, 80) + covered(56, 80, 44, 80), 0);
+  EXPECT_EQ(covered(0, 160, 48, 80), 0);
+  EXPECT_GT(covered(50, 160, 50, 80), 0);
+  cairo_surface_destroy(needle);
+  cairo_surface_t* scale = Painted(specs[1]);
+  int left = 0, right = 0;
+  for (int y = 0; y < 80; ++y)
+    for (int x = 0; x < 100; ++x) (x < 50 ? left : right) += (PixelAt(scale, x, y) >> 24) >= 0x80;
+  EXPECT_GT(left, 0);
+  EXPECT_EQ(right, 0);  // nothing right of straight up
+  EXPECT_EQ(PixelAt(scale, 99, 79) >> 24, 0u);
+  cairo_surface_destroy(scale);
+  const char* bad = "a.png clear 4 4 1\n+ arc 1 2 3 4 5 #000000\n";  // width missing
+  specs.clear();
+  EXPECT_FALSE(art::ParseArtTable(bad, &specs, &error));
+}
