@@ -42,24 +42,28 @@ void IRadioButtonsControl_3::SetScale(double newScaleX, double newScaleY) {
   RadioButtonLayout(this);
 }
 
-void IRadioButtonsControl_3::HandlePress(int x, int y, const IMouseKeys& keys) {
-  if (keys.A && HasDefault()) {
-    value = defaultValue;
-    RefreshValue(true);
+void IRadioButtonsControl_3::PressGroup(IControl& group, const IBounds* buttons, int count, int x, int y,
+                                        const IMouseKeys& keys) {
+  if (keys.A && group.HasDefault()) {
+    group.value = group.defaultValue;
+    group.RefreshValue(true);
     return;
   }
   if (!keys.A && keys.R) {
-    PromptParameterEntry();
+    group.PromptParameterEntry();
     return;
   }
-  const int count = std::min<int>(buttonCount, buttons.Size() / sizeof(IBounds));
   for (int i = 0; i < count; ++i) {
-    if (ButtonBounds()[i].Contains(x, y)) {
-      value = ButtonValue(buttonCount, i);
+    if (buttons[i].Contains(x, y)) {
+      group.value = ButtonValue(count, i);
       break;
     }
   }
-  RefreshValue(true);
+  group.RefreshValue(true);
+}
+
+void IRadioButtonsControl_3::HandlePress(int x, int y, const IMouseKeys& keys) {
+  PressGroup(*this, ButtonBounds(), std::min<int>(buttonCount, buttons.Size() / sizeof(IBounds)), x, y, keys);
 }
 
 bool IRadioButtonsControl_3::Paint(IGraphics* graphics) {

@@ -32,6 +32,9 @@ class IRadioButtonsControl_3 : public IControl {
   static int LitButton(int count, double value) noexcept;
   // The value button index stands for; 0 in a group of one.
   static double ButtonValue(int count, int index) noexcept;
+  // The press of a group of count buttons: alt-click restores the default, a right click opens
+  // value entry, a press on a button selects it; the value is sent in every case but the entry.
+  static void PressGroup(IControl& group, const IBounds* buttons, int count, int x, int y, const IMouseKeys& keys);
 
   HeapBuffer buttons{4096};  // IBounds, one per button
   ISkinImage images[kButtons];

@@ -8,6 +8,7 @@
 #include "framework/graphics/controls/IParameterButton_ColoredBarHz.h"
 #include "framework/graphics/controls/IParameterButton_ColoredBarStepped.h"
 #include "framework/graphics/controls/IRadioButtonsControl_3.h"
+#include "framework/graphics/controls/IRadioButtonsControl_4.h"
 #include "framework/graphics/controls/ISwitchControl_Push.h"
 #include "framework/graphics/controls/RadioButtonLayout.h"
 #include "framework/graphics/tests/ControlFixture.h"
@@ -94,6 +95,29 @@ TEST_F(ButtonGroupTest, PressSelectsAButtonAndPaintsItLit) {
   EXPECT_EQ(DrawnAt(18, 28), unlit);
   EXPECT_EQ(DrawnAt(51, 28), lit);
   EXPECT_EQ(DrawnAt(84, 28), unlit);
+}
+
+// Four buttons 48 pixels apart, the fourth image for the last; pressed as the group of three.
+TEST_F(ButtonGroupTest, FourButtonRowStepsByItsPitchAndPressesAsTheGroupOfThree) {
+  const ISkinImage other = Image(kImgStrip2, 2);
+  auto* group = Add(new IRadioButtonsControl_4(plug, IBounds(10, 20, 202, 60), kCtlMode, radio, radio, radio, other));
+  EXPECT_EQ(group->buttons[0], IBounds(10, 20, 26, 36));
+  EXPECT_EQ(group->buttons[3], IBounds(10 + 144, 20, 10 + 144 + other.width, 20 + other.height / 2));
+  Click(108, 25);  // the third button
+  EXPECT_EQ(group->value, 2.0 / 3);
+  Click(40, 25);  // beside every button: sent unchanged
+  Click(12, 22, platform::MouseButton::Right);
+  EXPECT_EQ(plug->SentValues(kCtlMode), (std::vector<double>{2.0 / 3, 2.0 / 3}));
+  Keys(false, false, true);
+  Click(160, 25);
+  Keys(false, false, false);
+  EXPECT_EQ(group->value, 0.0);
+
+  group->value = 2.0 / 3;
+  PaintAll();
+  const uint32_t unlit = radio.bitmap->Pixel(8, 8), lit = radio.bitmap->Pixel(8, 24);
+  EXPECT_EQ(DrawnAt(18, 28), unlit);
+  EXPECT_EQ(DrawnAt(114, 28), lit);
 }
 
 TEST_F(ButtonGroupTest, GuiScaleLaysTheButtonsOutAgain) {
