@@ -134,6 +134,8 @@ class Stalvik : public IFxWrapper, public IFxPathes, public IFxPresetmanager {
   // "Routing Off/On" for the editor's tick, which greys the controls it disables.
   std::atomic<int> routingForControls{0};
   int routingGreyed = -1;  // editor thread: what the controls show
+  // The editor's meter controls, written by its refresh tick from the meter hand-over.
+  int vuNeedleControl = -1, peakNeedleControl = -1, overLampControl = -1, peakTextControl = -1, gateLampControl = -1;
 
   int32_t fadeLength = 0, fadePosition = 0;
   OversamplingChain oversamplingChain;
