@@ -1,0 +1,68 @@
+// Stalvik's editor: the whole skin repainted, and one meter tick (a new set of read-outs from the
+// hand-over written into the needles, the peak read-out and the over lamp, then what that dirtied
+// repainted, as the editor's timer does).
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "framework/core/ProductFactory.h"
+#include "framework/graphics/core/IGraphics.h"
+#include "products/Stalvik/Stalvik.h"
+
+namespace {
+
+struct Editor {
+  Editor() {
+    folder = (std::filesystem::temp_directory_path() / "qf-stalvik-bench").string();
+    setenv("XDG_DATA_HOME", folder.c_str(), 1);
+    plug = static_cast<Stalvik*>(CreatePlugin(nullptr));
+    plug->GuiOpened();
+    Paint();
+  }
+  ~Editor() {
+    plug->GuiClosing();
+    DestroyPlugin(plug);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  }
+  void Paint() { plug->editor->PaintControls(IBounds(0, 0, plug->editor->width, plug->editor->height)); }
+
+  std::string folder;
+  Stalvik* plug;
+};
+
+void BM_StalvikEditorRepaint(benchmark::State& state) {
+  Editor editor;
+  for (auto _ : state) editor.Paint();
+}
+BENCHMARK(BM_StalvikEditorRepaint)->Unit(benchmark::kMillisecond);
+
+void BM_StalvikMeterTick(benchmark::State& state) {
+  Editor editor;
+  IGraphics* g = editor.plug->editor;
+  int n = 0;
+  double pixels = 0;
+  for (auto _ : state) {
+    StalvikMeterReadings r;
+    r.vuNeedle = (n % 50) / 50.0;
+    r.peakNeedle = r.vuNeedle + 0.1;
+    r.peakDb = -20 + (n % 50) * 0.3;
+    r.over = n % 7 == 0;
+    ++n;
+    editor.plug->meterHandover.Publish(r);
+    editor.plug->GuiRefreshTick(nullptr);
+    IBounds area;
+    if (g->CollectDirtyBounds(&area)) {
+      g->PaintControls(area);
+      pixels = double(area.Width()) * area.Height();
+    }
+  }
+  state.counters["repainted pixels"] = pixels;
+}
+BENCHMARK(BM_StalvikMeterTick)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
