@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -130,5 +131,24 @@ inline void TimeVst2File(benchmark::State& state, const std::string& path, doubl
                          const std::vector<DisplayedSetting>& displayed = {}) {
   TimeVst2Series(state, {{path, settings, displayed}}, rate, block, input);
 }
+
+// Console output as usual, keeping one counter of every run for a comparison at the end (the
+// median where repetitions are aggregated).
+class CounterKeepingReporter : public benchmark::ConsoleReporter {
+ public:
+  explicit CounterKeepingReporter(std::string counter) : counter(std::move(counter)) {}
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
+      const auto it = run.counters.find(counter);
+      if (!run.error_occurred && it != run.counters.end()) kept[run.run_name.str()] = it->second.value;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> kept;  // by run name
+
+ private:
+  std::string counter;
+};
 
 }  // namespace bench

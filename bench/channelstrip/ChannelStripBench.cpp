@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -340,21 +339,6 @@ void BM_LspStereoCompressor(benchmark::State& state, const std::string& path) {
   PerFrame(state);
 }
 
-// Console output as usual, keeping the per-frame times for the comparison at the end (the
-// median where repetitions are aggregated).
-class KeepingReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
-      const auto it = run.counters.find(kCounter);
-      if (!run.error_occurred && it != run.counters.end()) perFrame[run.run_name.str()] = it->second.value;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> perFrame;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -365,23 +349,23 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("BM_LspStereoCompressor", BM_LspStereoCompressor, lsp);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  KeepingReporter reporter;
+  bench::CounterKeepingReporter reporter(kCounter);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   if (!haveLsp) {
     std::printf("LSP stereo compressor not found at %s: comparison left out\n", lsp.c_str());
     return 0;
   }
-  const auto peer = reporter.perFrame.find("BM_LspStereoCompressor");
-  if (peer == reporter.perFrame.end() || peer->second <= 0) {
+  const auto peer = reporter.kept.find("BM_LspStereoCompressor");
+  if (peer == reporter.kept.end() || peer->second <= 0) {
     std::printf("LSP stereo compressor at %s was not timed (filtered out, or it did not load or start): "
                 "comparison left out\n",
                 lsp.c_str());
     return 0;
   }
   for (const char* name : {"BM_StripChain", "BM_StripChainWorking"}) {
-    const auto chain = reporter.perFrame.find(name);
-    if (chain == reporter.perFrame.end() || chain->second <= 0) continue;
+    const auto chain = reporter.kept.find(name);
+    if (chain == reporter.kept.end() || chain->second <= 0) continue;
     std::printf("%s %.1f ns per frame, LSP stereo compressor %.1f ns per frame: LSP / chain = %.2f (%s)\n", name,
                 chain->second * 1e9, peer->second * 1e9, peer->second / chain->second,
                 chain->second < peer->second ? "the chain costs less" : "the chain costs more");

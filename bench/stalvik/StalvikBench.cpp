@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -138,21 +137,6 @@ void BM_LspGateEqualiserCompressor(benchmark::State& state, const std::string& f
   Realtime(state);
 }
 
-// Console output as usual, keeping the real-time factors for the comparison at the end (the
-// median where repetitions are aggregated).
-class KeepingReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
-      const auto it = run.counters.find(kCounter);
-      if (!run.error_occurred && it != run.counters.end()) realtime[run.run_name.str()] = it->second.value;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> realtime;
-};
-
 }  // namespace
 
 BENCHMARK(BM_Stalvik)->ArgName("setting")->DenseRange(kDefaults, kActingOversampled)->Unit(benchmark::kMillisecond);
@@ -170,14 +154,14 @@ int main(int argc, char** argv) {
     std::printf("LSP's gate, parametric equaliser x16 or compressor not found in %s: left out\n", lsp.c_str());
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  KeepingReporter reporter;
+  bench::CounterKeepingReporter reporter(kCounter);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  const auto peer = reporter.realtime.find("BM_LspGateEqualiserCompressor");
-  if (peer == reporter.realtime.end() || peer->second <= 0) return 0;
+  const auto peer = reporter.kept.find("BM_LspGateEqualiserCompressor");
+  if (peer == reporter.kept.end() || peer->second <= 0) return 0;
   for (const char* name : {"BM_Stalvik/setting:1", "BM_Stalvik/setting:2"}) {
-    const auto ours = reporter.realtime.find(name);
-    if (ours == reporter.realtime.end()) continue;
+    const auto ours = reporter.kept.find(name);
+    if (ours == reporter.kept.end()) continue;
     std::printf("%s %.0fx real time, LSP series %.0fx: Stalvik / LSP speed = %.2f (%s)\n", name, ours->second,
                 peer->second, ours->second / peer->second,
                 ours->second > peer->second ? "Stalvik costs less" : "Stalvik costs more");
