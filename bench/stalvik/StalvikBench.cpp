@@ -78,11 +78,12 @@ void ConfigureGate(vst2::Vst2Plugin& gate) {
 void ConfigureEqualiser(vst2::Vst2Plugin& eq) {
   MetersOff(eq);
   bench::SetVst2Text(eq, "fft", "Off");
-  // HP 80 Hz, high shelf, three bells, low bell, LP 9 kHz: Stalvik's seven bands.
+  // HP 80 Hz, high shelf, three bells, low bell, LP 9 kHz: Stalvik's seven bands (the type texts
+  // as the file shows them, cut to seven letters).
   const struct {
     const char* type;
     double frequency, gain;
-  } bands[7] = {{"Hi-pass", 80, 0}, {"Hi-shelf", 12000, 4}, {"Bell", 6000, -5}, {"Bell", 1500, 6},
+  } bands[7] = {{"Hi-pass", 80, 0}, {"Hi-shel", 12000, 4}, {"Bell", 6000, -5}, {"Bell", 1500, 6},
                 {"Bell", 250, -3},  {"Bell", 150, 5},      {"Lo-pass", 9000, 0}};
   for (int b = 0; b < 7; ++b) {
     const std::string n = std::to_string(b);

@@ -269,16 +269,33 @@ void Stalvik::ProcessRoutedOrder(int n, bool stereo) noexcept {
   OutputStage(n, stereo);
 }
 
+namespace {
+
+// An inverted peak hold fed gains of 1 that has released to no reduction: another 1 changes
+// nothing of it.
+bool ReleasedToUnity(const CPeakHoldDetector& hold) noexcept {
+  return hold.envelope == 0 && hold.state == CPeakHoldDetector::kReleasing && hold.maximum >= 0;
+}
+
+}  // namespace
+
 void Stalvik::FeedMeters(int n, bool bypassedNow) noexcept {
+  // A module that is off feeds its meters gains of 1; once they have settled there, feeding them
+  // more of the same would leave every number as it is, and is skipped.
+  const bool reductionSettled = mirror.whole[kComp_offon] != 1 && gainFollower.meanSquare == 1 &&
+                                gainFollower.maximum >= 1 && ReleasedToUnity(peakHolds[kReductionPeak]);
+  const bool gateSettled = mirror.whole[kGate_offon] != 1 && ReleasedToUnity(peakHolds[kGatePeak]);
   for (int i = 0; i < n; ++i) {
     if (!bypassedNow) {
       inputVu.Process(inputMeterFeed[0][i], inputMeterFeed[1][i]);
       outputVu.Process(work[0][i], work[1][i]);
       peakHolds[kInputPeak].Process(inputVu.Level());
       peakHolds[kOutputPeak].Process(outputVu.Level());
-      gainFollower.ProcessPair(compressorGain[i], compressorGain[i]);
-      peakHolds[kReductionPeak].Process(gainFollower.Level());
-      peakHolds[kGatePeak].Process(gateGain[i]);
+      if (!reductionSettled) {
+        gainFollower.ProcessPair(compressorGain[i], compressorGain[i]);
+        peakHolds[kReductionPeak].Process(gainFollower.Level());
+      }
+      if (!gateSettled) peakHolds[kGatePeak].Process(gateGain[i]);
     }
     if (++meterCounter >= meterPeriod) {
       meterCounter = 0;
