@@ -42,7 +42,7 @@ Stalvik::Stalvik(void* hostContext)
   IFxPathes::plugin = this;
   SetUpPaths();
   IFxPresetmanager::Setup(this, ProductDataFolder().Get(), FormatDataFolder().Get());
-  SetStoreFlags();
+  SetStoreFlagsFromTable(*this, kNamedParameterTable);
   LoadDefaultPreset(true);
   RebuildPresetList(true);
 
@@ -58,11 +58,6 @@ Stalvik::Stalvik(void* hostContext)
 Stalvik::~Stalvik() {
   ReleaseOversamplingChain(oversamplingChain);
   if (scratch) FreeChannelBuffers(scratch, kScratchBuffers);
-}
-
-void Stalvik::SetStoreFlags() {
-  for (int i = 0; i < NumParameters(); ++i) ParameterAt(i)->storeFlag = false;
-  for (const NamedParameter* row = kNamedParameterTable; row->text; ++row) ParameterAt(row->index)->storeFlag = true;
 }
 
 void Stalvik::InitialiseProcessing() {

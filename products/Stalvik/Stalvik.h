@@ -142,7 +142,6 @@ class Stalvik : public IFxWrapper, public IFxPathes, public IFxPresetmanager {
 
  private:
   void DeclareParameters();
-  void SetStoreFlags();
   void SetUpRateDependents();
   void SetUpBand(int band) noexcept;  // 0 HP, 1..5 the bells and shelves, 6 LP
   void SetCompressor() noexcept;

@@ -108,7 +108,7 @@ namespace stalvik {
 #define STALVIK_ROW(enumerator, type) {#enumerator, enumerator, type, type == 2 ? "%d" : "%.1lf"}
 
 // clang-format off
-const NamedParameter kNamedParameterTable[] = {
+const PresetParamEntry kNamedParameterTable[] = {
     STALVIK_ROW(kos_mode, 2), STALVIK_ROW(kBypass, 2), STALVIK_ROW(kPhase, 2), STALVIK_ROW(kInVolume, 4),
     STALVIK_ROW(kOutVolume, 4), STALVIK_ROW(kAnalogoffon, 2), STALVIK_ROW(kGate_offon, 2),
     STALVIK_ROW(kGate_thres, 4), STALVIK_ROW(kGate_attack, 4), STALVIK_ROW(kGate_hold, 4),

@@ -1,6 +1,8 @@
 #pragma once
 // Stalvik's 59 parameters by their enumerators, the editor's command codes, the modules of the
 // six slots and the named-parameter table that presets are written and read by.
+#include "framework/core/PresetParamEntry.h"
+
 namespace stalvik {
 
 enum Param : int {
@@ -77,14 +79,8 @@ enum Module : int { kInputMeter = 0, kGateModule = 1, kNoise = 2, kEq = 3, kComp
 // "VUMeter Mode".
 enum VuMode : int { kVuInput = 0, kVuOutput = 1, kVuGainReduction = 2, kVuGate = 3 };
 
-// One row per parameter: the enumerator's text, the index, the kind (2 whole number, 4 double)
-// and the form its value takes in a preset's source text. Ends at the row whose text is null.
-struct NamedParameter {
-  const char* text;
-  int index;
-  int type;
-  const char* format;
-};
-extern const NamedParameter kNamedParameterTable[];
+// The named parameter list presets are written and read by, in the order of its rows: every
+// parameter, kind 2 for the whole numbers and 4 for the doubles.
+extern const PresetParamEntry kNamedParameterTable[];
 
 }  // namespace stalvik

@@ -122,11 +122,11 @@ TEST_F(StalvikClass, TheNamedTableListsEveryParameterOnceAndSoTheStoreFlags) {
                        18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37,
                        38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 52, 53, 54, 55, 56, 57, 58};
   int row = 0;
-  for (const NamedParameter* entry = kNamedParameterTable; entry->text; ++entry, ++row) {
+  for (const PresetParamEntry* entry = kNamedParameterTable; entry->text; ++entry, ++row) {
     ASSERT_LT(row, kNumParams);
     EXPECT_EQ(entry->index, order[row]);
     const bool whole = plugin->ParameterAt(entry->index)->type != kParamDouble;
-    EXPECT_EQ(entry->type, whole ? 2 : 4) << entry->text;
+    EXPECT_EQ(entry->kind, whole ? 2 : 4) << entry->text;
     EXPECT_STREQ(entry->format, whole ? "%d" : entry->index == kComp_release ? "%.2lf" : "%.1lf") << entry->text;
   }
   EXPECT_EQ(row, kNumParams);
