@@ -140,7 +140,7 @@ TEST_F(StalvikClass, AResetAtTheSameRateAndBlockKeepsEverythingAndANewBlockSizeR
   plugin->IFxWrapper::Setup(48000, 512);
   Set(*plugin, kos_mode, 1);
   std::vector<std::vector<double>> in(2, std::vector<double>(4096, 0.25));
-  Run(*plugin, in, 512);
+  RunBlocks(*plugin, in, 2, 512);
   const double vu = plugin->inputVu.output;
   const double* const* chain = plugin->oversamplingChain.resampling.upOutputs;
   plugin->ResetProcessing();

@@ -129,7 +129,7 @@ class StalvikEditor : public StalvikEditorTest {
   // Audio through the plug-in, then the editor's ticks: the meters show what it published last.
   void Play(double amplitude, int frames = 4800) {
     const std::vector<double> x = Sine(1000, amplitude, frames, 48000);
-    Run(*plugin, {x, x}, 480);
+    RunBlocks(*plugin, {x, x}, 2, 480);
     Ticks(2);
   }
 };

@@ -178,7 +178,7 @@ TEST_F(StalvikCodes, SaveAsDefaultIsHeardByTheNextInstanceAndASavedPresetIsListe
   EXPECT_EQ(plugin->outputGain, 0);
   EXPECT_EQ(plugin->mirror.real[kComp_thres], -20);
   std::vector<std::vector<double>> in(2, std::vector<double>(256, 0.5));
-  for (const auto& channel : Run(*plugin, in, 256))
+  for (const auto& channel : RunBlocks(*plugin, in, 2, 256))
     for (double x : channel) EXPECT_EQ(x, 0);
 
   // A user preset file, then the code the menu sends after saving one: the list shows it.
@@ -200,7 +200,7 @@ TEST_F(StalvikCodes, TheLatencyReachesTheListedHostsAtOnceAndTheOthersAtTheNextB
     const bool atOnce = std::string(hostName).starts_with("PreSonus");
     EXPECT_EQ(plugin->latency, atOnce ? plugin->latencySamples : 0) << hostName;
     std::vector<std::vector<double>> in(2, std::vector<double>(512, 0.0));
-    Run(*plugin, in, 512);
+    RunBlocks(*plugin, in, 2, 512);
     EXPECT_EQ(plugin->requestedLatency, plugin->latencySamples) << hostName;
   }
 }

@@ -26,14 +26,14 @@ class StalvikProcess : public StalvikTest {
   // The output of a tone through the plug-in, both channels alike.
   std::vector<double> Tone(Stalvik& plugin, double f, double amplitude, int frames = 2 * 48000) {
     const std::vector<double> x = Sine(f, amplitude, frames, kRate);
-    return Run(plugin, {x, x}, 512)[0];
+    return RunBlocks(plugin, {x, x}, 2, 512)[0];
   }
 };
 
 TEST_F(StalvikProcess, AMonoOutputIsTheMeanOfTheTwoInputsExactly) {
   StalvikPtr plugin = Made();
   const std::vector<double> left = Noise(0.5, 20000, 1), right = Noise(0.5, 20000, 2);
-  const std::vector<double> out = Run(*plugin, {left, right}, 512, 1)[0];
+  const std::vector<double> out = RunBlocks(*plugin, {left, right}, 1, 512)[0];
   for (int n = kFade; n < 20000; ++n) ASSERT_EQ(out[size_t(n)], (left[size_t(n)] + right[size_t(n)]) / 2) << n;
 }
 
@@ -42,7 +42,7 @@ TEST_F(StalvikProcess, TheStartFadesSampleBySampleWhateverTheFirstBlock) {
   for (int block : {kFade, 1, 64, 4410, 20000}) {
     StalvikPtr plugin = Made();
     const std::vector<double> x = Noise(1.5, 10000, 3);
-    const std::vector<double> out = Run(*plugin, {x, x}, block)[0];
+    const std::vector<double> out = RunBlocks(*plugin, {x, x}, 2, block)[0];
     for (int n = 0; n < 10000; ++n) {
       const double t = std::min(n + 1, kFade) / double(kFade);
       const double expected = n < kFade ? std::clamp(x[size_t(n)], -1.0, 1.0) * t * t : x[size_t(n)];
@@ -61,7 +61,7 @@ void Busy(Stalvik& plugin) {
       {kFilterLF_type, 1},   {kFilterLF_gain, 5},    {kComp_offon, 1},       {kComp_thres, -20},
       {kComp_ratio, 4},      {kComp_softhard, 0},    {kSat_val, 60},         {kComp_mix, 80},
   };
-  for (const auto& [index, value] : settings) StalvikTest::Set(plugin, index, value);
+  for (const auto& [index, value] : settings) Set(plugin, index, value);
 }
 
 TEST_F(StalvikProcess, BlocksOfAnyLengthGiveWhatOneLongBlockGives) {
@@ -70,12 +70,12 @@ TEST_F(StalvikProcess, BlocksOfAnyLengthGiveWhatOneLongBlockGives) {
     StalvikPtr whole = Made();
     Busy(*whole);
     Set(*whole, kos_mode, os);
-    const auto reference = Run(*whole, {left, right}, int(left.size()));
+    const auto reference = RunBlocks(*whole, {left, right}, 2, int(left.size()));
     for (int block : {1, 7, 64, 512, 4096, 8193}) {
       StalvikPtr plugin = Made();
       Busy(*plugin);
       Set(*plugin, kos_mode, os);
-      const auto out = Run(*plugin, {left, right}, block);
+      const auto out = RunBlocks(*plugin, {left, right}, 2, block);
       for (int c = 0; c < 2; ++c)
         for (size_t n = 0; n < left.size(); ++n)
           ASSERT_EQ(out[size_t(c)][n], reference[size_t(c)][n]) << "os " << os << " block " << block << " at " << n;
@@ -93,7 +93,7 @@ TEST_F(StalvikProcess, FullSaturationGivesTheSineOfTheSineAndHoldsTheInputToFull
   const std::vector<double> half = Tone(*plugin, 1000, std::pow(10.0, -6.02 / 20));
   EXPECT_NEAR(Db(Magnitude(half, 48000, 4800, 3000, kRate) / Magnitude(half, 48000, 4800, 1000, kRate)), -31.5, 0.05);
   std::vector<double> two(20000, 2.0);
-  EXPECT_EQ(Run(*plugin, {two, two}, 512)[0].back(), 1.0);
+  EXPECT_EQ(RunBlocks(*plugin, {two, two}, 2, 512)[0].back(), 1.0);
 }
 
 TEST_F(StalvikProcess, SaturationBeforeABellHasItsHarmonicLiftedByTheBellAfterItNot) {
@@ -158,13 +158,13 @@ TEST_F(StalvikProcess, TheGateClosesWithItsReleaseTimeAndTheExpanderKeepsItsFloo
              {kGate_range, 72}, {kGate_rangemode, double(expander)}})
       Set(*plugin, index, value);
     const std::vector<double> loud = Sine(1000, 0.5, 20000, kRate);
-    Run(*plugin, {loud, loud}, 512);
+    RunBlocks(*plugin, {loud, loud}, 2, 512);
     // Far below the threshold, a sample at a time.
     int closedAt = -1;
     double lowest = 1;
     std::vector<double> quiet(1, 1e-4);
     for (int n = 0; n < 2 * 48000; ++n) {
-      Run(*plugin, {quiet, quiet}, 1);
+      RunBlocks(*plugin, {quiet, quiet}, 2, 1);
       if (closedAt < 0 && plugin->gate.closed) closedAt = n;
       if (!expander && closedAt >= 0 && n == closedAt + 4800) {
         EXPECT_NEAR(Db(plugin->gate.gain), -8.69, 0.3);  // one release time: 1/e
@@ -183,7 +183,7 @@ TEST_F(StalvikProcess, AnalogNoiseIsUniformAtMinus87DbPeak) {
   StalvikPtr plugin = Made();
   Set(*plugin, kAnalogoffon, 1);
   std::vector<double> silence(48000 + kFade, 0.0);
-  const auto out = Run(*plugin, {silence, silence}, 512);
+  const auto out = RunBlocks(*plugin, {silence, silence}, 2, 512);
   for (const auto& channel : out) {
     EXPECT_NEAR(Db(Rms(channel, kFade, 48000)), -87 - 20 * std::log10(std::sqrt(3.0)), 0.1);
     EXPECT_LE(*std::max_element(channel.begin() + kFade, channel.end()), std::pow(10.0, -87.0 / 20));
@@ -199,9 +199,9 @@ TEST_F(StalvikProcess, TheHostsGainReductionIsTheSmoothedCompressorGain) {
   Set(*plugin, kComp_thres, -24);
   Set(*plugin, kComp_ratio, 2);
   std::vector<double> dc(48000, 4 * std::pow(10.0, -24.0 / 20));
-  Run(*plugin, {dc, dc}, 512);
-  Run(*plugin, {dc, dc}, 512);
-  Run(*plugin, {dc, dc}, 512);
+  RunBlocks(*plugin, {dc, dc}, 2, 512);
+  RunBlocks(*plugin, {dc, dc}, 2, 512);
+  RunBlocks(*plugin, {dc, dc}, 2, 512);
   EXPECT_NEAR(plugin->compressor.AppliedGain(), 0.5, 1e-9);
   EXPECT_FLOAT_EQ(plugin->GainReductionDb(), -6.0206);
   Set(*plugin, kComp_offon, 0);
@@ -213,8 +213,8 @@ TEST_F(StalvikProcess, BypassPassesTheInputAndRestsTheMeters) {
   Busy(*plugin);
   Set(*plugin, kBypass, 1);
   const std::vector<double> left = Noise(0.5, 20000, 6), right = Noise(0.5, 20000, 7);
-  const auto stereo = Run(*plugin, {left, right}, 512);
-  const auto mono = Run(*plugin, {left, right}, 512, 1);
+  const auto stereo = RunBlocks(*plugin, {left, right}, 2, 512);
+  const auto mono = RunBlocks(*plugin, {left, right}, 1, 512);
   for (int n = kFade; n < 20000; ++n) {
     ASSERT_EQ(stereo[0][size_t(n)], left[size_t(n)]);
     ASSERT_EQ(stereo[1][size_t(n)], right[size_t(n)]);
@@ -245,7 +245,7 @@ TEST_F(StalvikProcess, TheMeterReadsItsSourceEvery25MsAndLightsTheOverLampOnlyFo
   for (const Case& c : cases) {
     Set(*plugin, kVUMeter_mode, c.mode);
     const std::vector<double> x = Sine(1000, c.amplitude, 48000, kRate);
-    Run(*plugin, {x, x}, 256);
+    RunBlocks(*plugin, {x, x}, 2, 256);
     ASSERT_TRUE(plugin->meterHandover.Fetch());
     const StalvikMeterReadings& r = plugin->meterHandover.Current();
     EXPECT_NEAR(r.vuNeedle, c.needle, 1e-3) << c.mode;
@@ -265,7 +265,7 @@ TEST_F(StalvikProcess, TheRoutedOrderRunsTheModulesOfTheSlots) {
     for (int k = 0; k < kSlots; ++k) plugin->ParameterAt(kRoutingPos0 + k)->value = order[k];
     plugin->ApplyAllParameterChanges();
     Set(*plugin, kRoutingOffOn, routed);
-    return Run(*plugin, {left, right}, 512);
+    return RunBlocks(*plugin, {left, right}, 2, 512);
   };
   const int identity[kSlots] = {0, 1, 2, 3, 4, 5}, saturationFirst[kSlots] = {5, 0, 1, 2, 3, 4};
   // The slots in their first order are the fixed order with both modules after the EQ...
@@ -282,7 +282,7 @@ TEST_F(StalvikProcess, TheLatencyIsAnImpulsesDelay) {
   ASSERT_GT(plugin->latencySamples, 0);
   std::vector<double> impulse(20000, 0.0);
   impulse[10000] = 0.5;
-  const std::vector<double> out = Run(*plugin, {impulse, impulse}, 512)[0];
+  const std::vector<double> out = RunBlocks(*plugin, {impulse, impulse}, 2, 512)[0];
   const auto peak = std::max_element(out.begin(), out.end(), [](double a, double b) { return std::abs(a) < std::abs(b); });
   EXPECT_EQ(int(peak - out.begin()), 10000 + plugin->latencySamples);
   EXPECT_EQ(plugin->requestedLatency, plugin->latencySamples);
@@ -302,7 +302,7 @@ TEST_F(StalvikProcess, OutputStaysFiniteAtTheEndsAndAfterNumbersThatAreNot) {
       x[9000] = std::numeric_limits<double>::infinity();
       x[9001] = std::numeric_limits<double>::max();
       for (int block : {1, 8192}) {
-        const auto out = Run(*plugin, {x, x}, block);
+        const auto out = RunBlocks(*plugin, {x, x}, 2, block);
         for (const auto& channel : out)
           for (size_t n = 12000; n < channel.size(); ++n)
             ASSERT_TRUE(std::isfinite(channel[n])) << rate << " end " << end << " block " << block << " at " << n;
