@@ -271,20 +271,30 @@ void Stalvik::ProcessRoutedOrder(int n, bool stereo) noexcept {
 
 namespace {
 
-// An inverted peak hold fed gains of 1 that has released to no reduction: another 1 changes
-// nothing of it.
-bool ReleasedToUnity(const CPeakHoldDetector& hold) noexcept {
-  return hold.envelope == 0 && hold.state == CPeakHoldDetector::kReleasing && hold.maximum >= 0;
+// Closer to no reduction than any display shows.
+constexpr double kSettled = 1e-12;
+
+// An inverted peak hold fed gains of 1 releases towards no reduction; once within a hair of it,
+// it is put there, where further gains of 1 change nothing of it.
+bool SettleAtUnity(CPeakHoldDetector& hold) noexcept {
+  if (hold.state != CPeakHoldDetector::kReleasing || hold.envelope >= kSettled) return false;
+  hold.envelope = 0;
+  return true;
 }
 
 }  // namespace
 
 void Stalvik::FeedMeters(int n, bool bypassedNow) noexcept {
-  // A module that is off feeds its meters gains of 1; once they have settled there, feeding them
-  // more of the same would leave every number as it is, and is skipped.
-  const bool reductionSettled = mirror.whole[kComp_offon] != 1 && gainFollower.meanSquare == 1 &&
-                                gainFollower.maximum >= 1 && ReleasedToUnity(peakHolds[kReductionPeak]);
-  const bool gateSettled = mirror.whole[kGate_offon] != 1 && ReleasedToUnity(peakHolds[kGatePeak]);
+  // A module that is off feeds its meters gains of 1: once they have settled there they are left
+  // alone, which costs nothing and changes nothing they show.
+  bool reductionSettled = false, gateSettled = false;
+  if (!bypassedNow && mirror.whole[kComp_offon] != 1 && std::abs(gainFollower.meanSquare - 1) < kSettled &&
+      SettleAtUnity(peakHolds[kReductionPeak])) {
+    gainFollower.meanSquare = 1;
+    gainFollower.maximum = std::max(gainFollower.maximum, 1.0);
+    reductionSettled = true;
+  }
+  if (!bypassedNow && mirror.whole[kGate_offon] != 1) gateSettled = SettleAtUnity(peakHolds[kGatePeak]);
   for (int i = 0; i < n; ++i) {
     if (!bypassedNow) {
       inputVu.Process(inputMeterFeed[0][i], inputMeterFeed[1][i]);
