@@ -191,8 +191,7 @@ void Stalvik::CompressorStep(int n, bool stereo) noexcept {
 }
 
 void Stalvik::SaturationStep(int n, bool stereo) noexcept {
-  for (int c = 0; c < (stereo ? 2 : 1); ++c)
-    for (int i = 0; i < n; ++i) work[c][i] = saturators[c].Shape(work[c][i]);
+  for (int c = 0; c < (stereo ? 2 : 1); ++c) saturators[c].ShapeBlock(work[c], n);
 }
 
 void Stalvik::ProcessEqSection(int n, bool stereo) noexcept {

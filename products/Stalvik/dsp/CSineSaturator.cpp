@@ -7,11 +7,10 @@ void CSineSaturator::SetAmount(double percent) noexcept {
   amount = percent;
   c = percent / divisor * std::numbers::pi;
   s = std::sin(c);
+  inverseS = s == 0 ? 0 : 1 / s;
 }
 
-double CSineSaturator::Shape(double x) const noexcept {
-  if (s == 0) return x;
-  const double held = x < -1 ? -1 : x > 1 ? 1 : x;
-  const double y = std::sin(c * held) / s;
-  return y < -1 ? -1 : y > 1 ? 1 : y;
+void CSineSaturator::ShapeBlock(double* x, int frames) const noexcept {
+  if (s == 0) return;
+  for (int i = 0; i < frames; ++i) x[i] = Shape(x[i]);
 }

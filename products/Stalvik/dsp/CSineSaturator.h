@@ -2,14 +2,44 @@
 // Sine saturation of one channel: x held to [-1, 1], then sin(c x) / sin(c) with c = amount /
 // divisor x pi, so that 100 % (c = pi / 2) is a quarter sine that maps +-1 onto +-1 and small
 // amounts are nearly linear. Odd harmonics only; 0 % is the identity and is skipped by owners.
+// The sine of an argument within +-pi / 2 is its Taylor series to the 21st power (a remainder
+// below 2e-18), branch-free, so that a block of samples runs in vector registers.
 struct CSineSaturator {
   static constexpr double kDivisor = 200;
 
   double divisor = kDivisor;
-  double amount = 0;  // percent
+  double amount = 0;  // percent, 0..100
   double c = 0;
   double s = 0;  // sin(c)
+  double inverseS = 0;
 
   void SetAmount(double percent) noexcept;
   double Shape(double x) const noexcept;
+  // Shape of every sample of x, in place.
+  void ShapeBlock(double* x, int frames) const noexcept;
+  // sin(t) for |t| <= pi / 2.
+  static double QuarterSine(double t) noexcept;
 };
+
+inline double CSineSaturator::QuarterSine(double t) noexcept {
+  // (-1)^k / (2k + 1)! for k = 10 down to 1, by Horner's rule in t^2.
+  const double t2 = t * t;
+  double p = -1.9572941063391262e-20;
+  p = p * t2 + 8.2206352466243295e-18;
+  p = p * t2 - 2.8114572543455206e-15;
+  p = p * t2 + 7.6471637318198164e-13;
+  p = p * t2 - 1.6059043836821613e-10;
+  p = p * t2 + 2.5052108385441720e-08;
+  p = p * t2 - 2.7557319223985893e-06;
+  p = p * t2 + 1.9841269841269841e-04;
+  p = p * t2 - 8.3333333333333333e-03;
+  p = p * t2 + 1.6666666666666667e-01;
+  return t - t * t2 * p;
+}
+
+inline double CSineSaturator::Shape(double x) const noexcept {
+  if (s == 0) return x;
+  const double held = x < -1 ? -1 : x > 1 ? 1 : x;
+  const double y = QuarterSine(c * held) * inverseS;
+  return y < -1 ? -1 : y > 1 ? 1 : y;
+}

@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -64,3 +66,25 @@ TEST(CSineSaturator, InputHeldToFullScaleAndSmallAmountsNearlyLinear) {
 }
 
 }  // namespace
+
+// The series agrees with the library's sine over the quarter period, and a block with the sample
+// steps, at every amount.
+TEST(CSineSaturator, TheSeriesIsTheSineAndABlockIsItsSampleSteps) {
+  for (int i = -2000; i <= 2000; ++i) {
+    const double t = i / 2000.0 * std::numbers::pi / 2;
+    ASSERT_NEAR(CSineSaturator::QuarterSine(t), std::sin(t), 2.3e-16) << t;
+  }
+  for (double amount : {3.0, 50.0, 75.3, 100.0}) {
+    CSineSaturator sat;
+    sat.SetAmount(amount);
+    std::vector<double> x(999);
+    for (size_t n = 0; n < x.size(); ++n) x[n] = 1.6 * std::sin(0.037 * double(n * n % 1013));
+    std::vector<double> block = x;
+    sat.ShapeBlock(block.data(), int(block.size()));
+    for (size_t n = 0; n < x.size(); ++n) {
+      ASSERT_EQ(block[n], sat.Shape(x[n])) << n;
+      const double held = std::clamp(x[n], -1.0, 1.0);
+      ASSERT_NEAR(block[n], std::sin(sat.c * held) / std::sin(sat.c), 1e-15) << amount << " " << n;
+    }
+  }
+}
