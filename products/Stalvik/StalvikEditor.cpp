@@ -28,22 +28,38 @@ constexpr const char* kChangeLogAddress = "https://www.quenfield.com/stalvik/cha
 constexpr int kMaxPresetNameLength = 31;
 
 const EditorImage kImages[] = {
-    {kImgBackground, "resources/img/bg.png", 1},           {kImgHfType, "resources/img/bellshelf.png", 2},
-    {kImgButton, "resources/img/button1.png", 2},           {kImgLed, "resources/img/buttonled.png", 2},
-    {kImgVuButton, "resources/img/buttonVU.png", 2},        {kImgLamp, "resources/img/cliplamp.png", 2},
-    {kImgFader, "resources/img/fader.png", 1},              {kImgLpSlope, "resources/img/HPslope.png", 2},
-    {kImgKnobBigBlack, "resources/img/knobbigblack.png", 101}, {kImgKnobBigGrey, "resources/img/knobbiggrey.png", 101},
-    {kImgKnobBlue, "resources/img/knobblue.png", 101},      {kImgKnobGrey, "resources/img/knobgrey.png", 101},
-    {kImgKnobRed, "resources/img/knobred.png", 101},        {kImgHpSlope, "resources/img/LPslope.png", 2},
-    {kImgOs, "resources/img/os.png", 2},                    {kImgPhase, "resources/img/pol.png", 2},
-    {kImgSwitch, "resources/img/switch.png", 2},            {kImgVuBase, "resources/img/VUbase.png", 1},
-    {kImgVuGlass, "resources/img/VUglass.png", 1},          {kImgVuNeedle, "resources/img/VUneedle.png", 201},
-    {kImgLfType, "resources/img/bellshelf1.png", 2},        {kImgVuPeakNeedle, "resources/img/VUneedle1.png", 201},
-    {kImgSaturationSwitch, "resources/img/switch1.png", 2}, {kImgPresets, "resources/img/button_presets.png", 2},
-    {kImgPrevious, "resources/img/button_previous.png", 2}, {kImgNext, "resources/img/button_next.png", 2},
-    {kImgAnalogSwitch, "resources/img/switch2.png", 2},     {kImgRoutingMenu, "resources/img/routing_menu.png", 6},
-    {kImgRoutingLed, "resources/img/buttonled.png", 2},     {kImgGateMode, "resources/img/gate_exp.png", 2},
+    {kImgBackground, "resources/img/bg.png", 1, 692, 684},
+    {kImgHfType, "resources/img/bellshelf.png", 2, 40, 36},
+    {kImgButton, "resources/img/button1.png", 2, 56, 40},
+    {kImgLed, "resources/img/buttonled.png", 2, 14, 28},
+    {kImgVuButton, "resources/img/buttonVU.png", 2, 44, 44},
+    {kImgLamp, "resources/img/cliplamp.png", 2, 12, 24},
+    {kImgFader, "resources/img/fader.png", 1, 36, 22},
+    {kImgLpSlope, "resources/img/HPslope.png", 2, 40, 36},
+    {kImgKnobBigBlack, "resources/img/knobbigblack.png", 101, 64, 6464},
+    {kImgKnobBigGrey, "resources/img/knobbiggrey.png", 101, 64, 6464},
+    {kImgKnobBlue, "resources/img/knobblue.png", 101, 52, 5252},
+    {kImgKnobGrey, "resources/img/knobgrey.png", 101, 48, 4848},
+    {kImgKnobRed, "resources/img/knobred.png", 101, 56, 5656},
+    {kImgHpSlope, "resources/img/LPslope.png", 2, 40, 36},
+    {kImgOs, "resources/img/os.png", 2, 48, 44},
+    {kImgPhase, "resources/img/pol.png", 2, 48, 44},
+    {kImgSwitch, "resources/img/switch.png", 2, 40, 40},
+    {kImgVuBase, "resources/img/VUbase.png", 1, 205, 130},
+    {kImgVuGlass, "resources/img/VUglass.png", 1, 205, 130},
+    {kImgVuNeedle, "resources/img/VUneedle.png", 201, 205, 16080},
+    {kImgLfType, "resources/img/bellshelf1.png", 2, 40, 36},
+    {kImgVuPeakNeedle, "resources/img/VUneedle1.png", 201, 205, 16080},
+    {kImgSaturationSwitch, "resources/img/switch1.png", 2, 48, 44},
+    {kImgPresets, "resources/img/button_presets.png", 2, 26, 46},
+    {kImgPrevious, "resources/img/button_previous.png", 2, 24, 46},
+    {kImgNext, "resources/img/button_next.png", 2, 23, 46},
+    {kImgAnalogSwitch, "resources/img/switch2.png", 2, 48, 44},
+    {kImgRoutingMenu, "resources/img/routing_menu.png", 6, 64, 144},
+    {kImgRoutingLed, "resources/img/buttonled.png", 2, 14, 28},
+    {kImgGateMode, "resources/img/gate_exp.png", 2, 44, 36},
 };
+
 
 IFontStyle Style(int size, const IArgbColour& colour, int weight, int align) {
   IFontStyle style(size, &colour, "Verdana", weight, align);
@@ -53,11 +69,7 @@ IFontStyle Style(int size, const IArgbColour& colour, int weight, int align) {
 
 }  // namespace
 
-const EditorImage* stalvik::FindEditorImage(int id) noexcept {
-  for (const EditorImage& image : kImages)
-    if (image.id == id) return &image;
-  return nullptr;
-}
+const EditorImage* stalvik::FindEditorImage(int id) noexcept { return FindSkinImage(kImages, id); }
 
 void Stalvik::BuildEditorLayout(IGraphics* graphics) {
   if (!graphics) return;

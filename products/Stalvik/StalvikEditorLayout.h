@@ -1,6 +1,8 @@
 #pragma once
-// The images of Stalvik's skin by their resource identifiers, and the file and frame count each
-// is loaded with.
+// The images of Stalvik's skin by their resource identifiers, and the file, frame count and
+// stored size of each (drawn at that size: Stalvik has one).
+#include "framework/graphics/core/SkinImageTable.h"
+
 namespace stalvik {
 
 enum EditorImageId : int {
@@ -36,12 +38,7 @@ enum EditorImageId : int {
   kImgGateMode = 133,
 };
 
-struct EditorImage {
-  int id;
-  const char* name;
-  int frames;
-};
-
+using EditorImage = SkinImageEntry;
 const EditorImage* FindEditorImage(int id) noexcept;  // null for an id the editor does not load
 
 }  // namespace stalvik

@@ -159,6 +159,8 @@ TEST_F(StalvikEditor, EveryControlHasItsClassPlaceParameterImageAndFrames) {
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(image->resourceId, row.image);
     EXPECT_EQ(image->frames, entry->frames);
+    EXPECT_EQ(image->width, entry->width) << entry->name;  // drawn as it is stored
+    EXPECT_EQ(image->height, entry->height) << entry->name;
     ASSERT_NE(image->bitmap, nullptr) << entry->name;  // in the build, at a size that holds its frames
     EXPECT_EQ(image->height % image->frames, 0) << entry->name;
     if (row.type == typeid(ISwitchControl) || row.type == typeid(IBitmapControl) ||
