@@ -49,9 +49,6 @@ Stalvik::Stalvik(void* hostContext)
   InitialiseProcessing();
   BuildEditorLayout(editor);
   PushParametersToGui();
-  // A saved default preset reached the parameters only: every parameter applied once, so that
-  // what the editor shows is what is heard.
-  ApplyAllParameterChanges();
   UpdateRoutingControls();
 }
 
