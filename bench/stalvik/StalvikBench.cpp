@@ -2,7 +2,7 @@
 // lsp-plugins-vst) in series, all through our VST2 host side in one run: 48 kHz stereo
 // programme-like noise, 32-bit blocks of 512. Stalvik at its defaults, and with gate, seven bands,
 // compressor and saturation acting at 1x and at 2x; the LSP series with the same seven filters,
-// its analysers and meters off, the gate and the compressor at Stalvik's settings. Real-time
+// its analyser off, the gate and the compressor at Stalvik's settings. Real-time
 // factor = the "realtime" counter; at the end the ratio LSP series / Stalvik (above 1: Stalvik
 // costs less). QF_LSP_FOLDER overrides the LSP folder; a missing file leaves the series out.
 #include <benchmark/benchmark.h>
@@ -60,47 +60,29 @@ void Realtime(benchmark::State& state) {
   state.counters[kCounter] = benchmark::Counter(double(kFrames) / kRate, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-// Meters and analysers off: what a host's user does not look at costs nothing.
-void MetersOff(vst2::Vst2Plugin& plugin) {
-  for (const char* meter : {"slv", "elv", "grv", "ilv_l", "olv_l", "ilv_r", "olv_r", "fftv_l", "fftv_r"})
-    if (const int index = bench::Vst2ParameterNamed(plugin, meter); index >= 0) bench::Vst2DisplayAt(plugin, index, 0);
-}
+// The LSP series as a user sets it up, by the values its displays show: the gate and the
+// compressor at Stalvik's acting settings, the equaliser's analyser off and Stalvik's seven bands
+// (HP 80 Hz, high shelf, three bells, low bell, LP 9 kHz; the type texts as the file shows them).
+const std::vector<bench::DisplayedSetting> kLspGate = {
+    {"scm", "Peak"}, {"gt", "-40"}, {"gr", "-72"}, {"at", "5"}, {"rt", "100"}};
+const std::vector<bench::DisplayedSetting> kLspCompressor = {
+    {"scm", "Peak"}, {"al", "-20"}, {"cr", "4"}, {"at", "10"}, {"rt", "100"}};
 
-void ConfigureGate(vst2::Vst2Plugin& gate) {
-  MetersOff(gate);
-  bench::SetVst2Text(gate, "scm", "Peak");
-  bench::SetVst2Number(gate, "gt", -40);
-  bench::SetVst2Number(gate, "gr", -72);
-  bench::SetVst2Number(gate, "at", 5);
-  bench::SetVst2Number(gate, "rt", 100);
-}
-
-void ConfigureEqualiser(vst2::Vst2Plugin& eq) {
-  MetersOff(eq);
-  bench::SetVst2Text(eq, "fft", "Off");
-  // HP 80 Hz, high shelf, three bells, low bell, LP 9 kHz: Stalvik's seven bands (the type texts
-  // as the file shows them, cut to seven letters).
+std::vector<bench::DisplayedSetting> LspEqualiser() {
   const struct {
     const char* type;
     double frequency, gain;
   } bands[7] = {{"Hi-pass", 80, 0}, {"Hi-shel", 12000, 4}, {"Bell", 6000, -5}, {"Bell", 1500, 6},
                 {"Bell", 250, -3},  {"Bell", 150, 5},      {"Lo-pass", 9000, 0}};
+  std::vector<bench::DisplayedSetting> settings = {{"fft", "Off"}};
   for (int b = 0; b < 7; ++b) {
     const std::string n = std::to_string(b);
-    bench::SetVst2Text(eq, "ft_" + n, bands[b].type);
-    bench::SetVst2Number(eq, "f_" + n, bands[b].frequency);
-    bench::SetVst2Number(eq, "g_" + n, bands[b].gain);
-    bench::SetVst2Number(eq, "q_" + n, 0.7);
+    settings.push_back({"ft_" + n, bands[b].type});
+    settings.push_back({"f_" + n, std::to_string(bands[b].frequency)});
+    settings.push_back({"g_" + n, std::to_string(bands[b].gain)});
+    settings.push_back({"q_" + n, "0.7"});
   }
-}
-
-void ConfigureCompressor(vst2::Vst2Plugin& compressor) {
-  MetersOff(compressor);
-  bench::SetVst2Text(compressor, "scm", "Peak");
-  bench::SetVst2Number(compressor, "al", -20);
-  bench::SetVst2Number(compressor, "cr", 4);
-  bench::SetVst2Number(compressor, "at", 10);
-  bench::SetVst2Number(compressor, "rt", 100);
+  return settings;
 }
 
 void BM_Stalvik(benchmark::State& state) {
@@ -131,9 +113,9 @@ void BM_LspGateEqualiserCompressor(benchmark::State& state, const std::string& f
   std::vector<float> in[2];
   Input(in);
   bench::TimeVst2Series(state,
-                        {{folder + "/gate-stereo.so", {}, ConfigureGate},
-                         {folder + "/para-equalizer-x16-stereo.so", {}, ConfigureEqualiser},
-                         {folder + "/compressor-stereo.so", {}, ConfigureCompressor}},
+                        {{folder + "/gate-stereo.so", {}, kLspGate},
+                         {folder + "/para-equalizer-x16-stereo.so", {}, LspEqualiser()},
+                         {folder + "/compressor-stereo.so", {}, kLspCompressor}},
                         kRate, kBlock, in);
   Realtime(state);
 }
