@@ -203,6 +203,32 @@ TEST_F(PellinorEngine, LinearPhaseFollowsTheBandChainAndMinimumPhaseMatchesTheDi
   }
 }
 
+TEST_F(PellinorEngine, ABandEditInAFirModeReachesTheKernelsAtTheNextBlockAndAutomationAtMostEvery20Ms) {
+  PellinorPtr plugin = MakeAt(kRate);
+  Set(*plugin, kFilterMode, 4);
+  const size_t latency = size_t(plugin->pluginLatency);
+  SetBand(*plugin, 0, 0, 1000, 12, 1);
+  Settle(*plugin);
+  const std::vector<double> lifted = ImpulseResponse(*plugin, latency + 4096);
+  // A change of the gain: the next block is filtered with it.
+  Set(*plugin, BandParam(0, kFilterGain), -12);
+  const std::vector<double> cut = ImpulseResponse(*plugin, latency + 4096);
+  const size_t start = latency - size_t(plugin->fir.impulseLength / 2), length = size_t(plugin->fir.impulseLength);
+  EXPECT_NEAR(ResponseDb(lifted, start, length, 1000, kRate), 12.0, 0.3);
+  EXPECT_NEAR(ResponseDb(cut, start, length, 1000, kRate), -12.0, 0.3);
+  // Blocks of 64 with a change before each: a build at most once per 20 ms of audio.
+  const Channels silence{std::vector<double>(64), std::vector<double>(64)};
+  int builds = 0;
+  for (int block = 0; block < 150; ++block) {
+    Set(*plugin, BandParam(0, kFilterGain), block % 2 ? 6 : -6);
+    const bool due = plugin->firRebuildDue;
+    RunBlocks(*plugin, silence, 2, 64);
+    builds += due && !plugin->firRebuildDue;
+  }
+  EXPECT_LE(builds, 1 + int(150 * 64 / (0.02 * kRate)));
+  EXPECT_GE(builds, int(150 * 64 / (0.02 * kRate)) - 1);
+}
+
 TEST_F(PellinorEngine, FennickLiteFastTakesBackALiftOfSixDecibels) {
   const size_t n = size_t(4 * kRate);
   const std::vector<double> noise = Noise(n, 4, 0.1);
