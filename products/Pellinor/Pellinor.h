@@ -206,6 +206,7 @@ class Pellinor : public IFxWrapper, public IFxPathes, public IFxPresetmanager, p
   bool engineReady = false;
   // Channels of the last block (1 or 2 each) and what the last set-up was for.
   int processingInputs = 2, processingOutputs = 2;
+  bool monoSignal = false;  // the last block had one connected input or output
   double setUpRate = 0.0;
   int setUpBlockSize = -1;
   MainMeters mainMeters;

@@ -34,7 +34,7 @@ void Pellinor::InitEqEngine() {
 
 void Pellinor::ChannelModesAsRun(int32_t* modes) const noexcept {
   // One channel: a band on the left or the right acts on it, as on both.
-  const bool mono = processingInputs < 2 || processingOutputs < 2;
+  const bool mono = monoSignal || processingInputs < 2 || processingOutputs < 2;
   for (int b = 0; b < kBands; ++b) {
     const int32_t mode = bands.channelMode[b];
     modes[b] = mono && (mode == 1 || mode == 2) ? 0 : mode;
@@ -48,7 +48,7 @@ void Pellinor::ProcessEqCore(const double* const* in, double* const* out, int fr
   const bool midSide = routing.RunsPass(EqBandPass::kMidSide);
   const bool firMode = IsFirMode(mirror.filterMode);
   const bool engaged = mirror.ab != 0;
-  const double* inRight = processingInputs >= 2 ? in[1] : in[0];
+  const double* inRight = processingInputs >= 2 && !monoSignal ? in[1] : in[0];
   double* x[2] = {work[0], work[1]};
   for (int done = 0; done < frames; done += kEngineSlice) {
     const int n = std::min(kEngineSlice, frames - done);

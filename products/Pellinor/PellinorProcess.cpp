@@ -22,10 +22,19 @@ constexpr int kOfflineFrameRate = 6;
 
 void Pellinor::ProcessAudioBlock(double** inputs, double** outputs, int frames) {
   if (!inputs || !outputs || frames <= 0 || !workMemory) return;
-  RunDueFirRebuild(frames);
   // The framework makes it the latency at the end of this block; the wrapper tells the host.
   if (pluginLatency != latency) requestedLatency = pluginLatency;
-  const int inputCount = std::min(processingInputs, 2), outputCount = std::min(processingOutputs, 2);
+  int connectedInputs = 0, connectedOutputs = 0;
+  for (int c = 0; c < NumInputs(); ++c) connectedInputs += InputConnected(c);
+  for (int c = 0; c < NumOutputs(); ++c) connectedOutputs += OutputConnected(c);
+  // A host may connect one channel of a stereo instance: the signal is then mono.
+  const bool mono = connectedInputs < 2 || connectedOutputs < 2;
+  // The kernels of left and right bands follow.
+  if (mono != monoSignal) firRebuildDue = IsFirMode(mirror.filterMode);
+  monoSignal = mono;
+  RunDueFirRebuild(frames);
+  const int inputCount = std::min({processingInputs, connectedInputs, 2});
+  const int outputCount = std::min(processingOutputs, 2);
   double* in[2] = {work[kInputCopy], work[kInputCopy + 1]};
   double* out[2] = {work[kOutputCopy], work[kOutputCopy + 1]};
   for (int done = 0; done < frames; done += kSliceFrames) {

@@ -123,9 +123,9 @@ TEST_F(PellinorEngine, ChannelModesActOnTheirChannelOnly) {
     EXPECT_NEAR(Amplitude(out[0], n / 2, 1000), 0.4, 0.01);
   }
   {
-    SCOPED_TRACE("Left band in a mono instance");
+    SCOPED_TRACE("Right band in a mono instance");
     PellinorPtr plugin = MakeAt(kRate);
-    SetBand(*plugin, 0, 0, 1000, 12, 1, 0, 1);
+    SetBand(*plugin, 0, 0, 1000, 12, 1, 0, 2);
     Settle(*plugin);
     const Channels out = RunBlocks(*plugin, {tone}, 1, 512);
     EXPECT_NEAR(Amplitude(out[0], n / 2, 1000), 0.4, 0.01);
