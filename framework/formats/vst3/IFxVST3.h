@@ -133,6 +133,8 @@ class IFxVST3 : public IFxBase,
   void Destroy() override;
 
  private:
+  // The two-entry bypass list's own rounding: "on" from half-way.
+  static bool BypassFromNormalized(double normalized) noexcept { return normalized >= 0.5; }
   void AddBuses();
   void AddParameters();
   bool LegalIO(int inputs, int outputs) const noexcept;

@@ -70,7 +70,7 @@ double IFxVST3::getParamNormalized(vst3::ParamId id) {
 vst3::Result IFxVST3::setParamNormalized(vst3::ParamId id, double value) {
   if (!std::isfinite(value)) return vst3::kInvalidArgument;
   if (id == kBypassParamId) {
-    bypassed = value != 0.0;
+    bypassed = BypassFromNormalized(value);
     return vst3::kResultOk;
   }
   if (id == kPresetParamId) {

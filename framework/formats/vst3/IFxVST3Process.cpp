@@ -41,7 +41,7 @@ void IFxVST3::ApplyParameterQueues(vst3::IParameterChanges* changes) {
     if (!std::isfinite(value)) continue;  // no value at all: the parameter stays as it is
     const vst3::ParamId id = queue->getParameterId();
     if (id == kBypassParamId) {
-      bypassed = value > 0.5;
+      bypassed = BypassFromNormalized(value);
     } else if (id == kPresetParamId) {
       if (NumPresets() > 0) {
         const int index = static_cast<int>(std::floor(value * PresetSteps() + 0.5));

@@ -178,6 +178,22 @@ TEST_F(Vst3Wrapper, TextsFollowTheValueProcessingUsesBothWays) {
   EXPECT_EQ(plugin->ParameterText(kGainDb, 0.75), "12.00");
 }
 
+// A host automating the bypass sends any value between 0 and 1, to the processor and to the
+// controller: both round it as the two-entry list does, off below half-way.
+TEST_F(Vst3Wrapper, TheBypassRoundsAHostValueAlikeOnEitherPath) {
+  for (double x : {0.0, 0.04, 0.49, 0.5, 0.96, 1.0}) {
+    const bool on = x >= 0.5;
+    plugin->QueueChange(kBypassParamId, 1.0 - double(on));
+    Block();
+    plugin->QueueChange(kBypassParamId, x);
+    Block();
+    EXPECT_EQ(plugin->Controller()->getParamNormalized(kBypassParamId), on ? 1.0 : 0.0) << "process " << x;
+    ASSERT_EQ(plugin->Controller()->setParamNormalized(kBypassParamId, 1.0 - double(on)), vst3::kResultOk);
+    ASSERT_EQ(plugin->Controller()->setParamNormalized(kBypassParamId, x), vst3::kResultOk);
+    EXPECT_EQ(plugin->Controller()->getParamNormalized(kBypassParamId), on ? 1.0 : 0.0) << "controller " << x;
+  }
+}
+
 TEST_F(Vst3Wrapper, UnstoredParametersStayAutomatable) {
   EXPECT_EQ(Info(kHold).flags & vst3::kCanAutomate, vst3::kCanAutomate);
   EXPECT_EQ(Info(kBypassParamId).flags, vst3::kCanAutomate | vst3::kIsList | vst3::kIsBypass);
