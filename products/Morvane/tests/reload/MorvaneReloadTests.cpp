@@ -21,6 +21,13 @@ constexpr bool kSanitized = true;  // their allocators keep freed blocks: the re
 #else
 constexpr bool kSanitized = false;
 #endif
+#if defined(__SANITIZE_THREAD__)
+// ThreadSanitizer fails at exit once a library it instrumented is gone (platform::CloseModule keeps
+// modules for it too): the file stays mapped, and every cycle still enters and leaves the module.
+constexpr int kKeepMapped = RTLD_NODELETE;
+#else
+constexpr int kKeepMapped = 0;
+#endif
 
 std::string Binary() {
 #if defined(__x86_64__)
@@ -53,7 +60,7 @@ const void* const kHostTable[] = {nullptr, nullptr, reinterpret_cast<const void*
 void Cycle() {
   CHostContext host{kHostTable + 2, 1};
   auto* context = reinterpret_cast<vst3::FUnknown*>(&host);
-  void* handle = dlopen(Binary().c_str(), RTLD_NOW | RTLD_LOCAL);
+  void* handle = dlopen(Binary().c_str(), RTLD_NOW | RTLD_LOCAL | kKeepMapped);
   ASSERT_NE(handle, nullptr) << dlerror();
   auto entry = reinterpret_cast<bool (*)(void*)>(dlsym(handle, "ModuleEntry"));
   auto exit = reinterpret_cast<bool (*)()>(dlsym(handle, "ModuleExit"));
