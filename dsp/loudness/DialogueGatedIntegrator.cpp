@@ -1,13 +1,17 @@
 #include "dsp/loudness/DialogueGatedIntegrator.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
+#include <type_traits>
 
 #include "dsp/loudness/DialogDetector.h"
 #include "dsp/loudness/LoudnessScale.h"
 
 namespace {
 constexpr double kAbsoluteGate = -70.0;
+static_assert(std::is_trivially_copyable_v<DialogDetector> && std::is_trivially_destructible_v<DialogDetector>,
+              "a reset copies the detector's bytes");
 }
 
 DialogueGatedIntegrator::DialogueGatedIntegrator() noexcept = default;
@@ -23,10 +27,19 @@ bool DialogueGatedIntegrator::Init(int blocks, double sampleRate, int blockLengt
   const size_t bytes = DialogDetector::MemorySize(historyBytes, perBlock, blockLength);
   mRing.reset(new (std::nothrow) double[capacity]);
   mMemory.reset(new (std::nothrow) unsigned char[bytes]);
-  if (!mRing || !mMemory) {
+  mFresh.reset(new (std::nothrow) unsigned char[bytes]);
+  if (!mRing || !mMemory || !mFresh) {
     Free();
     return false;
   }
+  // The detector as it starts, after one block of silence, is kept whole: a reset copies it back
+  // instead of running that block again on the thread that asked for it.
+  DialogDetector* d = DialogDetector::Init(mMemory.get(), static_cast<int>(sampleRate), blockLength);
+  float* zeros = d->ScratchBlock();
+  std::fill(zeros, zeros + blockLength, 0.0f);
+  d->Process(zeros, blockLength);
+  std::memcpy(mFresh.get(), mMemory.get(), bytes);
+  mBytes = bytes;
   mCapacity = capacity;
   mBlockLength = blockLength;
   mEnabled = true;
@@ -35,9 +48,10 @@ bool DialogueGatedIntegrator::Init(int blocks, double sampleRate, int blockLengt
 }
 
 void DialogueGatedIntegrator::Free() noexcept {
-  if (mDetector) mDetector->~DialogDetector();
   mDetector = nullptr;
   mMemory.reset();
+  mFresh.reset();
+  mBytes = 0;
   mRing.reset();
   mCapacity = 0;
   mEnabled = false;
@@ -52,18 +66,14 @@ void DialogueGatedIntegrator::Free() noexcept {
 
 void DialogueGatedIntegrator::Reset() noexcept {
   if (!mEnabled) return;
-  std::fill(mRing.get(), mRing.get() + mCapacity, 0.0);
   mSum = 0.0;
   mMean = 0.0;
   mPos = 0;
   mFull = false;
   mHasBlocks = false;
-  if (mDetector) mDetector->~DialogDetector();
-  mDetector = DialogDetector::Init(mMemory.get(), static_cast<int>(mSampleRate), mBlockLength);
-  // The detector starts from one block of silence.
-  float* zeros = mDetector->ScratchBlock();
-  std::fill(zeros, zeros + mBlockLength, 0.0f);
-  mDetector->Process(zeros, mBlockLength);
+  // Every pointer of the detector points into its own memory, so the copy is the detector itself.
+  std::memcpy(mMemory.get(), mFresh.get(), mBytes);
+  mDetector = std::launder(reinterpret_cast<DialogDetector*>(mMemory.get()));
   mSpeechBlocks = 0;
   mTotalBlocks = 0;
 }

@@ -2,6 +2,7 @@
 // Integrated loudness of the blocks that the dialogue detector takes as speech. Only blocks above
 // the absolute gate (-70, internal scale) reach the detector, so quiet passages pause it.
 // Works at 32000, 44100 and 48000 Hz; at other rates it stays disabled and takes nothing.
+#include <cstddef>
 #include <memory>
 
 #include "dsp/loudness/SharedValue.h"
@@ -42,6 +43,8 @@ private:
   double mSum = 0.0;
   int mBlockLength = 0;
   std::unique_ptr<unsigned char[]> mMemory;
+  std::unique_ptr<unsigned char[]> mFresh;  // mMemory as a reset leaves it
+  size_t mBytes = 0;
   DialogDetector* mDetector = nullptr;  // lives in mMemory
   SharedValue<double> mMean;
   SharedValue<bool> mHasBlocks;

@@ -24,8 +24,7 @@ double GatedMeanLoudness(const double* values, int n, double threshold) noexcept
 }
 
 bool GatedIntegrator::Init(int blocks, double absoluteGate, double relativeGate) noexcept {
-  mAbsoluteGate = absoluteGate;
-  mRelativeGate = relativeGate;
+  SetGates(absoluteGate, relativeGate);
   const int capacity = std::max(1, blocks);
   mRing.reset(new (std::nothrow) double[capacity]);
   mCapacity = mRing ? capacity : 0;
@@ -34,7 +33,6 @@ bool GatedIntegrator::Init(int blocks, double absoluteGate, double relativeGate)
 }
 
 void GatedIntegrator::Clear() noexcept {
-  if (mRing) std::fill(mRing.get(), mRing.get() + mCapacity, 0.0);
   mPos = 0;
   mFull = false;
   mSum = 0.0;

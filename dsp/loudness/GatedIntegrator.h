@@ -14,6 +14,12 @@ public:
   // Gates in dB on the internal scale (-144 lets every block through). False when the ring
   // cannot be allocated; the integrator then stays empty.
   bool Init(int blocks, double absoluteGate, double relativeGate) noexcept;
+  // New gates for the blocks still to come (no allocation).
+  void SetGates(double absoluteGate, double relativeGate) noexcept {
+    mAbsoluteGate = absoluteGate;
+    mRelativeGate = relativeGate;
+  }
+  // Forgets every block (no memory is touched: only the blocks added since are read).
   void Clear() noexcept;
   // Frees the buffer; Init may follow.
   void Free() noexcept;

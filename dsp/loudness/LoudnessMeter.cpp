@@ -13,6 +13,26 @@ double HopMs(double ms) { return ms < 200.0 ? ms / 2.0 : 100.0; }
 }  // namespace
 
 bool LoudnessMeter::Setup(double sampleRate, double shortTermMs, double momentaryMs, int gatingMode) noexcept {
+  mSampleRate = sampleRate;
+  const int dialogueLength = std::max(1, static_cast<int>(0.1 * sampleRate));
+  mDialogueBuffer.reset(new (std::nothrow) float[dialogueLength]);
+  mDialogueLength = mDialogueBuffer ? dialogueLength : 0;
+  bool ok = mDialogueBuffer != nullptr;
+  ok &= mProgram.Init(kIntegratorBlocks, mAbsoluteGate, mRelativeGate);
+  // Disabled (and so never speech) at rates the detector does not support.
+  mDialogue.Init(kIntegratorBlocks, sampleRate, mDialogueLength);
+  ok &= mProgramRange.Init(kRangeValues);
+  ok &= mDialogueRange.Init(kRangeValues);
+  mPsrFollower.rise = mPsrFollower.fall = FallCoefficient(0.001, sampleRate);
+  for (int k = 0; k < kChannels; ++k) {
+    mTruePeak[k].Init(sampleRate);
+    mChannel[k].Setup(1.0, 3.0, sampleRate);
+  }
+  ok &= Configure(shortTermMs, momentaryMs, gatingMode);
+  return ok;
+}
+
+bool LoudnessMeter::Configure(double shortTermMs, double momentaryMs, int gatingMode) noexcept {
   mGatingMode = gatingMode;
   switch (gatingMode) {
     case kGate8:
@@ -26,27 +46,13 @@ bool LoudnessMeter::Setup(double sampleRate, double shortTermMs, double momentar
       mAbsoluteGate = -144.0, mRelativeGate = -144.0;
       break;
   }
+  mProgram.SetGates(mAbsoluteGate, mRelativeGate);
   mMomentaryMs = ClampWindowMs(momentaryMs);
   mShortTermMs = ClampWindowMs(shortTermMs);
-  bool ok = mMomentary.Init(mMomentaryMs, HopMs(momentaryMs), sampleRate);
-  ok &= mShortTerm.Init(mShortTermMs, HopMs(shortTermMs), sampleRate);
-
-  const int dialogueLength = std::max(1, static_cast<int>(0.1 * sampleRate));
-  mDialogueBuffer.reset(new (std::nothrow) float[dialogueLength]);
-  mDialogueLength = mDialogueBuffer ? dialogueLength : 0;
-  ok &= mDialogueBuffer != nullptr;
-
-  ok &= mProgram.Init(kIntegratorBlocks, mAbsoluteGate, mRelativeGate);
-  // Disabled (and so never speech) at rates the detector does not support.
-  mDialogue.Init(kIntegratorBlocks, sampleRate, mDialogueLength);
-  ok &= mProgramRange.Init(kRangeValues);
-  ok &= mDialogueRange.Init(kRangeValues);
-  ok &= mPeakWindow.Init(mShortTermMs, sampleRate);
-  mPsrFollower.rise = mPsrFollower.fall = FallCoefficient(0.001, sampleRate);
-  for (int k = 0; k < kChannels; ++k) {
-    mTruePeak[k].Init(sampleRate);
-    mChannel[k].Setup(1.0, 3.0, sampleRate);
-  }
+  bool ok = mMomentary.Init(mMomentaryMs, HopMs(momentaryMs), mSampleRate);
+  ok &= mShortTerm.Init(mShortTermMs, HopMs(shortTermMs), mSampleRate);
+  // Read at the short-term window's hops, over the same samples.
+  ok &= mPeakWindow.Init(mShortTermMs, HopMs(shortTermMs), mSampleRate);
   Reset();
   return ok;
 }
@@ -54,7 +60,6 @@ bool LoudnessMeter::Setup(double sampleRate, double shortTermMs, double momentar
 void LoudnessMeter::Reset() noexcept {
   mMomentary.Clear();
   mShortTerm.Clear();
-  if (mDialogueBuffer) std::fill(mDialogueBuffer.get(), mDialogueBuffer.get() + mDialogueLength, 0.0f);
   mDialoguePos = 0;
   mDialogueFull = false;
   mProgram.Clear();
@@ -65,6 +70,7 @@ void LoudnessMeter::Reset() noexcept {
   mPsr = 0.0;
   mMinPsr = 0.0;
   mPeakWindow.Clear();
+  mFramePeak = 0.0;
   mPsrFollower.Clear();
   mSamplePeak = 0.0;
   mMaxSamplePeak = 0.0;
@@ -77,15 +83,12 @@ void LoudnessMeter::Reset() noexcept {
 }
 
 void LoudnessMeter::Destroy() noexcept {
-  mMomentary.Free();
-  mShortTerm.Free();
   mDialogueBuffer.reset();
   mDialogueLength = 0;
   mProgram.Free();
   mDialogue.Free();
   mProgramRange.Free();
   mDialogueRange.Free();
-  mPeakWindow.Free();
 }
 
 void LoudnessMeter::ProcessLoudness(const double w[kChannels], const ChannelActivity& activity, int truePeakForPlr,
@@ -93,11 +96,12 @@ void LoudnessMeter::ProcessLoudness(const double w[kChannels], const ChannelActi
   double p = 0.0;
   for (int k = 0; k < kChannels; ++k)
     if (activity.active[k]) p += w[k] * w[k];
-  if (measuring) AddPower(p, truePeakForPlr, dialogueSample);
+  if (measuring) AddPower(p, mFramePeak, truePeakForPlr, dialogueSample);
 }
 
-void LoudnessMeter::AddPower(double p, int truePeakForPlr, double dialogueSample) noexcept {
+void LoudnessMeter::AddPower(double p, double peak, int truePeakForPlr, double dialogueSample) noexcept {
   if (mGatingMode < 0 || mGatingMode > kDialogue) return;
+  mPeakWindow.Push(peak);
   mMomentary.Push(p);
   mShortTerm.Push(p);
   const bool momentaryHop = mMomentary.Hopped();
@@ -162,14 +166,13 @@ void LoudnessMeter::ProcessPeaks(const double x[kChannels], const ChannelActivit
   if (truePeakMode) {
     // The channels in use only: a channel switched off keeps its last value, which is not a peak
     // of the signal being measured.
-    const double truePeak = TruePeakFilter::ProcessFrame(mTruePeak, x, activity.active, kChannels);
-    mPeakWindow.Push(truePeak);
+    mFramePeak = TruePeakFilter::ProcessFrame(mTruePeak, x, activity.active, kChannels);
     UpdateSamplePeak(x, activity);
     for (int k = 0; k < kChannels; ++k)
       if (activity.active[k]) mChannel[k].Process(mTruePeak[k].Current());
   } else {
     UpdateSamplePeak(x, activity);
-    mPeakWindow.Push(mSamplePeak);
+    mFramePeak = mSamplePeak;
     for (int k = 0; k < kChannels; ++k)
       if (activity.active[k]) mChannel[k].Process(std::fabs(x[k]));
   }
@@ -197,21 +200,22 @@ void LoudnessMeter::ProcessBlock(const double* const samples[kChannels], const d
   for (int start = 0; start < frames;) {
     int length = std::min(frames - start, kRun);
     if (measuring) length = std::min({length, mMomentary.PushesToHop(), mShortTerm.PushesToHop()});
-    PeakRun(samples, start, length, used, n, truePeakMode);
+    double peaks[kRun];
+    PeakRun(samples, start, length, used, n, truePeakMode, peaks);
     if (measuring) {
       double p[kRun] = {};
       for (int i = 0; i < n; ++i) {
         const double* w = weighted[used[i]] + start;
         for (int t = 0; t < length; ++t) p[t] += w[t] * w[t];
       }
-      for (int t = 0; t < length; ++t) AddPower(p[t], truePeakForPlr, 0.0);
+      for (int t = 0; t < length; ++t) AddPower(p[t], peaks[t], truePeakForPlr, 0.0);
     }
     start += length;
   }
 }
 
 void LoudnessMeter::PeakRun(const double* const samples[kChannels], int start, int length, const int* used, int n,
-                            int truePeakMode) noexcept {
+                            int truePeakMode, double* peaks) noexcept {
   double peak[kRun] = {}, samplePeak[kRun] = {}, current[2][kRun];
   for (int i = 0; i < n; i += 2) {
     const int a = used[i], b = i + 1 < n ? used[i + 1] : -1;
@@ -241,8 +245,9 @@ void LoudnessMeter::PeakRun(const double* const samples[kChannels], int start, i
   for (int t = 0; t < length; ++t) {
     if (samplePeak[t] > maxSamplePeak) maxSamplePeak = samplePeak[t];
     if (samplePeak[t] > sinceClear) sinceClear = samplePeak[t];
-    mPeakWindow.Push(truePeakMode ? peak[t] : samplePeak[t]);
+    peaks[t] = truePeakMode ? peak[t] : samplePeak[t];
   }
+  mFramePeak = peaks[length - 1];
   mSamplePeak = samplePeak[length - 1];
   mMaxSamplePeak = maxSamplePeak;
   mSamplePeakSinceClear = sinceClear;

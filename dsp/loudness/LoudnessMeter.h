@@ -5,9 +5,10 @@
 // detector takes as speech.
 //
 // The caller weights each channel itself (WeightingFilter, then its channel weight) and passes the
-// weighted samples to ProcessLoudness and the unweighted ones to ProcessPeaks. Set-up allocates;
-// the per-sample calls do not. Read-outs may be called from another thread at any time (each is
-// one relaxed load of a value the audio thread publishes) and are rounded to 0.1 dB.
+// weighted samples to ProcessLoudness and the unweighted ones to ProcessPeaks. Setup allocates;
+// Configure, Reset and the per-sample calls do not. Read-outs may be called from another thread
+// at any time (each is one relaxed load of a value the audio thread publishes) and are rounded to
+// 0.1 dB.
 #include "dsp/loudness/ChannelActivity.h"
 #include "dsp/loudness/ChannelLevelMeter.h"
 #include "dsp/loudness/DialogueGatedIntegrator.h"
@@ -30,10 +31,13 @@ public:
 
   enum GatingMode : int { kUngated = 0, kGate8 = 1, kGate10 = 2, kDialogue = 3 };
 
-  // Configures and allocates everything for the rate, then resets. Window times are clamped to
-  // 10..60000 ms. False when a buffer could not be allocated (the meter then measures nothing
-  // that needs it).
+  // Allocates everything for the rate, then configures. False when a buffer could not be
+  // allocated (the meter then measures nothing that needs it).
   bool Setup(double sampleRate, double shortTermMs, double momentaryMs, int gatingMode) noexcept;
+  // New windows and gating at the rate set up, then resets; allocates nothing and touches no
+  // memory in proportion to a window, so the audio thread may call it. Window times are clamped
+  // to 10..60000 ms.
+  bool Configure(double shortTermMs, double momentaryMs, int gatingMode) noexcept;
   // Clears every measurement, keeping the configuration.
   void Reset() noexcept;
   // Frees every buffer; Setup may follow.
@@ -96,15 +100,18 @@ public:
 
 private:
   static constexpr int kRun = 64;  // frames a block is processed in at most, channel by channel
-  void AddPower(double p, int truePeakForPlr, double dialogueSample) noexcept;
+  // The frame's power and its peak (the window of peaks PSR reads follows the loudness windows).
+  void AddPower(double p, double peak, int truePeakForPlr, double dialogueSample) noexcept;
+  // The run's peaks, and the last in mFramePeak.
   void PeakRun(const double* const samples[kChannels], int start, int length, const int* used, int n,
-               int truePeakMode) noexcept;
+               int truePeakMode, double* peaks) noexcept;
   double MaxCurrentTruePeak() const noexcept;
   void UpdatePlr(double loudness, int truePeakForPlr) noexcept;
   void UpdatePsr() noexcept;
   void UpdateSamplePeak(const double samples[kChannels], const ChannelActivity& activity) noexcept;
   const LoudnessRangeEstimator* ModeRange() const noexcept;
 
+  double mSampleRate = 48000.0;
   int mGatingMode = kGate10;
   double mAbsoluteGate = -144.0;
   double mRelativeGate = -144.0;
@@ -127,6 +134,7 @@ private:
   SharedValue<double> mRawPlr{-144.0};
 
   SlidingPeakMaximum mPeakWindow;
+  double mFramePeak = 0.0;  // the last frame's peak, from the peaks to the loudness
   LevelFollower mPsrFollower;
   SharedValue<double> mPsr;
   SharedValue<double> mMinPsr;

@@ -29,7 +29,6 @@ bool LoudnessRangeEstimator::Init(int values) noexcept {
 }
 
 void LoudnessRangeEstimator::Clear() noexcept {
-  if (mCapacity) std::fill(mRing.get(), mRing.get() + mCapacity, 0.0);
   mPos = 0;
   mCount = 0;
   mFull = false;
@@ -59,8 +58,9 @@ void LoudnessRangeEstimator::Insert(double v) noexcept {
 void LoudnessRangeEstimator::AddBlock(double meanSquare) noexcept {
   if (mCapacity == 0) return;
   if (PlainLevel(meanSquare) >= kAbsoluteGate) {
-    if (mFull) Remove(mRing[mPos]);
-    mSum = std::max(0.0, mSum - mRing[mPos] + meanSquare);
+    const double leaving = mFull ? mRing[mPos] : 0.0;
+    if (mFull) Remove(leaving);
+    mSum = std::max(0.0, mSum - leaving + meanSquare);
     mRing[mPos++] = meanSquare;
     Insert(meanSquare);
     mHasValues = true;

@@ -185,7 +185,7 @@ Halvora::EngineSettings Halvora::CurrentEngineSettings() const noexcept {
 void Halvora::SetUpEngine(const EngineSettings& before) noexcept {
   const EngineSettings now = CurrentEngineSettings();
   if (now == before) return;
-  if (!now.SameMeter(before)) loudnessMeter->Setup(dspSampleRate, slIntegrationTime, mlIntegrationTime, gatingMode);
+  if (!now.SameMeter(before)) loudnessMeter->Configure(slIntegrationTime, mlIntegrationTime, gatingMode);
   else loudnessMeter->Reset();
   weightingFilters.Design(weightingMode, dspSampleRate, customLowCutFreq, customLowCutSlope, customHighCutFreq,
                           customHighCutSlope);

@@ -101,7 +101,7 @@ TEST(LoudnessRangeEstimator, OldestValuesLeaveOnceFull) {
 
 TEST(SlidingPeakMaximum, WindowMaximumRoundedDown) {
   SlidingPeakMaximum h;
-  ASSERT_TRUE(h.Init(3.0, 1000.0));  // 3 values
+  ASSERT_TRUE(h.Init(3.0, 1.0, 1000.0));  // 3 values, read after every one
   auto amp = [](double db) { return std::pow(10.0, db / 20.0); };
   EXPECT_DOUBLE_EQ(h.GetMax(), 0.0);
   const double in[] = {0.0, -10.0, -20.0, -30.0};
@@ -125,11 +125,14 @@ TEST(SlidingPeakMaximum, WindowMaximumRoundedDown) {
   EXPECT_DOUBLE_EQ(h.GetMax(), -144.0);
 }
 
-TEST(SlidingPeakMaximum, FollowsTheWindowOfAnyLengthSampleBySample) {
-  for (double ms : {1.0, 63.0, 64.0, 65.0, 130.0, 1000.0}) {
+// Any window against any hop, the window's length a multiple of the hop or not, read between
+// hops too (the window that ended with the last hop), against the maximum of what was pushed.
+TEST(SlidingPeakMaximum, FollowsTheWindowOfAnyLengthAtItsHops) {
+  const struct { double ms, hopMs; } cases[] = {{1, 1}, {63, 5}, {64, 64}, {65, 7}, {130, 100}, {1000, 100}, {9, 20}};
+  for (const auto& c : cases) {
     SlidingPeakMaximum h;
-    ASSERT_TRUE(h.Init(ms, 1000.0));
-    const int length = static_cast<int>(ms);
+    ASSERT_TRUE(h.Init(c.ms, c.hopMs, 1000.0));
+    const int length = static_cast<int>(c.ms), hop = static_cast<int>(c.hopMs);
     std::vector<double> pushed;
     uint32_t s = 7;
     for (int i = 0; i < 3000; ++i) {
@@ -137,11 +140,45 @@ TEST(SlidingPeakMaximum, FollowsTheWindowOfAnyLengthSampleBySample) {
       const double a = (s >> 8) / 16777216.0 * (1.0 + (i / 500) % 3);
       h.Push(a);
       pushed.push_back(a);
-      if (i % 7 != 0) continue;
+      if (i % 3 != 0) continue;
+      const int end = static_cast<int>(pushed.size()) / hop * hop;  // the last hop's end
+      if (end == 0) continue;
       double m = 0.0;
-      for (int j = std::max(0, i + 1 - length); j <= i; ++j) m = std::max(m, pushed[j]);
+      for (int j = std::max(0, end - length); j < end; ++j) m = std::max(m, pushed[j]);
       const double level = std::clamp(PeakLevel(m), -144.0, 144.0);
-      ASSERT_DOUBLE_EQ(h.GetMax(), (static_cast<int>((level + 145.0) * 10.0) - 1450) / 10.0) << ms << " " << i;
+      ASSERT_DOUBLE_EQ(h.GetMax(), (static_cast<int>((level + 145.0) * 10.0) - 1450) / 10.0) << c.ms << " " << i;
+    }
+  }
+}
+
+// A window of 60 s in 100 ms hops is the longest kept; one hop more is refused and takes nothing.
+TEST(SlidingSumWindow, LongestWindowAndRefusedOne) {
+  SlidingSumWindow w;
+  EXPECT_TRUE(w.Init(60.0, 0.1, 10000.0));  // 600 samples in hops of one
+  EXPECT_FALSE(w.Init(60.1, 0.1, 10000.0));
+  for (int i = 0; i < 200; ++i) w.Push(1.0);
+  EXPECT_FALSE(w.HasValue());
+}
+
+// The mean of a window whose length is no multiple of its hop, at every hop and before it is
+// full, against the plain sum of the last N samples.
+TEST(SlidingSumWindow, MeanOfTheLastSamplesAtEveryHop) {
+  const struct { int length, hop; } cases[] = {{4, 2}, {7, 3}, {10, 4}, {5, 5}, {3, 8}, {601, 100}};
+  for (const auto& c : cases) {
+    SlidingSumWindow w;
+    ASSERT_TRUE(w.Init(c.length, c.hop, 1000.0));
+    std::vector<double> pushed;
+    for (int i = 0; i < 2000; ++i) {
+      const double x = 1.0 + (i * 37 % 11);
+      w.Push(x);
+      pushed.push_back(x);
+      const int n = static_cast<int>(pushed.size());
+      ASSERT_EQ(w.Hopped(), n % c.hop == 0) << c.length << " " << i;
+      ASSERT_EQ(w.Full(), n >= c.length);
+      if (!w.Hopped()) continue;
+      double sum = 0.0;
+      for (int j = std::max(0, n - c.length); j < n; ++j) sum += pushed[j];
+      ASSERT_NEAR(w.Mean(), sum / c.length, 1e-12 * sum) << c.length << " " << i;
     }
   }
 }

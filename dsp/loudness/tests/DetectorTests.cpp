@@ -224,3 +224,44 @@ TEST(DialogueGatedIntegrator, KeepsItsLoudnessWhenTheRingWraps) {
   EXPECT_TRUE(integrator.HasBlocks());
   EXPECT_NEAR(integrator.GetLoudness(1), -20.7, 0.05);
 }
+
+// A meter given new windows and gating in the middle of a measurement (no allocation) reads
+// from then on exactly as one set up afresh with them: no sample, block, peak or detector state
+// of before is left in it.
+TEST(LoudnessMeter, ReconfiguredReadsAsSetUpAfresh) {
+  const double fs = 48000.0;
+  const struct { double shortTermMs, momentaryMs; int gating; } cases[] = {
+      {3000.0, 400.0, LoudnessMeter::kDialogue}, {2000.0, 650.0, LoudnessMeter::kGate8},
+      {60000.0, 10.0, LoudnessMeter::kUngated}, {3100.0, 400.0, LoudnessMeter::kDialogue}};
+  ChannelActivity one;
+  one.active[0] = 1;
+  for (const auto& c : cases) {
+    LoudnessMeter changed, fresh;
+    ASSERT_TRUE(changed.Setup(fs, 3000.0, 400.0, LoudnessMeter::kGate10));
+    ASSERT_TRUE(fresh.Setup(fs, 3000.0, 400.0, LoudnessMeter::kGate10));
+    SyntheticSpeech talker(fs);
+    std::vector<double> x(512);
+    const double* in[LoudnessMeter::kChannels] = {x.data()};
+    auto feed = [&](double seconds, bool both) {
+      for (int b = 0; b < static_cast<int>(seconds * fs / 512); ++b) {
+        for (double& v : x) v = 1.5 * talker.Next();
+        changed.ProcessBlock(in, in, x.data(), 512, one, 1, 1, 1);
+        if (both) fresh.ProcessBlock(in, in, x.data(), 512, one, 1, 1, 1);
+      }
+    };
+    feed(3.3, false);
+    ASSERT_TRUE(changed.Configure(c.shortTermMs, c.momentaryMs, c.gating));
+    ASSERT_TRUE(fresh.Setup(fs, c.shortTermMs, c.momentaryMs, c.gating));
+    feed(5.0, true);
+    EXPECT_EQ(changed.GetMomentaryLoudness(), fresh.GetMomentaryLoudness()) << c.shortTermMs;
+    EXPECT_EQ(changed.GetMaxMomentaryLoudness(), fresh.GetMaxMomentaryLoudness()) << c.shortTermMs;
+    EXPECT_EQ(changed.GetShortTermLoudness(), fresh.GetShortTermLoudness()) << c.shortTermMs;
+    EXPECT_EQ(changed.GetIntegratedLoudness(), fresh.GetIntegratedLoudness()) << c.shortTermMs;
+    EXPECT_EQ(changed.GetLoudnessRange(), fresh.GetLoudnessRange()) << c.shortTermMs;
+    EXPECT_EQ(changed.GetPeakToShortTermRatio(), fresh.GetPeakToShortTermRatio()) << c.shortTermMs;
+    EXPECT_EQ(changed.GetMaxTruePeak(), fresh.GetMaxTruePeak()) << c.shortTermMs;
+    EXPECT_EQ(changed.DialogueSpeechBlocks(), fresh.DialogueSpeechBlocks()) << c.shortTermMs;
+    EXPECT_EQ(changed.DialogueTotalBlocks(), fresh.DialogueTotalBlocks()) << c.shortTermMs;
+    EXPECT_TRUE(changed.HasIntegratedLoudness()) << c.shortTermMs;
+  }
+}
