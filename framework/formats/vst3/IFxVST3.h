@@ -68,8 +68,6 @@ class IFxVST3 : public IFxBase,
   vst3::Result QF_VST3_CALL setComponentState(vst3::IBStream* state) override;
   vst3::Result QF_VST3_CALL setControllerState(vst3::IBStream* state) override;
   vst3::Result QF_VST3_CALL getControllerState(vst3::IBStream* state) override;
-  vst3::Result QF_VST3_CALL getParamStringByValue(vst3::ParamId id, double normalized, vst3::Char16* string) override;
-  vst3::Result QF_VST3_CALL getParamValueByString(vst3::ParamId id, vst3::Char16* string, double* normalized) override;
   double QF_VST3_CALL plainParamToNormalized(vst3::ParamId id, double plain) override;
   double QF_VST3_CALL getParamNormalized(vst3::ParamId id) override;
   vst3::Result QF_VST3_CALL setParamNormalized(vst3::ParamId id, double value) override;

@@ -37,19 +37,6 @@ void IFxVST3::AddParameters() {
   }
 }
 
-vst3::Result IFxVST3::getParamStringByValue(vst3::ParamId id, double normalized, vst3::Char16* string) {
-  if (id >= static_cast<vst3::ParamId>(mHostParameters) || !string) return vst3::kResultFalse;
-  vst3::Parameter* parameter = hostParameters.getParameter(id);
-  if (!parameter) return vst3::kResultFalse;
-  parameter->toString(normalized, string);
-  return vst3::kResultOk;
-}
-
-vst3::Result IFxVST3::getParamValueByString(vst3::ParamId id, vst3::Char16* string, double* normalized) {
-  vst3::Parameter* parameter = hostParameters.getParameter(id);
-  return parameter && parameter->fromString(string, normalized) ? vst3::kResultOk : vst3::kResultFalse;
-}
-
 double IFxVST3::plainParamToNormalized(vst3::ParamId id, double plain) {
   if (id < static_cast<vst3::ParamId>(mHostParameters)) return ParameterAt(static_cast<int>(id))->PlainToNormalized(plain);
   if (id == kPresetParamId) return PresetSteps() > 0 ? std::clamp(plain / PresetSteps(), 0.0, 1.0) : 0.0;

@@ -191,7 +191,17 @@ TEST_F(Vst3Wrapper, TheBypassRoundsAHostValueAlikeOnEitherPath) {
     ASSERT_EQ(plugin->Controller()->setParamNormalized(kBypassParamId, 1.0 - double(on)), vst3::kResultOk);
     ASSERT_EQ(plugin->Controller()->setParamNormalized(kBypassParamId, x), vst3::kResultOk);
     EXPECT_EQ(plugin->Controller()->getParamNormalized(kBypassParamId), on ? 1.0 : 0.0) << "controller " << x;
+    vst3::String128 text{};
+    ASSERT_EQ(plugin->Controller()->getParamStringByValue(kBypassParamId, x, text), vst3::kResultOk) << x;
+    char narrow[8];
+    vst3::NarrowText(text, 128, narrow, sizeof narrow);
+    EXPECT_STREQ(narrow, on ? "on" : "off") << "text " << x;
   }
+  double value = -1.0;
+  vst3::String128 wide{};
+  vst3::CopyField16(wide, 128, "on");
+  ASSERT_EQ(plugin->Controller()->getParamValueByString(kBypassParamId, wide, &value), vst3::kResultOk);
+  EXPECT_EQ(value, 1.0);
 }
 
 TEST_F(Vst3Wrapper, UnstoredParametersStayAutomatable) {
