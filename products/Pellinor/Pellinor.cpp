@@ -23,7 +23,8 @@ constexpr double kDefaultFrequencies[kBands] = {30, 50, 80, 100, 250, 500, 1000,
 Pellinor::Pellinor(void* hostContext)
     : IFxWrapper(hostContext, kNumParameters, kChannelLayouts, 1, kEffectName, "", "Quenfield", kVersion, kUniqueId,
                  FourCharCode("QVXL"), 0, false, true, false, kExtras),
-      IFxGUIScale(kEditorWidth, kEditorHeight, 1.0, 0.5, 2.0) {
+      IFxGUIScale(kEditorWidth, kEditorHeight, 1.0, 0.5, 2.0),
+      bandEditor(MakeBandEditor()) {
   // The parameter block of the state and of the presets is the XML document, and the preset
   // slots hold the sectioned chunk.
   xmlState = true;
@@ -57,7 +58,12 @@ Pellinor::Pellinor(void* hostContext)
 
 Pellinor::~Pellinor() = default;
 
-void Pellinor::GuiOpened() { SizeEditorOnOpen(editor); }
+void Pellinor::GuiOpened() {
+  SizeEditorOnOpen(editor);
+  // What changed while the window was closed is shown at its first tick.
+  editorViewDue = true;
+  scopeSettingsDue = true;
+}
 
 void Pellinor::EditorIdle() {}
 

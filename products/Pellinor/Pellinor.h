@@ -7,6 +7,7 @@
 #include "dsp/eq/BandAudition.h"
 #include "dsp/eq/LiteLoudnessMatcher.h"
 #include "dsp/eq/OversamplingChain.h"
+#include "dsp/eq/display/EqBandEditor.h"
 #include "framework/core/HeapString.h"
 #include "framework/core/IFxPathes.h"
 #include "framework/core/IFxPresetmanager.h"
@@ -21,7 +22,14 @@
 #include "products/Pellinor/dsp/EqBandState.h"
 #include "products/Pellinor/dsp/EqFirStage.h"
 
+class IAnalyzerMenu;
 class IGraphics;
+class IScope;
+
+// The editor's controls of one band column, as indices into the editor's control list.
+struct BandControlSet {
+  int frame = -1, active = -1, solo = -1, type = -1, channelMode = -1, slope = -1, gain = -1, frequency = -1, q = -1;
+};
 
 // One member per parameter outside the bands, kept equal to the parameter by the parameter-change
 // operation (whole numbers for enumerations). The initial values are the declared defaults.
@@ -134,6 +142,8 @@ class Pellinor : public IFxWrapper, public IFxPathes, public IFxPresetmanager, p
   void CommitReference(const double* frequencies, const double* levels);
   // The reference's arrays for the pre-filter analyser's display points and bins, emptied.
   void AllocateReference();
+  // The reference's curve over the pre-filter analyser's bins, for its resolution and the rate.
+  void RebuildReferenceCurve() noexcept;
 
   // ---- The audio path (PellinorProcess.cpp). A block of any length runs in slices of at most
   // kSliceFrames host samples, so that no buffer depends on the host's block size.
@@ -186,7 +196,25 @@ class Pellinor : public IFxWrapper, public IFxPathes, public IFxPresetmanager, p
 
   // ---- The editor (PellinorEditor.cpp): built once in mode 0, rescaled in place in mode 1.
   void BuildEditorLayout(IGraphics* graphics, int mode);
+  // The normal or the large-scope view, the EQ scale knob greyed while linked, the meters
+  // greyed while off. Editor thread: the parameter-change operation asks the next refresh tick.
   void RefreshDisplayControls();
+  // The band value buttons that each band's type does not use, greyed. Any thread.
+  void GreyUnusedBandControls();
+  // The EQ zoom buttons' step of "EQ Scale" (in: down by 5, out: up by 5).
+  void StepEqScale(bool zoomIn);
+
+  // ---- The display (PellinorDisplay.cpp), editor thread.
+  EqBandEditor MakeBandEditor();
+  // The display's options from the parameters, under the instance lock.
+  void ApplyScopeSettings();
+  // What a gesture on the display or a band-menu choice does (the display's event code).
+  EqBandEdit DispatchScopeEvent();
+  // Before each paint: the analysers' pending frames, their curves and the arrays the display reads.
+  static void ScopePrePaint(void* plugin, IGraphics* graphics);
+  static double ScopeResponse(void* plugin, double frequency, int channel, int band);
+  void LinkScopeToAnalysers();
+  void UpdateMeterDisplays();
 
   // ---- Members.
   PellinorMirrors mirror;
@@ -223,9 +251,28 @@ class Pellinor : public IFxWrapper, public IFxPathes, public IFxPresetmanager, p
   // Set by processing and parameter changes, cleared by the refresh tick once it redrew.
   std::atomic<bool> displayUpdateDue{true};
 
-  // Indices into the editor's control list, set by mode 0.
+  // The editor's band and view editing, and what it changes that the editor must show.
+  EqBandEditor bandEditor;
+  // What the editor's next refresh tick shows anew: the view and the greying of the display
+  // controls, and the display's options.
+  std::atomic<bool> editorViewDue{true}, scopeSettingsDue{true};
+  // What the display's band responses read, copied under the lock before each paint.
+  CEqBandFilter paintedFilters[pellinor::kBands];
+  EqBandState paintedBands;
+  double paintedRate = 48000.0;
+  // Indices into the editor's control list, set by mode 0; the display and the analyser menu
+  // also as pointers.
   int backgroundControl = -1, largeBackgroundControl = -1;
   int scopeControl = -1;
+  IScope* scope = nullptr;
+  IAnalyzerMenu* analyserMenu = nullptr;
+  BandControlSet bandControls[pellinor::kBands];
+  int curveToggleControls[5] = {-1, -1, -1, -1, -1};
+  // EQ zoom out, EQ zoom in, frequency zoom out, frequency zoom in, view reset.
+  int displayButtonControls[5] = {-1, -1, -1, -1, -1};
+  int analyserResetControl = -1;
+  // Per meter: bar, maximum marker, maximum text, over lamp.
+  int meterControls[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
 
  private:
   // What one parameter change asks the tail to redesign: band -1 all bands.
@@ -235,10 +282,13 @@ class Pellinor : public IFxWrapper, public IFxPathes, public IFxPresetmanager, p
   };
   void DeclareParameters();
   void ApplyBandParameterChange(int index, ChangeWork& work);
+  // A band's solo switched on by the user switches every other band's off.
+  void SoloExclusively(int band);
+  void ApplyEditorCommand(int index, ChangeWork& work);
+  void ApplyScopeEvent(ChangeWork& work);
   void ChangeOversampling(int factor, ChangeWork& work);
   void ChangeFilterMode(int mode, ChangeWork& work);
   void EnterParameter(int index, double plain);
-  void RebuildReferenceCurve() noexcept;
   void RunDueCapture();
 
   bool inParameterChange = false;  // the re-entrancy guard of the parameter-change operation

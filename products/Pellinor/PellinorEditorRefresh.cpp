@@ -1,9 +1,27 @@
-// What the editor does on its timer: the pending resize, the deferred reference capture and the
-// redraw of what processing and parameter changes asked for.
+// What the editor does on its timer: the pending resize, the deferred reference capture, the
+// view and display options that parameter changes asked for, and the meters the audio thread
+// handed over.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "framework/core/IScopedLock.h"
 #include "framework/graphics/core/IGraphics.h"
+#include "framework/graphics/scope/IScope.h"
 #include "products/Pellinor/Pellinor.h"
 
 using namespace pellinor;
+
+namespace {
+
+// The meters' span in dB.
+constexpr double kMeterFloorDb = -60.0, kMeterTopDb = 12.0;
+
+double MeterPosition(double db) {
+  return (std::clamp(db, kMeterFloorDb, kMeterTopDb) - kMeterFloorDb) / (kMeterTopDb - kMeterFloorDb);
+}
+
+}  // namespace
 
 void Pellinor::GuiRefreshTick(IBounds*) {
   ApplyPendingResize(editor);
@@ -14,7 +32,34 @@ void Pellinor::GuiRefreshTick(IBounds*) {
     captureState = kCaptureDue;
   }
   if (captureState == kCaptureDue) RunDueCapture();
-  displayUpdateDue.exchange(false);
+  if (editorViewDue.exchange(false)) {
+    IScopedLock lock(&instanceLock);
+    RefreshDisplayControls();
+  }
+  if (scopeSettingsDue.exchange(false)) ApplyScopeSettings();
+  const bool audio = meterHandover.Fetch();
+  if (displayUpdateDue.exchange(false) || audio) {
+    UpdateMeterDisplays();
+    if (scope) scope->needsRedraw = true;
+  }
+}
+
+void Pellinor::UpdateMeterDisplays() {
+  if (!editor || meterControls[0] < 0) return;
+  const MainMeterReadings& readings = meterHandover.Current();
+  for (int side = 0; side < 2; ++side) {
+    const int* meter = meterControls + 4 * side;
+    editor->SetControlValue(meter[0], MeterPosition(readings.levelDb[side]));
+    const double held = readings.maximumDb[side];
+    editor->SetControlValue(meter[1], 1.0 - MeterPosition(held));
+    char text[32];
+    if (held > -144.0)
+      std::snprintf(text, sizeof text, "%.1lf", std::floor(held * 10.0 + 0.5) / 10.0);
+    else
+      std::snprintf(text, sizeof text, "-inf");
+    editor->GetControl(meter[2])->SetText(text);
+    editor->SetControlValue(meter[3], readings.clipLamp[side]);
+  }
 }
 
 void Pellinor::ArmReferenceCapture(const char* path) {
@@ -30,4 +75,5 @@ void Pellinor::RunDueCapture() {
   if (editor) editor->ShowMessageBox(capturePath.Get(), captureMessage.Get(), 0);
   captureState = kCaptureIdle;
   capturePath.Set("");
+  scopeSettingsDue = true;
 }

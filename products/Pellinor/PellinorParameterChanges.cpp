@@ -4,10 +4,13 @@
 // guard), and it reads their values back.
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "framework/core/HostIdentification.h"
 #include "framework/core/IScopedLock.h"
 #include "framework/graphics/core/IGraphics.h"
+#include "framework/graphics/menus/IAnalyzerMenu.h"
+#include "framework/graphics/scope/IScope.h"
 #include "products/Pellinor/Pellinor.h"
 
 using namespace pellinor;
@@ -54,6 +57,8 @@ void Pellinor::ApplyBandParameterChange(int index, ChangeWork& work) {
     case kFilterActive:
       if (!store(bands.active[b], whole)) return;
       resetAll();
+      // The curves shown follow the bands the user switches.
+      if (IsEditorGesture(index)) bandEditor.SyncChannelModeDisplayParams(b);
       // A band switched on is designed whatever its state was while it was off.
       work.dsp = work.display = true;
       return;
@@ -65,6 +70,7 @@ void Pellinor::ApplyBandParameterChange(int index, ChangeWork& work) {
     case kFilterSource:
       if (!store(bands.channelMode[b], whole)) return;
       resetAll();
+      if (IsEditorGesture(index)) bandEditor.SyncChannelModeDisplayParams(b);
       break;
     case kFilterSlope:
       if (!store(bands.slope[b], whole)) return;
@@ -81,21 +87,121 @@ void Pellinor::ApplyBandParameterChange(int index, ChangeWork& work) {
       break;
     case kFilterSolo:
       if (!store(bands.solo[b], whole)) return;
-      // The user solos one band at a time: every other one is switched off as if by the user.
       // A host's change or a state read keeps the solos it carries, so states round trip.
-      if (whole == 1 && IsEditorGesture(index)) {
-        for (int i = 0; i < kBands; ++i) {
-          if (i == b || bands.solo[i] == 0) continue;
-          EnterParameter(BandParam(i, kFilterSolo), 0.0);
-          bands.solo[i] = Whole(ParameterAt(BandParam(i, kFilterSolo))->value);
-        }
-      }
+      if (whole == 1 && IsEditorGesture(index)) SoloExclusively(b);
       work.dsp = IsFirMode(mirror.filterMode);
       work.band = -1;
       return;
   }
   work.display = true;
   work.dsp = bands.active[b] != 0;
+}
+
+void Pellinor::SoloExclusively(int band) {
+  // The user solos one band at a time: every other one is switched off as if by the user.
+  for (int i = 0; i < kBands; ++i) {
+    if (i == band || bands.solo[i] == 0) continue;
+    EnterParameter(BandParam(i, kFilterSolo), 0.0);
+    bands.solo[i] = Whole(ParameterAt(BandParam(i, kFilterSolo))->value);
+  }
+}
+
+void Pellinor::ApplyScopeEvent(ChangeWork& work) {
+  const EqBandEdit edit = DispatchScopeEvent();
+  if (!edit.Any()) return;
+  work.display = work.display || edit.displayChanged;
+  work.dsp = work.dsp || edit.dspChanged;
+  // A new type, channel, slope or state rings through the others' history too.
+  for (int i = 0; i < kBands; ++i) {
+    processingFilterA[i].Reset();
+    processingFilterB[i].Reset();
+  }
+  work.band = edit.band;
+  GreyUnusedBandControls();
+}
+
+void Pellinor::ApplyEditorCommand(int index, ChangeWork& work) {
+  // The buttons' and menus' commands act for the user's press only; the display reports every
+  // event, pressed or not.
+  if (index == kCodeScope) {
+    ApplyScopeEvent(work);
+    return;
+  }
+  if (index == kCodeRebuildPresetList) {
+    RebuildPresetList(false);
+    return;
+  }
+  if (index == kCodeSaveDefaultPreset) {
+    SaveDefaultPreset(FormatDataFolder().Get());
+    return;
+  }
+  if (index == kCodeResetAnalysers) {
+    preAnalyser.Reset();
+    postAnalyser.Reset();
+    return;
+  }
+  if (!editor || !editor->mouseDown) return;
+  auto resetToDefault = [this](int param, double& value) {
+    value = bandEditor.EnterPlainAsEdit(param, ParameterAt(param)->defaultValue);
+  };
+  switch (index) {
+    case kCodeSaveReference:
+    case kCodeLoadReference: {
+      HeapString path;
+      if (!analyserMenu) break;
+      if (index == kCodeSaveReference) {
+        analyserMenu->GetSaveFileName(&path);
+        // A cancelled dialog leaves no path and touches no file.
+        if (*path.Get() && !WriteReferenceSpectrumFile(path.Get())) editor->ShowMessageBox(path.Get(), "Error Save", 0);
+        break;
+      }
+      analyserMenu->GetLoadFileName(&path);
+      const char* dot = std::strrchr(path.Get(), '.');
+      if (!dot || std::strchr(dot, '/')) break;
+      if (std::strcmp(dot, ".ref") == 0) {
+        if (!ReadReferenceSpectrumFile(path.Get())) editor->ShowMessageBox(path.Get(), "Error Load", 0);
+        editorViewDue = true;
+      } else if (std::strcmp(dot, ".wav") == 0 || std::strcmp(dot, ".aiff") == 0) {
+        ArmReferenceCapture(path.Get());
+      }
+      break;
+    }
+    case kCodeResetView:
+    case kCodeViewReset:
+      bandEditor.ResetFrequencyView();
+      resetToDefault(kGScale, mirror.gScale);
+      bandEditor.ResetEqScaleView();
+      if (index == kCodeResetView) {
+        bandEditor.ResetGainView();
+        resetToDefault(kSpectrumSlope, mirror.spectrumSlope);
+        if (scope) scope->spectrumTilt = mirror.spectrumSlope;
+      }
+      bandEditor.ShowView();
+      work.display = true;
+      work.band = -1;
+      break;
+    case kCodeFirstMeter + 2:
+    case kCodeFirstMeter + 3:
+    case kCodeFirstMeter + 6:
+    case kCodeFirstMeter + 7:
+      // A click on either meter's maximum text or over lamp resets both.
+      mainMeters.meterA.Reset();
+      mainMeters.meterB.Reset();
+      break;
+    case kCodeEqZoomOut:
+    case kCodeEqZoomIn: {
+      const bool zoomIn = index == kCodeEqZoomIn;
+      StepEqScale(zoomIn);
+      if (mirror.linkEq != 0) bandEditor.StepGainScale(zoomIn);
+      break;
+    }
+    case kCodeFrequencyZoomOut:
+    case kCodeFrequencyZoomIn:
+      // Out shows more of the range: the shown share grows.
+      bandEditor.ZoomFrequencyView(index == kCodeFrequencyZoomIn);
+      break;
+    default: break;
+  }
 }
 
 void Pellinor::ChangeOversampling(int factor, ChangeWork& work) {
@@ -140,6 +246,11 @@ void Pellinor::ApplyParameterChange(int index) {
     ApplyBandParameterChange(index, work);
   } else if (index >= kShowCurveAll && index <= kShowCurveSide) {
     m.showCurve[index - kShowCurveAll] = whole;
+    // With Shift the user's choice is the only curve shown.
+    if (IsEditorGesture(index) && editor->lastKeys.S) {
+      bandEditor.ClearChannelModeDisplayParams();
+      m.showCurve[index - kShowCurveAll] = Whole(bandEditor.EnterPlainAsEdit(index, 1.0));
+    }
   } else {
     switch (index) {
       case kGuiScale:
@@ -174,7 +285,7 @@ void Pellinor::ApplyParameterChange(int index) {
         break;
       case kPhase: m.phase = whole; break;
       case kOutputGain: m.outputGain = v; break;
-      case kShowReference: m.showReference = whole; RefreshDisplayControls(); break;
+      case kShowReference: m.showReference = whole; editorViewDue = true; break;
       case kRefAgv: m.refAgv = Rounded(v, 10.0); break;
       case kAnalyzerShowGrid: m.analyzerShowGrid = whole; break;
       case kAnalyzerSpeed:
@@ -184,11 +295,14 @@ void Pellinor::ApplyParameterChange(int index) {
       case kShowAddEqCurves: m.showAddEqCurves = whole; break;
       case kShowMusicalNote: m.showMusicalNote = whole; break;
       case kEqCheatSheet: m.eqCheatSheet = whole; break;
-      case kLargeScope: m.largeScope = whole; RefreshDisplayControls(); break;
-      case kLinkEq: m.linkEq = whole; RefreshDisplayControls(); break;
+      case kLargeScope: m.largeScope = whole; editorViewDue = true; break;
+      case kLinkEq: m.linkEq = whole; editorViewDue = true; break;
       case kEqScale: m.eqScale = v; break;
       case kSmoothSpectrumCurve: m.smoothSpectrumCurve = whole; break;
-      case kShowOnlySelectedCurve: m.showOnlySelectedCurve = whole; break;
+      case kShowOnlySelectedCurve:
+        m.showOnlySelectedCurve = whole;
+        if (IsEditorGesture(index)) bandEditor.SyncChannelModeDisplayParams(-1);
+        break;
       case kShowMax: m.showMax = whole; break;
       case kHiResAnalyzer:
         if (whole != m.hiResAnalyzer) {
@@ -207,7 +321,7 @@ void Pellinor::ApplyParameterChange(int index) {
       case kMainMeterChannelMode:
         m.mainMeterChannelMode = whole;
         SetUpMainMeters(mainMeters, m.mainMeterMode, sampleRate);
-        RefreshDisplayControls();
+        editorViewDue = true;
         break;
       case kFennickLiteMode:
         m.fennickLiteMode = whole;
@@ -217,25 +331,17 @@ void Pellinor::ApplyParameterChange(int index) {
         m.toggleTooltips = whole;
         if (editor) editor->tooltips = whole != 0;
         break;
-      case kCodeRebuildPresetList: RebuildPresetList(false); break;
-      case kCodeSaveDefaultPreset: SaveDefaultPreset(FormatDataFolder().Get()); break;
-      case kCodeResetAnalysers:
-        preAnalyser.Reset();
-        postAnalyser.Reset();
+      default:
+        if (index >= kCodeScope) ApplyEditorCommand(index, work);
         break;
-      // A click on either meter's maximum text or over lamp.
-      case kCodeFirstMeter + 2:
-      case kCodeFirstMeter + 3:
-      case kCodeFirstMeter + 6:
-      case kCodeFirstMeter + 7:
-        mainMeters.meterA.Reset();
-        mainMeters.meterB.Reset();
-        break;
-      default: break;
     }
   }
 
-  if (work.display) DesignDisplayFilters(work.band);
+  if (work.display) {
+    DesignDisplayFilters(work.band);
+    GreyUnusedBandControls();
+    if (scope) scope->InvalidateResponses();
+  }
   if (work.dsp) {
     DesignProcessingFilters(work.band, true, work.filtersReset);
     firRebuildDue = firRebuildDue || (IsFirMode(m.filterMode) && !work.kernelsBuilt);
@@ -246,6 +352,8 @@ void Pellinor::ApplyParameterChange(int index) {
   ReportLatencyForHosts(pluginLatency);
   inParameterChange = false;
   displayUpdateDue = true;
+  // The display shows the change at the editor's next tick.
+  scopeSettingsDue = true;
 }
 
 void Pellinor::ReportLatencyForHosts(int samples) {

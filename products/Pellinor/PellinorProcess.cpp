@@ -141,6 +141,8 @@ void Pellinor::SetUpAnalysers() {
   ApplyAnalyserSpeed();
   preAnalyser.SetInputDelay(std::min(kAnalyserDelayCapacity, pluginLatency));
   postAnalyser.SetInputDelay(0);
+  // The reference follows the analyser's bins.
+  RebuildReferenceCurve();
 }
 
 void Pellinor::ApplyAnalyserSpeed() {

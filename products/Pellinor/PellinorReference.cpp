@@ -14,12 +14,16 @@ void Pellinor::AllocateReference() {
   reference.bandCount = kReferenceBandCount;
   reference.bandFrequencies = std::make_unique<double[]>(kReferenceBandCount);
   reference.bandLevels = std::make_unique<double[]>(kReferenceBandCount);
+  // Room for the bins of either resolution, so that the display never reads a freed curve.
   reference.curveLength = preAnalyser.bins;
-  reference.curve = std::make_unique<double[]>(static_cast<size_t>(preAnalyser.bins));
+  reference.curve = std::make_unique<double[]>(static_cast<size_t>(kHiResAnalyserBins));
   reference.ready = false;
 }
 
 void Pellinor::RebuildReferenceCurve() noexcept {
+  // The curve over the pre-filter analyser's bins, at its resolution and the rate.
+  if (!reference.curve) return;
+  reference.curveLength = std::min(preAnalyser.bins, kHiResAnalyserBins);
   ResampleReferenceCurve(reference.bandFrequencies.get(), reference.bandLevels.get(), reference.bandCount,
                          reference.curve.get(), reference.curveLength, sampleRate);
 }

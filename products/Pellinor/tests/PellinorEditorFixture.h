@@ -37,6 +37,27 @@ class PellinorEditorTest : public PellinorTest {
     window = nullptr;
   }
   void Ticks(int count) { platform::AdvanceClock(20 * count); }
+  void Press(int x, int y, platform::MouseButton button = platform::MouseButton::Left) {
+    platform::InjectButton(*window, button, true, x, y);
+  }
+  void Release(int x, int y, platform::MouseButton button = platform::MouseButton::Left) {
+    platform::InjectButton(*window, button, false, x, y);
+  }
+  void Click(int x, int y, platform::MouseButton button = platform::MouseButton::Left) {
+    Press(x, y, button);
+    Release(x, y, button);
+  }
+  void Drag(int x, int y, int dx, int dy) {
+    platform::InjectMouseMove(*window, x, y);
+    Press(x, y);
+    platform::InjectMouseMove(*window, x + dx, y + dy);
+    Release(x + dx, y + dy);
+  }
+  void Wheel(int x, int y, int notches) {
+    platform::InjectMouseMove(*window, x, y);
+    platform::InjectWheel(*window, x, y, notches * 120);
+  }
+  void Hover(int x, int y) { platform::InjectMouseMove(*window, x, y); }
   platform::HeadlessBackend& Backend() { return *platform::Headless(); }
   IControl* Control(int index) const { return graphics->GetControl(index); }
   double Value(int index) const { return plugin->ParameterAt(index)->value; }

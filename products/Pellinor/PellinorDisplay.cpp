@@ -1,0 +1,236 @@
+// The EQ display: its options from the view parameters, the analyser and reference data it
+// draws, the band responses, and what a gesture on it or a band-menu choice does. Every change
+// is entered through the editor, so it reaches the host as an edit; the band and view values are
+// read back by the band editor, since the parameter-change operation that runs the gesture
+// ignores the changes it makes itself.
+#include <algorithm>
+
+#include "framework/core/IScopedLock.h"
+#include "framework/dsp/EqBandResponses.h"
+#include "framework/graphics/core/IGraphics.h"
+#include "framework/graphics/scope/IScope.h"
+#include "products/Pellinor/Pellinor.h"
+
+using namespace pellinor;
+
+EqBandEditor Pellinor::MakeBandEditor() {
+  EqBandLayout layout;
+  layout.firstIndex = kFilterActive;
+  layout.stride = kFilterParams;
+  layout.bandCount = kBands;
+  EqViewLayout view;
+  view.frequencyScale = {kFScale, &mirror.fScale};
+  view.frequencyOffset = {kFOffset, &mirror.fOffset};
+  view.gainScale = {kGScale, &mirror.gScale};
+  view.dbOffset = {kDbOffset, &mirror.dbOffset};
+  view.eqScale = {kEqScale, &mirror.eqScale};
+  view.linkEq = kLinkEq;
+  view.showCurve = kShowCurveAll;
+  view.showCurveFlags = mirror.showCurve;
+  view.showOnlySelected = kShowOnlySelectedCurve;
+  return EqBandEditor(*this, layout,
+                      {bands.active, bands.type, bands.channelMode, bands.slope, bands.gain, bands.frequency, bands.q,
+                       bands.solo},
+                      view);
+}
+
+void Pellinor::ApplyScopeSettings() {
+  if (!scope) return;
+  IScopedLock lock(&instanceLock);
+  const PellinorMirrors& m = mirror;
+  IScope& s = *scope;
+  s.sampleRate = sampleRate;
+  s.curveActive = m.ab != 0;
+  s.showSourceA = m.preFilterSpectrum;
+  s.showSourceB = m.postFilterSpectrum;
+  s.analyserMode = m.smoothSpectrumCurve;  // smoothed bins, the twelfth-octave points, every bin
+  s.spectrumTilt = m.spectrumSlope;
+  s.showReference = m.showReference != 0 && reference.ready;
+  s.referenceDifference = m.deltaSpectrum;
+  s.replaceBWithEq = m.predictivePostSpectrum;
+  s.gridShown = m.analyzerShowGrid;
+  s.bandCurvesShown = m.showAddEqCurves;
+  s.noteReadout = m.showMusicalNote;
+  s.cheatSheetIndex = m.eqCheatSheet;
+  s.peakReadoutMode = m.frequencyTracking;
+  s.colourStripMode = m.spectrogramMode;
+  std::copy(std::begin(m.showCurve), std::end(m.showCurve), s.channelCurveShown);
+  // The maximum as a line, then the live spectrum, or at "AVG" the running mean.
+  const bool averaging = m.analyzerSpeed >= kAnalyzerSpeedAverage;
+  s.sourceChannel[0] = m.showMax != 0;
+  s.sourceChannel[1] = !averaging;
+  s.sourceChannel[2] = averaging;
+  s.SetReferenceLevel(m.refAgv);
+  bandEditor.ShowView();
+  s.UpdateBandHandles();
+}
+
+void Pellinor::LinkScopeToAnalysers() {
+  // Under the lock: a set-up for another rate or resolution changes which arrays and how long.
+  IScopedLock lock(&instanceLock);
+  auto link = [](ScopeSource& source, const CSpectrumAnalyser& analyser) {
+    source.pointCount = analyser.enabled && analyser.displayFrequencies ? analyser.displayCount : 0;
+    source.pointFrequencies = analyser.displayFrequencies;
+    source.pointLevels[0] = analyser.holdCurve;
+    source.pointLevels[1] = analyser.liveCurve;
+    source.pointLevels[2] = analyser.averageCurve;
+    source.binCount = analyser.smoothed ? analyser.bins : 0;
+    source.binLevels[0] = analyser.hold;
+    source.binLevels[1] = analyser.smoothed;
+    source.binLevels[2] = analyser.average;
+  };
+  link(scope->sourceA, preAnalyser);
+  link(scope->sourceB, postAnalyser);
+  if (reference.ready)
+    scope->SetReference(reference.bandCount, reference.bandFrequencies.get(), reference.bandLevels.get(),
+                        reference.curveLength, reference.curve.get());
+  else
+    scope->SetReference(0, nullptr, nullptr, 0, nullptr);
+  // The band filters as the responses read them, copied once a paint.
+  std::copy(std::begin(displayFilterA), std::end(displayFilterA), std::begin(paintedFilters));
+  paintedBands = bands;
+  paintedRate = sampleRate;
+}
+
+void Pellinor::ScopePrePaint(void* plugin, IGraphics*) {
+  Pellinor* self = static_cast<Pellinor*>(plugin);
+  {
+    IScopedLock lock(&self->instanceLock);
+    for (CSpectrumAnalyser* analyser : {&self->preAnalyser, &self->postAnalyser}) {
+      analyser->ProcessPending();
+      analyser->ComputeCurves();
+    }
+  }
+  self->LinkScopeToAnalysers();
+}
+
+double Pellinor::ScopeResponse(void* plugin, double frequency, int channel, int band) {
+  const Pellinor* self = static_cast<const Pellinor*>(plugin);
+  const CEqBandFilter* filters[kBands];
+  for (int b = 0; b < kBands; ++b) filters[b] = &self->paintedFilters[b];
+  const EqBandState& s = self->paintedBands;
+  const EqBandSet set{kBands, s.active, s.solo, s.channelMode, filters};
+  return SumBandResponsesDb(set, self->paintedRate, frequency, channel, band);
+}
+
+EqBandEdit Pellinor::DispatchScopeEvent() {
+  EqBandEdit result;
+  if (!scope || !editor) return result;
+  IScope& s = *scope;
+  const bool shift = editor->lastKeys.S, control = editor->lastKeys.C, alt = editor->lastKeys.A;
+  const bool none = !shift && !control && !alt, all = shift && control && alt;
+  const int band = s.hitBand;
+  const bool onBand = band >= 0 && band < kBands;
+  const bool background = !onBand && s.graphClick != 0;
+  const bool linked = mirror.linkEq != 0;
+  EqBandEditor& edit = bandEditor;
+  auto menuCommand = [&] {
+    switch (s.menuAction) {
+      case 0: result.Merge(edit.ToggleSelectedBandActive()); break;
+      case 1: result.Merge(edit.SetSelectedBandType(s.menuValue)); break;
+      case 2: result.Merge(edit.SetSelectedBandChannelMode(s.menuValue)); break;
+      case 3: result.Merge(edit.SetSelectedBandSlope(s.menuValue)); break;
+      case 4: result.Merge(edit.ResendSelectedBand()); break;
+      case 5: result.Merge(edit.InvertSelectedBandGain()); break;
+      case 6: result.Merge(edit.InvertAllBandGains()); break;
+      case 7: result.Merge(edit.MoveSelectedBandOut()); break;
+      case 8:
+        edit.ToggleSelectedBandSolo();
+        if (bands.solo[band] == 1) SoloExclusively(band);
+        result.Merge(EqBandEdit{IsFirMode(mirror.filterMode), false, -1});
+        break;
+      default: return;
+    }
+  };
+  auto listen = [&] {
+    s.highlightMode = 1;
+    StartBandListen(s.mouseFrequency, s.mouseDb);
+  };
+  // The zone's scale stepped: the frequency axis zooms, the level axes scroll, linked together.
+  auto stepZone = [&] {
+    if (s.bottomStripFlag) {
+      edit.ZoomFrequencyViewByWheel();
+    } else if (s.leftStripFlag) {
+      edit.ScrollGainScale();
+      if (linked) edit.ScrollEqScale();
+    } else if (s.rightStripFlag) {
+      edit.ScrollEqScale();
+      if (linked) edit.ScrollGainScale();
+    }
+  };
+
+  if (s.leftButton) {
+    if (onBand && shift && control) {
+      menuCommand();
+    } else if (onBand && !shift) {
+      if (!control && !alt) edit.SyncChannelModeDisplayParams(band);
+    } else if (background && !shift) {
+      if (control) {
+        listen();
+      } else if (alt) {
+        if (s.bottomStripFlag) {
+          edit.ResetFrequencyView();
+        } else if (s.leftStripFlag) {
+          edit.ResetGainView();
+          if (linked) edit.ResetEqScaleView();
+        } else if (s.rightStripFlag) {
+          edit.ResetEqScaleView();
+          if (linked) edit.ResetGainView();
+        }
+      } else {
+        edit.SyncChannelModeDisplayParams(-1);
+      }
+    }
+  } else if (s.rightButton) {
+    if (onBand && none) menuCommand();
+  } else if (s.doubleClick) {
+    if (onBand && !shift) {
+      if (control)
+        result.Merge(edit.ResendSelectedBand());
+      else if (!alt)
+        result.Merge(edit.ToggleSelectedBandActive());
+    }
+  } else if (s.dragging) {
+    if (onBand && !all) {
+      if (control) {
+        result.Merge(edit.DragBandFrequency(shift));
+      } else if (alt) {
+        result.Merge(edit.DragBandGainOrQ(shift));
+      } else {
+        result.Merge(edit.DragBandGainOrQ(shift));
+        result.Merge(edit.DragBandFrequency(shift));
+      }
+    } else if (background) {
+      if (shift) {
+        stepZone();
+      } else if (control) {
+        listen();
+      } else if (!alt) {
+        edit.ScrollFrequencyView();
+        edit.ScrollGainView();
+      }
+    }
+  } else if (s.wheel) {
+    if (onBand && !all) {
+      if (control && shift)
+        result.Merge(edit.StepBandType());
+      else if (control)
+        result.Merge(edit.StepBandChannelMode());
+      else if (shift)
+        result.Merge(edit.WheelBandQ(true));
+      else if (alt)
+        result.Merge(edit.StepBandSlope());
+      else
+        result.Merge(edit.WheelBandQ(false));
+    } else if (background && none) {
+      stepZone();
+    }
+  } else if (s.hover) {
+    // The column of the band under the pointer lights up.
+    for (int b = 0; b < kBands; ++b) editor->SetControlValue(bandControls[b].frame, b == band ? 1.0 : 0.0);
+  } else if (s.release) {
+    s.highlightMode = 0;
+    StopBandListen();
+  }
+  return result;
+}
