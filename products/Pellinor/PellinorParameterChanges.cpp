@@ -66,6 +66,7 @@ void Pellinor::ApplyBandParameterChange(int index, ChangeWork& work) {
       // The parameter ends at 15, so the engine never sees the codes above it.
       if (!store(bands.type[b], whole > 16 ? 0 : whole)) return;
       resetAll();
+      GreyUnusedBandControls();
       break;
     case kFilterSource:
       if (!store(bands.channelMode[b], whole)) return;
@@ -339,7 +340,6 @@ void Pellinor::ApplyParameterChange(int index) {
 
   if (work.display) {
     DesignDisplayFilters(work.band);
-    GreyUnusedBandControls();
     if (scope) scope->InvalidateResponses();
   }
   if (work.dsp) {
