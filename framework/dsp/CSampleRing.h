@@ -18,4 +18,22 @@ struct CSampleRing {
     if (++position >= length) position = 0;
     return out;
   }
+  // Process over a block, in place.
+  void ProcessBlock(double* x, int frames) noexcept {
+    if (length == 0) return;
+    for (int i = 0; i < frames; ++i) {
+      const double out = data[position];
+      data[position] = x[i];
+      if (++position >= length) position = 0;
+      x[i] = out;
+    }
+  }
+  // Process over a block whose outputs nobody reads: the ring only takes the samples in.
+  void Write(const double* x, int frames) noexcept {
+    if (length == 0) return;
+    for (int i = 0; i < frames; ++i) {
+      data[position] = x[i];
+      if (++position >= length) position = 0;
+    }
+  }
 };

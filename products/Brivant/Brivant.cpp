@@ -45,8 +45,9 @@ Brivant::Brivant(void* hostContext)
   // itself in its documents, so that the two builds refuse each other's.
   xmlState = true;
   SetProductStrings("Quenfield", kEffectName, kVersionText);
-  // The noise stage, the saturation's drift and the component tolerances draw from it.
+  // The saturation's drift, the component tolerances and the noise stage's seed draw from it.
   platform::SeedRandom(static_cast<uint32_t>(std::clock()));
+  noiseRandom.Seed(static_cast<uint32_t>(platform::Random()));
 
   hostRate = sampleRate;
   hostBlockSize = blockSize;

@@ -30,6 +30,7 @@
 #include "framework/dsp/CSampleRing.h"
 #include "framework/formats/FxWrapper.h"
 #include "framework/graphics/core/IFxGUIScale.h"
+#include "platform/os/Random.h"
 #include "products/Brivant/BrivantMeters.h"
 #include "products/Brivant/BrivantModules.h"
 #include "products/Brivant/BrivantParameters.h"
@@ -119,11 +120,11 @@ class Brivant : public IFxWrapper, public IFxPathes, public IFxPresetmanager, pu
   void AlignDelayRings();
   void RunModuleChain(const double* const* inputs, double* const* outputs, int frames, int inputCount,
                       int outputCount) noexcept;
-  void ProcessModuleChainSample(double& left, double& right, double sideA, double sideB) noexcept;
-  // Once per processed sample: every 25 ms of audio the meter read-outs are published.
-  void UpdateMeterDisplays() noexcept {
-    if (++meterRefreshCounter < meterRefreshPeriod) return;
-    meterRefreshCounter = 0;
+  // After each piece of processed samples: every 25 ms of audio the meter read-outs are published.
+  void UpdateMeterDisplays(int frames) noexcept {
+    meterRefreshCounter += frames;
+    if (meterRefreshCounter < meterRefreshPeriod) return;
+    meterRefreshCounter %= meterRefreshPeriod;
     PublishMeterReadings();
   }
   void PublishMeterReadings() noexcept;
@@ -187,6 +188,9 @@ class Brivant : public IFxWrapper, public IFxPathes, public IFxPresetmanager, pu
   CStripSaturator saturator[2];
   CSoftClipCurve clipCurve[2];
   double noiseAmplitude[2] = {};
+  // The noise stage's own generator: its sequence does not depend on how often the saturation
+  // draws from the shared one in between, so blocks of any length give the same noise.
+  platform::CrtRandom noiseRandom;
   LiteLoudnessMatcher levelMatch{8.685889638065037};  // the level difference in dB: 20 / ln 10
   CSampleRing bypassRing[2];
   int alignedDelay = -1;  // what the matcher's and the bypass rings' delay were set to
@@ -220,10 +224,14 @@ class Brivant : public IFxWrapper, public IFxPathes, public IFxPresetmanager, pu
   // Per block: which modules run (on, and soloed when any is), their placements.
   void PrepareChain(int chainOutputs) noexcept;
   bool SideChainInUse() const noexcept;  // a dynamics module listens to the side-chain inputs
-  void RunDynamicsModule(int module, double& left, double& right, double sideA, double sideB) noexcept;
-  void RunEqModule(int eqIndex, double& left, double& right) noexcept;
-  void RunLimiterModule(int index, double& left, double& right) noexcept;
-  void FinishSample(double& left, double& right, double inLeft, double inRight) noexcept;
+  // Each step over a piece of n samples in `piece`, in place.
+  void ProcessPiece(int n) noexcept;
+  void RunDynamicsModule(int module, int n) noexcept;
+  void RunEqModule(int eqIndex, int n) noexcept;
+  void RunLimiterModule(int index, int n) noexcept;
+  // Level match, output volume, clip, the output meters' inputs, the monitor's placement and
+  // the total gain-reduction meters.
+  void FinishPiece(int n) noexcept;
   void PublishHostGainReduction() noexcept;
 
   // What the chain reads per sample, worked out once a block.
@@ -241,14 +249,20 @@ class Brivant : public IFxWrapper, public IFxPathes, public IFxPresetmanager, pu
     bool monitorInPlace = false;
     bool phaseInvert[2] = {};
   } chain;
-  // The main meters' inputs (In left, In right, Out left, Out right) of a piece of a block, fed to
-  // the meters after the piece, a pair at a time, so that the two meters' work overlaps. A piece
-  // is a whole number of host samples at every factor.
-  static constexpr int kMeterPiece = 256;
-  double meterInputs[4][kMeterPiece] = {};
-  int meterFrame = 0;  // where the current sample's go
+  // The chain runs module after module over pieces of a block. A piece is a whole number of host
+  // samples at every factor (the main meters take every factor-th sample).
+  static constexpr int kPiece = 256;
+  static constexpr int kEqSeriesCapacity = 64;  // sections of the cuts and five bands in series
+  struct PieceBuffers {
+    double left[kPiece], right[kPiece];  // the chain's pair, in place
+    double sideA[kPiece], sideB[kPiece];
+    double inLeft[kPiece], inRight[kPiece];  // after the input volume: the level match's reference
+    double detA[kPiece], detB[kPiece];       // a module's detector pair, or a placed EQ's pair
+    double monitor[2][kPiece];               // the detector pair of the module whose monitor is heard
+    double meterIn[4][kPiece];               // In left, In right, Out left, Out right
+    double gainTrace[brivant::kSettingsModules][kPiece];  // each module's gain, for the total gain meters
+  } piece{};
   void FeedMainMeters(int frames) noexcept;
-  // Set per sample by a dynamics module with its side-chain monitor on.
+  // Set for a piece by a dynamics module with its side-chain monitor on.
   bool monitorTaken = false;
-  double monitorPair[2] = {};
 };

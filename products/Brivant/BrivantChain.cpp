@@ -8,7 +8,6 @@
 
 #include "dsp/channelstrip/GainReductionMeters.h"
 #include "dsp/channelstrip/StereoPlacement.h"
-#include "platform/os/Random.h"
 #include "products/Brivant/Brivant.h"
 
 using namespace brivant;
@@ -94,165 +93,228 @@ void Brivant::RunModuleChain(const double* const* in, double* const* out, int n,
   }
   double* outL = out[0];
   double* outR = outCh >= 2 ? out[1] : nullptr;
-  for (int start = 0; start < n; start += kMeterPiece) {
-    const int end = std::min(n, start + kMeterPiece);
-    for (int i = start; i < end; ++i) {
-      double left = Finite(l[i]), right = Finite(r[i]);
-      if (chain.bypass) {
-        left = bypassRing[0].Process(left);
-        right = bypassRing[1].Process(right);
-      } else {
-        // The rings stay current, so that bypass switched on gives the delayed input at once.
-        bypassRing[0].Process(left);
-        bypassRing[1].Process(right);
-        meterFrame = i - start;
-        ProcessModuleChainSample(left, right, Finite(a[i]), Finite(b[i]));
-      }
-      outL[i] = left;
-      if (outR) outR[i] = right;
-      UpdateMeterDisplays();
+  PieceBuffers& w = piece;
+  // A piece is read whole before any of it is written: hosts may hand the same arrays in and out.
+  for (int start = 0; start < n; start += kPiece) {
+    const int len = std::min(n - start, kPiece);
+    for (int i = 0; i < len; ++i) {
+      w.left[i] = Finite(l[start + i]);
+      w.right[i] = Finite(r[start + i]);
     }
-    if (!chain.bypass) FeedMainMeters(end - start);
+    if (chain.bypass) {
+      bypassRing[0].ProcessBlock(w.left, len);
+      bypassRing[1].ProcessBlock(w.right, len);
+    } else {
+      for (int i = 0; i < len; ++i) {
+        w.sideA[i] = Finite(a[start + i]);
+        w.sideB[i] = Finite(b[start + i]);
+      }
+      // The rings stay current, so that bypass switched on gives the delayed input at once.
+      bypassRing[0].Write(w.left, len);
+      bypassRing[1].Write(w.right, len);
+      ProcessPiece(len);
+      FeedMainMeters(len);
+    }
+    std::copy(w.left, w.left + len, outL + start);
+    if (outR) std::copy(w.right, w.right + len, outR + start);
+    UpdateMeterDisplays(len);
   }
 }
 
 void Brivant::FeedMainMeters(int frames) noexcept {
   // The meters run at the host's rate: every factor-th processed sample (a piece holds a whole
-  // number of host samples), so their windows and their cost do not grow with the factor.
-  for (int pair = 0; pair < 4; pair += 2) {
-    for (int i = 0; i < frames; i += factor) {
-      mainMeter[pair].Feed(meterInputs[pair][i], 1);
-      mainMeter[pair + 1].Feed(meterInputs[pair + 1][i], 2);
-    }
+  // number of host samples), so their windows and their cost do not grow with the factor. The
+  // four are fed side by side, so that their recursions overlap.
+  const auto& x = piece.meterIn;
+  for (int i = 0; i < frames; i += factor) {
+    mainMeter[0].Feed(x[0][i], 1);
+    mainMeter[1].Feed(x[1][i], 2);
+    mainMeter[2].Feed(x[2][i], 1);
+    mainMeter[3].Feed(x[3][i], 2);
   }
 }
 
-void Brivant::ProcessModuleChainSample(double& left, double& right, double sideA, double sideB) noexcept {
+void Brivant::ProcessPiece(int n) noexcept {
+  PieceBuffers& w = piece;
   monitorTaken = false;
   if (chain.anySolo) {
     for (int l = 0; l < 2; ++l)
-      if (chain.soloDelay[l]) soloDelay[l].Process(left, right, sideA, sideB);
+      if (chain.soloDelay[l])
+        for (int i = 0; i < n; ++i) soloDelay[l].Process(w.left[i], w.right[i], w.sideA[i], w.sideB[i]);
   }
-  left *= inputGain[0];
-  right *= inputGain[1];
-  if (chain.phaseInvert[0]) left = -left;
-  if (chain.phaseInvert[1]) right = -right;
-  const double inLeft = left, inRight = right;
+  const double gainL = chain.phaseInvert[0] ? -inputGain[0] : inputGain[0];
+  const double gainR = chain.phaseInvert[1] ? -inputGain[1] : inputGain[1];
+  for (int i = 0; i < n; ++i) {
+    w.left[i] *= gainL;
+    w.right[i] *= gainR;
+  }
+  std::copy(w.left, w.left + n, w.inLeft);
+  std::copy(w.right, w.right + n, w.inRight);
   for (int r = 0; r < chain.runCount; ++r) {
     switch (chain.runs[r]) {
       case kInputMeter:
-        meterInputs[0][meterFrame] = left;
-        meterInputs[1][meterFrame] = right;
+        std::copy(w.left, w.left + n, w.meterIn[0]);
+        std::copy(w.right, w.right + n, w.meterIn[1]);
         break;
-      case kGate1: RunDynamicsModule(kDynGate1, left, right, sideA, sideB); break;
-      case kGate2: RunDynamicsModule(kDynGate2, left, right, sideA, sideB); break;
+      case kGate1: RunDynamicsModule(kDynGate1, n); break;
+      case kGate2: RunDynamicsModule(kDynGate2, n); break;
       case kNoise:
-        left += (platform::Random() / 32767.0 * 2 - 1) * noiseAmplitude[0];
-        right += (platform::Random() / 32767.0 * 2 - 1) * noiseAmplitude[1];
+        for (int i = 0; i < n; ++i) {
+          w.left[i] += (noiseRandom.Next() / 32767.0 * 2 - 1) * noiseAmplitude[0];
+          w.right[i] += (noiseRandom.Next() / 32767.0 * 2 - 1) * noiseAmplitude[1];
+        }
         break;
-      case kEq1: RunEqModule(0, left, right); break;
-      case kEq2: RunEqModule(1, left, right); break;
-      case kDeesser1: RunDynamicsModule(kDynDeesser1, left, right, sideA, sideB); break;
-      case kDeesser2: RunDynamicsModule(kDynDeesser2, left, right, sideA, sideB); break;
-      case kComp1: RunDynamicsModule(kDynComp1, left, right, sideA, sideB); break;
-      case kComp2: RunDynamicsModule(kDynComp2, left, right, sideA, sideB); break;
+      case kEq1: RunEqModule(0, n); break;
+      case kEq2: RunEqModule(1, n); break;
+      case kDeesser1: RunDynamicsModule(kDynDeesser1, n); break;
+      case kDeesser2: RunDynamicsModule(kDynDeesser2, n); break;
+      case kComp1: RunDynamicsModule(kDynComp1, n); break;
+      case kComp2: RunDynamicsModule(kDynComp2, n); break;
       case kSat:
-        left = saturator[0].Process(left);
-        right = saturator[1].Process(right);
+        for (int i = 0; i < n; ++i) w.left[i] = saturator[0].Process(w.left[i]);
+        for (int i = 0; i < n; ++i) w.right[i] = saturator[1].Process(w.right[i]);
         break;
-      case kLimit1: RunLimiterModule(0, left, right); break;
-      case kLimit2: RunLimiterModule(1, left, right); break;
+      case kLimit1: RunLimiterModule(0, n); break;
+      case kLimit2: RunLimiterModule(1, n); break;
     }
   }
-  FinishSample(left, right, inLeft, inRight);
+  FinishPiece(n);
 }
 
-void Brivant::RunDynamicsModule(int m, double& left, double& right, double sideA, double sideB) noexcept {
+void Brivant::RunDynamicsModule(int m, int n) noexcept {
   const SettingsModuleParams& p = kSettingsModuleParams[m];
   CPeakHoldDetector& detector = gainDetector[kModuleDetectors + m];
   if (!chain.active[p.solo]) {
-    Feed(detector, 0);
+    for (int i = 0; i < n; ++i) Feed(detector, 0);
     return;
   }
+  PieceBuffers& w = piece;
   const int32_t placement = chain.placement[p.solo];
-  double dL = left, dR = right;
-  if (mirror[p.sideChainFirst + kScMode] == 1) dL = sideA, dR = sideB;
-  sideChain[m].Process(dL, dR, true);
-  strip::PlacedPair audio = strip::Place(placement, left, right);
-  const strip::PlacedPair det = strip::Place(placement, dL, dR);
-  const bool stereo = audio.stereo;
-  double reduction = 0;
+  const bool external = mirror[p.sideChainFirst + kScMode] == 1;
+  const bool monitor = mirror[p.sideChainFirst + kScMonitor] != 0;
+  // The last module in slot order with its monitor on is heard: its detector pair.
+  double* detL = monitor ? w.monitor[0] : w.detA;
+  double* detR = monitor ? w.monitor[1] : w.detB;
+  std::copy(external ? w.sideA : w.left, (external ? w.sideA : w.left) + n, detL);
+  std::copy(external ? w.sideB : w.right, (external ? w.sideB : w.right) + n, detR);
+  monitorTaken |= monitor;
+  CSideChainFilter& filter = sideChain[m];
+  if (filter.lowCutOn || filter.highCutOn)
+    for (int i = 0; i < n; ++i) filter.Process(detL[i], detR[i], true);
+  double* gainTrace = chain.gainDisplay ? w.gainTrace[m] : nullptr;
+  auto run = [&](auto&& step) {
+    for (int i = 0; i < n; ++i) {
+      strip::PlacedPair audio = strip::Place(placement, w.left[i], w.right[i]);
+      const strip::PlacedPair det = strip::Place(placement, detL[i], detR[i]);
+      const double reduction = step(audio, det, i);
+      strip::Recombine(placement, audio, w.left[i], w.right[i]);
+      Feed(detector, reduction);
+    }
+  };
   switch (m) {
     case kDynGate1:
     case kDynGate2: {
       CStripGate& g = gate[m - kDynGate1];
-      if (stereo) {
-        g.Process(audio.a, audio.b, det.a, det.b);
-        audio.b = g.outB;
-      } else {
-        g.Process(audio.a, audio.a, det.a, det.a);
-      }
-      audio.a = g.outA;
-      reduction = strip::GateReduction(g.gain);
+      run([&](strip::PlacedPair& audio, const strip::PlacedPair& det, int) {
+        if (audio.stereo) {
+          g.Process(audio.a, audio.b, det.a, det.b);
+          audio.b = g.outB;
+        } else {
+          g.Process(audio.a, audio.a, det.a, det.a);
+        }
+        audio.a = g.outA;
+        return strip::GateReduction(g.gain);
+      });
       break;
     }
     case kDynComp1:
     case kDynComp2: {
       CStripCompressor& c = compressor[m - kDynComp1];
       const double mix = mirror[p.settingsFirst + 7];
-      // One channel is keyed by its own detector, as the gate and the de-esser are.
-      if (stereo)
-        c.Process(audio.a, audio.b, det.a, det.b, mix);
-      else
-        c.Process(audio.a, audio.a, det.a, det.a, mix);
-      audio.a = *c.outA;
-      if (stereo) audio.b = *c.outB;
-      reduction = strip::CompressorReduction(c.CoreGain());
+      run([&](strip::PlacedPair& audio, const strip::PlacedPair& det, int i) {
+        // One channel is keyed by its own detector, as the gate and the de-esser are.
+        if (audio.stereo)
+          c.Process(audio.a, audio.b, det.a, det.b, mix);
+        else
+          c.Process(audio.a, audio.a, det.a, det.a, mix);
+        audio.a = *c.outA;
+        if (audio.stereo) audio.b = *c.outB;
+        if (gainTrace) gainTrace[i] = c.CoreGain();
+        return strip::CompressorReduction(c.CoreGain());
+      });
       break;
     }
     default: {
       CStripDeesser& d = deesser[m - kDynDeesser1];
       const int32_t listen = static_cast<int32_t>(mirror[p.settingsFirst + 11]);
       const bool filterDetector = mirror[p.settingsFirst + 1] == 0;  // "Wide Band" off
-      if (stereo) {
-        d.Process(audio.a, audio.b, det.a, det.b, listen, filterDetector);
-        audio.a = d.outA;
-        audio.b = d.outB;
-      } else {
-        audio.a = d.ProcessMono(audio.a, det.a, listen, filterDetector);
-      }
-      reduction = strip::DeesserReduction(d.core.gainHold.held);
+      run([&](strip::PlacedPair& audio, const strip::PlacedPair& det, int i) {
+        if (audio.stereo) {
+          d.Process(audio.a, audio.b, det.a, det.b, listen, filterDetector);
+          audio.a = d.outA;
+          audio.b = d.outB;
+        } else {
+          audio.a = d.ProcessMono(audio.a, det.a, listen, filterDetector);
+        }
+        if (gainTrace) gainTrace[i] = d.core.gainHold.held;
+        return strip::DeesserReduction(d.core.gainHold.held);
+      });
       break;
     }
   }
-  if (mirror[p.sideChainFirst + kScMonitor] != 0) {
-    // The last module in slot order with its monitor on is heard.
-    monitorTaken = true;
-    monitorPair[0] = dL;
-    monitorPair[1] = dR;
-  }
-  strip::Recombine(placement, audio, left, right);
-  Feed(detector, reduction);
 }
 
-void Brivant::RunEqModule(int e, double& left, double& right) noexcept {
+void Brivant::RunEqModule(int e, int n) noexcept {
   const int solo = kSoloEq1 + e;
   if (!chain.active[solo]) return;
+  PieceBuffers& w = piece;
   const int32_t placement = chain.placement[solo];
-  strip::PlacedPair p = strip::Place(placement, left, right);
+  const bool stereo = strip::Place(placement, 0, 0).stereo;
+  // A placed pair: A through the left filters, B passed.
+  double* x0 = w.left;
+  double* x1 = w.right;
+  if (!stereo) {
+    for (int i = 0; i < n; ++i) {
+      const strip::PlacedPair p = strip::Place(placement, w.left[i], w.right[i]);
+      w.detA[i] = p.a;
+      w.detB[i] = p.b;
+    }
+    x0 = w.detA;
+    x1 = nullptr;
+  }
   BrivantEq& q = eq[e];
   const int o = e * kEqStride;
   bool bandSoloed = false;
   for (const EqBandParams& band : kEqBandParams) bandSoloed |= mirror[band.solo + o] != 0;
-  // A pair through two filters (left's and right's), or the one value through the left one.
+  // The filters that are on, in order, gathered into one series per channel and run over the
+  // piece; a filter that steps sample by sample (a flat band, smoothing, the kit designs) ends
+  // the series and runs on its own.
+  CBiquad* series[2][kEqSeriesCapacity];
+  int count = 0;
+  auto flush = [&] {
+    if (count == 0) return;
+    if (x1)
+      CBiquad::ProcessSeriesPair(series[0], series[1], count, x0, x1, n);
+    else
+      CBiquad::ProcessSeries(series[0], count, x0, n);
+    count = 0;
+  };
   auto step = [&](auto& leftFilter, auto& rightFilter) {
-    if (p.stereo) {
-      const cvec::V y = std::remove_reference_t<decltype(leftFilter)>::ProcessPair(leftFilter, rightFilter,
-                                                                                   cvec::V{p.a, p.b});
-      p.a = y[0];
-      p.b = y[1];
+    const int more = leftFilter.AppendSeries(series[0] + count);
+    if (more > 0 && (!x1 || rightFilter.AppendSeries(series[1] + count) == more)) {
+      count += more;
+      return;
+    }
+    flush();
+    using Filter = std::remove_reference_t<decltype(leftFilter)>;
+    if (x1) {
+      for (int i = 0; i < n; ++i) {
+        const cvec::V y = Filter::ProcessPair(leftFilter, rightFilter, cvec::V{x0[i], x1[i]});
+        x0[i] = y[0];
+        x1[i] = y[1];
+      }
     } else {
-      p.a = leftFilter.ProcessSample(p.a);
+      for (int i = 0; i < n; ++i) x0[i] = leftFilter.ProcessSample(x0[i]);
     }
   };
   if (!bandSoloed && mirror[kFilter0HP_offon + o] != 0) step(q.highPass[0], q.highPass[1]);
@@ -265,65 +327,86 @@ void Brivant::RunEqModule(int e, double& left, double& right) noexcept {
       step(q.solo[b][0], q.solo[b][1]);
   }
   if (!bandSoloed && mirror[kFilter0LP_offon + o] != 0) step(q.lowPass[0], q.lowPass[1]);
-  strip::Recombine(placement, p, left, right);
+  flush();
+  if (!stereo) {
+    for (int i = 0; i < n; ++i) {
+      const strip::PlacedPair p{w.detA[i], w.detB[i], false};
+      strip::Recombine(placement, p, w.left[i], w.right[i]);
+    }
+  }
 }
 
-void Brivant::RunLimiterModule(int index, double& left, double& right) noexcept {
+void Brivant::RunLimiterModule(int index, int n) noexcept {
   const int solo = kSoloLimit1 + index;
   CPeakHoldDetector& detector = gainDetector[kModuleDetectors + int{kDynLimit1} + index];
   if (!chain.active[solo]) {
-    Feed(detector, 0);
+    for (int i = 0; i < n; ++i) Feed(detector, 0);
     return;
   }
+  PieceBuffers& w = piece;
   const int32_t placement = chain.placement[solo];
-  strip::PlacedPair p = strip::Place(placement, left, right);
   CStripLimiter& lim = limiter[index];
-  lim.ProcessSample(p.a, p.stereo ? p.b : p.a, 0, nullptr, 1.0, false, false, true);
-  p.a = lim.OutA();
-  if (p.stereo) p.b = lim.OutB();
-  strip::Recombine(placement, p, left, right);
-  Feed(detector, strip::LimiterReduction(lim.ReductionA(), lim.ReductionB()));
+  double* gainTrace = chain.gainDisplay ? w.gainTrace[kDynLimit1 + index] : nullptr;
+  for (int i = 0; i < n; ++i) {
+    strip::PlacedPair p = strip::Place(placement, w.left[i], w.right[i]);
+    lim.ProcessSample(p.a, p.stereo ? p.b : p.a, 0, nullptr, 1.0, false, false, true);
+    p.a = lim.OutA();
+    if (p.stereo) p.b = lim.OutB();
+    strip::Recombine(placement, p, w.left[i], w.right[i]);
+    if (gainTrace) gainTrace[i] = std::min(lim.ReductionA(), lim.ReductionB());
+    Feed(detector, strip::LimiterReduction(lim.ReductionA(), lim.ReductionB()));
+  }
 }
 
-void Brivant::FinishSample(double& left, double& right, double inLeft, double inRight) noexcept {
+void Brivant::FinishPiece(int n) noexcept {
+  PieceBuffers& w = piece;
   if (monitorTaken) {
-    left = monitorPair[0];
-    right = monitorPair[1];
+    std::copy(w.monitor[0], w.monitor[0] + n, w.left);
+    std::copy(w.monitor[1], w.monitor[1] + n, w.right);
   }
-  const double match = levelMatch.ProcessSample(inLeft, inRight, left, right);
-  left *= match * outputGain[0];
-  right *= match * outputGain[1];
-  // The clip's gains are worked out in every case, for its detector; the clipped value is heard
-  // only with the clip on.
-  double clipLeft, clipRight;
-  const double clippedLeft = clipCurve[0].Process(left, clipLeft);
-  const double clippedRight = clipCurve[1].Process(right, clipRight);
-  if (chain.clip) {
-    left = clippedLeft;
-    right = clippedRight;
+  CPeakHoldDetector& clipDetector = gainDetector[kClipDetector];
+  for (int i = 0; i < n; ++i) {
+    const double match = levelMatch.ProcessSample(w.inLeft[i], w.inRight[i], w.left[i], w.right[i]);
+    double left = w.left[i] * (match * outputGain[0]);
+    double right = w.right[i] * (match * outputGain[1]);
+    // The clip's gains are worked out in every case, for its detector; the clipped value is
+    // heard only with the clip on.
+    double clipLeft, clipRight;
+    const double clippedLeft = clipCurve[0].Process(left, clipLeft);
+    const double clippedRight = clipCurve[1].Process(right, clipRight);
+    if (chain.clip) {
+      left = clippedLeft;
+      right = clippedRight;
+    }
+    Feed(clipDetector, std::min(clipLeft, clipRight));
+    // The output meters read the pair before the monitor's placement.
+    w.meterIn[2][i] = w.left[i] = left;
+    w.meterIn[3][i] = w.right[i] = right;
   }
-  Feed(gainDetector[kClipDetector], std::min(clipLeft, clipRight));
-  meterInputs[2][meterFrame] = left;
-  meterInputs[3][meterFrame] = right;
-  double out[2];
-  strip::ApplyStereoPlacement(out, chain.monitorPlacement, left, right, 0, 0, 1.0, chain.monitorInPlace);
+  if (chain.monitorPlacement != strip::kStereo) {
+    for (int i = 0; i < n; ++i) {
+      double placed[2];
+      strip::ApplyStereoPlacement(placed, chain.monitorPlacement, w.left[i], w.right[i], 0, 0, 1.0, chain.monitorInPlace);
+      w.left[i] = placed[0];
+      w.right[i] = placed[1];
+    }
+  }
   if (chain.gainDisplay) {
-    strip::TotalGain total;
-    for (int c = 0; c < 2; ++c)
-      if (chain.active[kSoloComp1 + c]) total.Apply(compressor[c].CoreGain(), chain.placement[kSoloComp1 + c]);
-    for (int l = 0; l < 2; ++l)
-      if (chain.active[kSoloLimit1 + l])
-        total.Apply(std::min(limiter[l].ReductionA(), limiter[l].ReductionB()), chain.placement[kSoloLimit1 + l]);
-    for (int d = 0; d < 2; ++d)
-      if (chain.active[kSoloDeesser1 + d])
-        total.Apply(deesser[d].core.gainHold.held, chain.placement[kSoloDeesser1 + d]);
-    Feed(gainDetector[kTotalLeft], total.LeftReduction());
-    Feed(gainDetector[kTotalRight], total.RightReduction());
-    Feed(gainDetector[kTotalLeftDisplay], gainDetector[kTotalLeft].Output());
-    Feed(gainDetector[kTotalRightDisplay], gainDetector[kTotalRight].Output());
+    for (int i = 0; i < n; ++i) {
+      strip::TotalGain total;
+      for (int c = 0; c < 2; ++c)
+        if (chain.active[kSoloComp1 + c]) total.Apply(w.gainTrace[kDynComp1 + c][i], chain.placement[kSoloComp1 + c]);
+      for (int l = 0; l < 2; ++l)
+        if (chain.active[kSoloLimit1 + l]) total.Apply(w.gainTrace[kDynLimit1 + l][i], chain.placement[kSoloLimit1 + l]);
+      for (int d = 0; d < 2; ++d)
+        if (chain.active[kSoloDeesser1 + d])
+          total.Apply(w.gainTrace[kDynDeesser1 + d][i], chain.placement[kSoloDeesser1 + d]);
+      Feed(gainDetector[kTotalLeft], total.LeftReduction());
+      Feed(gainDetector[kTotalRight], total.RightReduction());
+      Feed(gainDetector[kTotalLeftDisplay], gainDetector[kTotalLeft].Output());
+      Feed(gainDetector[kTotalRightDisplay], gainDetector[kTotalRight].Output());
+    }
   }
-  left = out[0];
-  right = out[1];
 }
 
 void Brivant::PublishHostGainReduction() noexcept {

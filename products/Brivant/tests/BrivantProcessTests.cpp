@@ -165,7 +165,7 @@ TEST_F(BrivantProcess, FennickLiteBringsMakeUpBack) {
 }
 
 // Blocks of 1 to 4096 frames, longer ones than the host announced too, give what one long
-// block gives.
+// block gives, also with the noise stage and the saturation drawing random numbers.
 TEST_F(BrivantProcess, BlockLengthsDoNotChangeTheOutput) {
   for (int os : {0, 1, 2}) {
     SCOPED_TRACE(os);
@@ -177,6 +177,9 @@ TEST_F(BrivantProcess, BlockLengthsDoNotChangeTheOutput) {
       Set(*plugin, kOsMode, os);
       Set(*plugin, kComp0_offon, 1);
       Set(*plugin, kLimit0_offon, 1);
+      Set(*plugin, kSat_offon, 1);
+      Set(*plugin, kAnalog_offon, 1);
+      plugin->noiseRandom.Seed(1);
       BoostMidBand(*plugin, strip::kStereo);
       const Channels out = RunBlocks(*plugin, x, 2, block);
       if (reference.empty()) {
