@@ -6,21 +6,6 @@
 
 #include "framework/dsp/MeterTime.h"
 
-namespace {
-
-// Zeroing selection keeps one channel and silences the other; copying puts it on both.
-inline void ZeroOther(int32_t selector, double& a, double& b) {
-  if (selector == 1 || selector == 3) b = 0;
-  if (selector == 2 || selector == 4) a = 0;
-}
-
-inline void CopyOne(int32_t selector, double& a, double& b) {
-  if (selector == 1 || selector == 3) b = a;
-  if (selector == 2 || selector == 4) a = b;
-}
-
-}  // namespace
-
 CLevelMeter::CLevelMeter() noexcept { Setup(0, 0.3, 0, 0.3, 0, 44100, kRms, 0); }
 
 bool CLevelMeter::Setup(double t, double attackS, double holdS, double releaseS, double referenceDb, double fs,
@@ -115,85 +100,4 @@ bool CLevelMeter::ClearNonFiniteState() noexcept {
   Reset();
   fastVu.Clear();
   return true;
-}
-
-void CLevelMeter::Process(double a, double b, int32_t selector) noexcept {
-  a = leftDelay.Process(a);
-  b = rightDelay.Process(b);
-  const double aa = std::fabs(a), ab = std::fabs(b);
-  if (aa > samplePeak) samplePeak = aa;
-  if (ab > samplePeak) samplePeak = ab;
-
-  double level = 0;
-  switch (mode) {
-    case kRms:
-      ZeroOther(selector, a, b);
-      power.Process(a, b);
-      level = std::sqrt(power.blockValue);
-      break;
-    case kStereoRms:
-      CopyOne(selector, a, b);
-      power.Process(a, b);
-      level = std::sqrt(power.blockValue);
-      break;
-    case kLoudness:
-    case kLoudnessLong: {
-      ZeroOther(selector, a, b);
-      double wa = leftStage2.ProcessSample(leftStage1.ProcessSample(a));
-      double wb = rightStage2.ProcessSample(rightStage1.ProcessSample(b));
-      ZeroOther(selector, wa, wb);
-      power.Process(wa, wb);
-      // The block value changes only when a block is taken (the counter restarts). Until the first
-      // one there is no power to take the logarithm of, and the read-out stays silent.
-      if (power.counter == 0 && power.blockValue > 0) {
-        const double loudness = std::log(power.blockValue) * 4.342944819 - 0.691;
-        power.readout[2] = loudness;
-        loudnessLevel = std::pow(10.0, loudness / 20);
-      }
-      level = loudnessLevel;
-      break;
-    }
-    case kVu:
-      CopyOne(selector, a, b);
-      vu.Process(a, b);
-      level = vu.Level();
-      break;
-    case kAverage:
-      CopyOne(selector, a, b);
-      average.Process(a, b);
-      level = average.blockValue * std::numbers::pi / 2;
-      break;
-    case kPeak:
-      ZeroOther(selector, a, b);
-      level = std::fmax(std::fabs(a), std::fabs(b));
-      break;
-    case kFastVu:
-      CopyOne(selector, a, b);
-      fastVu.Process(a, b);
-      level = fastVu.Level();
-      break;
-    default:
-      break;
-  }
-
-  if (level > envelope) {
-    holdState = kIdle;
-    envelope = (envelope - level) * attack + level;
-  } else {
-    if (holdState == kIdle) {
-      holdState = kHold;
-      holdCounter = 0;
-    }
-    if (holdState == kHold && ++holdCounter > holdLength) holdState = kRelease;
-    if (holdState == kRelease) envelope = (envelope - level) * release + level;
-  }
-
-  if (envelope > maximum) {
-    minimum = maximum;
-    maximum = envelope;
-  }
-  if (envelope < minimum) minimum = envelope;
-  envelopeReadout = envelope;
-  maximumReadout = maximum;
-  minimumReadout = minimum;
 }

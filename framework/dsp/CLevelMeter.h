@@ -3,7 +3,9 @@
 // attack, hold and release ballistics on the level. Driven one sample pair at a time on the
 // audio thread, which alone reads the read-outs: what an editor shows of them travels through
 // the product's MeterHandover.
+#include <cmath>
 #include <cstdint>
+#include <numbers>
 
 #include "framework/dsp/CPrewarpedBiquad.h"
 #include "framework/dsp/CSampleRing.h"
@@ -61,5 +63,102 @@ struct CLevelMeter {
   // True when it did. A non-finite sample still in a delay ring is caught once it comes out.
   bool ClearNonFiniteState() noexcept;
   // One sample pair; the selector picks a channel (1 or 3 the first, 2 or 4 the second).
-  void Process(double a, double b, int32_t selector) noexcept;
+  [[gnu::always_inline]] void Process(double a, double b, int32_t selector) noexcept;
 };
+
+// Inline: owners feed several meters side by side, and their recursions overlap only so.
+namespace level_meter {
+
+// Zeroing selection keeps one channel and silences the other; copying puts it on both.
+inline void ZeroOther(int32_t selector, double& a, double& b) noexcept {
+  if (selector == 1 || selector == 3) b = 0;
+  if (selector == 2 || selector == 4) a = 0;
+}
+
+inline void CopyOne(int32_t selector, double& a, double& b) noexcept {
+  if (selector == 1 || selector == 3) b = a;
+  if (selector == 2 || selector == 4) a = b;
+}
+
+}  // namespace level_meter
+
+inline void CLevelMeter::Process(double a, double b, int32_t selector) noexcept {
+  a = leftDelay.Process(a);
+  b = rightDelay.Process(b);
+  const double aa = std::fabs(a), ab = std::fabs(b);
+  if (aa > samplePeak) samplePeak = aa;
+  if (ab > samplePeak) samplePeak = ab;
+
+  double level = 0;
+  switch (mode) {
+    case kRms:
+      level_meter::ZeroOther(selector, a, b);
+      power.Process(a, b);
+      level = std::sqrt(power.blockValue);
+      break;
+    case kStereoRms:
+      level_meter::CopyOne(selector, a, b);
+      power.Process(a, b);
+      level = std::sqrt(power.blockValue);
+      break;
+    case kLoudness:
+    case kLoudnessLong: {
+      level_meter::ZeroOther(selector, a, b);
+      double wa = leftStage2.ProcessSample(leftStage1.ProcessSample(a));
+      double wb = rightStage2.ProcessSample(rightStage1.ProcessSample(b));
+      level_meter::ZeroOther(selector, wa, wb);
+      power.Process(wa, wb);
+      // The block value changes only when a block is taken (the counter restarts). Until the first
+      // one there is no power to take the logarithm of, and the read-out stays silent.
+      if (power.counter == 0 && power.blockValue > 0) {
+        const double loudness = std::log(power.blockValue) * 4.342944819 - 0.691;
+        power.readout[2] = loudness;
+        loudnessLevel = std::pow(10.0, loudness / 20);
+      }
+      level = loudnessLevel;
+      break;
+    }
+    case kVu:
+      level_meter::CopyOne(selector, a, b);
+      vu.Process(a, b);
+      level = vu.Level();
+      break;
+    case kAverage:
+      level_meter::CopyOne(selector, a, b);
+      average.Process(a, b);
+      level = average.blockValue * std::numbers::pi / 2;
+      break;
+    case kPeak:
+      level_meter::ZeroOther(selector, a, b);
+      level = std::fmax(std::fabs(a), std::fabs(b));
+      break;
+    case kFastVu:
+      level_meter::CopyOne(selector, a, b);
+      fastVu.Process(a, b);
+      level = fastVu.Level();
+      break;
+    default:
+      break;
+  }
+
+  if (level > envelope) {
+    holdState = kIdle;
+    envelope = (envelope - level) * attack + level;
+  } else {
+    if (holdState == kIdle) {
+      holdState = kHold;
+      holdCounter = 0;
+    }
+    if (holdState == kHold && ++holdCounter > holdLength) holdState = kRelease;
+    if (holdState == kRelease) envelope = (envelope - level) * release + level;
+  }
+
+  if (envelope > maximum) {
+    minimum = maximum;
+    maximum = envelope;
+  }
+  if (envelope < minimum) minimum = envelope;
+  envelopeReadout = envelope;
+  maximumReadout = maximum;
+  minimumReadout = minimum;
+}
