@@ -1,0 +1,95 @@
+// Pellinor's whole editor repainted with twelve active bands, both analysers showing a second of
+// noise and a reference shown: a quiet repaint, one after a band change (that band's curve and
+// the sums are asked again), at 100 % and 200 %.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "framework/core/ProductFactory.h"
+#include "framework/graphics/core/IGraphics.h"
+#include "framework/graphics/scope/IScope.h"
+#include "products/Pellinor/Pellinor.h"
+
+using namespace pellinor;
+
+namespace {
+
+struct Editor {
+  explicit Editor(int scaleIndex) {
+    folder = (std::filesystem::temp_directory_path() / "qf-pellinor-editor-bench").string();
+    setenv("XDG_DATA_HOME", folder.c_str(), 1);
+    plug = static_cast<Pellinor*>(CreatePlugin(nullptr));
+    auto set = [&](int index, double plain) {
+      plug->SetParameterFromHost(index, plug->ParameterAt(index)->PlainToNormalized(plain));
+    };
+    for (int b = 0; b < kBands; ++b) {
+      set(BandParam(b, kFilterActive), 1);
+      set(BandParam(b, kFilterType), b % 4 == 3 ? 10 : 0);
+      set(BandParam(b, kFilterGain), b % 2 ? 6 : -6);
+      set(BandParam(b, kFilterSource), b % 5);
+    }
+    for (int k = 0; k < 5; ++k) set(kShowCurveAll + k, 1);
+    set(kGuiScale, scaleIndex);
+    std::vector<double> frequencies(plug->reference.bandCount), levels(plug->reference.bandCount);
+    for (size_t i = 0; i < frequencies.size(); ++i) {
+      frequencies[i] = 10.0 * std::pow(2.0, i / 12.0);
+      levels[i] = 0.1 / std::sqrt(1.0 + i);
+    }
+    plug->CommitReference(frequencies.data(), levels.data());
+    set(kShowReference, 1);
+    plug->GuiOpened();
+    plug->IFxWrapper::Setup(48000, 512);
+    plug->SetActive(true);
+    std::vector<double> in0(512), in1(512), out0(512), out1(512);
+    double* inputs[] = {in0.data(), in1.data()};
+    double* outputs[] = {out0.data(), out1.data()};
+    uint32_t seed = 1;
+    for (int block = 0; block < 100; ++block) {
+      for (int i = 0; i < 512; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        in0[i] = in1[i] = 0.5 * (seed / 4294967296.0 - 0.5);
+      }
+      plug->ProcessDoubleBlock(inputs, 2, outputs, 2, 512);
+    }
+    plug->GuiRefreshTick(nullptr);
+  }
+  ~Editor() {
+    plug->GuiClosing();
+    DestroyPlugin(plug);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  }
+  void Paint() { plug->editor->PaintControls(IBounds(0, 0, plug->editor->width, plug->editor->height)); }
+
+  std::string folder;
+  Pellinor* plug;
+};
+
+void BM_PellinorEditorRepaint(benchmark::State& state) {
+  Editor editor(static_cast<int>(state.range(0)));
+  editor.Paint();
+  for (auto _ : state) editor.Paint();
+  state.counters["width"] = editor.plug->editor->width;
+  state.counters["spectrum points"] = editor.plug->scope->sourceB.pointCount;
+}
+BENCHMARK(BM_PellinorEditorRepaint)->Arg(2)->Arg(6)->Unit(benchmark::kMillisecond);
+
+void BM_PellinorEditorRepaintAfterBandChange(benchmark::State& state) {
+  Editor editor(static_cast<int>(state.range(0)));
+  const int gain = BandParam(5, kFilterGain);
+  int n = 0;
+  for (auto _ : state) {
+    editor.plug->SetParameterFromHost(gain, editor.plug->ParameterAt(gain)->PlainToNormalized(++n % 2 ? 3 : -3));
+    editor.plug->GuiRefreshTick(nullptr);
+    editor.Paint();
+  }
+}
+BENCHMARK(BM_PellinorEditorRepaintAfterBandChange)->Arg(2)->Arg(6)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
