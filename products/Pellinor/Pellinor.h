@@ -206,7 +206,8 @@ class Pellinor : public IFxWrapper, public IFxPathes, public IFxPresetmanager, p
 
   // ---- The display (PellinorDisplay.cpp), editor thread.
   EqBandEditor MakeBandEditor();
-  // The display's options from the parameters, under the instance lock.
+  // The display's options (and the editor's tooltips) from the parameters, under the instance
+  // lock.
   void ApplyScopeSettings();
   // What a gesture on the display or a band-menu choice does (the display's event code).
   EqBandEdit DispatchScopeEvent();

@@ -35,7 +35,7 @@ EqBandEditor Pellinor::MakeBandEditor() {
 }
 
 void Pellinor::ApplyScopeSettings() {
-  if (!scope) return;
+  if (!scope || !editor) return;
   IScopedLock lock(&instanceLock);
   const PellinorMirrors& m = mirror;
   IScope& s = *scope;
@@ -61,6 +61,7 @@ void Pellinor::ApplyScopeSettings() {
   s.sourceChannel[1] = !averaging;
   s.sourceChannel[2] = averaging;
   s.SetReferenceLevel(m.refAgv);
+  editor->tooltips = m.toggleTooltips != 0;
   bandEditor.ShowView();
   s.UpdateBandHandles();
 }

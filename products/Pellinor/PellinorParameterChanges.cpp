@@ -328,10 +328,7 @@ void Pellinor::ApplyParameterChange(int index) {
         m.fennickLiteMode = whole;
         matcher.Setup(whole, pluginLatency, sampleRate);
         break;
-      case kToggleTooltips:
-        m.toggleTooltips = whole;
-        if (editor) editor->tooltips = whole != 0;
-        break;
+      case kToggleTooltips: m.toggleTooltips = whole; break;
       default:
         if (index >= kCodeScope) ApplyEditorCommand(index, work);
         break;

@@ -378,6 +378,7 @@ TEST_F(PellinorEditorLayout, KnobReadoutsWhileHoveredAndTooltipsWhileEnabled) {
   EXPECT_EQ(Backend().TooltipText(), "Spectrum/EQ frequency range scale (0-100%)");
   Hover(300, 600);
   SetFromHost(kToggleTooltips, 0);
+  Ticks(1);
   EXPECT_FALSE(graphics->tooltips);
   Hover(40, 140);
   platform::AdvanceClock(platform::kHoverTimeMs + 10);
@@ -439,4 +440,36 @@ TEST_F(PellinorEditorLayout, OpensAndClosesWhileAudioRuns) {
   running = false;
   audio.join();
   EXPECT_GT(blocks.load(), 0);
+}
+
+// The help button's menu: the information entries, the tooltip switch and the seven GUI scales
+// with the current one checked; a scale chosen there reaches the window.
+TEST_F(PellinorEditorLayout, TheHelpMenuOffersTooltipsAndTheGuiScales) {
+  Open();
+  Backend().AnswerMenu("125%");
+  Click(800, 57);
+  ASSERT_FALSE(Backend().MenusShown().empty());
+  std::vector<std::string> labels;
+  for (const auto& item : Backend().MenusShown().back().menu.items) {
+    std::string label = item.separator ? "-" : item.label;
+    if (item.checked) label += " (checked)";
+    if (item.isSubmenu)
+      for (const auto& sub : item.submenu) label += " " + sub.label + (sub.checked ? "*" : "");
+    labels.push_back(label);
+  }
+  const std::vector<std::string> expected = {"Info", "-", "About ...", "Open Manual ...", "Check Version ...", "-",
+                                             "Enable Tooltips (checked)", "-",
+                                             "GUI Scale 50% 75% 100%* 125% 150% 175% 200%"};
+  EXPECT_EQ(labels, expected);
+  EXPECT_EQ(Value(kGuiScale), 3);
+  Ticks(2);
+  EXPECT_EQ(graphics->width, 1090);
+  EXPECT_EQ(graphics->height, 790);
+
+  // "Enable Tooltips" switches them off, from the editor's next tick.
+  Backend().AnswerMenu("Enable Tooltips");
+  Click(1000, 70);
+  Ticks(1);
+  EXPECT_EQ(Value(kToggleTooltips), 0);
+  EXPECT_FALSE(graphics->tooltips);
 }
