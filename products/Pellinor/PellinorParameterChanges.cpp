@@ -2,6 +2,7 @@
 // the engine, the GUI scale and the editor's command codes. Runs under the instance lock; the
 // entries it makes itself through the editor come back here and are ignored (the re-entrancy
 // guard), and it reads their values back.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -108,17 +109,23 @@ void Pellinor::SoloExclusively(int band) {
 }
 
 void Pellinor::ApplyScopeEvent(ChangeWork& work) {
+  const EqBandState before = bands;
   const EqBandEdit edit = DispatchScopeEvent();
   if (!edit.Any()) return;
   work.display = work.display || edit.displayChanged;
   work.dsp = work.dsp || edit.dspChanged;
-  // A new type, channel, slope or state rings through the others' history too.
-  for (int i = 0; i < kBands; ++i) {
-    processingFilterA[i].Reset();
-    processingFilterB[i].Reset();
-  }
   work.band = edit.band;
-  GreyUnusedBandControls();
+  auto changed = [](const int32_t (&a)[kBands], const int32_t (&b)[kBands]) { return !std::equal(a, a + kBands, b); };
+  if (changed(before.type, bands.type)) GreyUnusedBandControls();
+  // A new type, channel, slope or state rings through the others' history too; a moved gain,
+  // frequency or Q does not.
+  if (changed(before.active, bands.active) || changed(before.type, bands.type) ||
+      changed(before.channelMode, bands.channelMode) || changed(before.slope, bands.slope)) {
+    for (int i = 0; i < kBands; ++i) {
+      processingFilterA[i].Reset();
+      processingFilterB[i].Reset();
+    }
+  }
 }
 
 void Pellinor::ApplyEditorCommand(int index, ChangeWork& work) {
@@ -248,7 +255,7 @@ void Pellinor::ApplyParameterChange(int index) {
   } else if (index >= kShowCurveAll && index <= kShowCurveSide) {
     m.showCurve[index - kShowCurveAll] = whole;
     // With Shift the user's choice is the only curve shown.
-    if (IsEditorGesture(index) && editor->lastKeys.S) {
+    if (editor && IsEditorGesture(index) && editor->lastKeys.S) {
       bandEditor.ClearChannelModeDisplayParams();
       m.showCurve[index - kShowCurveAll] = Whole(bandEditor.EnterPlainAsEdit(index, 1.0));
     }

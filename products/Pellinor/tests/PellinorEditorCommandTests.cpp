@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -236,4 +237,38 @@ TEST_F(PellinorEditorCommands, TheBandMenusSoloIsExclusive) {
   EXPECT_EQ(Value(BandParam(1, kFilterSolo)), 0);
   EXPECT_EQ(plugin->bands.solo[1], 0);
   EXPECT_EQ(plugin->bands.solo[3], 1);
+}
+
+// A band dragged on the display moves on smoothly: its gain and frequency keep the filters'
+// history, where a new type or state starts them afresh.
+TEST_F(PellinorEditorCommands, ADragOnTheDisplayKeepsTheFiltersHistory) {
+  const int b = 6;  // 1000 Hz
+  SetFromHost(BandParam(b, kFilterActive), 1);
+  SetFromHost(BandParam(b, kFilterGain), 12);
+  plugin->IFxWrapper::Setup(48000, 512);
+  plugin->SetActive(true);
+  Ticks(1);
+  std::vector<double> in0(512), in1(512), out0(512), out1(512);
+  double* inputs[] = {in0.data(), in1.data()};
+  double* outputs[] = {out0.data(), out1.data()};
+  int64_t n = 0;
+  double last = 0, largestStep = 0;
+  // The largest step between neighbouring output samples, across block boundaries too.
+  auto run = [&](int blocks) {
+    double step = 0;
+    for (int k = 0; k < blocks; ++k) {
+      for (int i = 0; i < 512; ++i, ++n) in0[i] = in1[i] = 0.25 * std::sin(2 * std::numbers::pi * 1000.0 * n / 48000.0);
+      plugin->ProcessDoubleBlock(inputs, 2, outputs, 2, 512);
+      for (int i = 0; i < 512; ++i) {
+        step = std::max(step, std::abs(out0[i] - last));
+        last = out0[i];
+      }
+    }
+    return step;
+  };
+  run(40);
+  largestStep = run(4);
+  Drag(Scope().handleX[b], Scope().handleY[b], 0, 6);
+  ASSERT_LT(Value(BandParam(b, kFilterGain)), 12.0);
+  EXPECT_LT(run(1), 1.2 * largestStep);
 }
