@@ -11,6 +11,7 @@
 #include "framework/core/IFxPathes.h"
 #include "framework/core/IFxPresetmanager.h"
 #include "framework/core/MeterHandover.h"
+#include "framework/core/ParameterMarks.h"
 #include "framework/dsp/CEqBandFilter.h"
 #include "framework/dsp/CMABStore.h"
 #include "framework/dsp/COversampler.h"
@@ -208,8 +209,12 @@ class Morvane : public IFxWrapper, public IFxPresetmanager, public IFxPathes, pu
   // show. A set-up for another rate keeps the arrays where they are.
   void LinkScopeToAnalysers();
   static void ScopePrePaint(void* plugin, IGraphics* graphics);
-  // What the editor shows of a parameter change (the parameter-change operation's last step).
+  // What the editor shows of a parameter change (the parameter-change operation's last step);
+  // off the editor thread only marked, for the tick.
   void EditorParameterChanged(int index);
+  // A command code's press: the editor's own handler runs with the button held. Codes come
+  // from the controls directly, never from a host.
+  bool UserPressHeld() const noexcept;
   void UpdateMeterDisplays();
   // Copies the engine's two read-outs into the scope and redraws it; unless always, only when a
   // read-out moved, so a host's idle calls cost nothing while no audio runs.
@@ -281,6 +286,8 @@ class Morvane : public IFxWrapper, public IFxPresetmanager, public IFxPathes, pu
   // Set by every parameter change; the editor clears it when it has redrawn what depends on the
   // mirrors (band handles, EQ curve, selected band).
   std::atomic<bool> displayDataChanged{true};
+  // Parameters a host changed off the editor thread, for the tick to show.
+  ParameterMarks<kNumParameters> editorMarks;
   // Indices into the editor's control list, set by mode 0.
   int backgroundControl = -1;
   int presetMenuControl = -1;

@@ -63,13 +63,19 @@ void Morvane::ScopePrePaint(void* plugin, IGraphics*) {
 void Morvane::ApplyScopeZoom() { bandEditor.ShowView(); }
 
 void Morvane::EditorParameterChanged(int index) {
+  if (!editor) return;
+  if (!editor->OnEditorThread()) {
+    // A host's change on the audio thread: the tick shows it. The graph's own event is the
+    // editor's input, with nothing to carry out from elsewhere.
+    if (index != kCodeScope) editorMarks.Mark(index);
+    return;
+  }
   if (index >= kFilterActive && index < kOutputGain) {
     // The curve banks are designed; the handles and the panel follow.
     if (scope) scope->UpdateBandHandles();
     RefreshDisplayControls();
     return;
   }
-  const bool mouseDown = editor && editor->mouseDown;
   switch (index) {
     case kMainMeterChannelMode:
     case kShowFilterParameter:
@@ -103,7 +109,7 @@ void Morvane::EditorParameterChanged(int index) {
       break;
     case kCodeZoomOut:
     case kCodeZoomIn:
-      if (mouseDown) {
+      if (UserPressHeld()) {
         StepEqScale(index == kCodeZoomIn);
         StepGainScale(index == kCodeZoomIn);
       }
@@ -124,6 +130,11 @@ void Morvane::RefreshScope(bool always) {
 
 void Morvane::GuiRefreshTick(IBounds*) {
   ApplyPendingResize(editor);
+  if (!editorMarks.Empty()) {
+    // The reactions read the mirrors the audio thread writes.
+    IScopedLock lock(&instanceLock);
+    editorMarks.TakeEach([this](int index) { EditorParameterChanged(index); });
+  }
   // Audio and parameter changes both ask for a refresh; both requests are taken here.
   const bool audio = meterHandover.Fetch();
   const bool changed = displayDataChanged.exchange(false);

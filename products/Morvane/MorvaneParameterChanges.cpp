@@ -17,6 +17,8 @@ double Rounded(double value, double steps) { return std::floor(value * steps + 0
 
 }  // namespace
 
+bool Morvane::UserPressHeld() const noexcept { return editor && editor->GestureHeld(); }
+
 void Morvane::EnterParameter(int index, double normalized) {
   // As the user's entry, one whole edit for the host: stored, told to the host, applied here, and
   // shown on the controls. Set directly rather than through the bound controls, so the value is
@@ -95,7 +97,7 @@ void Morvane::ApplyBandParameterChange(int index) {
     case kFilterSolo:
       if (whole == bands.solo[b]) return;
       bands.solo[b] = whole;
-      if (whole == 1 && editor && editor->mouseDown) {
+      if (whole == 1 && IsEditorGesture(index)) {
         // The user solos one band at a time: every other one is switched off as if by the user.
         // A host's change or a state read keeps the solos it carries, so states round trip.
         for (int i = 0; i < kBands; ++i) {
@@ -200,10 +202,7 @@ void Morvane::ApplyParameterChange(int index) {
         m.parameterAb = whole;
         // Only the user's click on the switch exchanges the settings; a host or a state read
         // sets the switch alone.
-        if (editor && editor->mouseDown) {
-          editor->mouseDown = false;
-          SwapWithCurrent();
-        }
+        if (IsEditorGesture(index)) SwapWithCurrent();
         RefreshAbControls();
         break;
       case kAnalyzerSource:
@@ -259,21 +258,21 @@ void Morvane::ApplyParameterChange(int index) {
       case kCodeLeftPeakLed:
       case kCodeRightMaxText:
       case kCodeRightPeakLed:
-        if (editor && editor->mouseDown) {
+        if (UserPressHeld()) {
           mainMeters.meterA.Reset();
           mainMeters.meterB.Reset();
         }
         break;
       case kCodePreviousFilter:
       case kCodeNextFilter:
-        if (editor && editor->mouseDown) {
+        if (UserPressHeld()) {
           const int n = std::clamp(m.currentFilterNr + (index == kCodeNextFilter ? 1 : -1), 0, kBands - 1);
           m.currentFilterNr =
               static_cast<int>(EnterAsEdit(kCurrentFilterNr, ParameterAt(kCurrentFilterNr)->PlainToNormalized(n)));
         }
         break;
       case kCodeAbCopy:
-        if (editor && editor->mouseDown) CaptureCurrent();
+        if (UserPressHeld()) CaptureCurrent();
         break;
     }
   }

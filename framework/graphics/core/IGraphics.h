@@ -152,6 +152,9 @@ class IGraphics {
   // any thread, as ReceiveParameterValue; the latest call wins, whichever thread made it.
   void SetParameterControlsGreyed(int paramIndex, bool greyed);
   void SetParameterControlsHidden(int paramIndex, bool hidden);
+  // Whether the caller runs on the editor thread, where controls may be touched directly; a
+  // product reacting to a change elsewhere leaves word for its tick instead.
+  bool OnEditorThread() const noexcept { return mWindowThread.load() == std::this_thread::get_id(); }
   // IControl::RefreshValue(send) on every control.
   void RefreshAllControls(bool send);
   void ApplyScale(int refWidth, int refHeight, double scaleX, double scaleY);
@@ -336,7 +339,6 @@ class IGraphics {
   void ApplyHandedOverValues();
   // The parameters whose controls another thread changed, one word of kPending flags each, made
   // for the plug-in's parameters when the editor is; mParametersMarked says some word is set.
-  bool OnEditorThread() const noexcept { return mWindowThread.load() == std::this_thread::get_id(); }
   void MarkParameter(int paramIndex, uint8_t set, uint8_t clear) noexcept;
   void ForgetMark(int paramIndex, uint8_t bits) noexcept;
   void ApplyMarkedParameters();

@@ -1,34 +1,32 @@
 #include "framework/graphics/controls/IHiddenParameterControl.h"
 #include "framework/graphics/core/IGraphics.h"
-#include "products/Morvane/tests/MorvaneTesting.h"
+#include "products/Morvane/tests/MorvaneEditorFixture.h"
 
 namespace {
 
 using namespace morvane;
 
-class MorvaneAb : public MorvaneTest {
+class MorvaneAb : public MorvaneEditorTest {
  protected:
   void SetUp() override {
-    MorvaneTest::SetUp();
-    plugin = Make();
+    MorvaneEditorTest::SetUp();
     // A control on a parameter the store carries, to see what the editor shows.
-    gainControl = plugin->editor->GetControl(
-        plugin->editor->AddControl(new IHiddenParameterControl(plugin.get(), BandParam(2, kFilterGain))));
+    gainControl = graphics->GetControl(graphics->AddControl(new IHiddenParameterControl(plugin.get(), BandParam(2, kFilterGain))));
   }
-  // The user's click on the A/B switch, or on a copy button.
+  void ClickOn(int control) {
+    const IBounds& bounds = graphics->GetControl(control)->drawBounds;
+    Click((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
+  }
+  // The user's click on the A/B switch (to the setting shown by value), or on the copy button
+  // shown.
   void ClickSwitch(double value) {
-    plugin->editor->mouseDown = true;
-    plugin->SetParameterFromGUI(kParameterAb, value);
-    plugin->editor->mouseDown = false;
+    if (Value(kParameterAb) != value) ClickOn(plugin->abSwitchControl);
   }
   void ClickCopy() {
-    plugin->editor->mouseDown = true;
-    plugin->ApplyParameterChange(kCodeAbCopy);
-    plugin->editor->mouseDown = false;
+    ClickOn(graphics->GetControl(plugin->copyAtoBControl)->hidden ? plugin->copyBtoAControl : plugin->copyAtoBControl);
   }
   double Value(int index) const { return plugin->ParameterAt(index)->value; }
 
-  MorvanePtr plugin;
   IControl* gainControl = nullptr;
 };
 

@@ -243,6 +243,19 @@ TEST_F(MorvaneEditorTest, BandPanelShowsTheCurrentBandsGroupOnly) {
   EXPECT_EQ(shownBands(), std::vector<int>{11});
 }
 
+// A host's parameter queue reaches the product on the audio thread, which never touches a
+// control: the editor's tick shows the change.
+TEST_F(MorvaneEditorTest, AChangeFromTheAudioThreadReachesTheControlsThroughTheTick) {
+  const int panel = plugin->filterPanelControl;
+  ASSERT_FALSE(Control(panel)->hidden);
+  std::thread audio([&] { plugin->SetParameterFromHost(kShowFilterParameter, 0.0); });
+  audio.join();
+  EXPECT_FALSE(Control(panel)->hidden);
+  plugin->GuiRefreshTick(nullptr);
+  EXPECT_TRUE(Control(panel)->hidden);
+  for (int index : plugin->bandControls[6]) EXPECT_TRUE(Control(index)->hidden);
+}
+
 TEST_F(MorvaneEditorTest, MeterChannelModeOffGreysTheMetersButNotTheLeds) {
   auto greyed = [&](int index) { return Control(index)->greyed; };
   const int meterMode = 40;

@@ -426,22 +426,20 @@ TEST_F(MorvaneProcess, TheAuditionPlaysTheDetectorThroughItsBandPassWithoutTheOu
   EXPECT_NEAR(20 * std::log10(Amplitude(out[0], n / 2, 1000) / 0.001), -20, 0.1);
 }
 
-TEST_F(MorvaneProcess, SoloingABandInTheEditorSwitchesEveryOtherSoloOff) {
+TEST_F(MorvaneProcess, SolosAHostSetsStayAlsoWhileTheButtonIsDown) {
   MorvanePtr plugin = MakeAt(48000, 512);
   // A host (or a state) sets the solos it carries.
   Set(*plugin, BandParam(0, kFilterSolo), 1);
   Set(*plugin, BandParam(4, kFilterSolo), 1);
   EXPECT_EQ(plugin->bands.solo[0], 1);
   EXPECT_EQ(plugin->bands.solo[4], 1);
-  // The user's click leaves one.
+  // A value sent while the button is down but outside the editor's own handling of it (a
+  // host's automation then) is no click: the solos stay. The click is MorvaneBandEditing's.
   plugin->editor->mouseDown = true;
   plugin->SetParameterFromGUI(BandParam(2, kFilterSolo), 1.0);
   plugin->editor->mouseDown = false;
-  for (int b = 0; b < kBands; ++b) {
-    EXPECT_EQ(plugin->bands.solo[b], b == 2 ? 1 : 0) << b;
-    EXPECT_EQ(plugin->ParameterAt(BandParam(b, kFilterSolo))->value, b == 2 ? 1.0 : 0.0) << b;
-  }
-  Set(*plugin, BandParam(2, kFilterSolo), 0);
+  for (int b = 0; b < kBands; ++b) EXPECT_EQ(plugin->bands.solo[b], b == 0 || b == 2 || b == 4 ? 1 : 0) << b;
+  for (int b : {0, 2, 4}) Set(*plugin, BandParam(b, kFilterSolo), 0);
   for (int b = 0; b < kBands; ++b) EXPECT_EQ(plugin->bands.solo[b], 0);
 }
 
@@ -552,13 +550,14 @@ TEST_F(MorvaneProcess, ControlCodesWithoutTheMouseDoNothing) {
     plugin->ApplyParameterChange(code);
   EXPECT_EQ(plugin->mainMeters.meterB.envelopeReadout, level);
   EXPECT_EQ(plugin->mirror.currentFilterNr, 6);
+  // Nor with the button down outside the editor's handling of the press (the presses are the
+  // editor tests').
   plugin->editor->mouseDown = true;
   plugin->ApplyParameterChange(kCodeNextFilter);
-  EXPECT_EQ(plugin->mirror.currentFilterNr, 7);
-  EXPECT_EQ(plugin->ParameterAt(kCurrentFilterNr)->value, 7.0);
   plugin->ApplyParameterChange(kCodeLeftPeakLed);
-  EXPECT_EQ(plugin->mainMeters.meterB.envelopeReadout, 0.0);
   plugin->editor->mouseDown = false;
+  EXPECT_EQ(plugin->mirror.currentFilterNr, 6);
+  EXPECT_EQ(plugin->mainMeters.meterB.envelopeReadout, level);
 }
 
 TEST_F(MorvaneProcess, LatencyReachesTheHostsThatWantItAtOnceFromTheParameterChange) {
