@@ -1,6 +1,6 @@
 // Pellinor's whole editor repainted with twelve active bands, both analysers showing a second of
 // noise and a reference shown: a quiet repaint, one after a band change (that band's curve and
-// the sums are asked again), at 100 % and 200 %.
+// the sums are asked again), at 100 % and 200 %, and one after a change the display does not show.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -89,6 +89,18 @@ void BM_PellinorEditorRepaintAfterBandChange(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PellinorEditorRepaintAfterBandChange)->Arg(2)->Arg(6)->Unit(benchmark::kMillisecond);
+
+// A host automating a parameter the display does not show: the responses stay cached.
+void BM_PellinorEditorRepaintAfterOutputChange(benchmark::State& state) {
+  Editor editor(2);
+  int n = 0;
+  for (auto _ : state) {
+    editor.plug->SetParameterFromHost(kOutputGain, ++n % 2 ? 0.4 : 0.6);
+    editor.plug->GuiRefreshTick(nullptr);
+    editor.Paint();
+  }
+}
+BENCHMARK(BM_PellinorEditorRepaintAfterOutputChange)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -60,10 +60,18 @@ void Pellinor::ApplyScopeSettings() {
   s.sourceChannel[0] = m.showMax != 0;
   s.sourceChannel[1] = !averaging;
   s.sourceChannel[2] = averaging;
-  s.SetReferenceLevel(m.refAgv);
   editor->tooltips = m.toggleTooltips != 0;
-  bandEditor.ShowView();
-  s.UpdateBandHandles();
+  // The axes, handles and cached responses are made anew only when the view or a band changed,
+  // not for every parameter a host automates.
+  const ShownView view{m.fScale, m.fOffset, m.gScale, m.dbOffset, m.eqScale, m.refAgv, m.linkEq, sampleRate};
+  if (!(view == shownView)) {
+    shownView = view;
+    s.SetReferenceLevel(m.refAgv);
+    bandEditor.ShowView();
+  } else if (bandHandlesDue) {
+    s.UpdateBandHandles();
+  }
+  bandHandlesDue = false;
 }
 
 void Pellinor::LinkScopeToAnalysers() {

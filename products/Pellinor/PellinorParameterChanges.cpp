@@ -345,6 +345,7 @@ void Pellinor::ApplyParameterChange(int index) {
   if (work.display) {
     DesignDisplayFilters(work.band);
     if (scope) scope->InvalidateResponses();
+    bandHandlesDue = true;
   }
   if (work.dsp) {
     DesignProcessingFilters(work.band, true, work.filtersReset);

@@ -132,6 +132,8 @@ void Pellinor::SetUpForSampleRate() {
   RebuildFirKernels(true, true);
   UpdateLatency();
   matcher.Setup(mirror.fennickLiteMode, pluginLatency, rate);
+  // The display follows the rate at the editor's next tick.
+  scopeSettingsDue = true;
 }
 
 void Pellinor::SetUpAnalysers() {

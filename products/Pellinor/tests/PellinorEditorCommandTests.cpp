@@ -272,3 +272,21 @@ TEST_F(PellinorEditorCommands, ADragOnTheDisplayKeepsTheFiltersHistory) {
   ASSERT_LT(Value(BandParam(b, kFilterGain)), 12.0);
   EXPECT_LT(run(1), 1.2 * largestStep);
 }
+
+// A host's change reaches the display at the editor's next tick: a band's handle follows its
+// gain, the frequency range its view parameters.
+TEST_F(PellinorEditorCommands, TheDisplayFollowsAHostsChangesAtTheNextTick) {
+  const int b = 6;
+  SetFromHost(BandParam(b, kFilterActive), 1);
+  Ticks(1);
+  const int y = Scope().handleY[b];
+  SetFromHost(BandParam(b, kFilterGain), 12);
+  Ticks(1);
+  EXPECT_LT(Scope().handleY[b], y - 10);
+  SetFromHost(kOutputGain, 3);  // nothing the display shows
+  Ticks(1);
+  EXPECT_LT(Scope().handleY[b], y - 10);
+  SetFromHost(kFScale, 50);
+  Ticks(1);
+  EXPECT_NEAR(Scope().zoomFrequency, 0.5, 1e-12);
+}
