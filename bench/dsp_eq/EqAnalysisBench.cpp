@@ -40,7 +40,7 @@ void CMFFTPerSecondOfStereo(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kRate);
 }
-BENCHMARK(CMFFTPerSecondOfStereo)->ArgNames({"N", "resolution"})->Args({4096, 0})->Args({4096, 3})
+BENCHMARK(CMFFTPerSecondOfStereo)->ArgNames({"N", "resolution"})->Args({4096, 0})->Args({4096, 3})->Args({4096, 5})
     ->Unit(benchmark::kMillisecond);
 
 // The transforms of the same second: one real FFT of 2N points per N samples.
