@@ -2,9 +2,10 @@
 // host blocks of 512, per second of audio, beside its floor: the multiply-adds that its kernels
 // imply for a direct polyphase filter (per stage and input sample, the kernel's taps for a
 // doubling, half of them for a halving), timed as a plain dot-product loop in the same run.
-// "x_realtime" is seconds of audio per second; the round trip should run at no less than two
-// thirds of its floor's pace.
+// "x_realtime" is seconds of audio per second; "of_floor" is the round trip's time over its
+// floor's for the same block (the floor timed in the same run), which should stay within 1.5.
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -36,6 +37,42 @@ void SetRealtime(benchmark::State& state, double audioSecondsPerIteration) {
       benchmark::Counter(audioSecondsPerIteration, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// The block's implied multiply-adds as dot products over kernel-long arrays.
+struct DotProducts {
+  std::vector<double> h, x;
+  int64_t products = 0;
+  int offset = 0;
+
+  explicit DotProducts(const OversamplingChain& chain)
+      : h(Noise(size_t(chain.resampling.upChains[0]->stages[0]->kernel->tapCount))),
+        x(Noise(h.size() + 4096)),
+        products(int64_t(ImpliedMultiplyAdds(chain) * kBlock * kChannels)) {}
+  double Run() {
+    const int32_t taps = int32_t(h.size());
+    double sum = 0;
+    for (int64_t done = 0; done < products; done += taps) {
+      const double* window = x.data() + offset;
+      for (int32_t t = 0; t < taps; ++t) sum += h[size_t(t)] * window[t];
+      offset = (offset + 1) & 4095;
+    }
+    return sum;
+  }
+};
+
+double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// Seconds one block's dot products take, the least of three runs.
+double FloorSecondsPerBlock(const OversamplingChain& chain) {
+  DotProducts floor(chain);
+  double least = 1e9;
+  for (int run = 0; run < 3; ++run) {
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(floor.Run());
+    least = std::min(least, Seconds(std::chrono::steady_clock::now() - start));
+  }
+  return least;
+}
+
 void RoundTrip(benchmark::State& state, OversamplingDesign design) {
   OversamplingChain chain;
   CreateOversamplingChain(chain, kFs, kBlock, kChannels, kChannels, int32_t(state.range(0)), design);
@@ -43,35 +80,18 @@ void RoundTrip(benchmark::State& state, OversamplingDesign design) {
   std::vector<double> outLeft(kBlock), outRight(kBlock);
   const double* in[kChannels] = {left.data(), right.data()};
   double* out[kChannels] = {outLeft.data(), outRight.data()};
+  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     chain.Process(in, out, kBlock, [](const double* const* up, double* const* down, int32_t n) {
       for (int c = 0; c < kChannels; ++c) std::copy(up[c], up[c] + n, down[c]);
     });
     benchmark::DoNotOptimize(outLeft[0]);
   }
+  const double perBlock = Seconds(std::chrono::steady_clock::now() - start) / double(state.iterations());
   SetRealtime(state, kBlock / kFs);
+  state.counters["of_floor"] = perBlock / FloorSecondsPerBlock(chain);
   state.counters["latency"] = chain.LatencySamples();
   state.counters["madds_per_sample"] = ImpliedMultiplyAdds(chain);
-}
-
-// The same block's implied multiply-adds as dot products over kernel-long arrays.
-void DotProductFloor(benchmark::State& state, OversamplingDesign design) {
-  OversamplingChain chain;
-  CreateOversamplingChain(chain, kFs, kBlock, 1, 1, int32_t(state.range(0)), design);
-  const int32_t taps = chain.resampling.upChains[0]->stages[0]->kernel->tapCount;
-  const int64_t products = int64_t(ImpliedMultiplyAdds(chain) * kBlock * kChannels);
-  const std::vector<double> h = Noise(size_t(taps)), x = Noise(size_t(taps) + 4096);
-  int offset = 0;
-  for (auto _ : state) {
-    double sum = 0;
-    for (int64_t done = 0; done < products; done += taps) {
-      const double* window = x.data() + offset;
-      for (int32_t t = 0; t < taps; ++t) sum += h[size_t(t)] * window[t];
-      offset = (offset + 1) & 4095;
-    }
-    benchmark::DoNotOptimize(sum);
-  }
-  SetRealtime(state, kBlock / kFs);
 }
 
 BENCHMARK_CAPTURE(RoundTrip, equaliser, kEqualiserOversampling)
@@ -79,17 +99,7 @@ BENCHMARK_CAPTURE(RoundTrip, equaliser, kEqualiserOversampling)
     ->Arg(2)
     ->Arg(4)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(DotProductFloor, equaliser, kEqualiserOversampling)
-    ->ArgName("factor")
-    ->Arg(2)
-    ->Arg(4)
-    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(RoundTrip, wide, OversamplingDesign{4.0, 63.5})
-    ->ArgName("factor")
-    ->Arg(2)
-    ->Arg(4)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(DotProductFloor, wide, OversamplingDesign{4.0, 63.5})
     ->ArgName("factor")
     ->Arg(2)
     ->Arg(4)
