@@ -2,6 +2,7 @@
 // Follows the magnitude of a signal with attack, hold and release, and keeps the running maximum.
 // The inverted mode tracks gain factors (0..1) so that the deepest reduction is held.
 // A plain record: the owner zeroes it, calls Setup on a rate change and resets the maximum.
+#include <cmath>
 #include <cstdint>
 
 struct CPeakHoldDetector {
@@ -26,7 +27,7 @@ struct CPeakHoldDetector {
 };
 
 inline double CPeakHoldDetector::Process(double x) noexcept {
-  double v = x < 0 ? -x : x;
+  double v = std::fabs(x);
   if (inverted == 1) v = 1 - (v < 1 ? v : 1);
   if (v > maximum) maximum = v;
   if (v > envelope) {

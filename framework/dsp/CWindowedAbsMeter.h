@@ -1,5 +1,7 @@
 #pragma once
 // Sliding mean of the rectified stereo average over a window.
+#include <cmath>
+
 #include "framework/dsp/CSlidingWindow.h"
 
 struct CWindowedAbsMeter : CSlidingWindow {
@@ -8,7 +10,7 @@ struct CWindowedAbsMeter : CSlidingWindow {
 
 inline void CWindowedAbsMeter::Process(double left, double right) noexcept {
   if (!ring) return;
-  Push(((left < 0 ? -left : left) + (right < 0 ? -right : right)) / 2);
+  Push((std::fabs(left) + std::fabs(right)) / 2);
   if (!BlockDue()) return;
   counter = 0;
   blockValue = sum / n;
