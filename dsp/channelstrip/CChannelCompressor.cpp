@@ -144,12 +144,12 @@ bool CChannelCompressor::ClearNonFiniteState() noexcept {
   return true;
 }
 
-double CChannelCompressor::Noise() noexcept {
+inline double CChannelCompressor::Noise() noexcept {
   if (!mNoiseOn) return 0;
   return (platform::Random() / double(platform::CrtRandom::kMax) * 2 - 1) * mNoiseAmplitude;
 }
 
-double CChannelCompressor::PairLevel(CLoudnessDetectorFilter& filter, double l, double r) noexcept {
+inline double CChannelCompressor::PairLevel(CLoudnessDetectorFilter& filter, double l, double r) noexcept {
   if (mDetectorType == kPeak) return std::max(std::abs(l), std::abs(r));
   if (mDetectorType == kRms || mDetectorType == kWeighted) {
     filter.ProcessPair(l, r);
@@ -158,7 +158,7 @@ double CChannelCompressor::PairLevel(CLoudnessDetectorFilter& filter, double l, 
   return 0;
 }
 
-void CChannelCompressor::UpdateAutoRelease(double level) noexcept {
+inline void CChannelCompressor::UpdateAutoRelease(double level) noexcept {
   if (!mAutoRelease) {
     mRelease = mManualRelease;
     return;
@@ -172,7 +172,7 @@ void CChannelCompressor::UpdateAutoRelease(double level) noexcept {
   mRelease = mAutoCoefficient;
 }
 
-double CChannelCompressor::HoldPeak(double x) noexcept {
+inline double CChannelCompressor::HoldPeak(double x) noexcept {
   if (mSmoothingMode == 0 || mWindow <= 0) return x;
   // Two running window maxima, the second half a window behind: their larger value holds every
   // peak for at least half a window and lets it go within one.
@@ -189,7 +189,7 @@ double CChannelCompressor::HoldPeak(double x) noexcept {
   return std::max(mMax1, mMax2);
 }
 
-double CChannelCompressor::SmoothEnvelope(double prev, double x) noexcept {
+inline double CChannelCompressor::SmoothEnvelope(double prev, double x) noexcept {
   switch (mSmoothingMode) {
     case 1:
       if (x >= prev) {
@@ -235,7 +235,7 @@ double CChannelCompressor::SoftKneeGain(double x) const noexcept {
   return std::pow(mLower / x, p * mExponent / 2);
 }
 
-void CChannelCompressor::ProcessFrame(double aL, double aR, double bL, double bR, double mix, bool feedback) noexcept {
+inline double CChannelCompressor::DetectFrame(double& aL, double& aR, double bL, double bR, bool feedback) noexcept {
   aL = Floor(aL);
   aR = Floor(aR);
   bL = Floor(bL);
@@ -262,7 +262,10 @@ void CChannelCompressor::ProcessFrame(double aL, double aR, double bL, double bR
   UpdateAutoRelease(mLevelB);
   if (mDetectorType == kPeak) mLevelB = HoldPeak(mLevelB);
   mSmoothed = SmoothEnvelope(mSmoothed, mLevelB);
-  mStatic = StaticGain(mSmoothed, mSoftKnee != 0);
+  return mSmoothed;
+}
+
+inline void CChannelCompressor::ApplyFrame(double aL, double aR, double mix) noexcept {
   switch (mSmoothingMode) {
     case 0:
     case 2:
@@ -290,5 +293,45 @@ void CChannelCompressor::ProcessFrame(double aL, double aR, double bL, double bR
     mMeters[kDetectorMeter].Update(mLevelB, false);
     mMeters[kGainMeter].Update(mApplied, false);
     mMeters[kOutputMeter].Update(mOutputLevel, false);
+  }
+}
+
+void CChannelCompressor::ProcessFrame(double aL, double aR, double bL, double bR, double mix, bool feedback) noexcept {
+  mStatic = StaticGain(DetectFrame(aL, aR, bL, bR, feedback), mSoftKnee != 0);
+  ApplyFrame(aL, aR, mix);
+}
+
+void CChannelCompressor::ProcessBlock(double* left, double* right, double* gains, int32_t frames,
+                                      double mix) noexcept {
+  // In runs: the detector over the run first, then the static gains of the run, whose powers
+  // do not wait on each other, then the gains applied. The release coefficient of each frame
+  // (the automatic release sets it per frame) goes with it; a meter level is one of the frame.
+  constexpr int32_t kRun = 64;
+  double smoothed[kRun], statics[kRun], releases[kRun], levelsA[kRun], levelsB[kRun];
+  const bool soft = mSoftKnee != 0;
+  for (int32_t start = 0; start < frames; start += kRun) {
+    const int32_t n = std::min(kRun, frames - start);
+    double* l = left + start;
+    double* r = right + start;
+    for (int32_t i = 0; i < n; ++i) {
+      double aL = l[i], aR = r[i];
+      smoothed[i] = DetectFrame(aL, aR, aL, aR, false);
+      l[i] = aL;
+      r[i] = aR;
+      releases[i] = mRelease;
+      levelsA[i] = mLevelA;
+      levelsB[i] = mLevelB;
+    }
+    for (int32_t i = 0; i < n; ++i) statics[i] = StaticGain(smoothed[i], soft);
+    for (int32_t i = 0; i < n; ++i) {
+      mStatic = statics[i];
+      mRelease = releases[i];
+      mLevelA = levelsA[i];
+      mLevelB = levelsB[i];
+      ApplyFrame(l[i], r[i], mix);
+      l[i] = mOutA;
+      r[i] = mOutB;
+      gains[start + i] = mApplied;
+    }
   }
 }

@@ -40,6 +40,10 @@ public:
   bool ClearNonFiniteState() noexcept;
   void ProcessFrame(double aLeft, double aRight, double bLeft, double bRight, double mixPercent,
                     bool feedback) noexcept;
+  // frames of a pair, each its own detector, through ProcessFrame(l, r, l, r, mixPercent, false)
+  // one after another: the outputs in place, gains[i] the gain applied to frame i. right may be
+  // left (one channel as both).
+  void ProcessBlock(double* left, double* right, double* gains, int32_t frames, double mixPercent) noexcept;
 
   // One sample through a compensation line, which delays by the delay capacity less the
   // look-ahead: an owner's signal that bypasses the look-ahead lines stays as late as theirs
@@ -64,6 +68,11 @@ public:
   const CLoudnessDetectorFilter& DetectorFilter(Filter f) const noexcept { return mFilters[f]; }
 
 private:
+  // A frame's detector side: the inputs floored, with noise and through the look-ahead (a in
+  // place), levels, release and the smoothed level, which it returns.
+  double DetectFrame(double& aL, double& aR, double bL, double bR, bool feedback) noexcept;
+  // A frame's gain from mStatic on: smoothed, applied to a, mixed, metered.
+  void ApplyFrame(double aL, double aR, double mix) noexcept;
   void UpdateAutoRelease(double level) noexcept;
   double HoldPeak(double level) noexcept;
   double SmoothEnvelope(double previous, double level) noexcept;

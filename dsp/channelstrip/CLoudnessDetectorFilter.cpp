@@ -1,6 +1,5 @@
 #include "dsp/channelstrip/CLoudnessDetectorFilter.h"
 
-#include <algorithm>
 #include <initializer_list>
 
 void CLoudnessDetectorFilter::Setup(double t, double fs, int32_t newType) noexcept {
@@ -28,15 +27,4 @@ bool CLoudnessDetectorFilter::ClearNonFiniteState() noexcept {
     cleared = true;
   }
   return cleared;
-}
-
-void CLoudnessDetectorFilter::ProcessPair(double a, double b) noexcept {
-  if (type >= 2 && type <= 5) {
-    a = highPassA.ProcessSample(shelfA.ProcessSample(a));
-    b = highPassB.ProcessSample(shelfB.ProcessSample(b));
-  }
-  power = a * a + b * b;
-  if (type == 1 || type == 5) power *= 0.5;
-  meanSquare = power + (meanSquare - power) * coefficient;
-  maximum = std::max(maximum, meanSquare);
 }

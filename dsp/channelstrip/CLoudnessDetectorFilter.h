@@ -27,3 +27,14 @@ struct CLoudnessDetectorFilter {
   bool ClearNonFiniteState() noexcept;
   double Level() const noexcept { return std::sqrt(meanSquare) * levelFactor; }
 };
+
+inline void CLoudnessDetectorFilter::ProcessPair(double a, double b) noexcept {
+  if (type >= 2 && type <= 5) {
+    a = highPassA.ProcessSample(shelfA.ProcessSample(a));
+    b = highPassB.ProcessSample(shelfB.ProcessSample(b));
+  }
+  power = a * a + b * b;
+  if (type == 1 || type == 5) power *= 0.5;
+  meanSquare = power + (meanSquare - power) * coefficient;
+  maximum = meanSquare > maximum ? meanSquare : maximum;
+}

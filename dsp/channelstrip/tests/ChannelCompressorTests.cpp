@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -7,6 +9,7 @@
 #include "dsp/channelstrip/CLoudnessDetectorFilter.h"
 #include "dsp/channelstrip/CStripLimiter.h"
 #include "dsp/channelstrip/tests/SineFit.h"
+#include "platform/os/Random.h"
 
 namespace {
 
@@ -148,6 +151,53 @@ TEST(CChannelCompressor, LookAheadDelaysTheAudioAndTheDetectorSeesBoth) {
   EXPECT_EQ(firstOut, 1000 + 240);
   // The gain was already down when the delayed step came out.
   EXPECT_NEAR(Db(std::abs(comp.OutA())), -20, 0.01);
+}
+
+// A block runs frame by frame: outputs, applied gains and meters are those of ProcessFrame bit for
+// bit, over runs of every length, for every smoothing, detector and knee, the automatic release,
+// the look-ahead and the linear mode's noise (drawn in the same order).
+TEST(CChannelCompressor, ABlockIsItsFramesOneAfterAnother) {
+  struct Case {
+    int smoothing, detector;
+    double lookAheadMs, knee;
+    int linear, autoRelease;
+    double mix;
+  } cases[] = {
+      {1, 0, 0, 3, 0, 0, 100}, {1, 0, 0, 0, 0, 1, 60}, {0, 1, 0, 6, 0, 1, 100}, {2, 2, 2, 0, 1, 0, 100},
+      {3, 0, 1, 12, 0, 1, 30},
+  };
+  for (const Case& c : cases) {
+    CChannelCompressor frame, block;
+    for (CChannelCompressor* comp : {&frame, &block}) {
+      comp->Init(kFs, 0.01);
+      comp->SetParameters(c.smoothing, c.detector, 5, c.lookAheadMs, -24, 4, 16, c.linear, c.knee, 2, 80,
+                          c.autoRelease, 3, 0, -40, 5, true, false);
+    }
+    constexpr int kFrames = 3000;
+    std::vector<double> left(kFrames), right(kFrames);
+    for (int n = 0; n < kFrames; ++n) {
+      const double envelope = 0.05 + 0.9 * std::abs(Sine(7, n));
+      left[n] = envelope * Sine(440, n);
+      right[n] = envelope * Sine(615, n);
+    }
+    std::vector<double> l = left, r = right, gains(kFrames);
+    platform::SeedRandom(5);
+    for (int start = 0, length = 1; start < kFrames; start += length, length = length * 3 % 200 + 1)
+      block.ProcessBlock(l.data() + start, r.data() + start, gains.data() + start, std::min(length, kFrames - start),
+                         c.mix);
+    platform::SeedRandom(5);
+    for (int n = 0; n < kFrames; ++n) {
+      frame.ProcessFrame(left[n], right[n], left[n], right[n], c.mix, false);
+      ASSERT_EQ(l[n], frame.OutA()) << "smoothing " << c.smoothing << " detector " << c.detector << " frame " << n;
+      ASSERT_EQ(r[n], frame.OutB()) << n;
+      ASSERT_EQ(gains[n], frame.AppliedGain()) << n;
+    }
+    for (int m = 0; m < CChannelCompressor::kMeterCount; ++m) {
+      const auto meter = CChannelCompressor::Meter(m);
+      EXPECT_EQ(block.MeterHold(meter).held, frame.MeterHold(meter).held) << m;
+      EXPECT_EQ(block.MeterHold(meter).extreme, frame.MeterHold(meter).extreme) << m;
+    }
+  }
 }
 
 TEST(CChannelCompressor, SilenceIsFlooredAndMixZeroIsTheInput) {
