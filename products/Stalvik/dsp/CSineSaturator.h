@@ -3,7 +3,7 @@
 // divisor x pi, so that 100 % (c = pi / 2) is a quarter sine that maps +-1 onto +-1 and small
 // amounts are nearly linear. Odd harmonics only; 0 % is the identity and is skipped by owners.
 // The sine of an argument within +-pi / 2 is its Taylor series to the 21st power (a remainder
-// below 2e-18), branch-free, so that a block of samples runs in vector registers.
+// below 2e-18), branch-free, so that a block runs two samples at a time in vector registers.
 struct CSineSaturator {
   static constexpr double kDivisor = 200;
 
@@ -17,15 +17,16 @@ struct CSineSaturator {
   double Shape(double x) const noexcept;
   // Shape of every sample of x, in place.
   void ShapeBlock(double* x, int frames) const noexcept;
-  // sin(t) for |t| <= pi / 2.
-  static double QuarterSine(double t) noexcept;
+  // sin(t) for |t| <= pi / 2, of a number or of each lane of a vector.
+  template <class T>
+  static T QuarterSine(T t) noexcept;
 };
 
-inline double CSineSaturator::QuarterSine(double t) noexcept {
+template <class T>
+inline T CSineSaturator::QuarterSine(T t) noexcept {
   // (-1)^k / (2k + 1)! for k = 10 down to 1, by Horner's rule in t^2.
-  const double t2 = t * t;
-  double p = -1.9572941063391262e-20;
-  p = p * t2 + 8.2206352466243295e-18;
+  const T t2 = t * t;
+  T p = t2 * -1.9572941063391262e-20 + 8.2206352466243295e-18;
   p = p * t2 - 2.8114572543455206e-15;
   p = p * t2 + 7.6471637318198164e-13;
   p = p * t2 - 1.6059043836821613e-10;
