@@ -156,6 +156,7 @@ class Stalvik : public IFxWrapper, public IFxPathes, public IFxPresetmanager {
   // The meters fed sample by sample from what the modules left, and the read-outs published at
   // the samples the meter period falls on.
   void FeedMeters(int n, bool bypassedNow) noexcept;
+  void FeedMeterRun(int start, int end, bool reductionSettled, bool gateSettled) noexcept;
   void ApplyFade(double* const* out, int frames, int outputs) noexcept;
   void ClearNonFiniteState() noexcept;
   // Switches X on as the user's edit of another of its settings does: only for the editor's

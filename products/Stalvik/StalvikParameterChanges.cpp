@@ -64,10 +64,11 @@ void Stalvik::SetUpBand(int band) noexcept {
 
 void Stalvik::SetCompressor() noexcept {
   const StalvikMirrors& m = mirror;
-  // Peak detection without look-ahead; the mix goes with every frame.
+  // Peak detection without look-ahead; the mix goes with every frame. Its own level meters are
+  // off: the VU meter's gain reduction follows the applied gain.
   compressor.SetParameters(1, 0, 0.0, 0, m.real[kComp_thres], m.real[kComp_ratio], 16.0, 0,
                            m.whole[kComp_softhard] == 0 ? 3.0 : 0.0, m.real[kComp_attack],
-                           m.real[kComp_release] * 1000, 0, m.real[kComp_makeupgain], 0, -96.0, 0.0, true, true);
+                           m.real[kComp_release] * 1000, 0, m.real[kComp_makeupgain], 0, -96.0, 0.0, false, true);
 }
 
 void Stalvik::SetGate() noexcept {

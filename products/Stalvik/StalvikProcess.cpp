@@ -181,13 +181,7 @@ void Stalvik::CompressorStep(int n, bool stereo) noexcept {
     return;
   }
   compressorAtRest = false;
-  const double mix = mirror.real[kComp_mix];
-  for (int i = 0; i < n; ++i) {
-    compressor.ProcessFrame(left[i], right[i], left[i], right[i], mix, false);
-    left[i] = compressor.OutA();
-    if (stereo) right[i] = compressor.OutB();
-    compressorGain[i] = compressor.AppliedGain();
-  }
+  compressor.ProcessBlock(left, right, compressorGain, n, mirror.real[kComp_mix]);
 }
 
 void Stalvik::SaturationStep(int n, bool stereo) noexcept {
@@ -294,23 +288,56 @@ void Stalvik::FeedMeters(int n, bool bypassedNow) noexcept {
     reductionSettled = true;
   }
   if (!bypassedNow && mirror.whole[kGate_offon] != 1) gateSettled = SettleAtUnity(peakHolds[kGatePeak]);
-  for (int i = 0; i < n; ++i) {
-    if (!bypassedNow) {
-      inputVu.Process(inputMeterFeed[0][i], inputMeterFeed[1][i]);
-      outputVu.Process(work[0][i], work[1][i]);
-      peakHolds[kInputPeak].Process(inputVu.Level());
-      peakHolds[kOutputPeak].Process(outputVu.Level());
-      if (!reductionSettled) {
-        gainFollower.ProcessPair(compressorGain[i], compressorGain[i]);
-        peakHolds[kReductionPeak].Process(gainFollower.Level());
-      }
-      if (!gateSettled) peakHolds[kGatePeak].Process(gateGain[i]);
-    }
-    if (++meterCounter >= meterPeriod) {
+  // Runs up to the next sample a read-out falls on.
+  for (int start = 0; start < n;) {
+    const int end = std::min(n, start + std::max(1, meterPeriod - meterCounter));
+    if (!bypassedNow) FeedMeterRun(start, end, reductionSettled, gateSettled);
+    meterCounter += end - start;
+    if (meterCounter >= meterPeriod) {
       meterCounter = 0;
-      UpdateMeterDisplay(i, bypassedNow);
+      UpdateMeterDisplay(end - 1, bypassedNow);
     }
+    start = end;
   }
+}
+
+void Stalvik::FeedMeterRun(int start, int end, bool reductionSettled, bool gateSettled) noexcept {
+  // Each pass works on copies of the meters, which stay in registers (the members could be
+  // reached through the arrays' stores), put back at its end: the needles, then the gain
+  // follower, whose roots do not wait on each other, then the peak holds of what they read.
+  const int n = end - start;
+  double inLevel[kWorkFrames], outLevel[kWorkFrames], reductionLevel[kWorkFrames];
+  {
+    CVuBallistics in = inputVu, out = outputVu;
+    for (int i = 0; i < n; ++i) {
+      in.Process(inputMeterFeed[0][start + i], inputMeterFeed[1][start + i]);
+      out.Process(work[0][start + i], work[1][start + i]);
+      inLevel[i] = in.Level();
+      outLevel[i] = out.Level();
+    }
+    inputVu = in;
+    outputVu = out;
+  }
+  if (!reductionSettled) {
+    CLoudnessDetectorFilter follower = gainFollower;
+    for (int i = 0; i < n; ++i) {
+      follower.ProcessPair(compressorGain[start + i], compressorGain[start + i]);
+      reductionLevel[i] = follower.Level();
+    }
+    gainFollower = follower;
+  }
+  CPeakHoldDetector inPeak = peakHolds[kInputPeak], outPeak = peakHolds[kOutputPeak];
+  CPeakHoldDetector reductionPeak = peakHolds[kReductionPeak], gatePeak = peakHolds[kGatePeak];
+  for (int i = 0; i < n; ++i) {
+    inPeak.Process(inLevel[i]);
+    outPeak.Process(outLevel[i]);
+    if (!reductionSettled) reductionPeak.Process(reductionLevel[i]);
+    if (!gateSettled) gatePeak.Process(gateGain[start + i]);
+  }
+  peakHolds[kInputPeak] = inPeak;
+  peakHolds[kOutputPeak] = outPeak;
+  peakHolds[kReductionPeak] = reductionPeak;
+  peakHolds[kGatePeak] = gatePeak;
 }
 
 void Stalvik::UpdateMeterDisplay(int i, bool bypassedNow) noexcept {
