@@ -70,9 +70,9 @@ public:
 private:
   // A frame's detector side: the inputs floored, with noise and through the look-ahead (a in
   // place), levels, release and the smoothed level, which it returns.
-  double DetectFrame(double& aL, double& aR, double bL, double bR, bool feedback) noexcept;
+  [[gnu::always_inline]] double DetectFrame(double& aL, double& aR, double bL, double bR, bool feedback) noexcept;
   // A frame's gain from mStatic on: smoothed, applied to a, mixed, metered.
-  void ApplyFrame(double aL, double aR, double mix) noexcept;
+  [[gnu::always_inline]] void ApplyFrame(double aL, double aR, double mix) noexcept;
   void UpdateAutoRelease(double level) noexcept;
   double HoldPeak(double level) noexcept;
   double SmoothEnvelope(double previous, double level) noexcept;

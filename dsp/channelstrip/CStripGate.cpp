@@ -1,8 +1,5 @@
 #include "dsp/channelstrip/CStripGate.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "dsp/channelstrip/StripMath.h"
 
 void CStripGate::Setup(double thresholdDb, double attackMs, double holdMs, double releaseMs, double rangeDb,
@@ -13,15 +10,4 @@ void CStripGate::Setup(double thresholdDb, double attackMs, double holdMs, doubl
   attackCoefficient = strip::OnePole(attackMs, sampleRate);
   releaseCoefficient = strip::OnePole(releaseMs, sampleRate);
   envelopeCoefficient = strip::OnePole(holdMs, sampleRate);
-}
-
-void CStripGate::Process(double a, double b, double detA, double detB) noexcept {
-  const double d = std::max(std::abs(detA), std::abs(detB));
-  envelope = d >= envelope ? d : d + (envelope - d) * envelopeCoefficient;
-  double target = 1;
-  closed = !(envelope > threshold);
-  if (closed) target = expander ? std::max(envelope / threshold, rangeGain) : rangeGain;
-  gain = target + (gain - target) * (target < gain ? releaseCoefficient : attackCoefficient);
-  outA = gain * a;
-  outB = gain * b;
 }

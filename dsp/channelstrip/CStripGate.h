@@ -1,6 +1,8 @@
 #pragma once
 // Gate and downward expander of the channel strip, linked over two channels: a peak envelope
 // with hold decay opens the gain when it rises above the threshold.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 struct CStripGate {
@@ -19,3 +21,14 @@ struct CStripGate {
              double mode) noexcept;
   void Process(double a, double b, double detA, double detB) noexcept;
 };
+
+inline void CStripGate::Process(double a, double b, double detA, double detB) noexcept {
+  const double d = std::max(std::abs(detA), std::abs(detB));
+  envelope = d >= envelope ? d : d + (envelope - d) * envelopeCoefficient;
+  double target = 1;
+  closed = !(envelope > threshold);
+  if (closed) target = expander ? std::max(envelope / threshold, rangeGain) : rangeGain;
+  gain = target + (gain - target) * (target < gain ? releaseCoefficient : attackCoefficient);
+  outA = gain * a;
+  outB = gain * b;
+}

@@ -140,13 +140,16 @@ void Stalvik::GateStep(int n, bool stereo) noexcept {
     std::fill(gateClosed, gateClosed + n, false);
     return;
   }
+  // On a copy held in registers, put back after the block.
+  CChannelGate g = gate;
   for (int i = 0; i < n; ++i) {
-    gate.Process(left[i], right[i], left[i], right[i]);
-    left[i] = gate.outA;
-    if (stereo) right[i] = gate.outB;
-    gateGain[i] = gate.gain;
-    gateClosed[i] = gate.closed;
+    g.Process(left[i], right[i], left[i], right[i]);
+    left[i] = g.outA;
+    if (stereo) right[i] = g.outB;
+    gateGain[i] = g.gain;
+    gateClosed[i] = g.closed;
   }
+  gate = g;
 }
 
 void Stalvik::NoiseStep(int n, bool stereo) noexcept {
