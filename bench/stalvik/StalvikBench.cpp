@@ -2,9 +2,10 @@
 // lsp-plugins-vst) in series, all through our VST2 host side in one run: 48 kHz stereo
 // programme-like noise, 32-bit blocks of 512. Stalvik at its defaults, and with gate, seven bands,
 // compressor and saturation acting at 1x and at 2x; the LSP series with the same seven filters,
-// its analyser off, the gate and the compressor at Stalvik's settings. Real-time
-// factor = the "realtime" counter; at the end the ratio LSP series / Stalvik (above 1: Stalvik
-// costs less). QF_LSP_FOLDER overrides the LSP folder; a missing file leaves the series out.
+// its analyser off, the gate and the compressor at Stalvik's settings. Real-time factor = the
+// "realtime" counter; at the end the ratio LSP series / Stalvik (above 1: Stalvik costs less) of
+// the medians of five runs each, taken in turns. QF_LSP_FOLDER overrides the LSP folder; a
+// missing file leaves the series out.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -135,8 +136,14 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond);
   else
     std::printf("LSP's gate, parametric equaliser x16 or compressor not found in %s: left out\n", lsp.c_str());
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  // Five runs of each, Stalvik's and the series' taking turns, and the ratio of their medians: a
+  // load that changes during the run weighs on both alike. Flags given on the command line win.
+  std::vector<char*> args(argv, argv + argc);
+  char repetitions[] = "--benchmark_repetitions=5", interleaving[] = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, {repetitions, interleaving});
+  int count = int(args.size());
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
   bench::CounterKeepingReporter reporter(kCounter);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();

@@ -178,12 +178,16 @@ void CMFFT::Analyse(const double* const* in, int n, bool bands) noexcept {
     const int count = std::min(n - i, bins - position);
     double* __restrict to = frame.get() + int64_t(newerHalf) * bins + position;
     if (inputChannels == 0) std::fill_n(to, count, 0.0);
-    for (int c = 0; c < inputChannels; ++c) {
+    if (inputChannels == 1) std::copy_n(in[0] + i, count, to);
+    if (inputChannels >= 2) {
+      // The first two in one pass.
+      const double* __restrict a = in[0] + i;
+      const double* __restrict b = in[1] + i;
+      for (int k = 0; k < count; ++k) to[k] = a[k] + b[k];
+    }
+    for (int c = 2; c < inputChannels; ++c) {
       const double* __restrict from = in[c] + i;
-      if (c == 0)
-        std::copy_n(from, count, to);
-      else
-        for (int k = 0; k < count; ++k) to[k] += from[k];
+      for (int k = 0; k < count; ++k) to[k] += from[k];
     }
     i += count;
     position += count;
