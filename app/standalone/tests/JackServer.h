@@ -31,7 +31,12 @@ class JackServer {
     setenv("JACK_DEFAULT_SERVER", mName.c_str(), 1);
     setenv("JACK_NO_AUDIO_RESERVATION", "1", 1);
     std::string rateText = std::to_string(rate), periodText = std::to_string(period);
-    std::vector<std::string> args = {"jackd", "-n", mName, "-d", "dummy",
+    // Synchronous, with a client timeout far beyond any pause: each cycle waits for every client
+    // before the next begins. Run asynchronously, a client paused for a while (a loaded machine,
+    // the thread sanitizer matching a report) finds the cycles it missed queued up and runs them
+    // back to back, out of step with the clients it feeds: a MIDI event, which lives one cycle in
+    // its port, is then cleared before the next client reads it.
+    std::vector<std::string> args = {"jackd", "-S", "-t", "30000", "-n", mName, "-d", "dummy",
                                      "-r", rateText, "-p", periodText};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());

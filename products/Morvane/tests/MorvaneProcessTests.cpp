@@ -376,6 +376,49 @@ TEST_F(MorvaneProcess, MeterSetsArriveAboutSixtyTimesASecondAndSurviveVeryLowRat
   }
 }
 
+// The latency follows the engine whatever the blocks between do: a quality change while the
+// host bypasses the plug-in, or while no input is connected, is the latency from the next block.
+TEST_F(MorvaneProcess, LatencyFollowsAQualityChangeMadeWhileBlocksDoNotProcess) {
+  struct Case {
+    const char* name;
+    bool hostBypass;
+  };
+  for (const Case& c : {Case{"host bypass", true}, Case{"no input connected", false}}) {
+    SCOPED_TRACE(c.name);
+    MorvanePtr plugin = MakeAt(48000, 512);
+    const Channels silence{std::vector<double>(512, 0.0), std::vector<double>(512, 0.0)};
+    Set(*plugin, kVrdLinkQualityToRate, 1);
+    Set(*plugin, kVrdQuality, 4);
+    RunBlocks(*plugin, silence, 2, 512);
+    ASSERT_EQ(plugin->latency, 12288);
+
+    plugin->bypassed = c.hostBypass;
+    Set(*plugin, kVrdQuality, 1);
+    Set(*plugin, kOsMode, 2);
+    Set(*plugin, kOsMode, 0);
+    std::vector<double> left(512), right(512);
+    double* out[2] = {left.data(), right.data()};
+    for (int block = 0; block < 2; ++block) {
+      if (c.hostBypass) {
+        RunBlocks(*plugin, silence, 2, 512);
+      } else {
+        ASSERT_TRUE(plugin->ProcessDoubleBlock(nullptr, 0, out, 2, 512));
+      }
+    }
+
+    MorvanePtr fresh = MakeAt(48000, 512);
+    Set(*fresh, kVrdLinkQualityToRate, 1);
+    Set(*fresh, kVrdQuality, 1);
+    EXPECT_EQ(plugin->latencySamples, fresh->latencySamples);
+    EXPECT_EQ(plugin->latency, fresh->latencySamples);
+    plugin->bypassed = false;
+    const size_t at = 100, n = at + size_t(fresh->latencySamples) + 2048;
+    const Channels impulse{Impulse(n, at, 0.01), Impulse(n, at, 0.01)};
+    const Channels heard = RunBlocks(*plugin, impulse, 2, 512);
+    EXPECT_EQ(PeakIndex(heard[0]), at + size_t(plugin->latency.load()));
+  }
+}
+
 TEST_F(MorvaneProcess, ProcessingModeChangesDuringAnOfflineRenderWaitForTheNextReset) {
   MorvanePtr plugin = MakeAt(48000, 512);
   const int before = plugin->latencySamples;
@@ -577,9 +620,9 @@ TEST_F(MorvaneProcess, LatencyReachesTheHostsThatWantItAtOnceFromTheParameterCha
       ASSERT_EQ(reports.size(), 1u);
       EXPECT_EQ(reports[0].index, 6144);
     } else {
-      EXPECT_EQ(plugin->requestedLatency == 6144, false);  // the next block records it
+      // At the latest the next block makes it the latency.
       RunBlocks(*plugin, {std::vector<double>(64, 0.0), std::vector<double>(64, 0.0)}, 2, 64);
-      EXPECT_EQ(plugin->requestedLatency, 6144);
+      EXPECT_EQ(plugin->latency, 6144);
     }
   }
 }
