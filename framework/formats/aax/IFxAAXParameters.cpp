@@ -106,6 +106,14 @@ AAX_Result IFxAAX::SetUpAaxParameters() {
   float rate = 0.0f;
   if (Controller()->GetSampleRate(&rate) == kAAX_Success && rate > 0.0f) StoreSampleRate(rate);
   ResetProcessing();
+  // The description gives no latency: the host learns the set-up's before the first block, as
+  // later changes reach it from the background tick.
+  {
+    IScopedLock lock(&instanceLock);
+    ApplyRequestedLatencyInBlock();
+  }
+  mLatencyNotice.Take();
+  latencyReported = Controller()->SetSignalLatency(latency.load(std::memory_order_relaxed)) == 0;
   return kAAX_Success;
 }
 

@@ -84,6 +84,9 @@ void IFxProcess::SetUpControls() {
   mProduct->SetChannelConnections(NumInputChannels(), NumOutputChannels());
   mProduct->StoreSampleRate(SampleRate());
   mProduct->ResetProcessing();
+  // The host asks for the latency before the first block: it is the set-up's.
+  IScopedLock lock(&mProduct->instanceLock);
+  mProduct->ApplyRequestedLatencyInBlock();
 }
 
 void IFxProcess::RegisterMidiClient() {

@@ -2,13 +2,12 @@
 // bypass from the render context.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
-#include <thread>
 #include <vector>
 
 #include "framework/core/IScopedLock.h"
 #include "framework/formats/aax/tests/AaxTestHost.h"
+#include "platform/os/testing/WaitFor.h"
 
 using namespace platform;
 using namespace aaxtest;
@@ -197,14 +196,16 @@ TEST(AaxRender, OfflineNotificationsSetTheFlagAndReset) {
   EXPECT_EQ(product.resets, resets + 2);
 }
 
-// A latency the product asks for holds from the end of the block, however closely the next one
-// follows; the host is told once, from the editor's background tick: neither the audio thread nor
-// under the instance lock.
+// The host hears the set-up's latency as the instance starts, before any block. A latency the
+// product asks for later holds from the end of the block, however closely the next one follows;
+// the host is told once, from the editor's background tick: neither the audio thread nor under the
+// instance lock.
 TEST(AaxRender, LatencyChangesHoldFromTheBlockAndReachTheHostFromTheBackgroundTick) {
   auto instance = LinkedInstance();
-  ASSERT_TRUE(instance->Setup(48000.0, 64, false));  // makes the instance anew
+  EXPECT_EQ(instance->LatencyReports(), std::vector<int32_t>{0});
+  ASSERT_TRUE(instance->Setup(48000.0, 64, false));  // makes the instance anew, which tells it again
   AaxTestProduct& product = ProductOf(*instance);
-  EXPECT_EQ(instance->LatencySamples(), 0);
+  EXPECT_EQ(instance->LatencyReports(), (std::vector<int32_t>{0, 0}));
   std::vector<double> silence(64, 0.0);
   std::vector<std::vector<double>> outputs(size_t(instance->NumOutputs()), std::vector<double>(64));
   std::vector<const double*> in(size_t(instance->NumInputs()), silence.data());
@@ -217,9 +218,8 @@ TEST(AaxRender, LatencyChangesHoldFromTheBlockAndReachTheHostFromTheBackgroundTi
     EXPECT_EQ(product.latency, 64);
     ASSERT_TRUE(instance->Process(in.data(), out.data(), 64));
   }
-  for (int i = 0; i < 5000 && instance->LatencyReports().empty(); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  EXPECT_EQ(instance->LatencyReports(), std::vector<int32_t>{64});
+  EXPECT_TRUE(platform::WaitFor([&] { return instance->LatencyReports().size() > 2; }));
+  EXPECT_EQ(instance->LatencyReports(), (std::vector<int32_t>{0, 0, 64}));
   EXPECT_EQ(instance->LatencySamples(), 64);
   EXPECT_TRUE(product.latencyReported);
 }
