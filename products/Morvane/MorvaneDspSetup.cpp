@@ -102,7 +102,10 @@ void Morvane::SetUpEngine(int factor, int qualityMode) {
   quality = qualityMode;
   oversampler.Setup(factor, processingRate, kSliceFrames, kOversampledInputs, kOversampledPair, kOversampledPair);
   dynamics.Setup(factor * processingRate, qualityMode, factor, mirror.linkQualityToRate == 1);
+  // Asked for with the engine, not by the processing: the next block makes it the latency also
+  // when it only passes the host's bypass through or has no input to process.
   latencySamples = ComputeLatency();
+  requestedLatency = latencySamples;
 }
 
 int Morvane::ComputeLatency() const noexcept {

@@ -279,6 +279,7 @@ void Morvane::ApplyParameterChange(int index) {
 
   // Every change ends with the latency of what now runs; hosts that want it at once hear of it.
   latencySamples = ComputeLatency();
+  requestedLatency = latencySamples;
   ReportLatency(latencySamples);
   displayDataChanged.store(true, std::memory_order_relaxed);
   EditorParameterChanged(index);

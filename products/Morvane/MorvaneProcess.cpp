@@ -39,9 +39,6 @@ void Morvane::ProcessAudioBlock(double** inputs, double** outputs, int frames) {
 }
 
 void Morvane::ProcessDsp(double** inputs, double** outputs, int frames) noexcept {
-  // The framework makes it the latency at the end of this block; the wrapper tells the host from
-  // a thread its format allows.
-  if (latencySamples != latency) requestedLatency = latencySamples;
   const int inputCount = numInputsConnected, outputCount = numOutputsConnected;
   const int active = std::min({inputCount, outputCount, 2});
   if (active < 1) return;

@@ -147,6 +147,7 @@ int Pellinor::ComputeEqLatency() const noexcept {
 
 void Pellinor::UpdateLatency() noexcept {
   pluginLatency = ComputeEqLatency();
+  requestedLatency = pluginLatency;  // the next block's, whether it processes or not
   for (CSampleRing& ring : inputMeterDelay) {
     const int length = std::min(kMeterDelayCapacity, pluginLatency);
     if (ring.length == length) continue;

@@ -22,8 +22,6 @@ constexpr int kOfflineFrameRate = 6;
 
 void Pellinor::ProcessAudioBlock(double** inputs, double** outputs, int frames) {
   if (!inputs || !outputs || frames <= 0 || !workMemory) return;
-  // The framework makes it the latency at the end of this block; the wrapper tells the host.
-  if (pluginLatency != latency) requestedLatency = pluginLatency;
   int connectedInputs = 0, connectedOutputs = 0;
   for (int c = 0; c < NumInputs(); ++c) connectedInputs += InputConnected(c);
   for (int c = 0; c < NumOutputs(); ++c) connectedOutputs += OutputConnected(c);

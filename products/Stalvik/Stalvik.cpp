@@ -115,6 +115,7 @@ void Stalvik::SetUpRateDependents() {
   meterCounter = 0;
   CreateOversamplingChain(oversamplingChain, storedRate, storedBlockSize, NumInputs(), NumOutputs(), oversampling);
   latencySamples = OversamplerLatency();
+  requestedLatency = latencySamples;  // the next block's, whether it processes or not
 }
 
 void Stalvik::ReportGain() noexcept {

@@ -241,6 +241,7 @@ void Stalvik::ApplyParameterChange(int index) {
   }
 
   latencySamples = OversamplerLatency();
+  requestedLatency = latencySamples;
   ReportLatencyForHost(latencySamples, kLatencyAtOnceHosts);
   inParameterChange = false;
 }

@@ -30,8 +30,6 @@ double Db(double x) noexcept { return x > 6.309e-8 ? 20 * std::log10(x) : -144.0
 
 void Stalvik::ProcessAudioBlock(double** inputs, double** outputs, int frames) {
   if (!inputs || !outputs || frames <= 0) return;
-  // The host hears of a new latency from a thread its format allows, never from here.
-  if (latencySamples != latency) requestedLatency = latencySamples;
   int ins = 0, outs = 0;
   for (int i = 0; i < NumInputs(); ++i) ins += InputConnected(i);
   for (int i = 0; i < NumOutputs(); ++i) outs += OutputConnected(i);

@@ -163,6 +163,7 @@ void Vardune::RebuildOversamplingChain() {
   CreateOversamplingChain(oversampling, processingRate, kSliceFrames, std::min(NumInputs(), kMaxInputs), kMaxOutputs,
                           mirror.oversampling);
   latencySamples = LatencySamples();
+  requestedLatency = latencySamples;  // the next block's, whether it processes or not
   // Everything that lines up with the output follows the new latency: the matcher compares the
   // input of the same moment, the delta monitor subtracts it, the spectra before the bands show it.
   levelMatch.Setup(mirror.fennickLiteMode, latencySamples, processingRate);

@@ -291,6 +291,7 @@ void Vardune::ApplyParameterChange(int index) {
     ApplyAnalyserDelay();
   }
   latencySamples = LatencySamples();
+  requestedLatency = latencySamples;
   ReportLatencyForHost(latencySamples, kLatencyAtOnceHosts);
   PublishCurves();
   displayDataChanged.store(true, std::memory_order_relaxed);

@@ -13,8 +13,6 @@ using namespace vardune;
 
 void Vardune::ProcessAudioBlock(double** inputs, double** outputs, int frames) {
   if (!inputs || !outputs || frames <= 0 || !inputCopy || !outputCopy || !chainCopy) return;
-  // The host hears of a new latency from a thread its format allows, never from here.
-  if (latencySamples != latency) requestedLatency = latencySamples;
   int connectedInputs = 0, connectedOutputs = 0;
   for (int i = 0; i < NumInputs(); ++i) connectedInputs += InputConnected(i);
   for (int i = 0; i < NumOutputs(); ++i) connectedOutputs += OutputConnected(i);

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <thread>
 
+#include "platform/os/testing/WaitFor.h"
+
 #if defined(__SSE__) || defined(__x86_64__)
 #include <xmmintrin.h>
 #endif
@@ -244,6 +246,55 @@ TEST_P(ValidationBattery, BypassPassesTheInputThroughAndReturns) {
   ASSERT_TRUE(plugin->SetBypass(false));
   outputs = ProcessBlock(*plugin, Noise(plugin->NumInputs(), frames, 0.5, 99), frames);
   EXPECT_TRUE(CleanSignal(outputs, frames));
+}
+
+// A change made while the host bypasses the plug-in (a quality or oversampling choice, say) is
+// the latency the host reads from the next bypassed block on, before any block is processed
+// again. What it must read is the latency an instance that processes makes of the same values:
+// the delay its own bypass then gives the input.
+TEST_P(ValidationBattery, ALatencyChangedWhileBypassedReachesTheHostBeforeTheNextProcessedBlock) {
+  std::unique_ptr<HostedPlugin> bypassed = NewInstance();
+  std::unique_ptr<HostedPlugin> processing = NewInstance();
+  ASSERT_TRUE(bypassed && processing);
+  ASSERT_TRUE(Prepare(*bypassed, 44100.0, true));
+  ASSERT_TRUE(Prepare(*processing, 44100.0, true));
+  if (bypassed->NumInputs() == 0 || !bypassed->SetBypass(true)) GTEST_SKIP() << "no bypass";
+  const int frames = 256;
+  ProcessBlock(*bypassed, Noise(bypassed->NumInputs(), frames, 0.5, 1), frames);
+  uint32_t state = 31337;
+  for (int p = 0, n = static_cast<int>(bypassed->Parameters().size()); p < n; ++p) {
+    state = state * 1664525u + 1013904223u;
+    const double value = (state >> 8) / 16777216.0;
+    ASSERT_TRUE(bypassed->SetParameter(p, value));
+    ASSERT_TRUE(processing->SetParameter(p, value));
+  }
+  ProcessBlock(*bypassed, Noise(bypassed->NumInputs(), frames, 0.5, 2), frames);
+
+  // The processing instance runs two blocks with the values, then bypassed until its output is
+  // its input, delayed: by as many samples as its latency.
+  std::vector<double> fed, heard;
+  int delay = -1;
+  const double tolerance = GetParam().rendersDouble ? 1e-12 : 1e-7;
+  for (int block = 0; delay < 0 && block < 1024; ++block) {
+    if (block == 2) {
+      ASSERT_TRUE(processing->SetBypass(true));
+    }
+    const auto inputs = Noise(processing->NumInputs(), frames, 0.5, 10 + block);
+    const auto outputs = ProcessBlock(*processing, inputs, frames);
+    fed.insert(fed.end(), inputs[0].begin(), inputs[0].end());
+    heard.insert(heard.end(), outputs[0].begin(), outputs[0].end());
+    if (block < 4) continue;  // the bypass holds from here in every format
+    const size_t end = heard.size(), start = end - frames;
+    for (size_t d = 0; d <= start && delay < 0; ++d) {
+      size_t i = start;
+      while (i < end && std::fabs(heard[i] - fed[i - d]) <= tolerance) ++i;
+      if (i == end) delay = static_cast<int>(d);
+    }
+  }
+  ASSERT_GE(delay, 0) << "the bypassed output never became the delayed input";
+  // Formats that tell the host from a thread of the plug-in's take a moment.
+  EXPECT_TRUE(platform::WaitFor([&] { return bypassed->LatencySamples() == delay; }))
+      << "the host reads " << bypassed->LatencySamples() << ", the audio is delayed by " << delay;
 }
 
 TEST_P(ValidationBattery, ModuleLoadsUnloadsAndReloads) {

@@ -1,13 +1,15 @@
 // A small product on the VST2 wrapper, built as real VST2 files (Vst2TestFx.so and, with
 // QF_MONO, Vst2TestFxMono.so) for the format tests: each output is the gain times its main input
 // plus the side-chain input of the same channel, so routing shows in the samples. Its latency
-// follows "Steps" as the products' does their settings: the audio thread asks for it, the
-// framework's background tick takes it on.
+// follows "Steps" as the products' does their settings: the parameter change asks for it, the end
+// of the next block (processed or bypassed) or the framework's background tick makes it the
+// latency.
 #include <cmath>
 #include <cstdio>
 #include <new>
 
 #include "framework/core/FourCharCode.h"
+#include "framework/core/IScopedLock.h"
 #include "framework/core/ProductFactory.h"
 #include "framework/formats/vst2/IFxVST.h"
 #include "framework/graphics/core/IGraphicsWin.h"
@@ -27,6 +29,7 @@ constexpr bool kTakesMidi = false;
 class Vst2TestProduct : public IFxVST {
  public:
   enum { kGain, kSteps, kInvert, kColour, kNumParameters };
+  static constexpr int kLatencyPerStep = 32;
 
   explicit Vst2TestProduct(void* hostContext)
       : IFxVST(hostContext, kNumParameters, kLayouts, 2, "Vst2 Test Effect", "Vst2 Test Product", "Quenfield",
@@ -42,16 +45,14 @@ class Vst2TestProduct : public IFxVST {
     ConnectGraphics(new (std::nothrow) IGraphicsWin(this, 200, 100, 25));
   }
 
-  void ApplyParameterChange(int index) override {
-    IFxBase::ApplyParameterChange(index);
+  void ApplyParameterChange(int) override {
+    IScopedLock lock(&instanceLock);
+    requestedLatency = kLatencyPerStep * static_cast<int>(ParameterAt(kSteps)->value);
     const double sign = ParameterAt(kInvert)->value >= 0.5 ? -1.0 : 1.0;
     gain = sign * std::pow(10.0, ParameterAt(kGain)->value / 20.0);
   }
 
-  static constexpr int kLatencyPerStep = 32;
-
   void ProcessAudioBlock(double** inputs, double** outputs, int frames) override {
-    requestedLatency = kLatencyPerStep * static_cast<int>(ParameterAt(kSteps)->value);
     const int outs = NumOutputs();
     for (int c = 0; c < outs; ++c) {
       const double* side = c + outs < NumInputs() ? inputs[c + outs] : nullptr;
