@@ -13,15 +13,19 @@ function(qf_add_subdirectories)
   endforeach()
 endfunction()
 
-# qf_test(<name> [THREADS] SOURCES <files> DEPS <targets>): a GoogleTest executable whose cases
-# CTest runs one by one. THREADS: its cases run threads (an editor's tick with audio running, a
-# host's threads, a server's), so they run under ThreadSanitizer as well (label threads, built
-# by the target thread_tests).
+# qf_test(<name> [THREADS | THREAD_CASES <filter>] SOURCES <files> DEPS <targets>): a GoogleTest
+# executable whose cases CTest runs one by one. THREADS: its cases run threads (an editor's tick
+# with audio running, a host's threads, a server's), so they run under ThreadSanitizer as well
+# (label threads, built by the target thread_tests). THREAD_CASES: a program whose cases mostly
+# run on one thread (DSP against signals) names those that run threads, a GoogleTest filter; only
+# they are labelled. The sanitizer has nothing to look for in the others, and they are the slowest
+# under it. A plug-in instance made through the factory runs its background tick beside whatever
+# the case does: its cases all run threads.
 function(qf_test name)
   if(NOT QF_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "THREADS" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(T "THREADS" "TIMEOUT;THREAD_CASES" "SOURCES;DEPS" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
@@ -37,12 +41,22 @@ function(qf_test name)
     list(APPEND labels x86)
     set_property(GLOBAL APPEND PROPERTY QF_X86_TARGETS ${name})
   endif()
-  if(T_THREADS)
-    list(APPEND labels threads)
+  set(properties TIMEOUT ${T_TIMEOUT} ENVIRONMENT "QF_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}")
+  if(T_THREADS OR T_THREAD_CASES)
     set_property(GLOBAL APPEND PROPERTY QF_THREAD_TESTS ${name})
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "QF_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}" LABELS "${labels}")
+  if(T_THREAD_CASES)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "${T_THREAD_CASES}"
+      PROPERTIES ${properties} LABELS "${labels};threads")
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "-${T_THREAD_CASES}"
+      PROPERTIES ${properties} LABELS "${labels}")
+  else()
+    if(T_THREADS)
+      list(APPEND labels threads)
+    endif()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+      PROPERTIES ${properties} LABELS "${labels}")
+  endif()
 endfunction()
 
 # qf_bench(<name> SOURCES <files> DEPS <targets>): a Google Benchmark executable; never a test.
@@ -117,12 +131,12 @@ function(qf_calls_host_objects target)
   endif()
 endfunction()
 
-# qf_subsystem(<library> [FOLDERS <subfolders>] DEPS <targets> [THREADS]): the static library of
-# the current folder from its *.cpp and those of FOLDERS (a large subsystem grouped by kind, still
-# one library), and its test program from tests/*.cpp (THREADS: see qf_test). The folder's own
-# CMakeLists adds anything else.
+# qf_subsystem(<library> [FOLDERS <subfolders>] DEPS <targets> [THREADS | THREAD_CASES <filter>]):
+# the static library of the current folder from its *.cpp and those of FOLDERS (a large subsystem
+# grouped by kind, still one library), and its test program from tests/*.cpp (THREADS and
+# THREAD_CASES: see qf_test). The folder's own CMakeLists adds anything else.
 function(qf_subsystem name)
-  cmake_parse_arguments(S "THREADS" "" "FOLDERS;DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(S "THREADS" "THREAD_CASES" "FOLDERS;DEPS;TEST_DEPS" ${ARGN})
   set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   foreach(folder IN LISTS S_FOLDERS)
     list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
@@ -138,7 +152,9 @@ function(qf_subsystem name)
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   if(tests)
     set(threads "")
-    if(S_THREADS)
+    if(S_THREAD_CASES)
+      set(threads THREAD_CASES "${S_THREAD_CASES}")
+    elseif(S_THREADS)
       set(threads THREADS)
     endif()
     qf_test(${name}_tests ${threads} SOURCES ${tests} DEPS ${name} ${S_TEST_DEPS})
