@@ -54,8 +54,12 @@ bool CLevelMeter::Setup(double t, double attackS, double holdS, double releaseS,
   referenceLevel = -referenceDb;
   const int capacity = SamplesForSeconds(1, fs);
   const int delay = SamplesForSeconds(delayMs / 1000, fs);
-  ok &= leftDelay.Allocate(capacity, delay);
-  ok &= rightDelay.Allocate(capacity, delay);
+  for (CSampleRing* ring : {&leftDelay, &rightDelay}) {
+    if (ring->capacity == capacity)
+      ring->SetLength(delay);
+    else
+      ok &= ring->Allocate(capacity, delay);
+  }
   Reset();
   return ok;
 }

@@ -13,3 +13,9 @@ bool CSampleRing::Allocate(int ringCapacity, int activeLength) noexcept {
   position = 0;
   return true;
 }
+
+void CSampleRing::SetLength(int activeLength) noexcept {
+  length = std::clamp(activeLength, 0, capacity);
+  position = 0;
+  if (data) std::fill(data.get(), data.get() + length, 0.0);
+}

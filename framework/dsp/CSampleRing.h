@@ -11,6 +11,9 @@ struct CSampleRing {
 
   // A new zeroed ring; false (ring unchanged) when the memory cannot be had.
   bool Allocate(int ringCapacity, int activeLength) noexcept;
+  // The ring as Allocate leaves it, without new memory: the active length (held to the
+  // capacity) silent from position 0.
+  void SetLength(int activeLength) noexcept;
   double Process(double x) noexcept {
     if (length == 0) return x;
     const double out = data[position];

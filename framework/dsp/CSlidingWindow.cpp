@@ -6,10 +6,12 @@
 bool CSlidingWindow::Setup(double window, double overlapFraction, double fs) noexcept {
   const double length = window * fs;
   const int size = length >= 1 ? (length < 1 << 30 ? int(length) : 1 << 30) : 1;
-  // Clear zeroes it below.
-  std::unique_ptr<double[]> fresh(new (std::nothrow) double[size]);
-  if (!fresh) return false;
-  ring = std::move(fresh);
+  // A ring of the same length is kept: its values are never read before they are written.
+  if (!ring || size != n) {
+    std::unique_ptr<double[]> fresh(new (std::nothrow) double[size]);
+    if (!fresh) return false;
+    ring = std::move(fresh);
+  }
   windowSeconds = window;
   n = size;
   overlap = overlapFraction;
@@ -19,7 +21,6 @@ bool CSlidingWindow::Setup(double window, double overlapFraction, double fs) noe
 }
 
 void CSlidingWindow::Clear() noexcept {
-  if (ring) std::fill(ring.get(), ring.get() + n, 0.0);
   position = 0;
   sum = overwritten = blockValue = maximum = 0;
   std::fill(readout, readout + 3, kSilentReadout);

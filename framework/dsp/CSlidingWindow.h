@@ -22,17 +22,19 @@ struct CSlidingWindow {
   int counter = 0;        // values since the last block
   double blockSpacing = 0;  // (1 - overlap) n
 
-  // n = int(window fs), at least 1, in a new zeroed ring. False when the ring cannot be had:
-  // the window then stays as it was.
+  // n = int(window fs), at least 1, in a new ring unless n is unchanged; then Clear. False when
+  // the ring cannot be had: the window then stays as it was.
   bool Setup(double window, double overlapFraction, double fs) noexcept;
-  // Zeroes the ring and every running value; read-outs back to silence.
+  // Every running value back to zero, read-outs to silence; the ring counts as empty (a slot is
+  // read only once the ring has wrapped, after it was written), so nothing of it is touched.
   void Clear() noexcept;
 
 protected:
   // Adds v; true in the step in which the ring wraps for the first time.
   bool Push(double v) noexcept {
     sum += v;
-    overwritten = ring[position];
+    // Until the ring has wrapped, a slot holds nothing yet.
+    overwritten = full ? ring[position] : 0.0;
     ring[position] = v;
     ++counter;
     bool firstWrap = false;

@@ -357,6 +357,27 @@ TEST(CWindowedPowerMeter, FillsItsFirstWindowThenSlidesByBlocks) {
   EXPECT_DOUBLE_EQ(tiny.blockValue, 0.125);
 }
 
+// A window cleared or set up again at its length after a loud signal reads afterwards exactly
+// what a new window reads: nothing of the old ring's values reaches the sum.
+TEST(CWindowedPowerMeter, AClearedWindowReadsAsANewOne) {
+  for (bool setupAgain : {false, true}) {
+    CWindowedPowerMeter used, fresh;
+    ASSERT_TRUE(used.Setup(0.01, 0.75, 1000, 0));
+    ASSERT_TRUE(fresh.Setup(0.01, 0.75, 1000, 0));
+    for (int n = 0; n < 17; ++n) used.Process(3, -3);
+    if (setupAgain)
+      ASSERT_TRUE(used.Setup(0.01, 0.75, 1000, 0));
+    else
+      used.Clear();
+    for (int n = 0; n < 40; ++n) {
+      const double x = 0.1 * (n % 7);
+      ASSERT_EQ(used.Process(x, -x), fresh.Process(x, -x)) << n;
+      ASSERT_EQ(used.blockValue, fresh.blockValue) << setupAgain << " " << n;
+      ASSERT_EQ(used.sum, fresh.sum) << setupAgain << " " << n;
+    }
+  }
+}
+
 TEST(CWindowedAbsMeter, IsTheMeanRectifiedAverageOverItsWindow) {
   CWindowedAbsMeter meter;
   ASSERT_TRUE(meter.Setup(0.1, 1.0, kFs));
