@@ -30,6 +30,32 @@ bool PowerOfTwoFactor(int32_t factor) noexcept {
   return factor >= 1 && factor <= OversamplingChain::kLargestFactor && (factor & (factor - 1)) == 0;
 }
 
+// Cleared chains and silent work buffers run on silence until they give factor x n samples for n.
+void SettleOversamplingChain(OversamplingChain& chain) noexcept {
+  COversampler& r = chain.resampling;
+  const int32_t factor = r.factor;
+  // The work buffers are silent: they serve as the silence to settle on. The passes are as long
+  // as the chains' latencies (a chain holds back about that much of its input), so settling
+  // costs about one pass each.
+  int64_t upDelay = 0;  // oversampled samples of silence the up chains give before the signal
+  for (int32_t c = 0; c < r.inputCount; ++c) {
+    const Settled up =
+        Settle(*r.upChains[c].Get(), r.inputBuffers[c], std::min(r.block, r.upChains[c]->LatencySamples() + 64));
+    upDelay = factor * up.taken - up.given;
+  }
+  // A down chain keeps every factor-th sample of what it takes in, counted from its first. Its
+  // silence is made as long as puts the first oversampled sample of the signal onto a kept one:
+  // the round trip then delays by whole host samples, and an impulse leaves as one.
+  for (int32_t c = 0; c < r.outputCount; ++c) {
+    CResamplerChain& down = *r.downChains[c].Get();
+    const Settled settled =
+        Settle(down, r.outputBuffers[c], std::min(r.oversampledBlock, (down.LatencySamples() / factor + 64) * factor));
+    const int32_t phase = int32_t((settled.taken + upDelay) % factor);
+    const double* out = nullptr;
+    if (phase != 0) down.Process(r.outputBuffers[c], factor - phase, &out);
+  }
+}
+
 }  // namespace
 
 int32_t OversamplingChain::LatencySamples() const noexcept {
@@ -57,27 +83,22 @@ bool CreateOversamplingChain(OversamplingChain& chain, double hostRate, int32_t 
     chain.resampling.ReleaseBuffers();
     return false;
   }
+  SettleOversamplingChain(chain);
+  return true;
+}
+
+bool ResetOversamplingChain(OversamplingChain& chain) noexcept {
+  if (!chain.Ready()) return false;
   COversampler& r = chain.resampling;
-  // The work buffers are silent after the set-up: they serve as the silence to settle on. The
-  // passes are as long as the chains' latencies (a chain holds back about that much of its
-  // input), so settling costs about one pass each.
-  int64_t upDelay = 0;  // oversampled samples of silence the up chains give before the signal
-  for (int32_t c = 0; c < inputs; ++c) {
-    const Settled up =
-        Settle(*r.upChains[c].Get(), r.inputBuffers[c], std::min(r.block, r.upChains[c]->LatencySamples() + 64));
-    upDelay = factor * up.taken - up.given;
+  for (int32_t c = 0; c < r.inputCount; ++c) {
+    r.upChains[c]->Clear();
+    std::fill(r.inputBuffers[c], r.inputBuffers[c] + r.block, 0.0);
   }
-  // A down chain keeps every factor-th sample of what it takes in, counted from its first. Its
-  // silence is made as long as puts the first oversampled sample of the signal onto a kept one:
-  // the round trip then delays by whole host samples, and an impulse leaves as one.
-  for (int32_t c = 0; c < outputs; ++c) {
-    CResamplerChain& down = *r.downChains[c].Get();
-    const Settled settled =
-        Settle(down, r.outputBuffers[c], std::min(r.oversampledBlock, (down.LatencySamples() / factor + 64) * factor));
-    const int32_t phase = int32_t((settled.taken + upDelay) % factor);
-    const double* out = nullptr;
-    if (phase != 0) down.Process(r.outputBuffers[c], factor - phase, &out);
+  for (int32_t c = 0; c < r.outputCount; ++c) {
+    r.downChains[c]->Clear();
+    std::fill(r.outputBuffers[c], r.outputBuffers[c] + r.oversampledBlock, 0.0);
   }
+  SettleOversamplingChain(chain);
   return true;
 }
 

@@ -78,7 +78,9 @@ Brivant::Brivant(void* hostContext)
   PushParametersToGui();
 }
 
-Brivant::~Brivant() { ReleaseOversamplingChain(oversampling); }
+Brivant::~Brivant() {
+  for (OversamplingChain& chain : oversamplingChains) ReleaseOversamplingChain(chain);
+}
 
 void Brivant::AdoptParameterValues() {
   // What a default preset brought: the mirrors, the routing and the gains follow the values.

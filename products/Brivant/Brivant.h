@@ -104,14 +104,15 @@ class Brivant : public IFxWrapper, public IFxPathes, public IFxPresetmanager, pu
   // host samples), and in host samples.
   int LookAheadProcessingSamples() const noexcept;
   int LookAheadLatency() const noexcept { return LookAheadProcessingSamples() / factor; }
-  int OversamplerLatency() const noexcept { return oversampling.LatencySamples(); }
+  int OversamplerLatency() const noexcept { return Oversampling().LatencySamples(); }
 
   // ---- Audio (BrivantProcess.cpp, BrivantChain.cpp).
   static int OversamplingFactor(int osMode) noexcept;  // 0 1, 1 2, 2 4, else 1
   // A volume in dB as a gain: 0 at -144 dB and below.
   static double VolumeGain(double db) noexcept;
   void SetUpForSampleRate();
-  // The chain for the host rate, block size, channels and factor.
+  // The chains of the three factors for the host rate, block size and channels: a change of
+  // factor then only resets the chain it takes (ChangeOversampling), which designs nothing.
   void SetUpOversampling();
   void ChangeOversampling(int newFactor);
   // The latency refresh that ends every parameter change.
@@ -176,7 +177,10 @@ class Brivant : public IFxWrapper, public IFxPathes, public IFxPresetmanager, pu
   int32_t inputCount = 0, outputCount = 0;
   int factor = 1;
   int32_t latencySamples = 0;
-  OversamplingChain oversampling;
+  OversamplingChain oversamplingChains[3];  // for the factors 1, 2, 4
+  OversamplingChain& Oversampling() noexcept { return oversamplingChains[ChainIndex(factor)]; }
+  const OversamplingChain& Oversampling() const noexcept { return oversamplingChains[ChainIndex(factor)]; }
+  static int ChainIndex(int factor) noexcept { return factor == 4 ? 2 : factor == 2 ? 1 : 0; }
 
   // Modules.
   BrivantEq eq[2];

@@ -26,7 +26,7 @@ void Brivant::ProcessAudioBlock(double** inputs, double** outputs, int frames) {
   const int nIn = std::min(SideChainInUse() ? inConnected : outConnected, NumInputs());
   const int nOut = outConnected;
   PrepareChain(nOut);
-  oversampling.Process(inputs, outputs, frames, [&](const double* const* in, double* const* out, int32_t n) {
+  Oversampling().Process(inputs, outputs, frames, [&](const double* const* in, double* const* out, int32_t n) {
     RunModuleChain(in, out, n, nIn, nOut);
   });
   PublishHostGainReduction();
@@ -50,15 +50,16 @@ void Brivant::SetUpForSampleRate() {
 }
 
 void Brivant::SetUpOversampling() {
-  ReleaseOversamplingChain(oversampling);
-  CreateOversamplingChain(oversampling, hostRate, hostBlockSize, inputCount, outputCount, factor,
-                          kBrivantOversampling);
+  for (int f : {1, 2, 4}) {
+    OversamplingChain& chain = oversamplingChains[ChainIndex(f)];
+    CreateOversamplingChain(chain, hostRate, hostBlockSize, inputCount, outputCount, f, kBrivantOversampling);
+  }
 }
 
 void Brivant::ChangeOversampling(int newFactor) {
   if (newFactor == factor) return;
   factor = newFactor;
-  SetUpOversampling();
+  ResetOversamplingChain(Oversampling());
   ApplyAllParameters();
   ResetMeters();
 }

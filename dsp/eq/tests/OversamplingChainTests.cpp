@@ -223,4 +223,29 @@ TEST(OversamplingChain, ChannelsInPlaceStayApart) {
       1e-12);
 }
 
+// A chain that ran on a signal and was reset gives, sample for sample, what a new one gives: an
+// owner may keep chains for several factors and change between them without a rebuild.
+TEST(OversamplingChain, AResetChainActsAsANewOne) {
+  for (const Setting& s : kSettings) {
+    SCOPED_TRACE(s.factor);
+    SCOPED_TRACE(s.rate);
+    const Signal noise = Sine(997, s.rate, 3000, 0.9);
+    Signal impulse(4000, 0.0);
+    impulse[0] = 1;
+    OversamplingChain fresh, reset;
+    ASSERT_TRUE(CreateOversamplingChain(fresh, s.rate, 512, 1, 1, s.factor, kWide));
+    ASSERT_TRUE(CreateOversamplingChain(reset, s.rate, 512, 1, 1, s.factor, kWide));
+    PassingEngine engine;
+    RunChain(reset, noise, 333, engine);
+    ASSERT_TRUE(ResetOversamplingChain(reset));
+    const Signal expected = RunChain(fresh, impulse, 512, engine);
+    const Signal got = RunChain(reset, impulse, 512, engine);
+    for (size_t i = 0; i < impulse.size(); ++i) ASSERT_EQ(got[i], expected[i]) << i;
+    const auto peak = std::max_element(got.begin(), got.end(), [](double a, double b) { return std::fabs(a) < std::fabs(b); });
+    EXPECT_EQ(peak - got.begin(), fresh.LatencySamples());
+  }
+  OversamplingChain unbuilt;
+  EXPECT_FALSE(ResetOversamplingChain(unbuilt));
+}
+
 }  // namespace
