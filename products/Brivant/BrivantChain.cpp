@@ -349,9 +349,11 @@ void Brivant::RunLimiterModule(int index, int n) noexcept {
   double* gainTrace = chain.gainDisplay ? w.gainTrace[kDynLimit1 + index] : nullptr;
   for (int i = 0; i < n; ++i) {
     strip::PlacedPair p = strip::Place(placement, w.left[i], w.right[i]);
-    lim.ProcessSample(p.a, p.stereo ? p.b : p.a, 0, nullptr, 1.0, false, false, true);
+    // Placed on one part, the limiter carries the other through its side-value ring, so that it
+    // leaves as late as the limited one.
+    lim.ProcessSample(p.a, p.stereo ? p.b : p.a, p.stereo ? 0 : p.b, nullptr, 1.0, false, false, true);
     p.a = lim.OutA();
-    if (p.stereo) p.b = lim.OutB();
+    p.b = p.stereo ? lim.OutB() : lim.DelayedSideValue();
     strip::Recombine(placement, p, w.left[i], w.right[i]);
     if (gainTrace) gainTrace[i] = std::min(lim.ReductionA(), lim.ReductionB());
     Feed(detector, strip::LimiterReduction(lim.ReductionA(), lim.ReductionB()));

@@ -187,7 +187,7 @@ void Brivant::ApplyAllParameters() {
   UpdateSaturation();
   for (int l = 0; l < 2; ++l) {
     const int w = limiter[l].WindowLength(), d = limiter[l].FilterDelay();
-    limiter[l].SetDelaySettings(w, w + d);
+    limiter[l].SetDelaySettings(w + d, w + d);  // the audio's delay: the value ring carries audio
     soloDelay[l].SetLength(std::min(kAlignmentCapacity, w + d));
   }
   for (CSampleRing& ring : bypassRing) ring.Allocate(kAlignmentCapacity, 0);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <random>
 
 #include "products/Brivant/tests/BrivantTesting.h"
 
@@ -59,6 +60,32 @@ TEST_F(BrivantProcess, AnImpulseLeavesAtTheReportedLatencyAndBothBypassesStayAli
         plugin->bypassed.store(false);
       }
     }
+  }
+}
+
+// After every parameter took a random value, as a host's automation leaves them, the latency
+// the host reads is still the delay of the audio path: with the modules that shape or replace
+// the signal switched off (equalisers, dynamics, saturation, noise, clip, the monitor placement),
+// an impulse leaves exactly there, whatever the oversampling, the limiters and their settings,
+// the solos and the routing took.
+TEST_F(BrivantProcess, RandomSettingsKeepTheReportedLatencyOnTheAudioPath) {
+  std::mt19937 random(11);
+  std::uniform_real_distribution<double> uniform(0, 1);
+  for (int trial = 0; trial < 12; ++trial) {
+    const double rate = trial % 2 ? 96000 : 44100;
+    SCOPED_TRACE(trial);
+    BrivantPtr plugin = MakeAt(rate, 512);
+    for (int i = 0; i < kNumParams; ++i) plugin->SetParameterFromHost(i, uniform(random));
+    for (int off : {kAllEQ0_offon, kAllEQ1_offon, kComp0_offon, kComp1_offon, kGate0_offon, kGate1_offon,
+                    kDees0_offon, kDees1_offon, kSat_offon, kAnalog_offon, kClipOffOn, kBypass, kMonitorMode0,
+                    kMonitorMode1, kInVolumeL, kInVolumeR, kOutVolumeL, kOutVolumeR})
+      Set(*plugin, off, 0);
+    RunBlocks(*plugin, {std::vector<double>(512), std::vector<double>(512)}, 2, 512);
+    const int latency = plugin->latency.load();
+    const size_t at = 100, n = at + size_t(latency) + 2048;
+    const Channels out = RunBlocks(*plugin, {Impulse(n, at, 0.25), Impulse(n, at, 0.25)}, 2, 512);
+    EXPECT_EQ(PeakIndex(out[0]), at + size_t(latency)) << "OS " << plugin->mirror[kOsMode];
+    EXPECT_EQ(PeakIndex(out[1]), at + size_t(latency));
   }
 }
 
