@@ -350,8 +350,9 @@ void Brivant::RunLimiterModule(int index, int n) noexcept {
   for (int i = 0; i < n; ++i) {
     strip::PlacedPair p = strip::Place(placement, w.left[i], w.right[i]);
     // Placed on one part, the limiter carries the other through its side-value ring, so that it
-    // leaves as late as the limited one.
-    lim.ProcessSample(p.a, p.stereo ? p.b : p.a, p.stereo ? 0 : p.b, nullptr, 1.0, false, false, true);
+    // leaves as late as the limited one. Its own hold meters stay off: the module's gain
+    // detector is what the meters show.
+    lim.ProcessSample(p.a, p.stereo ? p.b : p.a, p.stereo ? 0 : p.b, nullptr, 1.0, false, false, false);
     p.a = lim.OutA();
     p.b = p.stereo ? lim.OutB() : lim.DelayedSideValue();
     strip::Recombine(placement, p, w.left[i], w.right[i]);
