@@ -75,7 +75,9 @@ Brivant::Brivant(void* hostContext)
   latencySamples = OversamplerLatency() + LookAheadLatency();
   requestedLatency = latencySamples;
   AlignDelayRings();
+  BuildEditorLayout(editor, 0);
   PushParametersToGui();
+  ApplyControlGroupVisibility();
 }
 
 Brivant::~Brivant() {
@@ -99,4 +101,3 @@ double Brivant::VolumeGain(double db) noexcept { return db <= -144 ? 0.0 : std::
 
 void Brivant::GuiOpened() { SizeEditorOnOpen(editor); }
 
-void Brivant::GuiRefreshTick(IBounds*) { ApplyPendingResize(editor); }

@@ -22,7 +22,9 @@
 #include "dsp/channelstrip/SoloDelay.h"
 #include "dsp/eq/LiteLoudnessMatcher.h"
 #include "dsp/eq/OversamplingChain.h"
+#include "framework/core/HeapString.h"
 #include "framework/core/IFxPathes.h"
+#include "framework/core/IntList.h"
 #include "framework/core/MeterHandover.h"
 #include "framework/core/IFxPresetmanager.h"
 #include "framework/core/IParamCurve.h"
@@ -31,6 +33,7 @@
 #include "framework/formats/FxWrapper.h"
 #include "framework/graphics/core/IFxGUIScale.h"
 #include "platform/os/Random.h"
+#include "products/Brivant/BrivantEditorLayout.h"
 #include "products/Brivant/BrivantMeters.h"
 #include "products/Brivant/BrivantModules.h"
 #include "products/Brivant/BrivantParameters.h"
@@ -81,6 +84,8 @@ class Brivant : public IFxWrapper, public IFxPathes, public IFxPresetmanager, pu
   void ProcessAudioBlock(double** inputs, double** outputs, int frames) override;
   void GuiOpened() override;
   void GuiRefreshTick(IBounds* bounds) override;
+  // Mode 0 after a rescale of the editor that dropped its controls, 1 after one that kept them.
+  void RebuildGui(int mode) override;
   // The two compressors' gain reduction, as the host's gain-reduction display reads it: worked
   // out by every block, read from any thread.
   double GainReductionDb() override { return hostGainReductionDb.load(std::memory_order_relaxed); }
@@ -163,6 +168,17 @@ class Brivant : public IFxWrapper, public IFxPathes, public IFxPresetmanager, pu
   void RoutingOnOffClick(int position, bool keepOtherSolos);
   void RoutingSoloClick(int position, bool keepOtherSolos, bool leftClick);
 
+  // ---- Editor (BrivantEditor.cpp, BrivantEditorDisplay.cpp). The layout: mode 0 attaches every
+  // control, mode 1 lays them out again for the GUI scale; other modes do nothing.
+  void BuildEditorLayout(IGraphics* graphics, int mode);
+  // Shows the pages, overlays, meters, background and reference knob the parameters select, and
+  // the routing buttons. Editor thread; a parameter change from elsewhere asks for it through
+  // displayChanged, which the refresh tick answers.
+  void ApplyControlGroupVisibility();
+  void RefreshRoutingButtons();
+  // The meter section as one set of read-outs shows it.
+  void ShowMeterReadings(const BrivantMeterReadings& readings);
+
   // ---- Members.
   // The value of every parameter as the processing and the editor read it (whole numbers for
   // enumerations and ints), kept by the parameter-change operation.
@@ -209,6 +225,21 @@ class Brivant : public IFxWrapper, public IFxPathes, public IFxPresetmanager, pu
   int meterRefreshPeriod = 1, meterRefreshCounter = 0;
   MeterHandover<BrivantMeterReadings> meterHandover;  // to the editor's refresh tick
   std::atomic<double> hostGainReductionDb{0.0};
+
+  // The editor's control indices and groups, filled by the layout.
+  int themeBackgroundIndex[4] = {-1, -1, -1, -1};  // Default, Amber, Black, Red
+  int vuMeterControls[2][brivant::kVuParts] = {};           // left, right
+  int clipLedIndex = -1;
+  int moduleLinkButtonIndex[brivant::kSettingsModules] = {};  // Comp1, Comp2, Gate1 .. Limit2
+  int stereoPlacementMenuIndex[2 + brivant::kSettingsModules] = {};  // EQ1, EQ2, then as above
+  int deesserOverlayIndex[4] = {};  // per de-esser its first and its second overlay
+  int channelControlIndex[brivant::kChannelControls] = {};
+  int grMeterIndex[brivant::kSettingsModules] = {};
+  int grMeter2Index[2] = {};  // the de-essers' second meters
+  IntList routingOnOffButtons, routingSoloButtons;
+  IntList pageGroups[brivant::kPageGroups];
+  HeapString versionText;
+  std::atomic<bool> displayChanged{false};
 
  private:
   void DeclareParameters();

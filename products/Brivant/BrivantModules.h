@@ -46,6 +46,14 @@ constexpr int SoloModuleOf(int module) noexcept {
   return -1;
 }
 
+// A routing code's on switch, -1 for the input meter (always on) and an unknown code.
+constexpr int ModuleOnSwitch(int module) noexcept {
+  if (module == kNoise) return kAnalog_offon;
+  if (module == kSat) return kSat_offon;
+  const int solo = SoloModuleOf(module);
+  return solo < 0 ? -1 : kSoloModuleParams[solo].offOn;
+}
+
 // The dynamics modules (those with a side chain) and the limiters, with their settings.
 enum DynamicsModule : int {
   kDynComp1,

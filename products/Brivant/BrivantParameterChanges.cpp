@@ -25,6 +25,36 @@ void Brivant::EnterParameter(int index, double value) {
   EndParameterEdit(index);
 }
 
+namespace {
+
+// What the editor's pages, meters, background and routing buttons show depends on it.
+bool ChangesDisplay(int index) {
+  switch (index) {
+    case kBypass:
+    case kMeterDisplayMode:
+    case kMeterMode:
+    case kEqDisplayMode:
+    case kModuleDisplayMode:
+    case kTheme:
+    case kDees0_Ratio:
+    case kDees1_Ratio:
+    case kSat_offon:
+    case kAnalog_offon:
+      return true;
+    default:
+      break;
+  }
+  if (index >= kRoutingPos0 && index <= kRoutingPos12) return true;
+  if (index >= kCodeRoutingMenu && index < kCodeRoutingSolo + kModuleSlots) return true;
+  for (const SoloModuleParams& p : kSoloModuleParams)
+    if (index == p.offOn || index == p.solo) return true;
+  for (int link : {kComp0_ModLink, kGate0_ModLink, kDees0_ModLink, kLimit0_ModLink})
+    if (index == link) return true;
+  return false;
+}
+
+}  // namespace
+
 void Brivant::ApplyParameterChange(int index) {
   IScopedLock lock(&instanceLock);
   if (reentryGuard) return;
@@ -49,6 +79,7 @@ void Brivant::ApplyParameterChange(int index) {
     ApplyClickCode(index, editor && editor->GestureHeld(), keepOthers);
   }
   RefreshLatency();
+  if (ChangesDisplay(index)) displayChanged.store(true, std::memory_order_release);
   reentryGuard = false;
 }
 
@@ -329,21 +360,9 @@ void Brivant::ApplyClickCode(int code, bool gesture, bool keepOthers) {
   }
 }
 
-namespace {
-
-// A module's on switch by its routing code, -1 for the input meter.
-int OnSwitchOf(int module) {
-  if (module == kNoise) return kAnalog_offon;
-  if (module == kSat) return kSat_offon;
-  const int solo = SoloModuleOf(module);
-  return solo < 0 ? -1 : kSoloModuleParams[solo].offOn;
-}
-
-}  // namespace
-
 void Brivant::RoutingOnOffClick(int position, bool keepOtherSolos) {
   const int module = static_cast<int>(mirror[kRoutingPos0 + position]);
-  const int onSwitch = OnSwitchOf(module);
+  const int onSwitch = ModuleOnSwitch(module);
   if (onSwitch < 0) return;
   // A right click shows the page without switching.
   if (editor->lastKeys.L && !editor->lastKeys.R) SetAndEnter(onSwitch, mirror[onSwitch] == 0 ? 1 : 0);

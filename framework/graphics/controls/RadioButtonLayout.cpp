@@ -7,16 +7,19 @@
 void RadioButtonLayout(IRadioButtonsControl_3* group) {
   if (!group) return;
   const int n = std::min<int>(group->buttonCount, group->buttons.Size() / sizeof(IBounds));
+  RadioButtonLayout(group->drawBounds, n, group->images[0], group->orientation, group->reverse, group->ButtonBounds());
+}
+
+void RadioButtonLayout(const IBounds& b, int n, const ISkinImage& image, int32_t orientation, bool reverse,
+                       IBounds* out) noexcept {
   if (n <= 0) return;
-  const IBounds& b = group->drawBounds;
-  const ISkinImage& image = group->images[0];
   const int w = image.width;
   const int fh = image.height / std::max(1, image.frames);
-  const bool row = group->orientation == IRadioButtonsControl_3::kRow;
+  const bool row = orientation == IRadioButtonsControl_3::kRow;
   const int spare = row ? b.Width() - n * w : b.Height() - n * fh;
   // Reversed, the gaps lie only between the buttons; a single button has none.
-  const int gap = !group->reverse ? spare / n : n > 1 ? spare / (n - 1) : 0;
-  LayOutButtons(b, n, w, fh, row, group->reverse, gap, group->ButtonBounds());
+  const int gap = !reverse ? spare / n : n > 1 ? spare / (n - 1) : 0;
+  LayOutButtons(b, n, w, fh, row, reverse, gap, out);
 }
 
 void LayOutButtons(const IBounds& b, int n, int w, int h, bool row, bool reverse, int gap, IBounds* out) noexcept {

@@ -20,3 +20,10 @@ int RunSelectorMenu(IGraphics& graphics, IMenuList& menu, int current, const IBo
 }
 
 double SelectorEntryValue(int k, int count) noexcept { return count < 2 ? 0.0 : static_cast<double>(k) / (count - 1); }
+
+double SelectorWheelValue(int current, int delta, int count) noexcept {
+  int k = current - delta;
+  if (k > count - 1) k = count - 1;
+  if (k < 0) k = 0;
+  return SelectorEntryValue(k, count);
+}

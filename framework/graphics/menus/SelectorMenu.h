@@ -18,3 +18,7 @@ int RunSelectorMenu(IGraphics& graphics, IMenuList& menu, int current, const IBo
 // Position k of count entries as a normalised value; 0 when there are fewer than two entries,
 // where a step would divide by zero.
 double SelectorEntryValue(int k, int count) noexcept;
+
+// The value a wheel turn of delta notches (positive away from the user) gives a selector at
+// entry current of count: the entry delta earlier, held to the list.
+double SelectorWheelValue(int current, int delta, int count) noexcept;
