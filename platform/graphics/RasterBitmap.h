@@ -71,10 +71,11 @@ private:
 };
 
 // A bitmap in memory. Create returns null for a negative size, a size above kMaxSide on
-// either side, or when memory runs out.
+// either side, or when memory runs out. The side reaches as far as cairo draws: a filmstrip of
+// 101 frames stored at twice the editor's resolution is that tall.
 class RasterMemBitmap : public RasterBitmap {
 public:
-  static constexpr int kMaxSide = 16384;
+  static constexpr int kMaxSide = 32767;
   static std::unique_ptr<RasterMemBitmap> Create(int width, int height, int rowAlignment = 4) noexcept;
 
 private:

@@ -21,7 +21,7 @@ bool ParseStyle(const std::string& word, ArtStyle* style) {
                  {"icon-log", ArtStyle::IconLog}, {"icon-layout", ArtStyle::IconLayout},
                  {"icon-scroll", ArtStyle::IconScroll},
                  {"dial", ArtStyle::Dial}, {"selector", ArtStyle::Selector}, {"switch", ArtStyle::Switch},
-                 {"lamp", ArtStyle::Lamp}, {"meter", ArtStyle::Meter}, {"compose", ArtStyle::Compose},
+                 {"lamp", ArtStyle::Lamp}, {"meter", ArtStyle::Meter}, {"reduction", ArtStyle::Reduction}, {"compose", ArtStyle::Compose},
                  {"clear", ArtStyle::Clear}, {"needle", ArtStyle::Needle}};
   for (const auto& s : kStyles)
     if (word == s.name) {
@@ -34,7 +34,7 @@ bool ParseStyle(const std::string& word, ArtStyle* style) {
 bool ParseInt(const std::string& word, int* out) {
   char* end = nullptr;
   const long v = std::strtol(word.c_str(), &end, 10);
-  if (word.empty() || *end != '\0' || v < 1 || v > 16384) return false;
+  if (word.empty() || *end != '\0' || v < 1 || v > 32767) return false;
   *out = static_cast<int>(v);
   return true;
 }
@@ -188,7 +188,7 @@ bool ParseArtLine(const std::string& line, ArtImageSpec* spec, std::string* erro
     return false;
   }
   if (!ParseInt(words[2], &spec->width) || !ParseInt(words[3], &spec->height) || !ParseInt(words[4], &spec->frames)) {
-    *error = "width, height and frames must be whole numbers from 1 to 16384";
+    *error = "width, height and frames must be whole numbers from 1 to 32767 (the largest image cairo draws)";
     return false;
   }
   size_t next = 5;
@@ -217,6 +217,49 @@ bool ParseArtLine(const std::string& line, ArtImageSpec* spec, std::string* erro
   return true;
 }
 
+namespace {
+
+// "+ like <file> [#old=#new ...]": the elements of an earlier image of the table, their colours
+// mapped, added to the last one (a theme's background drawn as another's in its own colours).
+bool CopyLikeImage(const std::string& line, std::vector<ArtImageSpec>* specs, std::string* error) {
+  const std::vector<std::string> words = Words(line);
+  const ArtImageSpec* source = nullptr;
+  if (words.size() >= 3)
+    for (size_t i = 0; i + 1 < specs->size(); ++i)
+      if ((*specs)[i].file == words[2]) source = &(*specs)[i];
+  if (!source) {
+    *error = "expected: + like <earlier file> [#old=#new ...]";
+    return false;
+  }
+  std::vector<std::pair<uint32_t, uint32_t>> map;
+  for (size_t i = 3; i < words.size(); ++i) {
+    const size_t eq = words[i].find('=');
+    uint32_t from = 0, to = 0;
+    if (eq == std::string::npos || !ParseColour(words[i].substr(0, eq), &from) ||
+        !ParseColour(words[i].substr(eq + 1), &to)) {
+      *error = "expected a colour mapping #old=#new, got " + words[i];
+      return false;
+    }
+    map.emplace_back(from, to);
+  }
+  auto mapped = [&map](uint32_t colour) {
+    for (const auto& [from, to] : map)
+      if (colour == from) return to;
+    return colour;
+  };
+  std::vector<ArtElement> copies = source->elements;
+  for (ArtElement& e : copies) {
+    e.colour1 = mapped(e.colour1);
+    e.colour2 = mapped(e.colour2);
+    e.border = mapped(e.border);
+  }
+  ArtImageSpec& target = specs->back();
+  target.elements.insert(target.elements.end(), copies.begin(), copies.end());
+  return true;
+}
+
+}  // namespace
+
 bool ParseArtTable(const std::string& text, std::vector<ArtImageSpec>* specs, std::string* error) {
   std::istringstream in(text);
   int number = 0;
@@ -230,7 +273,9 @@ bool ParseArtTable(const std::string& text, std::vector<ArtImageSpec>* specs, st
         *error = "line " + std::to_string(number) + ": a detail line needs an image line above it";
         return false;
       }
-      if (!ParseArtDetail(line, &specs->back(), &message)) {
+      const std::vector<std::string> words = Words(line);
+      const bool like = words.size() >= 2 && words[1] == "like";
+      if (!(like ? CopyLikeImage(line, specs, &message) : ParseArtDetail(line, &specs->back(), &message))) {
         *error = "line " + std::to_string(number) + ": " + message;
         return false;
       }

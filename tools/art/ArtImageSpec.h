@@ -13,6 +13,8 @@
 //   + line <x1> <y1> <x2> <y2> <width> #colour
 //   + text <x> <y> <w> <h> <size> #colour <l|c|r> [bold] <words...>   vertically centred in the box
 //   + arc <cx> <cy> <r> <from> <to> <width> #colour   degrees clockwise from straight up
+//   + like <file> [#old=#new ...]            the elements of an earlier image of the table, with
+//                                            each colour #old drawn as #new
 // The elements are drawn in order over every frame.
 #include <cstdint>
 #include <string>
@@ -38,6 +40,8 @@ enum class ArtStyle {
   Switch,    // a push switch: frame 1 dark, the last one lit in the second colour, with the label
   Lamp,      // a lamp from dark (frame 1) to fully lit in the second colour (last frame)
   Meter,     // a segmented level bar from the first colour (bottom) over amber to the second (top)
+  Reduction, // a gain-reduction bar: segments in the first colour, lit in the second from the top
+             // down over none of the height (frame 1) to all of it (last frame)
   Compose,   // a vertical gradient from the first colour to the second under the elements alone
   Clear,     // transparent under the elements alone (an overlay: a bezel, a meter's glass)
   Needle,    // a meter needle in the first colour on transparency, turning about a pivot a quarter

@@ -323,6 +323,16 @@ void PaintFrame(cairo_t* cr, const ArtImageSpec& spec, int frame, double t) {
       }
       break;
     }
+    case ArtStyle::Reduction: {
+      const double u = spec.scale, segment = 3 * u, gap = u;
+      for (double y = 0; y + segment <= h + 0.5; y += segment) {
+        const bool lit = y + segment / 2 < t * h;
+        SetRgb(cr, lit ? Mix(c2, {1, 1, 1}, 0.15 * (1 - y / h)) : c1);
+        cairo_rectangle(cr, 2 * u, y + gap / 2, w - 4 * u, segment - gap);
+        cairo_fill(cr);
+      }
+      break;
+    }
     case ArtStyle::Compose:
       cairo_rectangle(cr, 0, 0, w, h);
       FillVertical(cr, 0, h, c1, c2);

@@ -222,6 +222,35 @@ TEST(ArtImageSpec, DetailLinesAddToTheImageAbove) {
   }
 }
 
+// A theme's image takes another's elements with its colours mapped; the source stays as it was.
+TEST(ArtImageSpec, LikeCopiesTheElementsOfAnEarlierImageInOtherColours) {
+  std::vector<art::ArtImageSpec> specs;
+  std::string error;
+  ASSERT_TRUE(art::ParseArtTable("a.png compose 40 40 1\n"
+                                 "+ rect 1 2 10 5 1 #102030 #405060 #102030\n"
+                                 "+ text 0 0 20 10 7 #405060 c hi\n"
+                                 "b.png compose 40 40 1\n"
+                                 "+ line 0 0 4 4 1 #ffffff\n"
+                                 "+ like a.png #102030=#aa0000 #405060=#00bb00\n",
+                                 &specs, &error))
+      << error;
+  ASSERT_EQ(specs.size(), 2u);
+  ASSERT_EQ(specs[1].elements.size(), 3u);
+  EXPECT_EQ(specs[1].elements[1].colour1, 0xaa0000u);
+  EXPECT_EQ(specs[1].elements[1].colour2, 0x00bb00u);
+  EXPECT_EQ(specs[1].elements[1].border, 0xaa0000u);
+  EXPECT_EQ(specs[1].elements[2].colour1, 0x00bb00u);
+  EXPECT_EQ(specs[1].elements[2].text, "hi");
+  EXPECT_EQ(specs[0].elements[0].colour1, 0x102030u);
+
+  for (const char* bad : {"a.png flat 4 4 1\n+ like a.png\n",  // only earlier images
+                          "a.png flat 4 4 1\nb.png flat 4 4 1\n+ like c.png\n",
+                          "a.png flat 4 4 1\nb.png flat 4 4 1\n+ like a.png #000000\n"}) {
+    specs.clear();
+    EXPECT_FALSE(art::ParseArtTable(bad, &specs, &error)) << bad;
+  }
+}
+
 cairo_surface_t* Painted(const art::ArtImageSpec& spec) {
   const std::string path = ::testing::TempDir() + "qf_art_" + spec.file;
   std::string error;
@@ -236,6 +265,29 @@ int CountPixels(cairo_surface_t* s, int x0, int y0, int w, int h, uint32_t colou
   for (int y = y0; y < y0 + h; ++y)
     for (int x = x0; x < x0 + w; ++x) n += (PixelAt(s, x, y) & 0xffffff) == colour;
   return n;
+}
+
+// A gain-reduction bar lights from the top down: none of it in frame 1, the top half half-way,
+// all of it in the last frame.
+TEST(ArtPainter, ReductionBarLightsFromTheTop) {
+  art::ArtImageSpec bar;
+  bar.file = "reduction.png";
+  bar.style = art::ArtStyle::Reduction;
+  bar.width = 10;
+  bar.height = 3 * 60;
+  bar.frames = 3;
+  bar.colour1 = 0x202020;
+  bar.colour2 = 0x00ff00;
+  cairo_surface_t* b = Painted(bar);
+  const struct {
+    int frame, top, bottom;  // lit pixels in the frame's top and bottom half
+  } cases[] = {{0, 0, 0}, {1, 1, 0}, {2, 1, 1}};
+  for (const auto& c : cases) {
+    const int y = 60 * c.frame;
+    EXPECT_EQ(CountPixels(b, 5, y + 2, 1, 26, 0x202020) == 0, c.top == 1) << c.frame;
+    EXPECT_EQ(CountPixels(b, 5, y + 32, 1, 26, 0x202020) == 0, c.bottom == 1) << c.frame;
+  }
+  cairo_surface_destroy(b);
 }
 
 // The dial's arc in the second colour grows with the frame; the frames of a selector differ by
