@@ -294,9 +294,10 @@ class LayoutBuilder {
         value(Style(13, IArgbColour(255, 255, 255, 255), false, 1)),
         smallValue(Style(12, IArgbColour(255, 255, 255, 255), false, 1)) {}
 
+  // Decoded once for every instance of the process: the images are large.
   ISkinImage Image(int id) {
     const EditorImage* entry = FindEditorImage(id);
-    return graphics.LoadSkinImage(id, entry->name, entry->frames);
+    return graphics.LoadSkinImageCached(id, entry->name, entry->frames);
   }
   int Add(IControl* control, const char* tooltip = nullptr, IntList* group = nullptr) {
     const int index = graphics.AddControl(control);
