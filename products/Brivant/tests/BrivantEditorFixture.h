@@ -60,10 +60,10 @@ class BrivantEditorTest : public BrivantTest {
   }
   IControl* Control(int index) const { return graphics->GetControl(index); }
   double Value(int index) const { return plugin->ParameterAt(index)->value; }
-  // The first control bound to the parameter, -1 without one.
-  int BoundTo(int param) const {
+  // The control bound to the parameter (the nth of them), -1 without one.
+  int BoundTo(int param, int nth = 0) const {
     for (int i = 0; i < graphics->ControlCount(); ++i)
-      if (Control(i)->paramIndex == param) return i;
+      if (Control(i)->paramIndex == param && nth-- == 0) return i;
     return -1;
   }
   // The host's value as the editor's controls show it, and a tick to show it.
