@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
+#include "framework/core/IScopedLock.h"
 #include "framework/graphics/controls/ITextControlExt.h"
 #include "framework/graphics/core/IGraphics.h"
 #include "products/Brivant/Brivant.h"
@@ -29,6 +31,17 @@ void Grey(IControl* control, bool greyed) {
   if (control && control->greyed != greyed) control->SetGreyed(greyed);
 }
 
+// The mirrors as the parameter-change operation left them, read under the instance lock: a host
+// thread may be changing them.
+struct Mirrors {
+  explicit Mirrors(Brivant& plugin) {
+    IScopedLock lock(&plugin.instanceLock);
+    std::copy(std::begin(plugin.mirror), std::end(plugin.mirror), value);
+  }
+  double operator[](int index) const { return value[index]; }
+  double value[kNumParams];
+};
+
 void SetText(IControl* control, const char* text) {
   auto* label = static_cast<ITextControlExt*>(control);
   if (label && std::strcmp(label->text.Get() ? label->text.Get() : "", text) != 0) label->SetText(text);
@@ -40,10 +53,11 @@ void Brivant::ApplyControlGroupVisibility() {
   IGraphics* graphics = editor;
   if (!graphics || graphics->ControlCount() == 0) return;
   auto control = [graphics](int index) { return graphics->GetControl(index); };
+  const Mirrors values(*this);
 
   // The pages: the EQ area's and the module area's, the de-esser's overlay and meter by its ratio.
-  const int eqPage = static_cast<int>(mirror[kEqDisplayMode]);
-  const int modulePage = static_cast<int>(mirror[kModuleDisplayMode]);
+  const int eqPage = static_cast<int>(values[kEqDisplayMode]);
+  const int modulePage = static_cast<int>(values[kModuleDisplayMode]);
   const int shownModuleGroup = modulePage >= 0 && modulePage < 9 ? kModulePages[modulePage] : -1;
   for (int g = 0; g < kPageGroups; ++g) {
     const bool shown = (eqPage >= 0 && eqPage < 2 && g == kEq1Group + eqPage) || g == shownModuleGroup;
@@ -51,24 +65,24 @@ void Brivant::ApplyControlGroupVisibility() {
   }
   for (int d = 0; d < 2; ++d) {
     if (shownModuleGroup != kDeesser1Group + d) continue;
-    const bool expander = mirror[d == 0 ? kDees0_Ratio : kDees1_Ratio] < 1.0;
+    const bool expander = values[d == 0 ? kDees0_Ratio : kDees1_Ratio] < 1.0;
     Show(control(deesserOverlayIndex[2 * d]), !expander);
     Show(control(deesserOverlayIndex[2 * d + 1]), expander);
     Show(control(grMeterIndex[kDynDeesser1 + d]), !expander);
     Show(control(grMeter2Index[d]), expander);
   }
 
-  const bool bypass = mirror[kBypass] != 0;
+  const bool bypass = values[kBypass] != 0;
   for (const int* parts : vuMeterControls) {
     Show(control(parts[kVuPartBase]), !bypass);
     Show(control(parts[kVuPartOff]), bypass);
   }
-  const int theme = static_cast<int>(mirror[kTheme]);
+  const int theme = static_cast<int>(values[kTheme]);
   for (int t = 0; t < 4; ++t) Show(control(themeBackgroundIndex[t]), t == theme);
 
-  const int meterMode = std::clamp(static_cast<int>(mirror[kMeterMode]), 0, 4);
+  const int meterMode = std::clamp(static_cast<int>(values[kMeterMode]), 0, 4);
   for (int m = 0; m < 5; ++m) graphics->SetParameterControlsHidden(kReferences[m], m != meterMode);
-  const bool meterModeMenu = !bypass && mirror[kMeterDisplayMode] != 1;
+  const bool meterModeMenu = !bypass && values[kMeterDisplayMode] != 1;
   graphics->SetParameterControlsHidden(kMeterMode, !meterModeMenu);
 
   RefreshRoutingButtons();
@@ -77,16 +91,17 @@ void Brivant::ApplyControlGroupVisibility() {
 void Brivant::RefreshRoutingButtons() {
   IGraphics* graphics = editor;
   if (!graphics || routingOnOffButtons.Count() < kModuleSlots || routingSoloButtons.Count() < kModuleSlots) return;
+  const Mirrors values(*this);
   for (int slot = 0; slot < kModuleSlots; ++slot) {
-    const int module = static_cast<int>(mirror[kRoutingPos0 + slot]);
+    const int module = static_cast<int>(values[kRoutingPos0 + slot]);
     const int onSwitch = ModuleOnSwitch(module);
     if (IControl* onOff = graphics->GetControl(routingOnOffButtons.At(slot)))
-      onOff->ReceiveValue(module == kInputMeter || (onSwitch >= 0 && mirror[onSwitch] != 0) ? 1 : 0);
+      onOff->ReceiveValue(module == kInputMeter || (onSwitch >= 0 && values[onSwitch] != 0) ? 1 : 0);
     IControl* solo = graphics->GetControl(routingSoloButtons.At(slot));
     if (!solo) continue;
     const int soloModule = SoloModuleOf(module);
     Grey(solo, soloModule < 0);
-    solo->ReceiveValue(soloModule >= 0 && mirror[kSoloModuleParams[soloModule].solo] != 0 ? 1 : 0);
+    solo->ReceiveValue(soloModule >= 0 && values[kSoloModuleParams[soloModule].solo] != 0 ? 1 : 0);
   }
   // One link parameter shows on both pages of a pair.
   for (int index : moduleLinkButtonIndex)
