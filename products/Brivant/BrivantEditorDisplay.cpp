@@ -105,10 +105,8 @@ void Brivant::RefreshRoutingButtons() {
   }
   // One link parameter shows on both pages of a pair.
   for (int index : moduleLinkButtonIndex)
-    if (IControl* link = graphics->GetControl(index)) {
-      link->SyncFromParameter();
-      link->RefreshValue(false);
-    }
+    if (IControl* link = graphics->GetControl(index))
+      link->ReceiveValue(ParameterAt(link->paramIndex)->PlainToNormalized(values[link->paramIndex]));
 }
 
 void Brivant::GuiRefreshTick(IBounds*) {

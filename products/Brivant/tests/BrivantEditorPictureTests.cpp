@@ -1,5 +1,5 @@
-// The painted editor as PNG files, at 100 % and 200 % in each theme, after audio through busy
-// modules, for a look.
+// The painted editor as PNG files, every module page, and at 100 % and 200 % in each theme, after
+// audio through busy modules, for a look.
 #include <cstdio>
 #include <string>
 
@@ -19,18 +19,30 @@ TEST_F(BrivantEditorPicture, PaintsEveryThemeAtTwoScales) {
     HostSets(index, plain);
   const std::vector<double> x = Tone(24000, 440, 0.4);
   RunBlocks(*plugin, {x, x}, 2, 512);
+  auto save = [this](const std::string& name) {
+    graphics->PaintControls(IBounds(0, 0, graphics->width, graphics->height));
+    const platform::RasterBitmap* bitmap = graphics->DrawBitmap();
+    ASSERT_NE(bitmap, nullptr);
+    const std::string path = ::testing::TempDir() + "brivant_editor_" + name + ".png";
+    EXPECT_TRUE(platform::RasterSavePng(*bitmap, path));
+    std::printf("saved %s\n", path.c_str());
+  };
+  // Every module page, and the second EQ.
+  const char* const pages[] = {"gate1", "gate2", "deesser1", "deesser2", "comp1", "comp2", "sat", "limit1", "limit2"};
+  HostSets(kEqDisplayMode, 1);
+  for (int page = 0; page < 9; ++page) {
+    HostSets(kModuleDisplayMode, page);
+    save(std::string("page_") + pages[page]);
+  }
+  HostSets(kEqDisplayMode, 0);
+  HostSets(kModuleDisplayMode, 4);
   const char* const themes[] = {"default", "amber", "black", "red"};
   for (int scale : {2, 6}) {
     HostSets(kGuiScale, scale);
     for (int theme = 0; theme < 4; ++theme) {
       HostSets(kTheme, theme);
-      graphics->PaintControls(IBounds(0, 0, graphics->width, graphics->height));
-      const platform::RasterBitmap* bitmap = graphics->DrawBitmap();
-      ASSERT_NE(bitmap, nullptr);
-      EXPECT_EQ(bitmap->Width(), scale == 2 ? 836 : 1672);
-      const std::string path = ::testing::TempDir() + "brivant_editor_" + themes[theme] + (scale == 2 ? "_100" : "_200") + ".png";
-      EXPECT_TRUE(platform::RasterSavePng(*bitmap, path));
-      std::printf("saved %s\n", path.c_str());
+      EXPECT_EQ(graphics->width, scale == 2 ? 836 : 1672);
+      save(std::string(themes[theme]) + (scale == 2 ? "_100" : "_200"));
     }
   }
 }
