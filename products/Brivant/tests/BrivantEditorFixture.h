@@ -66,9 +66,11 @@ class BrivantEditorTest : public BrivantTest {
       if (Control(i)->paramIndex == param && nth-- == 0) return i;
     return -1;
   }
-  // The host's value as the editor's controls show it, and a tick to show it.
+  // A host's value, which the format wrapper also hands to the editor's controls, and a tick to
+  // show it.
   void HostSets(int param, double plain) {
     product_signals::Set(*plugin, param, plain);
+    graphics->ReceiveParameterValue(param, plain, false);
     Ticks();
   }
 
