@@ -14,6 +14,7 @@ class Window;
 
 struct FileDialogRequest {
   bool save = false;
+  bool chooseFolder = false;     // a folder, not a file, is chosen (fileName and filter unused)
   std::string fileName;          // initial name
   std::string folder;            // starting folder
   std::string filter;            // e.g. "*.tps;*.fxp", empty for all files
@@ -39,7 +40,7 @@ inline constexpr int kAnswerNo = 7;
 
 // The command id of the chosen item, or none. The menu opens at a screen position.
 std::optional<int> TrackPopupMenu(Window& owner, const PopupMenu& menu, int screenX, int screenY);
-// The chosen file's full path, or none on cancel.
+// The chosen file's (or folder's) full path, or none on cancel.
 std::optional<std::string> ShowFileDialog(Window& owner, const FileDialogRequest& request);
 // The chosen colour (0xRRGGBB), or none on cancel.
 std::optional<uint32_t> ShowColourDialog(Window& owner, const ColourDialogRequest& request);

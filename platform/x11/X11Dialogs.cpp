@@ -1,6 +1,7 @@
 // File and colour dialogs through the desktop's dialog program. The program runs with an argument
 // vector (no shell), so no file name or filter can change what runs.
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -82,8 +83,15 @@ std::optional<std::string> X11Backend::ShowFileDialog(Window&, const FileDialogR
   const std::string program = DialogProgram();
   std::string start = request.folder;
   if (!start.empty() && start.back() != '/') start += '/';
-  start += request.fileName;
+  if (!request.chooseFolder) start += request.fileName;
   std::optional<std::string> path;
+  if (request.chooseFolder) {
+    if (program == "zenity") path = RunDialog({program, "--file-selection", "--directory", "--filename=" + start});
+    else if (program == "kdialog") path = RunDialog({program, "--getexistingdirectory", start.empty() ? "." : start});
+    struct stat info;
+    if (path && (stat(path->c_str(), &info) != 0 || !S_ISDIR(info.st_mode))) return std::nullopt;
+    return path;
+  }
   if (program == "zenity") {
     std::vector<std::string> args{program, "--file-selection", "--filename=" + start};
     if (request.save) args.push_back("--save");

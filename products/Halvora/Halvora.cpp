@@ -10,6 +10,8 @@
 #include "framework/core/ProductFactory.h"
 #include "framework/graphics/core/IControl.h"
 #include "framework/graphics/core/IGraphicsWin.h"
+#include "framework/graphics/vector/IFileSelectorControl_SVG.h"
+#include "framework/graphics/vector/ITextControl_SVG1.h"
 
 using namespace halvora;
 
@@ -237,6 +239,25 @@ void Halvora::ReportFailedAutoExports() {
 }
 
 void Halvora::HelperThreadTick() { ServiceHost(); }
+
+void Halvora::ShowExportFolder() {
+  auto* text = editor ? dynamic_cast<ITextControl_SVG1*>(editor->GetControl(ui.exportFolderTextIndex)) : nullptr;
+  if (!text) return;
+  constexpr size_t kShown = 60;  // what the field holds at 12 points
+  const size_t n = std::strlen(autoExportFolder);
+  char shown[kShown + 1];
+  if (n <= kShown) std::snprintf(shown, sizeof shown, "%s", autoExportFolder);
+  else std::snprintf(shown, sizeof shown, "...%s", autoExportFolder + n - (kShown - 3));
+  text->SetTextIfChanged(shown);
+}
+
+void Halvora::TakeExportFolder() {
+  HeapString chosen;
+  if (ui.exportFolderSelector) ui.exportFolderSelector->GetSelectedFile(&chosen);
+  if (chosen.GetLength() == 0) return;  // cancelled: the folder stays
+  SetAutoExportFolder(chosen.Get());
+  ShowExportFolder();
+}
 
 void Halvora::SetAutoExportFolder(const char* folder) noexcept {
   std::lock_guard<std::mutex> hold(fileLock);

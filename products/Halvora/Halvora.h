@@ -226,6 +226,10 @@ private:
   void ApplyEditorUpdates();
   // Tells the user, from the refresh tick, that an automatic export could not be written.
   void ReportFailedAutoExports();
+  // The automatic exports' folder on the set-up page, its end kept when it is long.
+  void ShowExportFolder();
+  // After the folder dialog: a chosen folder becomes the automatic exports' folder.
+  void TakeExportFolder();
   // The updates the settings asked for, carried out under the instance lock when it is free
   // (0 when it is not: they wait for the next tick).
   unsigned FollowSettings();

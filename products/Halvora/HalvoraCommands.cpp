@@ -148,6 +148,7 @@ void Halvora::HandleCommand(int code) {
       if (path.GetLength() > 0) DeferFileJob(csv ? DeferredFileJob::kWriteCsv : DeferredFileJob::kWriteLog, path.Get());
       break;
     }
+    case kChooseExportFolder: TakeExportFolder(); break;
     case kMatchIL:
     case kMatchSLMax:
     case kMatchMLMax: LoudnessMatch(code); break;

@@ -51,6 +51,8 @@ struct EditorControls {
   IFileSelectorControl_SVG* peakColoursSaveSelector = nullptr;
   IFileSelectorControl_SVG* readoutColoursLoadSelector = nullptr;
   IFileSelectorControl_SVG* readoutColoursSaveSelector = nullptr;
+  IFileSelectorControl_SVG* exportFolderSelector = nullptr;
+  int exportFolderTextIndex = -1;
   int versionControlIndex = -1;
 
   std::vector<int> meterViewGroup, graphViewGroup;

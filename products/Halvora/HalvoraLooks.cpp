@@ -177,6 +177,8 @@ void Halvora::BuildShapeItems() {
       Button(t, 98 + i, kFramedDark, kLight, texts[i], 12, kDim, kBright);
     }
   }
+  Button(t, 109, kFramedDark, kLight, "Folder", 18, kDim, kBright);
+  TextStyle(t, 52, kBlack, 12, 0, 0);
   TextStyle(t, 46, kBlack, 18, 1, 0);
   TextStyle(t, 47, kBlack, 12, 1, 1);
   TextStyle(t, 48, kBlack, 12, 1, 0);

@@ -46,7 +46,7 @@ enum Command : int {
   kResetILAlerts = 204, kResetSLAlerts, kResetMLAlerts, kResetRangeAlerts, kResetPeakAlerts, kResetChannelPeaks,
   kLoadReadoutColours = 212, kSaveReadoutColours, kDefaultReadoutColours, kLoadLoudnessMeterColours,
   kSaveLoudnessMeterColours, kDefaultLoudnessMeterColours, kLoadPeakMeterColours, kSavePeakMeterColours,
-  kDefaultPeakMeterColours, kSetMarker, kClearMarker, kStoreMemory, kClearMemory,
+  kDefaultPeakMeterColours, kSetMarker, kClearMarker, kStoreMemory, kClearMemory, kChooseExportFolder,
   kGraphCommand = 226,
 };
 

@@ -49,8 +49,10 @@ void Halvora::BuildSetupPages(IGraphics& g) {
     add(new IColorPicker1(this, IBounds(l, t, r, b), param, textStyles[entryStyle], textStyles[labelStyle], text));
   };
   const HeapString folder = ProductDataFolder();
-  auto selector = [&](int l, int t, int r, int b, int code, int n, int mode, const char* extension) {
-    auto* control = new IFileSelectorControl_SVG(this, IBounds(l, t, r, b), code, look(n), mode, folder.Get(), extension);
+  auto selector = [&](int l, int t, int r, int b, int code, int n, int mode, const char* extension,
+                      const char* start = nullptr) {
+    auto* control =
+        new IFileSelectorControl_SVG(this, IBounds(l, t, r, b), code, look(n), mode, start ? start : folder.Get(), extension);
     add(control);
     return control;
   };
@@ -238,6 +240,12 @@ void Halvora::BuildSetupPages(IGraphics& g) {
     label(x, top, x + 32, top + 12, kField, csvLabels[i]);
     check(x, top + 15, x + 32, top + 39, kFirstCsvExportFlag + i);
   }
+  // Where the automatic exports go: the folder chosen, shown beside its button.
+  label(348, 265, 492, 277, kRow, "Auto Export Folder");
+  ui.exportFolderSelector = selector(348, 280, 412, 304, kChooseExportFolder, 109, IFileSelectorBase::kFolder, "",
+                                     LastExportFolder());
+  ui.exportFolderTextIndex = add(new ITextControl_SVG1(this, IBounds(420, 286, 800, 298), look(52), ""));
+  ShowExportFolder();
 
   page = nullptr;
   ui.versionControlIndex = add(new ITextControl_SVG1(this, IBounds(672, 432, 832, 444), look(57), versionText));

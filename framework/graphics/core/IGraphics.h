@@ -91,8 +91,9 @@ class IGraphics {
   virtual void GetPluginPath(HeapString* path) = 0;
   virtual void GetDesktopPath(HeapString* path) = 0;
   virtual void GetAppDataPath(HeapString* path, bool common) = 0;
-  // An open (action 0) or save (1) dialog; fileName is "" when cancelled, folder the chosen
-  // file's folder.
+  // An open (action 0), save (1) or folder (2) dialog; fileName is "" when cancelled, folder the
+  // chosen file's folder. A folder dialog starts in the folder and gives the chosen folder, ending
+  // in a separator, as both fileName and folder; it filters nothing.
   virtual void ShowFileDialog(HeapString* fileName, int action, HeapString* folder, const char* extensions) = 0;
   // True when a colour was chosen into colour.
   virtual bool ShowColourChooser(IArgbColour* colour, const char* title) = 0;

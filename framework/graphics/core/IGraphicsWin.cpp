@@ -390,10 +390,11 @@ void IGraphicsWin::ShowFileDialog(HeapString* fileName, int action, HeapString* 
   }
   platform::FileDialogRequest request;
   request.save = action == 1;
+  request.chooseFolder = action == 2;
   request.fileName = std::string(fileName->Get()).substr(0, kMaxFileNameLength);
   if (folder && folder->GetLength() == 0) GetDesktopPath(folder);
   if (folder) request.folder = folder->Get();
-  if (extensions && *extensions) {
+  if (extensions && *extensions && !request.chooseFolder) {
     std::string filter;
     const char* p = extensions;
     while (*p) {
@@ -416,6 +417,13 @@ void IGraphicsWin::ShowFileDialog(HeapString* fileName, int action, HeapString* 
   const std::optional<std::string> chosen = platform::ShowFileDialog(*mWindow, request);
   if (!chosen) {
     fileName->Set("");
+    return;
+  }
+  if (request.chooseFolder) {
+    std::string path = *chosen;
+    if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
+    if (folder) SetCut(folder, path, kMaxFolderLength);
+    fileName->Set(path.c_str());
     return;
   }
   const size_t cut = chosen->find_last_of("/\\");

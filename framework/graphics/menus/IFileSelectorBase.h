@@ -1,5 +1,6 @@
 #pragma once
-// What the file selector buttons share: a press opens the file dialog on the selected file and
+// What the file selector buttons share: a press opens the file dialog (or in kFolder mode the
+// folder dialog, whose chosen folder becomes the selected file) on the selected file and
 // notifies the plug-in before (unless the code is -1) and after it, also after a cancel, which
 // leaves the selected file empty. The plug-in reads the chosen path from the control. The state
 // goes from idle (0) to open (1) while the dialog runs and to closed (2) after it.
@@ -10,7 +11,7 @@
 
 class IFileSelectorBase : public IControl {
  public:
-  enum Mode { kOpen = 0, kSave = 1 };
+  enum Mode { kOpen = 0, kSave = 1, kFolder = 2 };
   enum State { kIdle = 0, kDialogOpen = 1, kDialogClosed = 2 };
   static constexpr int32_t kNoNotification = -1;
 

@@ -1,5 +1,7 @@
 // What the editor window offers the controls besides input: menus, dialogs, message boxes,
 // web addresses, tooltips, the cursor, and the window's own place and size.
+#include <string>
+
 #include "framework/graphics/menus/IMenuList.h"
 #include "framework/graphics/tests/EditorFixture.h"
 
@@ -78,6 +80,27 @@ TEST_F(WindowServicesTest, FileDialogFilterFolderAndResult) {
   editor->ShowFileDialog(&fileName, 0, &folder, nullptr);
   EXPECT_STREQ(fileName.Get(), "");
   EXPECT_EQ(Backend().FileDialogsShown().size(), 2u);
+}
+
+// The folder mode asks for a folder from the one given, filters nothing, and hands the chosen
+// folder back as both the path and the folder, ending in a separator; a cancel keeps the folder.
+TEST_F(WindowServicesTest, FolderDialogGivesTheFolder) {
+  const struct { const char* answer; const char* path; const char* folder; } cases[] = {
+      {"/home/user/exports", "/home/user/exports/", "/home/user/exports/"},
+      {"/home/user/logs/", "/home/user/logs/", "/home/user/logs/"},
+      {nullptr, "", "/home/user/logs/"},
+  };
+  HeapString path("old.csv"), folder("/home/user/");
+  for (const auto& c : cases) {
+    if (c.answer) Backend().AnswerFileDialog(c.answer);
+    const std::string startedIn = folder.Get();
+    editor->ShowFileDialog(&path, 2, &folder, "csv log");
+    const platform::FileDialogRequest& request = Backend().FileDialogsShown().back();
+    EXPECT_TRUE(request.chooseFolder && !request.save && request.filter.empty());
+    EXPECT_EQ(request.folder, startedIn);
+    EXPECT_STREQ(path.Get(), c.path);
+    EXPECT_STREQ(folder.Get(), c.folder);
+  }
 }
 
 TEST_F(WindowServicesTest, ColourChooserKeepsAlphaAndCustomColours) {

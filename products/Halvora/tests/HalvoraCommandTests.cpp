@@ -98,6 +98,47 @@ TEST_F(HalvoraCommandTest, AnAutomaticExportThatCannotBeWrittenIsReported) {
   EXPECT_NE(Backend().MessageBoxesShown()[0].text.find("missing-folder"), std::string::npos);
 }
 
+// The set-up page's folder button chooses where the automatic exports go: the folder dialog starts
+// in the current folder, the chosen one is shown and written to at the next transport restart,
+// and a cancelled dialog keeps it.
+TEST_F(HalvoraCommandTest, TheChosenFolderTakesTheAutomaticExports) {
+  const std::filesystem::path chosen = root / "exports";
+  std::filesystem::create_directories(chosen);
+  const std::string before = fx().LastExportFolder();
+  ShowPage(6);
+  Backend().AnswerFileDialog(chosen.string());
+  Click(380, 292);
+  ASSERT_EQ(Backend().FileDialogsShown().size(), 1u);
+  EXPECT_TRUE(Backend().FileDialogsShown()[0].chooseFolder);
+  EXPECT_EQ(Backend().FileDialogsShown()[0].folder, before);
+  const std::string folder = chosen.string() + "/";
+  EXPECT_EQ(fx().LastExportFolder(), folder);
+  EXPECT_EQ(Text(fx().Controls().exportFolderTextIndex), folder);
+  Click(380, 292);  // cancelled
+  EXPECT_EQ(Backend().FileDialogsShown()[1].folder, folder);
+  EXPECT_EQ(fx().LastExportFolder(), folder);
+
+  Set(kSync, 1);
+  Set(kAutoExportLogCsv, 1);
+  fx().hostHasTransport = true;
+  fx().hostTransport = ITransportInfo{120.0, 0.0, 0.0, 0.0, 0.0, 0.0, 4, 4, true, false};
+  rig->Play({{0.5, {-23}}});
+  fx().hostTransport.playing = false;
+  rig->Play({{0.1, {-23}}});
+  fx().hostTransport.playing = true;
+  rig->Play({{0.1, {-23}}});
+  fx().WaitForExports();
+  EXPECT_EQ(fx().AutoExportFailures(), 0);
+  int logs = 0, tables = 0;
+  for (const auto& f : std::filesystem::directory_iterator(chosen)) {
+    const std::string name = f.path().filename().string();
+    logs += name.rfind("Halvora-Log-", 0) == 0;
+    tables += name.rfind("Halvora-LMData-", 0) == 0;
+  }
+  EXPECT_EQ(logs, 1);
+  EXPECT_EQ(tables, 1);
+}
+
 TEST_F(HalvoraCommandTest, ResetButtonRestartsTheMeasurement) {
   rig->Play({{2.0, {-20.0}}});
   ASSERT_GT(fx().LiveHistory().Count(), 0);
