@@ -144,7 +144,7 @@ void Halvora::BuildMainView(IGraphics& g) {
   add(new ITextControl_SVG1(this, IBounds(342, 3, 406, 15), look(51), "Pre-Gain"));
   add(new IParameterButton_SVG1Stepped(this, IBounds(340, 18, 404, 42), kPreGain, look(69), 1.0, 0.1, 3.0),
       "Adds pre-gain to audio");
-  add(new ITextControl_SVG1(this, IBounds(406, 30, 470, 42), look(51), "dB"));
+  add(new ITextControl_SVG1(this, IBounds(406, 30, 470, 42), look(56), "dB"));
   add(new ISwitchControl_Ext(this, 417, 10, kDisplayMode, Load(g, kViewImage)), "Toggles graph/meter display");
   add(new ISwitchControl_Ext(this, 450, 10, kSetup, Load(g, kSetupImage)), "Show setup pages");
   {

@@ -174,7 +174,7 @@ void Halvora::BuildShapeItems() {
     const char* texts[] = {"Load", "Save", "Default"};
     for (int i = 0; i < 3; ++i) {
       Button(t, 53 + i, kFramedDark, kLight, texts[i], 18, kDim, kBright);
-      Button(t, 98 + i, kFramedDark, kLight, texts[i], 12, kDim, kBright);
+      Button(t, 98 + i, kFramedDark, kLight, texts[i], 10, kDim, kBright);  // 38 pixels wide
     }
   }
   Button(t, 109, kFramedDark, kLight, "Folder", 18, kDim, kBright);
@@ -184,6 +184,11 @@ void Halvora::BuildShapeItems() {
   TextStyle(t, 48, kBlack, 12, 1, 0);
   TextStyle(t, 49, kBlack, 11, 1, 1);
   TextStyle(t, 50, kBlack, 12, 1, 2);
+  // Where the places leave less room: two-line headings beside buttons, the cells of the column
+  // grid and the unit beside the pre-gain.
+  TextStyle(t, 68, kBlack, 15, 1, 0);
+  TextStyle(t, 74, kBlack, 10, 1, 1);
+  TextStyle(t, 56, kDim, 9, 1, 0);
 }
 
 void Halvora::RecolourReadoutLooks() noexcept {

@@ -18,7 +18,7 @@ using namespace halvora;
 namespace {
 
 // Label looks: headings, field labels, row labels, column headers, the unit header.
-enum : int { kHeading = 46, kField = 47, kRow = 48, kColumn = 49, kUnit = 50 };
+enum : int { kHeading = 46, kField = 47, kRow = 48, kColumn = 49, kUnit = 50, kSubHeading = 68, kCell = 74 };
 
 struct Span {
   int from, to;
@@ -70,9 +70,9 @@ void Halvora::BuildSetupPages(IGraphics& g) {
   label(344, 76, 394, 91, kHeading, "Measurement");
   label(348, 105, 412, 117, kField, "Gate Mode");
   menu(348, 120, 412, 144, kGateMode);
-  label(428, 105, 492, 117, kColumn, "S-Window (ms)");
+  label(428, 105, 492, 117, kColumn, "S-Win (ms)");
   value(428, 120, 492, 144, kSLIntWindow);
-  label(508, 105, 572, 117, kColumn, "M-Window (ms)");
+  label(508, 105, 572, 117, kColumn, "M-Win (ms)");
   value(508, 120, 572, 144, kMLIntWindow);
   label(344, 164, 394, 179, kHeading, "Channel Settings");
   label(348, 193, 412, 205, kField, "Ch-Config");
@@ -163,8 +163,8 @@ void Halvora::BuildSetupPages(IGraphics& g) {
 
   // "GUI1": scales and zone colours of the loudness meter (left) and the Peak/TP meter (right).
   ui.gui1PanelIndex = newPage(4);
-  label(344, 76, 394, 91, kHeading, "SL/ML Meter/Graph");
-  label(344, 94, 394, 109, kHeading, "Settings");
+  label(344, 76, 394, 91, kSubHeading, "SL/ML Meter/Graph");
+  label(344, 94, 394, 109, kSubHeading, "Settings");
   const int schemeCodes[2][3] = {{kLoadLoudnessMeterColours, kSaveLoudnessMeterColours, kDefaultLoudnessMeterColours},
                                  {kLoadPeakMeterColours, kSavePeakMeterColours, kDefaultPeakMeterColours}};
   IFileSelectorControl_SVG** schemeSelectors[2][2] = {
@@ -182,8 +182,8 @@ void Halvora::BuildSetupPages(IGraphics& g) {
   for (int half = 0; half < 2; ++half) {
     const int dx = 200 * half;
     if (half == 1) {
-      label(544, 76, 594, 91, kHeading, "Peak/TP Meter");
-      label(544, 94, 594, 109, kHeading, "Settings");
+      label(544, 76, 594, 91, kSubHeading, "Peak/TP Meter");
+      label(544, 94, 594, 109, kSubHeading, "Settings");
     }
     const int overLevel = half == 0 ? kLMOverLevel : kPeakOverLevel;
     for (int r = 0; r < 7; ++r) {
@@ -223,7 +223,7 @@ void Halvora::BuildSetupPages(IGraphics& g) {
   const struct {
     const char* text;
     int param;
-  } exports[3] = {{"Dec. Format", kExportDecimalFormat}, {"CSV Data Sep.", kExportCsvSeparator},
+  } exports[3] = {{"Dec. Format", kExportDecimalFormat}, {"CSV Sep.", kExportCsvSeparator},
                   {"Auto Export", kAutoExportLogCsv}};
   for (int i = 0; i < 3; ++i) {
     label(columns[i].from, 105, columns[i].to, 117, kField, exports[i].text);
@@ -237,7 +237,7 @@ void Halvora::BuildSetupPages(IGraphics& g) {
     const int cell = i + 6;
     const int x = 348 + 45 * (cell % 9);
     const int top = 105 + 50 * (cell / 9);
-    label(x, top, x + 32, top + 12, kField, csvLabels[i]);
+    label(x, top, x + 32, top + 12, kCell, csvLabels[i]);
     check(x, top + 15, x + 32, top + 39, kFirstCsvExportFlag + i);
   }
   // Where the automatic exports go: the folder chosen, shown beside its button.

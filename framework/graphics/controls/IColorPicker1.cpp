@@ -1,6 +1,7 @@
 #include "framework/graphics/controls/IColorPicker1.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -53,6 +54,30 @@ void IColorPicker1::SetScale(double sx, double sy) {
   Layout();
 }
 
+namespace {
+// Relative luminance of an sRGB colour, 0 (black) to 1 (white).
+double Luminance(const IArgbColour& c) noexcept {
+  auto linear = [](int v) {
+    const double s = v / 255.0;
+    return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(c.R) + 0.7152 * linear(c.G) + 0.0722 * linear(c.B);
+}
+double Contrast(const IArgbColour& a, const IArgbColour& b) noexcept {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+}  // namespace
+
+IArgbColour IColorPicker1::LabelColourOn(const IArgbColour& field) noexcept {
+  const IArgbColour inverted(255, 255 - field.R, 255 - field.G, 255 - field.B);
+  // Mid-tones invert to mid-tones: below the contrast small text needs (4.5 to 1) the label is
+  // black or white instead.
+  if (Contrast(inverted, field) >= 4.5) return inverted;
+  const IArgbColour black(255, 0, 0, 0), white(255, 255, 255, 255);
+  return Contrast(black, field) >= Contrast(white, field) ? black : white;
+}
+
 IArgbColour IColorPicker1::FieldColour() const noexcept {
   const IParamValue* param = plug ? plug->ParameterAt(paramIndex) : nullptr;
   IArgbColour colour;
@@ -65,7 +90,7 @@ bool IColorPicker1::Paint(IGraphics* graphics) {
   const IArgbColour k = FieldColour();
   graphics->FillRoundedBounds(k, drawBounds, &blend, radius);
   if (outline) graphics->PaintRoundedBounds(IArgbColour(), drawBounds, &blend, radius);
-  labelStyle.colour = IArgbColour(255, 255 - k.R, 255 - k.G, 255 - k.B);
+  labelStyle.colour = LabelColourOn(k);
   IBounds bounds = labelBounds;
   graphics->PaintText(&labelStyle, label.Get(), &bounds);
   return true;

@@ -1,6 +1,6 @@
 #pragma once
 // A colour field bound to a parameter whose plain value is a colour 0xRRGGBB: the field in
-// that colour with its label in the inverted colour. A click opens the colour chooser, a right
+// that colour with its label in the inverted colour (black or white where that would not read). A click opens the colour chooser, a right
 // click an entry of the colour as "#RRGGBB", and a shift click inverts the colour.
 #include <cstdint>
 
@@ -32,6 +32,9 @@ class IColorPicker1 : public IControl {
 
   // The colour of the parameter's current value.
   IArgbColour FieldColour() const noexcept;
+  // The label's colour on a field: the inverted colour, unless it contrasts with the field less
+  // than 4.5 to 1 (mid-tones), then black or white, whichever contrasts more.
+  static IArgbColour LabelColourOn(const IArgbColour& field) noexcept;
   void Layout() noexcept;
 
   int32_t pickerParamIndex;

@@ -33,8 +33,8 @@ void IMeterControl::SetRangeAndColours(double newOffset, double newTop, const IA
   }
   const IArgbColour* colours[5] = {&zone1, &zone2, &zone3, &zone4, &zone5};
   for (int k = 0; k < 5; ++k) {
-    zones[k] = *colours[k];
-    faintZones[k] = zones[k];
+    zones[k] = LitColour(*colours[k]);
+    faintZones[k] = *colours[k];
     faintZones[k].A = 32;
   }
   overColour = newOver;
@@ -43,6 +43,16 @@ void IMeterControl::SetRangeAndColours(double newOffset, double newTop, const IA
   level = peak = held = kNoLevel;
   showHeld = 0;
   RefreshValue(true);
+}
+
+IArgbColour IMeterControl::LitColour(const IArgbColour& zone) noexcept {
+  // Near black, the faint track over a dark backdrop and the lit bar are the same colour: such a
+  // zone is lit in its colour lifted towards white until its brightest channel reaches kLowestLit.
+  const int brightest = std::max({zone.R, zone.G, zone.B});
+  if (brightest >= kLowestLit) return zone;
+  const double t = double(kLowestLit - brightest) / (255 - brightest);
+  auto lift = [t](int v) { return static_cast<int>(std::lround(v + (255 - v) * t)); };
+  return IArgbColour(zone.A, lift(zone.R), lift(zone.G), lift(zone.B));
 }
 
 double IMeterControl::LevelPosition(double v) const noexcept {

@@ -21,6 +21,10 @@ class IMeterControl : public MeterBarControl {
                           const IArgbColour& zone4, double split4, const IArgbColour& zone5, double bottom,
                           const IArgbColour& overColour, const IArgbColour& peakColour);
 
+  // A zone's lit colour: its own, or, near black, lifted until its brightest channel reaches
+  // kLowestLit, so that it stands out from its faint track.
+  static constexpr int kLowestLit = 80;
+  static IArgbColour LitColour(const IArgbColour& zone) noexcept;
   // n(V) of an absolute level, held to 0..1.
   double LevelPosition(double level) const noexcept;
   // The texts it shows: the peak ("" while silent) and the value (the empty-value text while
@@ -32,8 +36,8 @@ class IMeterControl : public MeterBarControl {
   double top = 0.0, bottom = 0.0, range = 0.0;  // whole dB, offset taken off
   double splits[4] = {};                        // offset taken off
   double splitPositions[4] = {};
-  IArgbColour zones[5];
-  IArgbColour faintZones[5];  // alpha 32
+  IArgbColour zones[5];       // as lit (LitColour)
+  IArgbColour faintZones[5];  // the zones' own colours at alpha 32
   IArgbColour overColour, peakColour;
 
   double level = kNoLevel;

@@ -114,18 +114,35 @@ TEST_F(ColourFieldTest, ConversionsBetweenColoursAndIntegers) {
 }
 
 TEST_F(ColourFieldTest, PaintsTheColourWithAnInvertedLabel) {
-  SetColour(0xFF8000);
+  SetColour(0x204060);
   editor->drawArea = IBounds(0, 0, kWidth, kHeight);
   field->Paint(editor);
-  EXPECT_EQ(DrawnAt(12, 20), 0xffff8000u);
+  EXPECT_EQ(DrawnAt(12, 20), 0xff204060u);
   EXPECT_EQ(DrawnAt(10, 20), 0xff000000u) << "the outline";
-  EXPECT_EQ(field->labelStyle.colour, IArgbColour(255, 0, 127, 255));
+  EXPECT_EQ(field->labelStyle.colour, IArgbColour(255, 223, 191, 159));
   EXPECT_EQ(field->radius, 2);
   editor->ApplyScale(kWidth, kHeight, 2.0, 2.0);
   EXPECT_EQ(field->radius, 4);
   EXPECT_EQ(field->labelStyle.size, 24);
   EXPECT_EQ(field->entryStyle.size, 22);
   EXPECT_EQ(field->labelBounds, IBounds(20, 20, 180, 60));
+}
+
+// The inverted colour where it reads; on mid-tones, whose inversion is another mid-tone, black or
+// white, whichever contrasts more.
+TEST(ColourFieldLabel, ReadsOnEveryColour) {
+  const struct { uint32_t field, label; } cases[] = {
+      {0x204060, 0xDFBF9F}, {0x2B2C30, 0xD4D3CF}, {0xFFFFFF, 0x000000}, {0x000000, 0xFFFFFF},
+      {0x5F85A7, 0x000000}, {0x919898, 0x000000}, {0x808080, 0x000000}, {0xFF8000, 0x000000},
+      {0x386B95, 0xFFFFFF}, {0x0000FF, 0xFFFF00},
+  };
+  for (const auto& c : cases) {
+    IArgbColour field;
+    RgbIntToColour(&field, c.field);
+    const IArgbColour label = IColorPicker1::LabelColourOn(field);
+    EXPECT_EQ(ColourToRgbInt(label), c.label) << std::hex << c.field;
+    EXPECT_EQ(label.A, 255);
+  }
 }
 
 TEST_F(ColourFieldTest, ShiftInvertsAndTheChooserPicks) {

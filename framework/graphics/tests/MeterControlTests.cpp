@@ -122,6 +122,25 @@ TEST_F(MeterControls, BarMeterFillsItsZonesUpToTheLevel) {
   EXPECT_NE(DrawnAt(30, 22), 0xffff0000u) << "the over flag cleared";
 }
 
+// A zone near black is lit brighter than its faint track; any other zone in its own colour.
+TEST_F(MeterControls, DarkZonesStandOutFromTheirTrack) {
+  const struct { uint32_t zone, lit; } cases[] = {
+      {0x2B2C30, 0x4C4D50}, {0x000000, 0x505050}, {0x000080, 0x000080}, {0x505358, 0x505358}, {0xFF382D, 0xFF382D}};
+  for (const auto& c : cases) {
+    const IArgbColour zone(255, c.zone >> 16 & 255, c.zone >> 8 & 255, c.zone & 255);
+    const IArgbColour lit = IMeterControl::LitColour(zone);
+    EXPECT_EQ(uint32_t(lit.R << 16 | lit.G << 8 | lit.B), c.lit) << std::hex << c.zone;
+  }
+  auto* meter = Add(new IMeterControl(plug, IBounds(20, 10, 40, 210), -1));
+  const IArgbColour dark(255, 0x2B, 0x2C, 0x30);
+  meter->SetRangeAndColours(0, 6, dark, 0, dark, -6, dark, -12, dark, -24, dark, -60, dark, dark);
+  meter->level = -42.0;  // 201 - trunc(173 * 18 / 66) = 154
+  PaintAll();
+  EXPECT_EQ(DrawnAt(30, 180), 0xff4c4d50u) << "lit";
+  const uint32_t track = DrawnAt(30, 120);
+  EXPECT_LT((track >> 16 & 255) + 30, 0x4cu) << std::hex << track;
+}
+
 TEST_F(MeterControls, BarMeterTexts) {
   auto* meter = Add(new IMeterControl(plug, IBounds(20, 10, 40, 210), -1));
   struct Case {

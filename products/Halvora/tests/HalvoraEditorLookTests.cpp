@@ -1,5 +1,7 @@
 // Snapshots of every view of the editor after a measured programme, at 100 % and at the largest
 // scale, for the eye; and what the pictures must show regardless of taste.
+#include <algorithm>
+
 #include "platform/graphics/RasterBitmap.h"
 #include "products/Halvora/tests/HalvoraEditorRig.h"
 
@@ -16,8 +18,23 @@ Rgb PixelOf(platform::Window* window, int x, int y) {
   return {int(p >> 16 & 255), int(p >> 8 & 255), int(p & 255)};
 }
 
+int Brightest(const Rgb& c) { return std::max({c.r, c.g, c.b}); }
+
+// The grey set-up panel.
+bool PanelGrey(const Rgb& c) { return c.r == 148 && c.g == 150 && c.b == 160; }
+
 class HalvoraLookTest : public HalvoraEditorTest {
 protected:
+  // Whether the column x from top to bottom (exclusive) shows the set-up panel only: no text runs
+  // across it.
+  bool PanelColumn(int x, int top, int bottom) {
+    const auto shot = platform::SnapshotWindow(*window);
+    for (int y = top; y < bottom; ++y) {
+      const uint32_t p = shot->Pixel(x, y);
+      if (!PanelGrey({int(p >> 16 & 255), int(p >> 8 & 255), int(p & 255)})) return false;
+    }
+    return true;
+  }
   void Programme() {
     rig->Ebu();
     Set(kFirstAlert + 3 * kILMax, 1);  // "IL Max Mode" On
@@ -37,6 +54,13 @@ TEST_F(HalvoraLookTest, EveryViewAtOneHundredPercent) {
   EXPECT_LT(lamp.g, 100);
   const Rgb gap = PixelOf(window, 311, 200);
   EXPECT_LT(gap.r + gap.g + gap.b, 3 * 64);
+  // The channel bars lit below -30 dBFS (the darkest zone) stand out from an unlit bar's track.
+  const Rgb lit = PixelOf(window, 552, 380), unlit = PixelOf(window, 600, 380);
+  EXPECT_GE(Brightest(lit), 76);
+  EXPECT_GE(Brightest(lit), Brightest(unlit) + 30);
+  // The pre-gain's unit ends before the view switch beside it: no text over the switch's frame.
+  for (int x = 418; x < 422; ++x)
+    for (int y = 30; y < 42; ++y) EXPECT_LT(Brightest(PixelOf(window, x, y)), 100) << x << "," << y;
   Set(kDisplayMode, 1);
   Tick();
   Shot("graph");
@@ -46,10 +70,23 @@ TEST_F(HalvoraLookTest, EveryViewAtOneHundredPercent) {
     Tick();
     Shot("setup" + std::to_string(page));
     // Every page lies on the grey set-up panel.
-    const Rgb panel = PixelOf(window, 805, 365);
-    EXPECT_EQ(panel.r, 148);
-    EXPECT_EQ(panel.g, 150);
-    EXPECT_EQ(panel.b, 160);
+    EXPECT_TRUE(PanelGrey(PixelOf(window, 805, 365)));
+    // Labels that stood side by side or beside a button keep apart.
+    const struct { int page, x, top, bottom; } gaps[] = {
+        {0, 500, 105, 117},  // "S-Win (ms)" | "M-Win (ms)"
+        {4, 413, 94, 112},   // "Settings" | "Load", both halves
+        {4, 613, 94, 112},
+        {6, 424, 105, 117},  // "Dec. Format" | "CSV Sep." | "Auto Export"
+        {6, 500, 105, 117},
+        {6, 566, 155, 167},  // "SL Max" | "ML Max" and the other cells
+        {6, 656, 155, 167},
+        {6, 431, 205, 217},
+        {6, 521, 205, 217},
+    };
+    for (const auto& g : gaps) {
+      if (g.page != page) continue;
+      EXPECT_TRUE(PanelColumn(g.x, g.top, g.bottom)) << "page " << page << " x " << g.x;
+    }
   }
   Set(kSetup, 0);
   Set(kGuiLayout, 0);
