@@ -98,6 +98,44 @@ void MultiChannelLimiter::Destroy() noexcept {
   }
 }
 
+void MultiChannelLimiter::ProcessBlock(const double* const* in, double* const* out, int channelCount,
+                                       int frames) noexcept {
+  const int n = std::clamp(channelCount, 2, kChannels);
+  constexpr int kRun = 64;
+  double detected[kRun], gain[kRun], a[kRun], b[kRun];
+  for (int start = 0; start < frames; start += kRun) {
+    const int length = std::min(kRun, frames - start);
+    std::fill(detected, detected + length, 0.0);
+    if (mMode == kSamplePeak) {
+      for (int k = 0; k < n; ++k)
+        for (int t = 0; t < length; ++t) detected[t] = std::max(detected[t], std::fabs(in[k][start + t]));
+    } else if (mMode == kTruePeak) {
+      // Paired as ProcessFrame pairs them.
+      int k = 0;
+      for (; k + 1 < n; k += 2) {
+        TruePeakFilter::ProcessPairRun(mTruePeak[k], in[k] + start, a, mTruePeak[k + 1], in[k + 1] + start, b, length);
+        for (int t = 0; t < length; ++t) detected[t] = std::max({detected[t], a[t], b[t]});
+      }
+      if (k < n) {
+        mTruePeak[k].ProcessRun(in[k] + start, a, length);
+        for (int t = 0; t < length; ++t) detected[t] = std::max(detected[t], a[t]);
+      }
+    }
+    PeakLimiter& computer = mLimiter[0];
+    for (int t = 0; t < length; ++t) gain[t] = computer.ProcessSample(detected[t]);
+    for (int k = 0; k < n; ++k) {
+      SmoothDelayLine& main = mLimiter[k].MainDelay();
+      SmoothDelayLine& compensation = mDelay[k];
+      SmoothDelayLine& tail = mLimiter[k].TailDelay();
+      const double* x = in[k] + start;
+      double* y = out[k] + start;
+      for (int t = 0; t < length; ++t)
+        y[t] = tail.ProcessSample(compensation.ProcessSample(main.ProcessSample(x[t])) * gain[t]);
+      mOutput[k] = y[length - 1];
+    }
+  }
+}
+
 double MultiChannelLimiter::ProcessFrame(const double x[kChannels], int channelCount) noexcept {
   const int n = std::clamp(channelCount, 2, kChannels);
   double v = 0.0;

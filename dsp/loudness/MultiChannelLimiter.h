@@ -41,6 +41,10 @@ public:
   // Limits one frame: channels 0 and 1 always, channel k >= 2 when channelCount > k. Returns the
   // output of the highest processed channel; all outputs stay readable through Output.
   double ProcessFrame(const double x[kChannels], int channelCount) noexcept;
+  // Limits frames as ProcessFrame does frame by frame, the same channels: in[k] to out[k] (the
+  // same buffer allowed), in runs whose detector values are found channel pair by pair first.
+  // Output keeps the last frame's outputs.
+  void ProcessBlock(const double* const* in, double* const* out, int channelCount, int frames) noexcept;
 
   double Output(int k) const noexcept { return k >= 0 && k < kChannels ? mOutput[k] : 0.0; }
   // The look-ahead fields the host latency is made of: the delay of the gain computers' two lines

@@ -27,16 +27,18 @@ constexpr double k2xHalf[TruePeakFilter::kTaps / 2] = {
 // tap T-1-k (T taps per phase), so the sums s_k = in[k] + in[T-1-k] and differences
 // d_k = in[k] - in[T-1-k] of mirrored inputs give, over half the taps, the half sum S and half
 // difference D of both phases of a pair; the larger magnitude of the pair is then |S| + |D|.
-// Lane c is channel c: two filters' histories run side by side (the second may repeat the
-// first). The tap count is fixed per factor, so the loop unrolls.
+// Lane c is channel c: two filters' inputs run side by side (the second may repeat the first),
+// oldest first in line, whose last element is the newest. The tap count is fixed per factor, so
+// the loop unrolls.
 typedef double Pair __attribute__((vector_size(16)));
 template <int kFactor>
-[[gnu::always_inline]] inline Pair LargestPhase(const double* in0, const double* in1, const double (*fold)[4]) noexcept {
+[[gnu::always_inline]] inline Pair LargestPhase(const Pair* line, const double (*fold)[4]) noexcept {
   constexpr int kPhaseTaps = TruePeakFilter::kTaps / kFactor;
   Pair s0 = {0.0, 0.0}, s1 = {0.0, 0.0}, d0 = {0.0, 0.0}, d1 = {0.0, 0.0};
 #pragma GCC unroll 12
   for (int k = 0; k < kPhaseTaps / 2; ++k) {
-    const Pair near = {in0[k], in1[k]}, far = {in0[kPhaseTaps - 1 - k], in1[kPhaseTaps - 1 - k]};
+    // k and T - 1 - k samples before the newest, line[T - 1] being the newest.
+    const Pair near = line[kPhaseTaps - 1 - k], far = line[k];
     const Pair s = near + far, d = near - far;
     if constexpr (kFactor == 4) {
       s0 += s * fold[k][0];
@@ -106,8 +108,7 @@ int TruePeakFilter::Init(double sampleRate) noexcept {
 }
 
 void TruePeakFilter::Clear() noexcept {
-  std::fill(mHistory, mHistory + 2 * kTaps, 0.0);
-  mPos = 0;
+  std::fill(mHistory, mHistory + kTaps, 0.0);
   ClearValues();
 }
 
@@ -117,28 +118,38 @@ void TruePeakFilter::ClearValues() noexcept {
   mSinceClear = 0.0;
 }
 
-void TruePeakFilter::Push(double x) noexcept {
-  // Newest sample first: mHistory[mPos + k] is the input k samples ago.
-  mPos = (mPos == 0 ? mPhaseTaps : mPos) - 1;
-  mHistory[mPos] = x;
-  mHistory[mPos + mPhaseTaps] = x;
-}
-
 template <int kFactor, bool kPair>
 void TruePeakFilter::Run(TruePeakFilter& a, const double* xa, double* ca, TruePeakFilter& b, const double* xb,
                          double* cb, int n) noexcept {
-  for (int i = 0; i < n; ++i) {
+  if constexpr (kFactor == 1) {
     // The sample itself counts at its own value.
-    if constexpr (kFactor == 1) {
+    for (int i = 0; i < n; ++i) {
       ca[i] = std::max(std::fabs(xa[i]), 0.0);
       if constexpr (kPair) cb[i] = std::max(std::fabs(xb[i]), 0.0);
-    } else {
-      a.Push(xa[i]);
-      if constexpr (kPair) b.Push(xb[i]);
-      const double* ha = a.mHistory + a.mPos;
-      const Pair p = LargestPhase<kFactor>(ha, kPair ? b.mHistory + b.mPos : ha, a.mFold);
-      ca[i] = std::max(std::fabs(xa[i]), p[0] * a.mNorm);
-      if constexpr (kPair) cb[i] = std::max(std::fabs(xb[i]), p[1] * b.mNorm);
+    }
+  } else {
+    // The two channels' last inputs and the run's, interleaved oldest first, so that every tap
+    // of a lane pair is one load: sample i of the run is at line[i + T - 1], k samples before it
+    // at line[i + T - 1 - k].
+    constexpr int T = kTaps / kFactor, kChunk = 64;
+    alignas(16) Pair line[T - 1 + kChunk];
+    TruePeakFilter& second = kPair ? b : a;
+    for (int j = 0; j < T - 1; ++j) line[j] = Pair{a.mHistory[T - 2 - j], second.mHistory[T - 2 - j]};
+    for (int start = 0; start < n; start += kChunk) {
+      const int m = std::min(kChunk, n - start);
+      for (int i = 0; i < m; ++i) line[T - 1 + i] = Pair{xa[start + i], kPair ? xb[start + i] : xa[start + i]};
+      for (int i = 0; i < m; ++i) {
+        const Pair p = LargestPhase<kFactor>(line + i, a.mFold);
+        ca[start + i] = std::max(std::fabs(xa[start + i]), p[0] * a.mNorm);
+        if constexpr (kPair) cb[start + i] = std::max(std::fabs(xb[start + i]), p[1] * b.mNorm);
+      }
+      // The last T - 1 samples start the next chunk.
+      for (int j = 0; j < T - 1; ++j) line[j] = line[m + j];
+    }
+    // Back into the histories, newest first.
+    for (int k = 0; k < T - 1; ++k) {
+      a.mHistory[k] = line[T - 2 - k][0];
+      if constexpr (kPair) b.mHistory[k] = line[T - 2 - k][1];
     }
   }
 }

@@ -41,7 +41,6 @@ public:
   static double Prototype(int factor, int i) noexcept;
 
 private:
-  void Push(double x) noexcept;
   template <int kFactor, bool kPair>
   static void Run(TruePeakFilter& a, const double* xa, double* ca, TruePeakFilter& b, const double* xb, double* cb,
                   int n) noexcept;
@@ -51,9 +50,9 @@ private:
   // Per mirrored pair of taps, half the sum and half the difference of their coefficients, for
   // the two phase pairs (4x: sums of pairs 0 and 1, then their differences) or the one (2x).
   double mFold[kTaps / 2][4] = {};
-  // The last mPhaseTaps inputs, written twice so every sum reads one contiguous run.
-  double mHistory[2 * kTaps] = {};
-  int mPos = 0;
+  // The inputs before the next, newest first: mHistory[k] came k + 1 samples before it (the
+  // first mPhaseTaps - 1 are used).
+  double mHistory[kTaps] = {};
   int mFactor = 1;
   int mPhaseTaps = 1;
   double mNorm = 1.0;

@@ -1,5 +1,6 @@
-// Audio processing: pre-gain, limiter, peaks, weighting and loudness per frame; the history,
-// output and readout ticks per block.
+// Audio processing: pre-gain, limiter, peaks, weighting and loudness in runs of frames; the
+// history, output and readout ticks per block.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -49,36 +50,38 @@ void Halvora::ProcessAudioBlock(double** inputs, double** outputs, int frames) {
   }
 
   if (play) {
-    // Runs of frames: pre-gain and limiter frame by frame, then the weighting and the meter
-    // channel by channel, in the same order of operations.
+    // Runs of frames: pre-gain, limiter, weighting and meter each over the run, channel by
+    // channel, in the order of operations frame by frame would have.
     constexpr int kRun = 64;
-    double m[kMeterChannels][kRun] = {}, w[kMeterChannels][kRun], d[kRun];
+    double m[kMeterChannels][kRun] = {}, w[kMeterChannels][kRun], d[kRun] = {};
     const double* mIn[kMeterChannels];
+    double* mOut[kMeterChannels];
     double* wOut[kMeterChannels];
-    for (int k = 0; k < kMeterChannels; ++k) mIn[k] = m[k], wOut[k] = w[k];
+    for (int k = 0; k < kMeterChannels; ++k) mIn[k] = mOut[k] = m[k], wOut[k] = w[k];
     const bool dialogueGating = gatingMode == LoudnessMeter::kDialogue && enabledCount > 0;
+    const int limited = std::max(2, enabledCount);  // the channels the limiter runs
     for (int start = 0; start < frames; start += kRun) {
       const int n = std::min(kRun, frames - start);
       // The channels after the last enabled one stay 0 throughout. A sample that is not a
       // number is measured (and passed on) as silence: it would stay in the limiter's, the
       // weighting's and the windows' state for good.
-      for (int t = 0; t < n; ++t) {
-        double frame[kMeterChannels] = {};
-        for (int k = 0; k < weightedCount; ++k) {
-          const double x = row.active[k] && k < inCount ? inputs[k][start + t] : 0.0;
-          frame[k] = std::isfinite(x) ? x * preGainFactor : 0.0;
-        }
-        if (enableLimiter) {
-          limiter.ProcessFrame(frame, enabledCount);
-          for (int k = 0; k < weightedCount; ++k) frame[k] = row.active[k] ? limiter.Output(k) : 0.0;
-        }
-        double dialogue = 0.0;
-        for (int k = 0; k < weightedCount; ++k) {
-          m[k][t] = frame[k];
-          if (row.active[k]) dialogue += frame[k];
-        }
-        d[t] = dialogueGating ? dialogue / enabledCount : 0.0;
+      for (int k = 0; k < weightedCount; ++k) {
+        const double* x = row.active[k] && k < inCount ? inputs[k] + start : nullptr;
+        for (int t = 0; t < n; ++t) m[k][t] = x && std::isfinite(x[t]) ? x[t] * preGainFactor : 0.0;
       }
+      if (enableLimiter) {
+        limiter.ProcessBlock(mIn, mOut, enabledCount, n);
+        // What the limiter's look-ahead still holds of a channel no longer enabled is not heard.
+        for (int k = 0; k < limited; ++k)
+          if (k >= weightedCount || !row.active[k]) std::fill(m[k], m[k] + n, 0.0);
+      }
+      if (dialogueGating)
+        for (int t = 0; t < n; ++t) {
+          double dialogue = 0.0;
+          for (int k = 0; k < weightedCount; ++k)
+            if (row.active[k]) dialogue += m[k][t];
+          d[t] = dialogue / enabledCount;
+        }
       weightingFilters.ProcessBlock(mIn, wOut, weightedCount, n);
       if (weighted)
         for (int k = 0; k < weightedCount; ++k)

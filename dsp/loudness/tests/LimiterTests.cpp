@@ -204,6 +204,48 @@ TEST(MultiChannelLimiter, OnlyProcessedChannelsCount) {
   EXPECT_NEAR(lim.Gain(), 1.0, 1e-12);
 }
 
+// Blocks of any length limit exactly as frames do, in every detector mode, for every channel
+// count, in place, across a parameter change and at a rate with another true-peak factor.
+TEST(MultiChannelLimiter, BlocksLimitAsFrames) {
+  const std::vector<NamedSignal> signals = HardSignals(2.0);
+  const struct { double fs; int mode, channels; } cases[] = {
+      {48000.0, MultiChannelLimiter::kTruePeak, 6}, {48000.0, MultiChannelLimiter::kTruePeak, 1},
+      {48000.0, MultiChannelLimiter::kSamplePeak, 5}, {96000.0, MultiChannelLimiter::kTruePeak, 3},
+      {192000.0, MultiChannelLimiter::kTruePeak, 10}, {44100.0, 2, 2}};
+  for (const auto& c : cases) {
+    MultiChannelLimiter frames, blocks;
+    for (MultiChannelLimiter* l : {&frames, &blocks}) {
+      l->SetSampleRate(c.fs);
+      l->SetParameters(0.0, -3.0, -3.0, 0.0, 0.0, 0.0, c.mode);
+    }
+    const int used = std::max(2, c.channels);
+    std::vector<std::vector<double>> buffer(used, std::vector<double>(4801));
+    std::vector<double*> io(used);
+    for (int k = 0; k < used; ++k) io[k] = buffer[k].data();
+    long position = 0;
+    for (int run = 0; run < 40; ++run) {
+      static constexpr int kLengths[] = {1, 64, 65, 4801, 37, 128, 0, 500};
+      const int n = kLengths[run % 8];
+      if (run == 20)
+        for (MultiChannelLimiter* l : {&frames, &blocks}) l->SetParameters(0.0, -9.0, -9.0, 0.0, 0.0, 0.0, c.mode);
+      std::vector<std::vector<double>> expected(used, std::vector<double>(n));
+      for (int t = 0; t < n; ++t) {
+        double x[MultiChannelLimiter::kChannels] = {};
+        for (int k = 0; k < used; ++k)
+          buffer[k][t] = x[k] = signals[(k + run / 8) % signals.size()].signal(int(position + t), k, c.fs);
+        frames.ProcessFrame(x, c.channels);
+        for (int k = 0; k < used; ++k) expected[k][t] = frames.Output(k);
+      }
+      blocks.ProcessBlock(io.data(), io.data(), c.channels, n);
+      for (int k = 0; k < used; ++k) {
+        for (int t = 0; t < n; ++t) ASSERT_EQ(buffer[k][t], expected[k][t]) << c.fs << " " << k << " " << position + t;
+        EXPECT_EQ(blocks.Output(k), frames.Output(k));
+      }
+      position += n;
+    }
+  }
+}
+
 // On a ramp the delay line's output tells its delay: the first delay and a longer one hold at
 // once, a shorter one glides there through samples between the two delays and then holds
 // exactly; a delay of 0 passes the input.
