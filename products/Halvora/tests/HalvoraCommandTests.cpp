@@ -33,6 +33,20 @@ protected:
     Tick();
   }
   double Plain(int index) { return fx().ParameterAt(index)->value; }
+  // Half a second measured with "Sync" and "AutoExportLogCSV" on, the host's transport stopped
+  // and started again, and the automatic export it starts written.
+  void ExportOnTransportRestart() {
+  Set(kSync, 1);
+  Set(kAutoExportLogCsv, 1);
+  fx().hostHasTransport = true;
+  fx().hostTransport = ITransportInfo{120.0, 0.0, 0.0, 0.0, 0.0, 0.0, 4, 4, true, false};
+  rig->Play({{0.5, {-23}}});
+  fx().hostTransport.playing = false;
+  rig->Play({{0.1, {-23}}});
+  fx().hostTransport.playing = true;
+  rig->Play({{0.1, {-23}}});
+  fx().WaitForExports();
+  }
 };
 
 TEST_F(HalvoraCommandTest, CsvAndLogExportsOfferAStampedNameAndWriteTheChosenFile) {
@@ -81,16 +95,7 @@ TEST_F(HalvoraCommandTest, AnExportThatCannotBeWrittenIsReported) {
 TEST_F(HalvoraCommandTest, AnAutomaticExportThatCannotBeWrittenIsReported) {
   const std::string folder = (root / "missing-folder").string();
   fx().SetAutoExportFolder(folder.c_str());
-  Set(kSync, 1);
-  Set(kAutoExportLogCsv, 1);
-  fx().hostHasTransport = true;
-  fx().hostTransport = ITransportInfo{120.0, 0.0, 0.0, 0.0, 0.0, 0.0, 4, 4, true, false};
-  rig->Play({{0.5, {-23}}});
-  fx().hostTransport.playing = false;
-  rig->Play({{0.1, {-23}}});
-  fx().hostTransport.playing = true;
-  rig->Play({{0.1, {-23}}});
-  fx().WaitForExports();
+  ExportOnTransportRestart();
   ASSERT_EQ(fx().AutoExportFailures(), 1);
   Tick();
   Tick();
@@ -118,16 +123,7 @@ TEST_F(HalvoraCommandTest, TheChosenFolderTakesTheAutomaticExports) {
   EXPECT_EQ(Backend().FileDialogsShown()[1].folder, folder);
   EXPECT_EQ(fx().LastExportFolder(), folder);
 
-  Set(kSync, 1);
-  Set(kAutoExportLogCsv, 1);
-  fx().hostHasTransport = true;
-  fx().hostTransport = ITransportInfo{120.0, 0.0, 0.0, 0.0, 0.0, 0.0, 4, 4, true, false};
-  rig->Play({{0.5, {-23}}});
-  fx().hostTransport.playing = false;
-  rig->Play({{0.1, {-23}}});
-  fx().hostTransport.playing = true;
-  rig->Play({{0.1, {-23}}});
-  fx().WaitForExports();
+  ExportOnTransportRestart();
   EXPECT_EQ(fx().AutoExportFailures(), 0);
   int logs = 0, tables = 0;
   for (const auto& f : std::filesystem::directory_iterator(chosen)) {
