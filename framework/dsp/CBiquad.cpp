@@ -314,14 +314,33 @@ void CBiquad::Design(int32_t designType, double f, double gainDb, double q, doub
   }
 }
 
-double SectionPowerDb(double b0, double b1, double b2, double a0, double a1, double a2, double f, double fs) noexcept {
+namespace {
+
+// The numerator's and the denominator's powers, each floored at 1e-24.
+void SectionPowers(double b0, double b1, double b2, double a0, double a1, double a2, double f, double fs, double* top,
+                   double* bottom) noexcept {
   const double sn = std::sin(kPi * f / fs);
   const double d = 4 * sn * sn;
   const auto power = [d](double c0, double c1, double c2) {
     const double p = (c0 * c2 * d - ((c0 + c2) * c1 + 4 * c0 * c2)) * d + (c0 + c1 + c2) * (c0 + c1 + c2);
     return p < 1e-24 ? 1e-24 : p;
   };
-  return 10 * std::log10(power(b0, b1, b2)) - 10 * std::log10(power(a0, a1, a2));
+  *top = power(b0, b1, b2);
+  *bottom = power(a0, a1, a2);
+}
+
+}  // namespace
+
+double SectionPowerDb(double b0, double b1, double b2, double a0, double a1, double a2, double f, double fs) noexcept {
+  double top, bottom;
+  SectionPowers(b0, b1, b2, a0, a1, a2, f, fs, &top, &bottom);
+  return 10 * std::log10(top) - 10 * std::log10(bottom);
+}
+
+double SectionPower(double b0, double b1, double b2, double a0, double a1, double a2, double f, double fs) noexcept {
+  double top, bottom;
+  SectionPowers(b0, b1, b2, a0, a1, a2, f, fs, &top, &bottom);
+  return top / bottom;
 }
 
 double CBiquad::MagnitudeDb(double f, double fs) const noexcept {

@@ -74,6 +74,8 @@ struct CBiquad {
 // 10 log10 |H(e^jw)|^2 at f (w = 2 pi f / fs) of the section (b0 + b1 z^-1 + b2 z^-2) /
 // (a0 + a1 z^-1 + a2 z^-2), each power floored at 1e-24: the closed form in 4 sin^2(w / 2).
 double SectionPowerDb(double b0, double b1, double b2, double a0, double a1, double a2, double f, double fs) noexcept;
+// |H(e^jw)|^2 itself, the same floors: a product of them is a series' power in one logarithm.
+double SectionPower(double b0, double b1, double b2, double a0, double a1, double a2, double f, double fs) noexcept;
 
 inline double CBiquad::ProcessSample(double x) noexcept {
   x += kAntiDenormal;

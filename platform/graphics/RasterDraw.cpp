@@ -302,4 +302,24 @@ bool RasterDisc(RasterBitmap* dest, int cx, int cy, double radius, uint32_t colo
   return true;
 }
 
+bool RasterArc(RasterBitmap* dest, int cx, int cy, double radius, double start, double end, uint32_t colour,
+               float opacity, int mode, bool antialias) noexcept {
+  if (!Drawable(dest) || !(radius > 0.0) || !std::isfinite(radius) || !std::isfinite(start) || !std::isfinite(end))
+    return false;
+  const int r = int(std::ceil(std::min(radius, 1e6))) + 1;
+  if (Rect{cx - r, cy - r, cx + r + 1, cy + r + 1}.Intersection(dest->Bounds()).IsEmpty()) return false;
+  Context cr(dest);
+  cairo_set_antialias(cr, antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+  SetColour(cr, colour, mode);
+  cairo_set_line_width(cr, 1.0);
+  // Cairo's angles start at three o'clock; ours at twelve.
+  const double quarter = M_PI / 2;
+  if (end >= start)
+    cairo_arc(cr, cx + 0.5, cy + 0.5, radius, start - quarter, end - quarter);
+  else
+    cairo_arc_negative(cr, cx + 0.5, cy + 0.5, radius, start - quarter, end - quarter);
+  PaintPath(cr, opacity, mode, true);
+  return true;
+}
+
 }  // namespace platform

@@ -70,4 +70,9 @@ bool RasterRoundedRect(RasterBitmap* dest, int x, int y, int width, int height, 
 bool RasterDisc(RasterBitmap* dest, int cx, int cy, double radius, uint32_t colour, float opacity, int mode,
                 bool antialias) noexcept;
 
+// A one-pixel arc of the radius around the centre of pixel (cx, cy), from the start to the end
+// angle in radians, clockwise, 0 pointing up. An end before the start goes the other way round.
+bool RasterArc(RasterBitmap* dest, int cx, int cy, double radius, double start, double end, uint32_t colour,
+               float opacity, int mode, bool antialias) noexcept;
+
 }  // namespace platform

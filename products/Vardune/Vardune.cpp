@@ -125,6 +125,7 @@ void Vardune::SetUpForSampleRate() {
   SetUpListen();
   RebuildOversamplingChain();
   PublishCurves();
+  PublishDisplaySettings();
 }
 
 void Vardune::SetUpMeters() noexcept {

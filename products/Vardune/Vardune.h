@@ -163,7 +163,8 @@ class Vardune : public IFxWrapper, public IFxPresetmanager, public IFxPathes, pu
   // scaled by "GR Meter Mode" (x2 for 6 dB, x4 for 3 dB). While "AB" is 0 the meters rest.
   struct BandMeterView {
     double level = 0, maximum = 0, threshold = 0, gain = 0, heldGain = 0;
-    double levelDb = -144, gainDb = 0, heldGainDb = 0;  // unscaled, for the display's dial
+    double levelDb = -144, gainDb = 0, heldGainDb = 0;  // unscaled
+    double dialGainDb = 0, dialHeldGainDb = 0;          // scaled as the meter, for the display's dial
     char maximumText[16] = {}, heldGainText[16] = {};
   };
   static BandMeterView MakeBandMeterView(const MeterReadings::Band& readings, double thresholdDb, int ab,
@@ -181,6 +182,17 @@ class Vardune : public IFxWrapper, public IFxPresetmanager, public IFxPathes, pu
   double BandResponseDb(double frequency, int channelMode, int band, int curveKind) const noexcept;
   static double BandResponseCallback(void* plugin, double frequency, int channelMode, int band, int curveKind);
   static void BeginCurveRead(void* plugin);
+  // The end of a read: the set stays the editor's until its next fetch, so nothing waits on it.
+  static void EndCurveRead(void* plugin);
+  // What the editor shows of the settings: the value mirrors, the band parameters and the rate,
+  // published by every parameter change and set-up; the editor's tick takes them into the
+  // display (ShowDisplaySettings) and never reads the mirrors themselves.
+  struct DisplaySettings {
+    VarduneMirrors view;
+    VarduneBands bands;
+    double rate = 44100;
+  };
+  MeterHandover<DisplaySettings> displaySettings;
   // Requests from the editor that the audio thread carries out at the start of its next block:
   // a bit per band whose meters restart, and one for the main meters.
   static constexpr uint32_t kMainMeterReset = 1u << vardune::kBands;
@@ -234,6 +246,12 @@ class Vardune : public IFxWrapper, public IFxPresetmanager, public IFxPathes, pu
   // The display the gestures come from (the editor layout attaches it; null while none).
   IScope* display = nullptr;
   void AttachDisplay(IScope* scope) noexcept;
+  // The EQ display over the bounds, in the dynamic form, wired to the bands the editor shows, the
+  // curves, the dial values and the analysers, and attached. The caller adds it to the editor.
+  static constexpr double kLowestDisplayFrequency = 10, kHighestDisplayFrequency = 30000;
+  IScope* MakeDisplay(const IBounds& bounds);
+  // The display's dB offset: the spectrum level axis moves down by it.
+  static void SetScopeDbOffset(IScope* scope, double db) noexcept;
 
   enum BandMenuCommand : int {
     kMenuToggleActive = 0,  // the title entry
@@ -303,6 +321,16 @@ class Vardune : public IFxWrapper, public IFxPresetmanager, public IFxPathes, pu
   double** chainCopy = nullptr;   // kMaxOutputs of kChainFrames
   // Set by every parameter change; the editor's refresh tick clears it.
   std::atomic<bool> displayDataChanged{true};
+  // The editor thread's own: the bands as the display draws them (from the fetched settings) and
+  // the dial's values per band (from the fetched meters).
+  VarduneBands shownBands{};
+  struct DialValues {
+    double detectorDb[vardune::kBands], thresholdDb[vardune::kBands], gainDb[vardune::kBands],
+        heldGainDb[vardune::kBands];
+  } dial{};
+  // Settings and meters into the display, on the editor's thread.
+  void ShowDisplaySettings();
+  void ShowBandMeters();
 
  private:
   EqBandEditor MakeBandEditor();
@@ -336,6 +364,8 @@ class Vardune : public IFxWrapper, public IFxPresetmanager, public IFxPathes, pu
   void CountRefresh(int frames) noexcept;
   void PublishMeterReadings() noexcept;
   void PublishCurves() noexcept;
+  void PublishDisplaySettings() noexcept;
+  static void DisplayPrePaint(void* plugin, IGraphics* graphics);
   void FreeBuffers() noexcept;
 
   bool mInParameterChange = false;  // the re-entry flag of ApplyParameterChange

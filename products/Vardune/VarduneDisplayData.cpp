@@ -100,6 +100,16 @@ void Vardune::PublishCurves() noexcept {
 
 void Vardune::BeginCurveRead(void* plugin) { static_cast<Vardune*>(plugin)->bandDisplay.Fetch(); }
 
+void Vardune::EndCurveRead(void*) {}
+
+void Vardune::PublishDisplaySettings() noexcept {
+  DisplaySettings settings;
+  settings.view = mirror;
+  settings.bands = bands;
+  settings.rate = processingRate;
+  displaySettings.Publish(settings);
+}
+
 double Vardune::BandResponseCallback(void* plugin, double frequency, int channelMode, int band, int curveKind) {
   return static_cast<const Vardune*>(plugin)->BandResponseDb(frequency, channelMode, band, curveKind);
 }
@@ -117,7 +127,8 @@ double Vardune::BandResponseDb(double frequency, int channelMode, int index, int
     const CBiquad::Coefficients& d = curves.band[index].detector;
     return SectionPowerDb(d.b0, d.b1, d.b2, d.a0, d.a1, d.a2, f, curves.rate);
   }
-  double sum = 0;
+  // The bands in series: their powers multiply, and one logarithm gives the sum in dB.
+  double power = 1;
   for (const BandDisplay::Band& b : curves.band) {
     if (!passes(b) || (b.channelMode != channelMode && b.channelMode != 0)) continue;
     const CStripEqBand::Coefficients* set = nullptr;
@@ -134,9 +145,9 @@ double Vardune::BandResponseDb(double frequency, int channelMode, int index, int
       default:
         break;
     }
-    if (set) sum += SectionPowerDb(set->b0, set->b1, set->b2, set->a0, set->a1, set->a2, f, curves.rate);
+    if (set) power *= SectionPower(set->b0, set->b1, set->b2, set->a0, set->a1, set->a2, f, curves.rate);
   }
-  return sum;
+  return 10 * std::log10(power);
 }
 
 void Vardune::GuiRefreshTick(IBounds*) {
@@ -145,6 +156,8 @@ void Vardune::GuiRefreshTick(IBounds*) {
   const bool audio = meterHandover.Fetch();
   const bool changed = displayDataChanged.exchange(false);
   if (audio || changed) bandDisplay.Fetch();
+  if (displaySettings.Fetch()) ShowDisplaySettings();
+  if (audio || changed) ShowBandMeters();
 }
 
 namespace {
@@ -169,6 +182,8 @@ Vardune::BandMeterView Vardune::MakeBandMeterView(const MeterReadings::Band& r, 
   view.threshold = 1 - (Clip(thresholdDb, 0) + 60) / 60;
   view.gain = (Clip(resting ? 0 : view.gainDb * scale, 12) + 60) / 72;
   view.heldGain = 1 - (Clip(resting ? 0 : view.heldGainDb * scale, 0) + 60) / 72;
+  view.dialGainDb = resting ? 0 : view.gainDb * scale;
+  view.dialHeldGainDb = resting ? 0 : view.heldGainDb * scale;
   const double maximumDb = Tenths(Db(r.maximum));
   if (!resting && maximumDb > -144)
     std::snprintf(view.maximumText, sizeof view.maximumText, "%.1lf", maximumDb);

@@ -294,6 +294,7 @@ void Vardune::ApplyParameterChange(int index) {
   requestedLatency = latencySamples;
   ReportLatencyForHost(latencySamples, kLatencyAtOnceHosts);
   PublishCurves();
+  PublishDisplaySettings();
   displayDataChanged.store(true, std::memory_order_relaxed);
   mInParameterChange = false;
 }

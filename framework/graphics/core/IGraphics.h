@@ -176,6 +176,9 @@ class IGraphics {
                    bool antialias = false);
   bool FillTriangle(const IArgbColour& colour, int x1, int y1, int x2, int y2, int x3, int y3,
                     const IBlendSpec* blend = nullptr);
+  // A one-pixel arc about the centre from the start to the end angle (radians, clockwise, 0 up).
+  bool PaintArc(const IArgbColour& colour, int cx, int cy, float radius, double start, double end,
+                const IBlendSpec* blend = nullptr, bool antialias = false);
   // The bounds with corners rounded to the radius: three rectangles and four discs centred the
   // radius in from the corners (the right and bottom ones one pixel further in). Always true.
   bool FillRoundedBounds(const IArgbColour& colour, const IBounds& bounds, const IBlendSpec* blend, int radius,

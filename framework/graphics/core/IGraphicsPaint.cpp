@@ -48,6 +48,12 @@ bool IGraphics::PaintCircle(const IArgbColour& colour, int cx, int cy, float rad
                               antialias);
 }
 
+bool IGraphics::PaintArc(const IArgbColour& colour, int cx, int cy, float radius, double start, double end,
+                         const IBlendSpec* blend, bool antialias) {
+  return platform::RasterArc(mDrawBitmap.get(), cx, cy, radius, start, end, colour.ToRaster(), Weight(blend),
+                             Mode(blend), antialias);
+}
+
 bool IGraphics::FillTriangle(const IArgbColour& colour, int x1, int y1, int x2, int y2, int x3, int y3,
                              const IBlendSpec* blend) {
   return platform::RasterTriangle(mDrawBitmap.get(), x1, y1, x2, y2, x3, y3, colour.ToRaster(), Weight(blend),

@@ -145,17 +145,25 @@ int IScope::ColumnX(int column) {
   return mColumnX[column];
 }
 
-double IScope::ColumnResponse(int column, int channel, int band) {
-  auto ask = [&] { return response(responseUser, FrequencyAtX(graph.left + column), channel, band); };
-  const int curve = channel * (kMaxBands + 1) + band + 1;
-  if (column < 0 || channel < 0 || channel >= kResponseChannels || band < -1 || band >= kMaxBands) return ask();
+double IScope::Response(double frequency, int channel, int band, int curve) const {
+  if (DynamicBandForm()) return curveResponse ? curveResponse(curveUser, frequency, channel, band, curve) : 0.0;
+  return response ? response(responseUser, frequency, channel, band) : 0.0;
+}
+
+double IScope::ColumnResponse(int column, int channel, int band, int curve) {
+  auto ask = [&] { return Response(FrequencyAtX(graph.left + column), channel, band, curve); };
+  const bool live = DynamicBandForm() && band < 0 && curve == kLiveCurve;
+  if (live || column < 0 || channel < 0 || channel >= kResponseChannels || band < -1 || band >= kMaxBands ||
+      curve < 0 || curve >= kCurveKinds)
+    return ask();
+  const int row = (curve * kResponseChannels + channel) * (kMaxBands + 1) + band + 1;
   if (mResponseColumns != graphWidth + 1) {
     mResponseColumns = std::max(graphWidth + 1, 0);
-    mResponses.assign(size_t(kResponseCurves) * mResponseColumns, 0.0);
+    mResponses.assign(size_t(kResponseCurves) * kCurveKinds * mResponseColumns, 0.0);
     mResponseKnown.assign(mResponses.size(), 0);
   }
   if (column >= mResponseColumns) return ask();
-  const size_t at = size_t(curve) * mResponseColumns + column;
+  const size_t at = size_t(row) * mResponseColumns + column;
   if (!mResponseKnown[at]) {
     mResponses[at] = ask();
     mResponseKnown[at] = 1;
@@ -257,6 +265,28 @@ void IScope::SetResponseCallback(ResponseCallback callback, void* user) noexcept
   InvalidateResponses();
 }
 
+void IScope::SetCurveCallbacks(CurveResponseCallback callback, CurveReadCallback beginRead,
+                               CurveReadCallback endRead, void* user) noexcept {
+  curveResponse = callback;
+  beginCurveRead = beginRead;
+  endCurveRead = endRead;
+  curveUser = user;
+  InvalidateResponses();
+}
+
+void IScope::SetDynamicBandData(const double* detectorDb, const double* thresholdDb, const double* gainDb,
+                                const double* heldGainDb) noexcept {
+  bandDetectorDb = detectorDb;
+  bandThresholdDb = thresholdDb;
+  bandGainChangeDb = gainDb;
+  bandHeldGainDb = heldGainDb;
+}
+
+bool IScope::Paintable() const noexcept {
+  if (DynamicBandForm()) return curveResponse && beginCurveRead && endCurveRead;
+  return response != nullptr;
+}
+
 void IScope::SetBandData(int count, const int* active, const int* types, const double* gains,
                          const double* frequencies, const double* qs, const int* channels, const int* slopes,
                          const int* solos) {
@@ -278,6 +308,8 @@ void IScope::SetBandData(int count, const int* active, const int* types, const d
 }
 
 double IScope::HandleHeightDb(int band) const noexcept {
+  // Every dynamic band is of a gain type.
+  if (DynamicBandForm()) return bandGain[band];
   return BandHandleHeightDb(bandType[band], bandGain[band], bandQ[band]);
 }
 

@@ -18,6 +18,12 @@
 // labels the spectrum level axis too and shows its level at the mouse, draws every band's line,
 // fills the sums (less while a band is hovered), hides the bands and the views that add the EQ
 // while a band is listened to, and has the band menu's gain, invert and move-out entries.
+// The dynamic equalisers' form (UseDynamicBandForm) is the band equalisers' one with bands whose
+// gain follows a detector: each response is asked for one of three curves (the live gain, the
+// static gain, the fullest move), the live ones between the owner's curve-read calls; dynamic
+// bands fill between their static and range curves and show a level dial on the band last
+// pressed; the side-chain spectrum and the post-minus-pre delta view join the spectra; the band
+// menu has "Dynamic" and no slope.
 #include <atomic>
 #include <cstdint>
 #include <vector>
@@ -45,6 +51,10 @@ class IScope : public IControl {
   using PrePaintCallback = void (*)(void* user, IGraphics* graphics);
   // The response in dB at a frequency for a response channel, of one band or (band -1) of all.
   using ResponseCallback = double (*)(void* user, double frequency, int channel, int band);
+  // The dynamic form's: curve 0 live, 1 static, 2 range (see ResponseCurve).
+  using CurveResponseCallback = double (*)(void* user, double frequency, int channel, int band, int curve);
+  using CurveReadCallback = void (*)(void* user);
+  enum ResponseCurve : int { kLiveCurve = 0, kStaticCurve = 1, kRangeCurve = 2 };
 
   IScope(IFxBase* plug, const IBounds& bounds, int eventIndex, double lowestFrequency, double highestFrequency,
          double sampleRate);
@@ -63,13 +73,19 @@ class IScope : public IControl {
   void SetBounds(const IBounds& bounds) override;
 
   // ---- What the owner calls.
-  enum class Form { kSpectralDynamics, kBandEq };
+  enum class Form { kSpectralDynamics, kBandEq, kDynamicBandEq };
   void UseBandEqForm() noexcept { form = Form::kBandEq; }
-  bool BandEqForm() const noexcept { return form == Form::kBandEq; }
+  void UseDynamicBandForm() noexcept { form = Form::kDynamicBandEq; }
+  bool BandEqForm() const noexcept { return form != Form::kSpectralDynamics; }
+  bool DynamicBandForm() const noexcept { return form == Form::kDynamicBandEq; }
   // The arrays stay the owner's and are read on every use. At most kMaxBands bands are shown; a
   // larger count is held to that.
   void SetBandData(int count, const int* active, const int* types, const double* gains, const double* frequencies,
                    const double* qs, const int* channels, const int* slopes, const int* solos);
+  // The dynamic form's four values per band in dB, the owner's arrays (refreshed on its editor
+  // tick): the detector level, the threshold, the gain change and its held extreme.
+  void SetDynamicBandData(const double* detectorDb, const double* thresholdDb, const double* gainDb,
+                          const double* heldGainDb) noexcept;
   // The spectrum level axis ("GScale" / 100), with the step of its labels.
   void SetEqScale(double zoom);
   // The EQ gain axis ("EQ Scale" / 100), with the steps of its grid and labels.
@@ -87,6 +103,10 @@ class IScope : public IControl {
                     const double* curve) noexcept;
   void SetPrePaintCallback(PrePaintCallback callback, void* user) noexcept;
   void SetResponseCallback(ResponseCallback callback, void* user) noexcept;
+  // The dynamic form paints only with all three installed; begin and end bracket every read of
+  // the live curves, so that the owner hands them over whole.
+  void SetCurveCallbacks(CurveResponseCallback callback, CurveReadCallback beginRead, CurveReadCallback endRead,
+                         void* user) noexcept;
   void UpdateFrequencyRange();
   void UpdateAxisRanges();
   // Also drops the cached responses: the owner calls it after every change of a band.
@@ -96,7 +116,10 @@ class IScope : public IControl {
   // thread may invalidate (band changes arrive with the host's parameter changes): it only counts
   // a generation, and the painting thread empties the cache at its next paint.
   void InvalidateResponses() noexcept { mResponseGeneration.fetch_add(1, std::memory_order_relaxed); }
-  double ColumnResponse(int column, int channel, int band);
+  // Live curves move with the audio: they are asked afresh at every paint, never cached.
+  double ColumnResponse(int column, int channel, int band, int curve = kLiveCurve);
+  // The owner's response of either callback; the dynamic form's live curves between ReadCurves.
+  double Response(double frequency, int channel, int band, int curve = kLiveCurve) const;
   int ColumnX(int column);  // where a column's frequency lands, the same for every curve
   void LayoutReadouts();
   void MeasureScaleLabels(double sx, double sy);
@@ -128,6 +151,17 @@ class IScope : public IControl {
   void PaintBandCurves(IGraphics* graphics);
   void PaintResponseCurve(IGraphics* graphics, const IArgbColour& line, const IArgbColour& fill, int channel, int band,
                           bool drawFill, bool drawLine, int thickness, int step);
+  // The dynamic form's: per band only the dynamic ones' own curves (while bandCurvesShown), the
+  // sums filled between their static and range curves under the live line.
+  void PaintDynamicBandCurves(IGraphics* graphics);
+  void PaintDynamicBandHandles(IGraphics* graphics);
+  // The level dial of a dynamic band: the detector level and gain sectors, the threshold and the
+  // held-gain needles, on a scale of -60 .. +12 dB round the circle.
+  void PaintBandDial(IGraphics* graphics, int band);
+  // Degrees round the dial from its start for a level: 0 at -60 dB, 360 from +12 dB on.
+  static double DialAngle(double db) noexcept;
+  // The needle's angle in radians, 0 up and clockwise: -60 and +12 dB both at 60 degrees.
+  static double DialRadians(double db) noexcept;
   void PaintMouseHighlight(IGraphics* graphics);
   void PaintInnerShadow(IGraphics* graphics);
   void PaintGainScaleLabels(IGraphics* graphics);
@@ -196,11 +230,13 @@ class IScope : public IControl {
   // ---- Mouse and event state, as the owner reads it during a notification.
   int mouseX = -1, mouseY = -1;
   int hitBand = -1;
+  int editedBand = -1;  // the band last pressed, -1 after a press away from every band
   int graphClick = 0;
   int bottomStripFlag = 0, leftStripFlag = 0, rightStripFlag = 0;
   uint8_t leftButton = 0, rightButton = 0, doubleClick = 0, dragging = 0, wheel = 0, release = 0, hover = 0;
   // The band menu's choice: 0 active, 1 type, 2 channel, 3 slope (each value the parameter's), 4 reset,
-  // 5 invert gain, 6 invert all gains, 7 move out, 8 solo; -1 none.
+  // 5 invert gain, 6 invert all gains, 7 move out, 8 solo; -1 none. In the dynamic form: 0 active,
+  // 1 type, 2 channel, 3 dynamic, 4 solo, 5 reset, 6 invert gain, 7 invert all gains, 8 move out.
   int menuAction = -1, menuValue = -1;
   int step = 0;
   double dragDx = 0, dragDy = 0;
@@ -233,6 +269,10 @@ class IScope : public IControl {
   IArgbColour diffLine23{255, 1, 143, 183}, diffFill23{64, 1, 143, 183};
   IArgbColour peakDot{255, 255, 0, 0};
   IArgbColour referenceLine{255, 196, 132, 62}, referenceFill{40, 196, 132, 62};
+  // The dynamic form's handles and dial.
+  IArgbColour staticHandleRing{255, 240, 235, 245}, dynamicHandleRing{255, 243, 101, 101};
+  IArgbColour dialDisc{128, 64, 64, 64}, dialLevel{255, 128, 128, 128}, dialGain{255, 171, 71, 71};
+  IArgbColour dialThreshold{192, 255, 255, 127}, dialHeldGain{255, 171, 71, 71};
 
   // ---- Display options (the owner's).
   Form form = Form::kSpectralDynamics;
@@ -303,7 +343,14 @@ class IScope : public IControl {
 
   // ---- Analyser sources (the owner's) and the peaks painting finds.
   ScopeSource sideChain, sourceA, sourceB, reference;
-  double peakFrequency[2] = {}, peakLevel[2] = {-144, -144};
+  // Slots 0 source A, 1 source B, 2 (the dynamic form) the side chain and the delta view.
+  double peakFrequency[3] = {}, peakLevel[3] = {-144, -144, -144};
+
+  // ---- The dynamic form's band values in dB (the owner's).
+  const double* bandDetectorDb = nullptr;
+  const double* bandThresholdDb = nullptr;
+  const double* bandGainChangeDb = nullptr;
+  const double* bandHeldGainDb = nullptr;
 
   // ---- Owner links.
   int eventIndex;
@@ -312,6 +359,9 @@ class IScope : public IControl {
   void* prePaintUser = nullptr;
   ResponseCallback response = nullptr;
   void* responseUser = nullptr;
+  CurveResponseCallback curveResponse = nullptr;
+  CurveReadCallback beginCurveRead = nullptr, endCurveRead = nullptr;
+  void* curveUser = nullptr;
 
   // ---- Band menu.
   IMenuList bandMenu, typeMenu, channelMenu, slopeMenu;
@@ -333,6 +383,12 @@ class IScope : public IControl {
   PointerList mCheatSheet;  // CheatSheetGroup, owned
   static constexpr int kResponseChannels = 5;
   static constexpr int kResponseCurves = kResponseChannels * (kMaxBands + 1);  // per channel: the sum, each band
+  static constexpr int kCurveKinds = 3;  // rows of each kind follow one another
+  bool Paintable() const noexcept;
+  void BuildDynamicBandMenu();
+  // The band menu shown at the band's handle; its choice handed to the owner as a held one.
+  IMenuList* ShowBandMenu(IGraphics* graphics, int band);
+  void NotifyMenuChoice(IGraphics* graphics);
   std::vector<double> mResponses;   // kResponseCurves rows of mResponseColumns
   std::vector<uint8_t> mResponseKnown;
   std::vector<int> mColumnX;  // INT_MIN: not yet known

@@ -17,6 +17,38 @@ constexpr int kMenuTextLength = 40;
 
 int Sign(int v) { return (v > 0) - (v < 0); }
 
+// The band menu's frequency line: more decimals the lower the frequency, with the note.
+const char* FrequencyLine(HeapString& text, double f) {
+  char note[kNoteTextSize], cents[kNoteTextSize];
+  FrequencyToNoteText(f, note, cents, nullptr);
+  const char* format = f > 9999  ? "Freq. : %.0lf Hz (%s %s)"
+                       : f > 999 ? "Freq. : %.1lf Hz (%s %s)"
+                       : f > 99  ? "Freq. : %.2lf Hz (%s %s)"
+                                 : "Freq. : %.3lf Hz (%s %s)";
+  return text.SetFormatted(kMenuTextLength, format, f, note, cents);
+}
+
+// A submenu of a parameter's value texts, the current one ticked, with the value each position
+// stands for (-1: the separator). The values, not the positions, go to the owner: value texts
+// need not be consecutive.
+void FillValueMenu(IMenuList& menu, const IParamValue* p, int current, std::vector<int>& values, int separatorBefore) {
+  const int count = p ? p->ValueTextCount() : 0;
+  for (int i = 0; i < count; ++i) {
+    if (i == separatorBefore) {
+      menu.AddSeparator();
+      values.push_back(-1);
+    }
+    int value = 0;
+    const char* t = p->ValueTextAt(i, &value);
+    menu.AddItem(t, -1, value == current ? IMenuItem::kChecked : 0);
+    values.push_back(value);
+  }
+}
+
+int ValueAt(const std::vector<int>& values, int position) {
+  return position >= 0 && position < int(values.size()) ? values[position] : -1;
+}
+
 }  // namespace
 
 void IScope::Notify() {
@@ -71,6 +103,7 @@ void IScope::MarkStrip(int x, int y) {
 
 void IScope::HandlePress(int x, int y, const IMouseKeys& keys) {
   HitTest(x, y);
+  editedBand = hitBand;
   graphClick = 0;
   if (keys.R || (keys.L && keys.S && keys.C)) {
     rightButton = keys.R;
@@ -173,6 +206,10 @@ void IScope::HandleHoverEnd() {
 }
 
 void IScope::BuildBandPopupMenu() {
+  if (DynamicBandForm()) {
+    BuildDynamicBandMenu();
+    return;
+  }
   const int b = hitBand;
   IGraphics* graphics = plug ? plug->editor : nullptr;
   if (b < 0 || b >= bandCount || !graphics) return;
@@ -199,45 +236,21 @@ void IScope::BuildBandPopupMenu() {
   info(text.SetFormatted(kMenuTextLength, "Type : %s", valueText(typeParameter, typeValue)));
   info(text.SetFormatted(kMenuTextLength, "Channel : %s", valueText(channelParameter, bandChannel[b])));
   info(gainType ? "Slope : --" : text.SetFormatted(kMenuTextLength, "Slope : %s", valueText(slopeParameter, bandSlope[b])));
-  {
-    const double f = bandFrequency[b];
-    char note[kNoteTextSize], cents[kNoteTextSize];
-    FrequencyToNoteText(f, note, cents, nullptr);
-    const char* format = f > 9999  ? "Freq. : %.0lf Hz (%s %s)"
-                         : f > 999 ? "Freq. : %.1lf Hz (%s %s)"
-                         : f > 99  ? "Freq. : %.2lf Hz (%s %s)"
-                                   : "Freq. : %.3lf Hz (%s %s)";
-    info(text.SetFormatted(kMenuTextLength, format, f, note, cents));
-  }
+  info(FrequencyLine(text, bandFrequency[b]));
   info(text.SetFormatted(kMenuTextLength, bandEq ? "Gain : %.2lf dB" : "Sens. : %.2lf dB", bandGain[b]));
   info(gainType ? "Q : --" : text.SetFormatted(kMenuTextLength, "Q : %.3lf", bandQ[b]));
   bandMenu.AddSeparator();
 
-  // Each submenu position with the value its text stands for (-1: the separator). The values,
-  // not the positions, go to the owner: value texts need not be consecutive.
   std::vector<int> typeValues, channelValues, slopeValues;
-  auto fill = [](IMenuList& menu, const IParamValue* p, int current, std::vector<int>& values, int separatorBefore) {
-    const int count = p ? p->ValueTextCount() : 0;
-    for (int i = 0; i < count; ++i) {
-      if (i == separatorBefore) {
-        menu.AddSeparator();
-        values.push_back(-1);
-      }
-      int value = 0;
-      const char* t = p->ValueTextAt(i, &value);
-      menu.AddItem(t, -1, value == current ? IMenuItem::kChecked : 0);
-      values.push_back(value);
-    }
-  };
-  fill(typeMenu, typeParameter, typeValue, typeValues, 9);
-  fill(channelMenu, channelParameter, bandChannel[b], channelValues, -1);
+  FillValueMenu(typeMenu, typeParameter, typeValue, typeValues, 9);
+  FillValueMenu(channelMenu, channelParameter, bandChannel[b], channelValues, -1);
   bandMenu.AddSubmenuItem("Type", &typeMenu);
   bandMenu.AddSubmenuItem("Channel", &channelMenu);
   const bool slopeless = code == 0 || (code >= 3 && code <= 6) || code == 16;
   if (slopeless) {
     bandMenu.AddItem("Slope", -1, infoFlags);
   } else {
-    fill(slopeMenu, slopeParameter, bandSlope[b], slopeValues, -1);
+    FillValueMenu(slopeMenu, slopeParameter, bandSlope[b], slopeValues, -1);
     bandMenu.AddSubmenuItem("Slope", &slopeMenu);
   }
   bandMenu.AddSeparator();
@@ -254,14 +267,10 @@ void IScope::BuildBandPopupMenu() {
     bandMenu.AddItem("Move Out", -1, 0);
   }
 
-  menuAction = -1;
-  menuValue = -1;
-  IMenuList* chosen = graphics->ShowPopupMenu(&bandMenu, handleHit[b]);
-  graphics->lastKeys.L = 1;
-  hitBand = b;
+  IMenuList* chosen = ShowBandMenu(graphics, b);
   if (chosen) {
     const int p = chosen->GetChosenIndex();
-    auto valueAt = [p](const std::vector<int>& values) { return p >= 0 && p < int(values.size()) ? values[p] : -1; };
+    auto valueAt = [p](const std::vector<int>& values) { return ValueAt(values, p); };
     if (chosen == &bandMenu) {
       switch (p) {
         case 0: menuAction = 0; break;
@@ -280,10 +289,78 @@ void IScope::BuildBandPopupMenu() {
       menuAction = 3, menuValue = valueAt(slopeValues);
     }
   }
+  NotifyMenuChoice(graphics);
+}
+
+IMenuList* IScope::ShowBandMenu(IGraphics* graphics, int band) {
+  menuAction = -1;
+  menuValue = -1;
+  IMenuList* chosen = graphics->ShowPopupMenu(&bandMenu, handleHit[band]);
+  graphics->lastKeys.L = 1;
+  hitBand = band;
+  return chosen;
+}
+
+void IScope::NotifyMenuChoice(IGraphics* graphics) {
   if (menuAction >= 0) {
     const IHeldChoice held(graphics);
     Notify();
   }
   menuAction = -1;
   menuValue = -1;
+}
+
+void IScope::BuildDynamicBandMenu() {
+  const int b = hitBand;
+  IGraphics* graphics = plug ? plug->editor : nullptr;
+  if (b < 0 || b >= bandCount || !graphics) return;
+  bandMenu.DeleteItems();
+  typeMenu.DeleteItems();
+  channelMenu.DeleteItems();
+  slopeMenu.DeleteItems();
+  const IParamValue* typeParameter = plug->ParameterAt(typeParam);
+  const IParamValue* channelParameter = plug->ParameterAt(channelParam);
+  auto valueText = [](const IParamValue* p, int value) { return p ? p->ValueTextFor(value) : ""; };
+  const bool on = bandActive[b] != 0;
+
+  HeapString text;
+  auto info = [&](const char* line) { bandMenu.AddItem(line, -1, IMenuItem::kDisabled); };
+  bandMenu.AddItem(text.SetFormatted(kMenuTextLength, "Filter %d", b + 1), -1, on ? IMenuItem::kChecked : 0);
+  bandMenu.AddSeparator();
+  info(text.SetFormatted(kMenuTextLength, "Type : %s", valueText(typeParameter, bandType[b])));
+  info(text.SetFormatted(kMenuTextLength, "Channel : %s", valueText(channelParameter, bandChannel[b])));
+  info(FrequencyLine(text, bandFrequency[b]));
+  info(text.SetFormatted(kMenuTextLength, "Gain : %.2lf dB", bandGain[b]));
+  info(text.SetFormatted(kMenuTextLength, "Q : %.3lf", bandQ[b]));
+  bandMenu.AddSeparator();
+  std::vector<int> typeValues, channelValues;
+  FillValueMenu(typeMenu, typeParameter, bandType[b], typeValues, -1);
+  FillValueMenu(channelMenu, channelParameter, bandChannel[b], channelValues, -1);
+  bandMenu.AddSubmenuItem("Type", &typeMenu);
+  bandMenu.AddSubmenuItem("Channel", &channelMenu);
+  bandMenu.AddSeparator();
+  bandMenu.AddItem("Dynamic", -1, !on ? IMenuItem::kDisabled : bandActive[b] == 2 ? IMenuItem::kChecked : 0);
+  bandMenu.AddItem("Solo", -1, bandSolo[b] == 1 ? IMenuItem::kChecked : 0);
+  bandMenu.AddItem("Reset", -1, 0);
+  bandMenu.AddSeparator();
+  bandMenu.AddItem("Invert Gain", -1, 0);
+  bandMenu.AddItem("Invert Gain All", -1, 0);
+  bandMenu.AddSeparator();
+  bandMenu.AddItem("Move Out", -1, 0);
+
+  IMenuList* chosen = ShowBandMenu(graphics, b);
+  if (chosen) {
+    const int p = chosen->GetChosenIndex();
+    if (chosen == &bandMenu) {
+      // Positions of the entries above and the commands they stand for.
+      static constexpr int kCommands[][2] = {{0, 0}, {11, 3}, {12, 4}, {13, 5}, {15, 6}, {16, 7}, {18, 8}};
+      for (const auto& c : kCommands)
+        if (c[0] == p) menuAction = c[1];
+    } else if (chosen == &typeMenu && ValueAt(typeValues, p) >= 0) {
+      menuAction = 1, menuValue = ValueAt(typeValues, p);
+    } else if (chosen == &channelMenu && ValueAt(channelValues, p) >= 0) {
+      menuAction = 2, menuValue = ValueAt(channelValues, p);
+    }
+  }
+  NotifyMenuChoice(graphics);
 }

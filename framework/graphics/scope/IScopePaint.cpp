@@ -30,14 +30,18 @@ bool ShowsGain(int code) { return code == 0 || (code >= 3 && code <= 6) || code 
 bool IScope::Paint(IGraphics* graphics) {
   if (!paintingEnabled) return true;
   if (prePaint) prePaint(prePaintUser, graphics);
-  if (!response) return true;
+  if (!Paintable()) return true;
   if (!mLabelsMeasured) MeasureLabelWidths(graphics);
   TakeResponseGeneration();
   PaintFrequencyGrid(graphics);
   PaintCheatSheet(graphics, false, 0.0);
   PaintCheatSheetHover(graphics);
+  if (DynamicBandForm()) {
+    // The tracking marker shows what this paint finds, nothing of an earlier one.
+    for (int slot = 0; slot < 3; ++slot) peakFrequency[slot] = 0, peakLevel[slot] = -144;
+  }
   PaintSpectra(graphics);
-  if (peakReadoutMode != 0) PaintPeakReadout(graphics);
+  if (peakReadoutMode != 0 && (!DynamicBandForm() || showSourceA || showSourceB)) PaintPeakReadout(graphics);
   PaintBandCurves(graphics);
   PaintMouseHighlight(graphics);
   PaintInnerShadow(graphics);
@@ -118,18 +122,23 @@ void IScope::PaintResponseCurve(IGraphics* graphics, const IArgbColour& line, co
                                 int band, bool drawFill, bool drawLine, int thickness, int stepSize) {
   const double kx = 1 / (std::log10(fHi) - std::log10(fLo)), ky = 1 / (eHi - eLo);
   const int y0 = DbToY(0, ky);
-  auto sample = [&](int column, int* x, int* y) {
+  // A dynamic band fills the span between its static gain and its fullest move, under the line
+  // of its live gain; every other fills down to 0 dB under its one curve.
+  const bool dynamic = DynamicBandForm();
+  auto sample = [&](int column, int* x, int* y, int curve) {
     *x = ColumnX(column);
-    *y = DbToY(ColumnResponse(column, channel, band), ky);
+    *y = DbToY(ColumnResponse(column, channel, band, curve), ky);
   };
   auto clampY = [&](int y) { return std::clamp(y, graph.top, graph.bottom); };
   if (drawFill && stepSize > 0) {
+    const int from = dynamic ? kStaticCurve : kLiveCurve;
     int px, py;
-    sample(0, &px, &py);
+    sample(0, &px, &py, from);
     for (int column = stepSize;; column += stepSize) {
       int x, y;
-      sample(column, &x, &y);
-      const int a = clampY(py), b = clampY(y0);
+      sample(column, &x, &y, from);
+      const int to = dynamic ? DbToY(ColumnResponse(column, channel, band, kRangeCurve), ky) : y0;
+      const int a = clampY(py), b = clampY(to);
       AddFill(graphics, fill, IBounds(px, std::min(a, b), x, std::max(a, b)));
       px = x;
       py = y;
@@ -143,10 +152,10 @@ void IScope::PaintResponseCurve(IGraphics* graphics, const IArgbColour& line, co
     mPolyline.clear();
     bool open = false;
     int px, py;
-    sample(0, &px, &py);
+    sample(0, &px, &py, kLiveCurve);
     for (int column = 2; column <= graphWidth; ++column) {
       int x, y;
-      sample(column, &x, &y);
+      sample(column, &x, &y, kLiveCurve);
       const bool above = py < graph.top + 1 && y < graph.top + 1, below = py > graph.bottom - 1 && y > graph.bottom - 1;
       if (!above && !below) {
         const int x1 = std::clamp(px, graph.left + 1, graph.right + 1), x2 = std::clamp(x, graph.left + 1, graph.right + 1);
@@ -162,19 +171,23 @@ void IScope::PaintResponseCurve(IGraphics* graphics, const IArgbColour& line, co
     }
     graphics->PaintPolyline(line, mPolyline.data(), int(mPolyline.size() / 2), std::max(thickness, 1), &blend, true);
   }
-  if (band >= 0 && band < bandCount) {
+  if (!dynamic && band >= 0 && band < bandCount) {
     double height;
     if (!BandMarkerHeightDb(bandType[band], bandGain[band], bandQ[band], &height)) return;
     const double f = bandFrequency[band];
     const int x = FreqToX(f, kx);
     if (x <= graph.left || x >= graph.right) return;
-    const int y1 = clampY(DbToY(response(responseUser, f, channel, band), ky)), y2 = clampY(DbToY(height, ky));
+    const int y1 = clampY(DbToY(Response(f, channel, band), ky)), y2 = clampY(DbToY(height, ky));
     graphics->PaintLineColourAlpha(line, x, y1, x, y2, &blend, true);
   }
 }
 
 void IScope::PaintBandCurves(IGraphics* graphics) {
   if (!bandDisplay || (BandEqForm() && highlightMode)) return;
+  if (DynamicBandForm()) {
+    PaintDynamicBandCurves(graphics);
+    return;
+  }
   double nearest = 0;  // the largest proximity of an active band
   if (bandCurvesShown) {
     for (int i = 0; i < bandCount; ++i) {
@@ -202,6 +215,53 @@ void IScope::PaintBandCurves(IGraphics* graphics) {
   }
 }
 
+void IScope::PaintDynamicBandCurves(IGraphics* graphics) {
+  // A band's own curve is what its detector listens to: only a dynamic band has one.
+  if (bandCurvesShown)
+    for (int i = 0; i < bandCount; ++i)
+      if (DrawnActive(i) && bandActive[i] == 2)
+        PaintResponseCurve(graphics, BandColour(bandFrequency[i], 128), IArgbColour(), 0, i, false, true, 1, 1);
+  // Each sum read whole from one hand-over of the live curves.
+  for (int channel : {1, 2, 3, 4, 0}) {
+    if (!channelCurveShown[channel]) continue;
+    const IArgbColour& colour = curveActive ? channelCurve[channel] : inactiveCurve;
+    beginCurveRead(curveUser);
+    PaintResponseCurve(graphics, colour, WithAlpha(colour, 32), channel, -1, true, true, 2, 1);
+    endCurveRead(curveUser);
+  }
+}
+
+double IScope::DialAngle(double db) noexcept { return (std::clamp(db, -60.0, 12.0) + 60) / 72 * 360; }
+
+double IScope::DialRadians(double db) noexcept { return (DialAngle(db) + 60) * M_PI / 180; }
+
+void IScope::PaintBandDial(IGraphics* graphics, int band) {
+  if (band < 0 || band >= bandCount || bandActive[band] != 2 || !bandDetectorDb || !bandThresholdDb ||
+      !bandGainChangeDb || !bandHeldGainDb)
+    return;
+  const int x = handleX[band], y = handleY[band];
+  const int d = 4 * (handleSize - 2);
+  if (d <= 0) return;
+  graphics->PaintCircle(dialDisc, x, y, float(d), &blend, true);
+  auto sector = [&](const IArgbColour& colour, double from, double to) {
+    for (double radius = 2; radius <= d; radius += 0.5) graphics->PaintArc(colour, x, y, float(radius), from, to, &blend, true);
+  };
+  auto needle = [&](const IArgbColour& colour, double db, int shift) {
+    const double a = DialRadians(db) - M_PI / 2;
+    graphics->PaintLineColourAlpha(colour, x + shift, y + shift, x + shift + d * std::cos(a), y + shift + d * std::sin(a),
+                                   &blend, true);
+  };
+  if (d >= 2) {
+    sector(dialLevel, DialRadians(-60), DialRadians(bandDetectorDb[band]));
+    const double gain = bandGainChangeDb[band];
+    if (gain > 0.1) sector(dialGain, DialRadians(0), DialRadians(gain));
+    else if (gain < 0.1) sector(dialGain, DialRadians(gain), DialRadians(0));
+  }
+  needle(dialThreshold, bandThresholdDb[band], 0);
+  needle(dialThreshold, bandThresholdDb[band], 1);
+  needle(dialHeldGain, bandHeldGainDb[band], 0);
+}
+
 void IScope::PaintBandHandles(IGraphics* graphics) {
   if (!bandDisplay || bandCount == 0 || highlightMode) return;
   const int s = handleSize, r = s - 2;
@@ -214,14 +274,16 @@ void IScope::PaintBandHandles(IGraphics* graphics) {
     graphics->PaintCircle(inactiveRing, x, y, s, &blend, true);
     graphics->PaintCircle(inactiveInner, x, y, r, &blend, true);
   }
+  if (DynamicBandForm()) PaintBandDial(graphics, editedBand);
   for (int i = 0; i < bandCount; ++i) {
     if (!DrawnActive(i)) continue;
     const int x = handleX[i], y = handleY[i];
     if (!inside(x - 4 * r, y - s) || !inside(x + 4 * r, y + s)) continue;
     if (i == selectedBand && !BandEqForm()) graphics->PaintCircle(selectedHalo, x, y, 3 * r, &blend, true);
     const int a = std::max(int(proximity[i] * 255), 128);
-    handleRing.A = a;
-    graphics->PaintCircle(handleRing, x, y, s, &blend, true);
+    IArgbColour ring = !DynamicBandForm() ? handleRing : bandActive[i] == 2 ? dynamicHandleRing : staticHandleRing;
+    ring.A = a;
+    graphics->PaintCircle(ring, x, y, s, &blend, true);
     graphics->PaintCircle(BandColour(bandFrequency[i], a), x, y, r, &blend, true);
     const int code = bandChannel[i];
     if (code < 1 || code > 4) continue;
@@ -259,7 +321,7 @@ bool IScope::MakeCursorReadout(CursorReadout* out) const {
   CursorReadout& r = *out;
   const bool bandHovered = hitBand >= 0 && hitBand < bandCount;
   r.frequency = bandHovered ? bandFrequency[hitBand] : mouseFrequency;
-  r.eqDb = bandHovered && ShowsGain(bandType[hitBand]) ? bandGain[hitBand] : mouseDb;
+  r.eqDb = bandHovered && (DynamicBandForm() || ShowsGain(bandType[hitBand])) ? bandGain[hitBand] : mouseDb;
   r.levelDb = LevelDbAtY(mouseY);
   const double f = r.frequency;
   const int n = int(sizeof r.frequencyText);

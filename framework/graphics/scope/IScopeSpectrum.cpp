@@ -71,7 +71,20 @@ void IScope::PaintSpectra(IGraphics* graphics) {
     r.drawFill = true;
     PaintSpectrum(graphics, r);
   }
-  if (showSideChain && sideChain.pointCount != 0) {
+  if (showSideChain && sideChain.pointCount != 0 && DynamicBandForm()) {
+    // Each kind as the other sources draw it: the maximum as a line, live and average filled.
+    for (int k = 0; k < 3; ++k) {
+      if (!sourceChannel[k]) continue;
+      SpectrumCurve s = c;
+      s.line = sideChainLine, s.fill = sideChainFill;
+      s.source = &sideChain;
+      s.channel = k;
+      s.levelOffset = sideChainOffset;
+      s.peakSlot = 2;
+      s.drawFill = k != 0;
+      PaintSpectrum(graphics, s);
+    }
+  } else if (showSideChain && sideChain.pointCount != 0) {
     SpectrumCurve s = c;
     s.line = sideChainLine, s.fill = sideChainFill;
     s.source = &sideChain;
@@ -109,6 +122,8 @@ void IScope::PaintSpectra(IGraphics* graphics) {
       s.fill = compare ? bSecondFill : againstReference ? (k == 0 ? diffFill1 : diffFill23) : k == 0 ? bFill1 : bFill23;
       s.drawFill = k != 0;
       s.addEqResponse = predictive && bandDisplay;
+      const bool readsLive = s.addEqResponse && DynamicBandForm();
+      if (readsLive) beginCurveRead(curveUser);
       if (compare) {
         s.reference = &sideChain;
         s.referenceOffset = sideChainOffset;
@@ -117,6 +132,7 @@ void IScope::PaintSpectra(IGraphics* graphics) {
         s.referenceOffset = referenceLevel;
       }
       PaintSpectrum(graphics, s);
+      if (readsLive) endCurveRead(curveUser);
     }
   }
   if (differenceDisplay && showSourceA && showSourceB && sourceA.pointCount != 0 && sourceB.pointCount != 0) {
@@ -125,7 +141,7 @@ void IScope::PaintSpectra(IGraphics* graphics) {
       SpectrumCurve d = c;
       d.source = &sourceB;
       d.channel = k;
-      d.peakSlot = 1;
+      d.peakSlot = DynamicBandForm() ? 2 : 1;
       d.line = k == 0 ? diffLine1 : diffLine23, d.fill = k == 0 ? diffFill1 : diffFill23;
       d.drawFill = k != 0;
       d.reference = &sourceA;
@@ -153,7 +169,7 @@ void IScope::PaintSpectrum(IGraphics* graphics, const SpectrumCurve& c) {
   std::vector<ScopeSpectrumPoint> points;
   points.reserve(mode == 0 ? graphWidth / 4 + 1 : mode == 1 ? graphWidth / 2 + 1 : std::max(binCount, 0));
   auto addPoint = [&](double f, double level, double refLevel) {
-    if (c.addEqResponse) level += response(responseUser, f, replaceResponseChannel, -1);
+    if (c.addEqResponse) level += Response(f, replaceResponseChannel, -1);
     ScopeSpectrumPoint p;
     p.frequency = f;
     p.rawLevel = level;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "platform/graphics/RasterDraw.h"
 #include "platform/graphics/tests/RasterTestUtil.h"
@@ -220,6 +222,22 @@ TEST(RasterShapes, TrianglesAndDiscs) {
 
   EXPECT_FALSE(RasterDisc(disc.get(), 10, 10, 0.0, 0xffff0000, 1.0f, kRasterCopy, true));
   EXPECT_FALSE(RasterDisc(disc.get(), 100, 10, 5.0, 0xffff0000, 1.0f, kRasterCopy, true));
+}
+
+TEST(RasterArc, RunsClockwiseFromTheTop) {
+  // Half a circle from twelve through three to six o'clock: the right side, not the left.
+  auto b = Filled(21, 21, 0xff000000);
+  ASSERT_TRUE(RasterArc(b.get(), 10, 10, 6.0, 0.0, M_PI, 0xffffffff, 1.0f, kRasterCopy, false));
+  for (const auto& [x, y] : {std::pair{10, 4}, {14, 6}, {16, 10}, {14, 14}}) EXPECT_TRUE(PixelIs(*b, x, y, 0xffffffff, 0));
+  for (const auto& [x, y] : {std::pair{6, 6}, {4, 10}, {6, 14}, {10, 10}}) EXPECT_TRUE(PixelIs(*b, x, y, 0xff000000, 0));
+  // An end before the start goes back counter-clockwise: from three to twelve o'clock.
+  auto back = Filled(21, 21, 0xff000000);
+  ASSERT_TRUE(RasterArc(back.get(), 10, 10, 6.0, M_PI / 2, 0.0, 0xffffffff, 1.0f, kRasterCopy, false));
+  EXPECT_TRUE(PixelIs(*back, 14, 6, 0xffffffff, 0));
+  EXPECT_TRUE(PixelIs(*back, 6, 14, 0xff000000, 0));
+  EXPECT_TRUE(PixelIs(*back, 14, 14, 0xff000000, 0));
+  EXPECT_FALSE(RasterArc(b.get(), 100, 10, 5.0, 0, 1, 0xffffffff, 1.0f, kRasterCopy, false));
+  EXPECT_FALSE(RasterArc(b.get(), 10, 10, 0.0, 0, 1, 0xffffffff, 1.0f, kRasterCopy, false));
 }
 
 TEST(RasterRoundedRect, OutlinesTheEdgesAndRoundsTheCorners) {
