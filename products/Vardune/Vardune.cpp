@@ -79,7 +79,9 @@ Vardune::Vardune(void* hostContext)
   SetStoreFlagsFromTable(*this, kNamedParameterTable);
   LoadDefaultPreset(true);
   RebuildPresetList(true);
+  BuildEditorLayout(graphics, 0);
   PushParametersToGui();
+  RefreshDisplayControls();
 }
 
 Vardune::~Vardune() {

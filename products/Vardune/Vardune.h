@@ -104,6 +104,37 @@ class Vardune : public IFxWrapper, public IFxPresetmanager, public IFxPathes, pu
   void ProcessAudioBlock(double** inputs, double** outputs, int frames) override;
   void GuiOpened() override;
   void GuiRefreshTick(IBounds* bounds) override;
+  void RebuildGui(int mode) override;
+
+  // ---- The editor (on the editor's thread). Mode 0 builds every control into the empty editor,
+  // mode 1 rescales them to the GUI scale. RefreshDisplayControls shows the compact or the large
+  // view, moves the display and the zoom buttons with it and greys what the settings leave idle,
+  // from the settings the editor was handed.
+  void BuildEditorLayout(IGraphics* graphics, int mode);
+  void RefreshDisplayControls();
+  // The six band columns: frame, Active, Solo, ExtSC, Type, ChMode, Freq, Q, Makeup, Threshold,
+  // Ratio, Attack, Release, Range, then the meter group (input meter, its peak marker, the
+  // threshold marker, the gain-reduction meter, its peak marker, the two read-outs, the mode menu).
+  struct DynamicBandControlSet {
+    static constexpr int kCount = 22;
+    enum : int { kFrame = 0, kActiveSwitch = 1, kFirstMeter = 14, kInputMeter = 14, kInputMarker, kThresholdMarker,
+                 kGrMeter, kGrMarker, kMaxInputText, kMaxGrText, kMeterModeMenu };
+    int control[kCount];
+  };
+  // Every control index that later code changes; -1 until the layout made it.
+  struct EditorControlIndices {
+    int background = -1, backgroundLarge = -1;
+    int bandFrame[vardune::kBands];
+    DynamicBandControlSet band[vardune::kBands];
+    int bandMeter[vardune::kBands][7];
+    int allFilters[12];
+    int zoom[5];  // EQ zoom out, EQ zoom in, frequency zoom out, frequency zoom in, view reset
+    int showCurve[5];
+    int analyserReset = -1;
+    int display = -1;
+    int mainMeter[8];  // bar, marker, read-out, over LED; first meter then second
+    EditorControlIndices() noexcept;
+  } controls;
 
   // ---- IFxPresetmanager.
   int BuildFactoryPresets() override;
@@ -331,6 +362,8 @@ class Vardune : public IFxWrapper, public IFxPresetmanager, public IFxPathes, pu
   // Settings and meters into the display, on the editor's thread.
   void ShowDisplaySettings();
   void ShowBandMeters();
+  // The band and main meters' controls from the fetched readings.
+  void ShowMeterControls();
 
  private:
   EqBandEditor MakeBandEditor();

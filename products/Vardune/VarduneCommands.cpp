@@ -268,7 +268,11 @@ EqBandEdit Vardune::DispatchDisplayEvent() {
     } else if (!shift && !control && !alt) {
       ZoomView();
     }
-  } else if (s.release && !s.hover) {
+  } else if (s.hover) {
+    // The frame of the band under the pointer lights up.
+    for (int b = 0; b < kBands; ++b)
+      if (controls.bandFrame[b] >= 0) editor->SetControlValue(controls.bandFrame[b], b == band ? 1.0 : 0.0);
+  } else if (s.release) {
     StopBandListen();
   }
   return result;

@@ -156,8 +156,14 @@ void Vardune::GuiRefreshTick(IBounds*) {
   const bool audio = meterHandover.Fetch();
   const bool changed = displayDataChanged.exchange(false);
   if (audio || changed) bandDisplay.Fetch();
-  if (displaySettings.Fetch()) ShowDisplaySettings();
-  if (audio || changed) ShowBandMeters();
+  if (displaySettings.Fetch()) {
+    ShowDisplaySettings();
+    RefreshDisplayControls();
+  }
+  if (audio || changed) {
+    ShowBandMeters();
+    ShowMeterControls();
+  }
 }
 
 namespace {

@@ -6,11 +6,13 @@
 #include "framework/graphics/controls/IBitmapControl.h"
 #include "framework/graphics/controls/IBitmapControlClick1.h"
 #include "framework/graphics/controls/IBitmapControlExt.h"
+#include "framework/graphics/controls/IBitmapControlGRMeter.h"
 #include "framework/graphics/controls/IBitmapControlSlider2.h"
 #include "framework/graphics/controls/IClickControl.h"
 #include "framework/graphics/controls/ISwitchControl.h"
 #include "framework/graphics/controls/ISwitchControl_Ext.h"
 #include "framework/graphics/controls/ISwitchControl_ExtActive.h"
+#include "framework/graphics/controls/ISwitchControl_ExtActive1.h"
 #include "framework/graphics/core/SkinFrames.h"
 #include "framework/graphics/tests/ControlFixture.h"
 
@@ -151,6 +153,77 @@ TEST_F(BitmapControlTest, BandSwitchPrintsItsLabelInTheStyleOfItsState) {
   shown = CountLabelPixels(*editor->DrawBitmap(), single->drawBounds);
   EXPECT_GT(shown.red, 0);
   EXPECT_EQ(shown.green, 0);
+}
+
+TEST_F(BitmapControlTest, ThreeStateSwitchStepsWrapsAndJumpsByModifier) {
+  // "Mode" has four states: 0, 1/3, 2/3, 1.
+  const IArgbColour white(255, 255, 255, 255);
+  const IFontStyle style(12, &white, "Verdana", 1, 1);
+  auto* band = Add(new ISwitchControl_ExtActive1(plug, 10, 10, kCtlMode, Image(kImgKnob60, 4), style, style, "1"));
+  auto set = [&](double normalised) {
+    plug->ParameterAt(kCtlMode)->SetFromNormalized(normalised);
+    band->value = normalised;
+  };
+  const struct {
+    double from;
+    bool shift, control, alt;
+    platform::MouseButton button;
+    double to;
+  } cases[] = {
+      {0.0, false, false, false, platform::MouseButton::Left, 1 / 3.0},   // forward
+      {1.0, false, false, false, platform::MouseButton::Left, 0.0},       // forward from the last wraps to off
+      {0.0, false, false, false, platform::MouseButton::Right, 1.0},      // back from off gives the last
+      {2 / 3.0, false, false, false, platform::MouseButton::Right, 1 / 3.0},
+      {0.0, false, false, true, platform::MouseButton::Left, 1.0},        // Alt on an off band: the last state
+      {0.0, false, true, false, platform::MouseButton::Left, 1 / 3.0},    // Ctrl: the first on one
+      {2 / 3.0, false, false, true, platform::MouseButton::Left, 0.0},    // either on a band that is on: off
+      {1 / 3.0, false, true, false, platform::MouseButton::Left, 0.0},
+  };
+  for (const auto& c : cases) {
+    set(c.from);
+    Keys(c.shift, c.control, c.alt);
+    Click(20, 20, c.button);
+    Keys(false, false, false);
+    EXPECT_NEAR(band->value, c.to, 1e-9) << c.from << " " << c.control << c.alt << int(c.button);
+    EXPECT_NEAR(plug->ParameterAt(kCtlMode)->GetNormalized(), c.to, 1e-9) << c.from;
+  }
+}
+
+TEST_F(BitmapControlTest, GainReductionMeterGrowsFromTheZeroRowOverItsModesBackground) {
+  const ISkinImage bar = Image(kImgBar), back = Image(kImgBarBack), strip = Image(kImgBar);
+  // -60 .. +12 dB over 100 rows: 0 dB one sixth from the top, at row 16.
+  auto* meter = Add(new IBitmapControlGRMeter(plug, 10, 10, -1, bar, back, strip, back, -60, 12));
+  EXPECT_EQ(meter->ZeroRow(), 16);
+  auto barRows = [&] {
+    int rows = 0;
+    for (int y = 0; y < 100; ++y) rows += (DrawnAt(15, 10 + y) & 0xffffff) == (bar.bitmap->Pixel(5, y) & 0xffffff);
+    return rows;
+  };
+  const struct {
+    double db;
+    int rows;
+  } cases[] = {{0, 0}, {-12, 16}, {-60, 84}, {12, 16}, {6, 8}};
+  for (const auto& c : cases) {
+    meter->value = (c.db + 60) / 72;
+    PaintAll();
+    EXPECT_NEAR(barRows(), c.rows, 1) << c.db;
+  }
+  // The scale mode picks the background; any other draws none.
+  meter->value = 60 / 72.0;
+  for (int mode : {0, 1, 2, 3}) {
+    meter->scaleMode = mode;
+    editor->FillBounds(IArgbColour(255, 1, 2, 3), IBounds(0, 0, kWidth, kHeight));
+    editor->drawArea = meter->drawBounds;
+    meter->Paint(editor);
+    const uint32_t expected = mode == 1 ? strip.bitmap->Pixel(5, 90) : mode == 3 ? 0xff010203 : back.bitmap->Pixel(5, 90);
+    EXPECT_EQ(DrawnAt(15, 100) & 0xffffff, expected & 0xffffff) << mode;
+  }
+  // A press reports only a command from 0 on.
+  Click(15, 50);
+  EXPECT_TRUE(plug->changes.empty());
+  meter->pressCommand = kFirstCode + 3;
+  Click(15, 50);
+  EXPECT_EQ(plug->changes, (std::vector<int>{kFirstCode + 3}));
 }
 
 TEST_F(BitmapControlTest, ClickControlShowsItsPressedFrameAndReportsOnlyCodesFromZero) {

@@ -1,4 +1,4 @@
-// Vardune's EQ display painted headless at known pixels: the curves of a dynamic band (static to
+// Vardune's EQ display, as the editor layout makes it, painted headless at known pixels: the curves of a dynamic band (static to
 // range filled, the live gain as the line) before and after a loud tone, the level dial on the
 // band last pressed, the handles by mode, the band menu's commands, and the curve callbacks.
 #include <gtest/gtest.h>
@@ -10,15 +10,12 @@
 #include <thread>
 #include <vector>
 
-#include "framework/graphics/controls/IHiddenParameterControl.h"
 #include "framework/graphics/scope/IScope.h"
 #include "products/Vardune/tests/VarduneEditorFixture.h"
 
 namespace {
 
 using namespace vardune;
-
-constexpr uint32_t kPanel = 0x101215;
 
 struct Rgb {
   int r, g, b;
@@ -29,12 +26,8 @@ class VarduneDisplay : public VarduneEditorTest {
  public:
   void SetUp() override {
     VarduneEditorTest::SetUp();
-    graphics->AddBackgroundPanel(IArgbColour(255, 0x10, 0x12, 0x15));
-    // The editor binds a control to every parameter the display's commands set.
-    for (int index = 0; index < kNumParams; ++index)
-      graphics->AddControl(new IHiddenParameterControl(plugin.get(), index));
-    display = plugin->MakeDisplay(IBounds(98, 54, 962, 404));
-    graphics->AddControl(display);
+    display = plugin->display;
+    ASSERT_NE(display, nullptr);
     Open();
     plugin->IFxWrapper::Setup(48000, 256);
     // Only the band curves: no spectra, no grid, one band.
@@ -59,6 +52,8 @@ class VarduneDisplay : public VarduneEditorTest {
     Ticks(1);
   }
   uint32_t At(int x, int y) const { return graphics->DrawBitmap()->Pixel(x, y) & 0xffffff; }
+  // The display's empty well on a row: at 20 Hz nothing but the sums' 0 dB line is drawn.
+  uint32_t Empty(int y) const { return At(X(20), y); }
   int X(double f) const { return display->FreqToX(f, 1 / (std::log10(display->fHi) - std::log10(display->fLo))); }
   int Y(double db) const { return display->DbToY(db, 1 / (display->eHi - display->eLo)); }
   void Click(int x, int y, platform::MouseButton button = platform::MouseButton::Left) {
@@ -70,8 +65,8 @@ class VarduneDisplay : public VarduneEditorTest {
   int StrongestRow(int x, int top, int bottom) const {
     int best = -1, most = 0;
     for (int y = top; y < bottom; ++y) {
-      const Rgb p = Split(At(x, y));
-      const int d = std::abs(p.r - 0x10) + std::abs(p.g - 0x12) + std::abs(p.b - 0x15);
+      const Rgb p = Split(At(x, y)), e = Split(Empty(y));
+      const int d = std::abs(p.r - e.r) + std::abs(p.g - e.g) + std::abs(p.b - e.b);
       if (d > most) best = y, most = d;
     }
     return best;
@@ -111,10 +106,10 @@ TEST_F(VarduneDisplay, ADynamicBandFillsFromItsStaticToItsRangeCurveUnderItsLive
   const int x = X(1000);
   ASSERT_NEAR(display->handleY[0], Y(6), 1);  // the handle at the band's gain
   // The sum fills from +6 dB (static) down to 6 - 18 = -12 dB (range).
-  EXPECT_NE(At(x, Y(-3)), kPanel);
-  EXPECT_NE(At(x, Y(-10)), kPanel);
-  EXPECT_EQ(At(x, Y(-15)), kPanel);
-  EXPECT_EQ(At(x, Y(12)), kPanel);
+  EXPECT_NE(At(x, Y(-3)), Empty(Y(-3)));
+  EXPECT_NE(At(x, Y(-10)), Empty(Y(-10)));
+  EXPECT_EQ(At(x, Y(-15)), Empty(Y(-15)));
+  EXPECT_EQ(At(x, Y(12)), Empty(Y(12)));
   // No signal, no gain change: beside the handle the live line lies on the static curve.
   const int beside = x + 12;
   auto curve = [&](int kind) {
@@ -156,7 +151,7 @@ TEST_F(VarduneDisplay, TheDialShowsTheBandLastPressed) {
   EXPECT_TRUE(red(AtDial(270, 16))) << std::hex << AtDial(270, 16);  // the held needle over the level sector
   // Between 0 dB (straight up) and the level sector's start at 60 degrees: only the dial's disc.
   EXPECT_TRUE(grey(AtDial(30, 12), 0x28)) << std::hex << AtDial(30, 12);
-  EXPECT_EQ(AtDial(30, 24), kPanel);  // beyond the dial
+  EXPECT_EQ(AtDial(30, 24), Empty(display->handleY[0] - 21));  // beyond the dial
 
   // -60 and +12 dB point the needle to one place, 0 dB straight up.
   SetDial(-60, 12, 0.1, -18);  // a gain change of 0.1 dB draws no gain sector
@@ -195,12 +190,12 @@ TEST_F(VarduneDisplay, NothingIsPaintedWithoutAllThreeCallbacks) {
   const int x = X(1000);
   display->SetCurveCallbacks(&Vardune::BandResponseCallback, &Vardune::BeginCurveRead, nullptr, plugin.get());
   Show();
-  EXPECT_EQ(At(x, Y(-3)), kPanel);
-  EXPECT_EQ(At(display->handleX[0], display->handleY[0]), kPanel);
+  EXPECT_EQ(At(x, Y(-3)), Empty(Y(-3)));
+  EXPECT_EQ(At(display->handleX[0], display->handleY[0]), Empty(display->handleY[0]));
   display->SetCurveCallbacks(&Vardune::BandResponseCallback, &Vardune::BeginCurveRead, &Vardune::EndCurveRead,
                              plugin.get());
   Show();
-  EXPECT_NE(At(x, Y(-3)), kPanel);
+  EXPECT_NE(At(x, Y(-3)), Empty(Y(-3)));
 }
 
 TEST_F(VarduneDisplay, ABandOffOrLeftOutBySoloHasNoCurveOfItsOwn) {
