@@ -1,6 +1,8 @@
-// Vardune's EQ display repainted whole at 100 %: six dynamic bands with their own curves, the
-// five sums (static to range filled, the live line read afresh), and the pre-filter, side-chain
-// and post-filter spectra of a moving signal in their three kinds.
+// Vardune's editor at 100 %: the EQ display repainted whole (six dynamic bands with their own
+// curves, the five sums with static to range filled and the live line read afresh, the
+// pre-filter, side-chain and post-filter spectra of a moving signal in their three kinds), the
+// whole editor repainted with its meters, and one meter tick (a new set of readings written into
+// the six gain-reduction groups and both main meters, then what that dirtied repainted).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -24,9 +26,7 @@ struct Display {
     folder = (std::filesystem::temp_directory_path() / "qf-vardune-bench").string();
     setenv("XDG_DATA_HOME", folder.c_str(), 1);
     plug = static_cast<Vardune*>(CreatePlugin(nullptr));
-    plug->editor->AddBackgroundPanel(IArgbColour(255, 16, 18, 21));
-    scope = plug->MakeDisplay(IBounds(98, 54, 962, 404));
-    plug->editor->AddControl(scope);
+    scope = plug->display;
     plug->IFxWrapper::Setup(48000, 512);
     const double frequencies[kBands] = {80, 250, 800, 2500, 6000, 12000};
     for (int b = 0; b < kBands; ++b) {
@@ -70,6 +70,7 @@ struct Display {
     plug->GuiRefreshTick(nullptr);
   }
   void Paint() { plug->editor->PaintControls(scope->drawBounds); }
+  void PaintAll() { plug->editor->PaintControls(IBounds(0, 0, plug->editor->width, plug->editor->height)); }
 
   std::string folder;
   Vardune* plug;
@@ -89,6 +90,51 @@ void BM_VarduneDisplayRepaint(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_VarduneDisplayRepaint)->Unit(benchmark::kMillisecond);
+
+void BM_VarduneEditorRepaint(benchmark::State& state) {
+  Display display;
+  for (int i = 0; i < 60; ++i) display.Play();
+  display.PaintAll();
+  for (auto _ : state) {
+    state.PauseTiming();
+    display.Play();
+    state.ResumeTiming();
+    display.PaintAll();
+  }
+}
+BENCHMARK(BM_VarduneEditorRepaint)->Unit(benchmark::kMillisecond);
+
+void BM_VarduneMeterTick(benchmark::State& state) {
+  Display display;
+  for (int i = 0; i < 60; ++i) display.Play();
+  display.PaintAll();
+  IGraphics* g = display.plug->editor;
+  int n = 0;
+  double pixels = 0;
+  for (auto _ : state) {
+    // Readings that move every meter: the display's own repaint is left out (the benchmark above).
+    Vardune::MeterReadings r;
+    for (int b = 0; b < kBands; ++b) {
+      const double level = 0.1 + 0.8 * ((n + 7 * b) % 40) / 40.0;
+      r.band[b] = {level, level, 0.25 + 0.7 * ((n + 3 * b) % 30) / 30.0, 0.3};
+    }
+    for (int side = 0; side < 2; ++side) {
+      r.levelDb[side] = -40 + (n + 11 * side) % 40;
+      r.maximumDb[side] = -3;
+    }
+    ++n;
+    display.plug->meterHandover.Publish(r);
+    display.plug->GuiRefreshTick(nullptr);
+    display.scope->needsRedraw = false;
+    IBounds area;
+    if (g->CollectDirtyBounds(&area)) {
+      g->PaintControls(area);
+      pixels = double(area.Width()) * area.Height();
+    }
+  }
+  state.counters["repainted pixels"] = pixels;
+}
+BENCHMARK(BM_VarduneMeterTick)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "framework/core/IScopedLock.h"
 #include "framework/dsp/EqBandResponses.h"
 #include "framework/graphics/core/IGraphics.h"
+#include "framework/graphics/scope/AnalyserSource.h"
 #include "framework/graphics/scope/IScope.h"
 #include "products/Pellinor/Pellinor.h"
 
@@ -77,19 +78,8 @@ void Pellinor::ApplyScopeSettings() {
 void Pellinor::LinkScopeToAnalysers() {
   // Under the lock: a set-up for another rate or resolution changes which arrays and how long.
   IScopedLock lock(&instanceLock);
-  auto link = [](ScopeSource& source, const CSpectrumAnalyser& analyser) {
-    source.pointCount = analyser.enabled && analyser.displayFrequencies ? analyser.displayCount : 0;
-    source.pointFrequencies = analyser.displayFrequencies;
-    source.pointLevels[0] = analyser.holdCurve;
-    source.pointLevels[1] = analyser.liveCurve;
-    source.pointLevels[2] = analyser.averageCurve;
-    source.binCount = analyser.smoothed ? analyser.bins : 0;
-    source.binLevels[0] = analyser.hold;
-    source.binLevels[1] = analyser.smoothed;
-    source.binLevels[2] = analyser.average;
-  };
-  link(scope->sourceA, preAnalyser);
-  link(scope->sourceB, postAnalyser);
+  LinkAnalyserSource(scope->sourceA, preAnalyser);
+  LinkAnalyserSource(scope->sourceB, postAnalyser);
   if (reference.ready)
     scope->SetReference(reference.bandCount, reference.bandFrequencies.get(), reference.bandLevels.get(),
                         reference.curveLength, reference.curve.get());

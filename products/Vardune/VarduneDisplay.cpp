@@ -3,6 +3,7 @@
 // audio thread) and to the analysers, and kept up on the editor's tick.
 #include "framework/core/IScopedLock.h"
 #include "framework/graphics/core/IGraphics.h"
+#include "framework/graphics/scope/AnalyserSource.h"
 #include "framework/graphics/scope/IScope.h"
 #include "products/Vardune/Vardune.h"
 
@@ -95,15 +96,6 @@ void Vardune::DisplayPrePaint(void* plugin, IGraphics*) {
       a.ProcessPending();
       a.ComputeCurves();
     }
-    ScopeSource& source = f.source;
-    source.pointCount = a.enabled && a.displayFrequencies ? a.displayCount : 0;
-    source.pointFrequencies = a.displayFrequencies;
-    source.pointLevels[0] = a.holdCurve;
-    source.pointLevels[1] = a.liveCurve;
-    source.pointLevels[2] = a.averageCurve;
-    source.binCount = a.smoothed ? a.bins : 0;
-    source.binLevels[0] = a.hold;
-    source.binLevels[1] = a.smoothed;
-    source.binLevels[2] = a.average;
+    LinkAnalyserSource(f.source, a);
   }
 }

@@ -386,6 +386,8 @@ class IScope : public IControl {
   static constexpr int kCurveKinds = 3;  // rows of each kind follow one another
   bool Paintable() const noexcept;
   void BuildDynamicBandMenu();
+  // The editor the band menu of the hovered band opens in, its menus emptied; null when none.
+  IGraphics* ClearBandMenus();
   // The band menu shown at the band's handle; its choice handed to the owner as a held one.
   IMenuList* ShowBandMenu(IGraphics* graphics, int band);
   void NotifyMenuChoice(IGraphics* graphics);

@@ -211,12 +211,8 @@ void IScope::BuildBandPopupMenu() {
     return;
   }
   const int b = hitBand;
-  IGraphics* graphics = plug ? plug->editor : nullptr;
-  if (b < 0 || b >= bandCount || !graphics) return;
-  bandMenu.DeleteItems();
-  typeMenu.DeleteItems();
-  channelMenu.DeleteItems();
-  slopeMenu.DeleteItems();
+  IGraphics* graphics = ClearBandMenus();
+  if (!graphics) return;
 
   const IParamValue* typeParameter = plug->ParameterAt(typeParam);
   const IParamValue* channelParameter = plug->ParameterAt(channelParam);
@@ -292,6 +288,16 @@ void IScope::BuildBandPopupMenu() {
   NotifyMenuChoice(graphics);
 }
 
+IGraphics* IScope::ClearBandMenus() {
+  IGraphics* graphics = plug ? plug->editor : nullptr;
+  if (hitBand < 0 || hitBand >= bandCount || !graphics) return nullptr;
+  bandMenu.DeleteItems();
+  typeMenu.DeleteItems();
+  channelMenu.DeleteItems();
+  slopeMenu.DeleteItems();
+  return graphics;
+}
+
 IMenuList* IScope::ShowBandMenu(IGraphics* graphics, int band) {
   menuAction = -1;
   menuValue = -1;
@@ -312,12 +318,8 @@ void IScope::NotifyMenuChoice(IGraphics* graphics) {
 
 void IScope::BuildDynamicBandMenu() {
   const int b = hitBand;
-  IGraphics* graphics = plug ? plug->editor : nullptr;
-  if (b < 0 || b >= bandCount || !graphics) return;
-  bandMenu.DeleteItems();
-  typeMenu.DeleteItems();
-  channelMenu.DeleteItems();
-  slopeMenu.DeleteItems();
+  IGraphics* graphics = ClearBandMenus();
+  if (!graphics) return;
   const IParamValue* typeParameter = plug->ParameterAt(typeParam);
   const IParamValue* channelParameter = plug->ParameterAt(channelParam);
   auto valueText = [](const IParamValue* p, int value) { return p ? p->ValueTextFor(value) : ""; };

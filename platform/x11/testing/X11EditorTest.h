@@ -1,14 +1,23 @@
 #pragma once
 // A product editor's test in a host's X window on an X server of the test's own: the host window,
-// the editor's one window inside it once it shows, whether it shows the skin at its size, and a
-// host's loop turned until something holds.
+// the editor's one window inside it once it shows, whether it shows the skin at its size, a
+// host's loop turned until something holds, and a whole opening and closing of a file's editor
+// (its tests link the VST3 and VST2 host sides).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <functional>
+#include <string>
 
 #include "platform/os/Clock.h"
 #include "platform/os/Thread.h"
+#include "platform/vst2/Vst2Module.h"
+#include "platform/vst2/Vst2Plugin.h"
+#include "platform/vst3/ComponentBase.h"
+#include "platform/vst3/Vst3Constants.h"
+#include "platform/vst3/host/HostApplication.h"
+#include "platform/vst3/host/Vst3Module.h"
+#include "platform/vst3/host/Vst3Plugin.h"
 #include "platform/x11/testing/X11TestSession.h"
 
 namespace platform::testing {
@@ -46,6 +55,46 @@ class X11EditorTest : public ::testing::Test {
       SleepMs(10);
     }
     return false;
+  }
+
+  // A host's opening of the file's editor in the host window, its skin shown at the size, and
+  // its closing: the VST3 view on the host's run loop, the VST2 editor on idle calls.
+  void ExpectVst3EditorShows(const char* bundle, int width, int height) {
+    std::string error;
+    auto module = vst3host::Vst3Module::Load(bundle, "Quenfield Host", &error);
+    ASSERT_NE(module, nullptr) << error;
+    auto instance = module->CreateInstance();
+    auto* plugin = static_cast<vst3host::Vst3Plugin*>(instance.get());
+    ASSERT_NE(plugin, nullptr);
+    vst3::IPlugView* view = plugin->Controller()->createView("editor");
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->isPlatformTypeSupported(vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk);
+    view->setFrame(&plugin->Handler());
+    ASSERT_EQ(view->attached(reinterpret_cast<void*>(uintptr_t(host)), vst3::kPlatformTypeX11EmbedWindowID),
+              vst3::kResultOk);
+    vst3host::RunLoop& loop = module->Host()->Loop();
+    XWindowId shown = 0;
+    ASSERT_TRUE(TurnUntil([&] { loop.Tick(); }, [&] { return (shown = EmbeddedWindow()) != 0; }));
+    EXPECT_TRUE(TurnUntil([&] { loop.Tick(); }, [&] { return ShowsTheSkin(shown, width, height); }));
+    EXPECT_EQ(view->removed(), vst3::kResultOk);
+    view->setFrame(nullptr);
+    view->release();
+    EXPECT_EQ(loop.EventHandlerCount(), 0);
+    EXPECT_TRUE(session.RunUntil([&] { return EmbeddedWindow() == 0; }));
+  }
+  void ExpectVst2EditorShows(const char* file, int width, int height) {
+    std::string error;
+    auto module = vst2::Vst2Module::Load(file, &error);
+    ASSERT_NE(module, nullptr) << error;
+    auto effect = module->CreateEffect();
+    ASSERT_NE(effect, nullptr);
+    ASSERT_EQ(effect->Dispatch(vst2::kEffEditOpen, 0, 0, reinterpret_cast<void*>(uintptr_t(host))), 1);
+    XWindowId shown = 0;
+    ASSERT_TRUE(TurnUntil([&] { effect->Dispatch(vst2::kEffEditIdle); }, [&] { return (shown = EmbeddedWindow()) != 0; }));
+    EXPECT_TRUE(
+        TurnUntil([&] { effect->Dispatch(vst2::kEffEditIdle); }, [&] { return ShowsTheSkin(shown, width, height); }));
+    effect->Dispatch(vst2::kEffEditClose);
+    EXPECT_TRUE(session.RunUntil([&] { return EmbeddedWindow() == 0; }));
   }
 
   X11TestSession session;

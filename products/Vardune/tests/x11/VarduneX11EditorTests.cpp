@@ -1,0 +1,16 @@
+// Vardune's VST3 and VST2 editors embedded in a host's X window, driven as Linux hosts drive
+// them: the VST3 view on the host's run loop, the VST2 editor on idle calls.
+#include "platform/x11/testing/X11EditorTest.h"
+
+namespace {
+
+// The editor at its opening scale, 100 %.
+constexpr int kWidth = 1060, kHeight = 696;
+
+class VarduneX11 : public platform::testing::X11EditorTest {};
+
+TEST_F(VarduneX11, Vst3EditorOpensInTheHostsWindowOnItsRunLoop) { ExpectVst3EditorShows(QF_VARDUNE_VST3, kWidth, kHeight); }
+
+TEST_F(VarduneX11, Vst2EditorOpensInTheHostsWindowOnIdleCalls) { ExpectVst2EditorShows(QF_VARDUNE_VST2, kWidth, kHeight); }
+
+}  // namespace
