@@ -94,7 +94,7 @@ double IParamValue::NormalizedToPlainSnapped(double x) const noexcept {
 double IParamValue::SetFromNormalized(double x) noexcept {
   // A value that is not a number means nothing, and an infinite one is no position in 0..1.
   if (std::isfinite(x)) StoreValue(NormalizedToPlainSnapped(x));
-  return value;
+  return LoadValue();
 }
 
 double IParamValue::GetNormalized() const noexcept { return PlainToNormalized(LoadValue()); }
@@ -114,7 +114,7 @@ const IParamValueText* IParamValue::TextRecordFor(double x) const noexcept {
 }
 
 const char* IParamValue::UnitLabel() const noexcept {
-  const IParamValueText* record = TextRecordFor(value);
+  const IParamValueText* record = TextRecordFor(LoadValue());
   return record && record->text[0] ? "" : unitLabel;
 }
 
