@@ -153,7 +153,8 @@ void Halvora::StoreSetting(int index, double value) noexcept {
 }
 
 void Halvora::HandleParameter(int index) {
-  const double value = ParameterAt(index)->value;
+  // The output parameters are stored from the service tick as well.
+  const double value = ParameterAt(index)->LoadValue();
   const int n = static_cast<int>(value);
   switch (index) {
     case kGuiScale:
