@@ -24,6 +24,13 @@ inline void Feed(CPeakHoldDetector& d, double x) noexcept {
   d.Process(x);
 }
 
+// With one output, a placement on one side would act on (or let through) the side that is not
+// heard: it acts on the one channel, as Stereo.
+int32_t HeardPlacement(double placementValue, int chainOutputs) noexcept {
+  const int32_t placement = static_cast<int32_t>(placementValue);
+  return chainOutputs == 1 && (placement == strip::kLeft || placement == strip::kRight) ? strip::kStereo : placement;
+}
+
 }  // namespace
 
 void Brivant::PrepareChain(int chainOutputs) noexcept {
@@ -32,10 +39,7 @@ void Brivant::PrepareChain(int chainOutputs) noexcept {
   for (int m = 0; m < kSoloModules; ++m) {
     const SoloModuleParams& p = kSoloModuleParams[m];
     chain.active[m] = mirror[p.offOn] == 1 && (!chain.anySolo || mirror[p.solo] != 0);
-    int32_t placement = static_cast<int32_t>(mirror[p.placement]);
-    // With one output a module placed on one side would act on the side that is not heard.
-    if (chainOutputs == 1 && (placement == strip::kLeft || placement == strip::kRight)) placement = strip::kStereo;
-    chain.placement[m] = placement;
+    chain.placement[m] = HeardPlacement(mirror[p.placement], chainOutputs);
   }
   for (int l = 0; l < 2; ++l) {
     const SoloModuleParams& p = kSoloModuleParams[kSoloLimit1 + l];
@@ -46,7 +50,7 @@ void Brivant::PrepareChain(int chainOutputs) noexcept {
   chain.saturation = mirror[kSat_offon] != 0;
   chain.clip = mirror[kClipOffOn] == 1;
   chain.gainDisplay = mirror[kMeterDisplayMode] == 1;
-  chain.monitorPlacement = static_cast<int32_t>(mirror[kMonitorMode0]);
+  chain.monitorPlacement = HeardPlacement(mirror[kMonitorMode0], chainOutputs);
   chain.monitorInPlace = mirror[kMonitorMode1] == 1;
   chain.phaseInvert[0] = mirror[kPhase0Invert] != 0;
   chain.phaseInvert[1] = mirror[kPhase1Invert] != 0;

@@ -21,20 +21,27 @@ TEST_F(BrivantMono, DeclaresItselfAndRefusesTheStereoBuildsChunks) {
   EXPECT_EQ(plugin->ParameterAt(kComp0_thres)->value, -33);
 }
 
-// Placed Left or Right, EQ1's boost is heard on the one output, as placed Stereo.
+// Placed Left or Right, EQ1's boost is heard on the one output, as placed Stereo; so is the
+// output with the monitor placed on one side.
 TEST_F(BrivantMono, APlacementOnOneSideActsOnTheOneChannel) {
   const std::vector<double> tone = Tone(4800, 1000, 0.25);
   std::vector<double> reference;
-  for (int placement : {strip::kStereo, strip::kLeft, strip::kRight}) {
+  struct Case {
+    int parameter, placement;
+  };
+  for (Case c : {Case{kFilter0_ProcMode, strip::kStereo}, Case{kFilter0_ProcMode, strip::kLeft},
+                 Case{kFilter0_ProcMode, strip::kRight}, Case{kMonitorMode0, strip::kLeft},
+                 Case{kMonitorMode0, strip::kRight}}) {
+    SCOPED_TRACE(testing::Message() << "parameter " << c.parameter << " placement " << c.placement);
     BrivantPtr plugin = MakeAt(48000, 512);
-    Set(*plugin, kFilter0_ProcMode, placement);
+    Set(*plugin, c.parameter, c.placement);
     Set(*plugin, kFilter0MF_freq, 1000);
     Set(*plugin, kFilter0MF_gain, 12);
     Set(*plugin, kFilter0MF_offon, 1);
     const Channels out = RunBlocks(*plugin, {tone}, 1, 512);
-    EXPECT_NEAR(20 * std::log10(Amplitude(out[0], 2400, 1000) / 0.25), 12, 0.1) << placement;
+    EXPECT_NEAR(20 * std::log10(Amplitude(out[0], 2400, 1000) / 0.25), 12, 0.1);
     if (reference.empty()) reference = out[0];
-    EXPECT_EQ(out[0], reference) << placement;
+    EXPECT_EQ(out[0], reference);
   }
 }
 
