@@ -1,6 +1,8 @@
 #pragma once
-// Keeps the chain's timing while a soloed module leaves a look-ahead limiter out: the chain input
-// and the side chain wait as long as the limiter would have delayed them. Length 0 passes.
+// Keeps the chain's timing by a look-ahead limiter's delay: while a soloed module leaves the
+// limiter out, the chain input and the side chain wait as long as the limiter would have delayed
+// them; while it runs, the side chain waits as long as the limiter delays the audio, so that a
+// module after it is keyed in step with what it hears. Length 0 passes.
 #include "framework/dsp/CSampleRing.h"
 
 struct SoloDelay {
@@ -19,5 +21,9 @@ struct SoloDelay {
     right = inputRight.Process(right);
     sideL = sideLeft.Process(sideL);
     sideR = sideRight.Process(sideR);
+  }
+  void ProcessSide(double* sideL, double* sideR, int frames) noexcept {
+    sideLeft.ProcessBlock(sideL, frames);
+    sideRight.ProcessBlock(sideR, frames);
   }
 };

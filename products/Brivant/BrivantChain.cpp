@@ -45,6 +45,7 @@ void Brivant::PrepareChain(int chainOutputs) noexcept {
     const SoloModuleParams& p = kSoloModuleParams[kSoloLimit1 + l];
     chain.soloDelay[l] = SoloDelay::InUse(chain.anySolo, mirror[p.offOn] == 1, mirror[p.solo] != 0);
   }
+  chain.externalKey = SideChainInUse();
   chain.bypass = mirror[kBypass] != 0 || bypassed.load(std::memory_order_relaxed);
   chain.analog = mirror[kAnalog_offon] != 0;
   chain.saturation = mirror[kSat_offon] != 0;
@@ -86,7 +87,7 @@ void Brivant::RunModuleChain(const double* const* in, double* const* out, int n,
   if (n <= 0 || inCh < 1 || outCh < 1) return;
   // Which host channel feeds the chain (L, R), the side chain (A, B), and takes the outputs.
   const double *l = in[0], *r = in[0], *a = in[0], *b = in[0];
-  if (!SideChainInUse()) {
+  if (!chain.externalKey) {
     if (inCh >= 2 && outCh >= 2) r = b = in[1];
   } else if (inCh == 2 && outCh == 1) {
     a = b = in[1];
@@ -348,6 +349,8 @@ void Brivant::RunLimiterModule(int index, int n) noexcept {
     return;
   }
   PieceBuffers& w = piece;
+  // The modules after the limiter hear the audio its look-ahead later, and the key with it.
+  if (chain.externalKey) soloDelay[index].ProcessSide(w.sideA, w.sideB, n);
   const int32_t placement = chain.placement[solo];
   CStripLimiter& lim = limiter[index];
   double* gainTrace = chain.gainDisplay ? w.gainTrace[kDynLimit1 + index] : nullptr;

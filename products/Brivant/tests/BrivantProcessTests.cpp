@@ -1,6 +1,7 @@
 // Brivant's audio path measured with signals through the recording wrapper: the latency against
 // the delay of an impulse, both bypasses, the stereo placements, the limiter's ceiling, the noise
 // stage and the clip, the saturation's aliasing at each factor, and block-length independence.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -189,6 +190,59 @@ TEST_F(BrivantProcess, FennickLiteBringsMakeUpBack) {
     return std::sqrt(sum / double(n / 2));
   };
   EXPECT_NEAR(Db(rms(out[0]) / rms(x)), 0, 0.2);
+}
+
+// A module keyed by the side-chain inputs acts on the audio where the key's event is, whether a
+// look-ahead limiter runs before it or after it: a burst on the key opens Gate1 (or makes Comp1
+// reduce) on a steady signal at the same place as with the limiter off, later by the latency.
+TEST_F(BrivantProcess, AKeyedModuleActsInStepWithItsKeyAfterALimiter) {
+  struct Case {
+    int module, os;
+    bool limiterFirst;
+  };
+  const Case cases[] = {{kGate1, 0, true}, {kGate1, 0, false}, {kComp1, 0, true}, {kGate1, 1, true}};
+  const size_t n = 6000, event = 3000;
+  const std::vector<double> audio(n, 0.25);
+  std::vector<double> key(n, 0.0);
+  std::fill(key.begin() + event, key.end(), 0.5);
+  // Where the output's level first passes halfway from its level before the event to its level
+  // at the end (the resampling filters' ringing ahead of a step stays well short of it).
+  auto change = [&](const std::vector<double>& out) {
+    const double before = std::abs(out[event - 200]), after = std::abs(out[n - 1]);
+    for (size_t i = event - 200; i < n; ++i)
+      if ((std::abs(out[i]) - before) * (after - before) > 0.5 * (after - before) * (after - before)) return i;
+    return n;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "module " << c.module << " OS " << c.os << " limiter first " << c.limiterFirst);
+    size_t at[2] = {};
+    int latency[2] = {};
+    for (bool limiter : {false, true}) {
+      BrivantPtr plugin = MakeAt(48000, 512);
+      Set(*plugin, kOsMode, c.os);
+      if (c.module == kGate1) {
+        Set(*plugin, kGate0_SCMode, 1);
+        Set(*plugin, kGate0_thres, -20);
+        Set(*plugin, kGate0_attack, 0.1);
+        Set(*plugin, kGate0_range, -40);
+        Set(*plugin, kGate0_offon, 1);
+      } else {
+        Set(*plugin, kComp0_SCMode, 1);
+        Set(*plugin, kComp0_thres, -30);
+        Set(*plugin, kComp0_ratio, 10);
+        Set(*plugin, kComp0_attack, 0.1);
+        Set(*plugin, kComp0_offon, 1);
+      }
+      if (c.limiterFirst) Set(*plugin, kRoutingPos0 + 1, kLimit1);
+      Set(*plugin, kLimit0_offon, limiter);
+      const Channels out = RunBlocks(*plugin, {audio, audio, key, key}, 2, 512);
+      latency[limiter] = plugin->latency.load();
+      at[limiter] = change(out[0]);
+      ASSERT_LT(at[limiter], n);
+    }
+    EXPECT_GE(latency[1] - latency[0], 128);
+    EXPECT_NEAR(double(at[1]) - latency[1], double(at[0]) - latency[0], 2);
+  }
 }
 
 // Blocks of 1 to 4096 frames, longer ones than the host announced too, give what one long
