@@ -2,7 +2,9 @@
 // beside LSP's stereo parametric equaliser x16, gate, compressor and limiter in series at their
 // defaults (Debian lsp-plugins-vst; QF_LSP_FOLDER overrides their folder), all through our VST2
 // host side in one run: 48 kHz stereo noise, 32-bit blocks of 512, no oversampling. Real-time
-// factor = the "realtime" counter; the peers are left out with a message when a file is missing.
+// factor = the "realtime" counter; at the end the ratio Brivant / LSP series (above 1: Brivant
+// costs less) of the medians of five runs each, taken in turns. The peers are left out with a
+// message when a file is missing.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -77,9 +79,21 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("BM_LspEqGateCompressorLimiter", BM_LspSeries, series)->Unit(benchmark::kMillisecond);
   else
     std::printf("LSP's equaliser, gate, compressor or limiter not found in %s: left out\n", folder.c_str());
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
+  // Five runs of each, taking turns: a load that changes during the run weighs on both alike.
+  // Flags given on the command line win.
+  std::vector<char*> args(argv, argv + argc);
+  char repetitions[] = "--benchmark_repetitions=5", interleaving[] = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, {repetitions, interleaving});
+  int count = int(args.size());
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+  bench::CounterKeepingReporter reporter("realtime");
+  benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+  const auto ours = reporter.kept.find("BM_Brivant"), peer = reporter.kept.find("BM_LspEqGateCompressorLimiter");
+  if (ours != reporter.kept.end() && peer != reporter.kept.end() && peer->second > 0)
+    std::printf("Brivant %.0fx real time, LSP series %.0fx: Brivant / LSP speed = %.2f (%s)\n", ours->second,
+                peer->second, ours->second / peer->second,
+                ours->second > peer->second ? "Brivant costs less" : "Brivant costs more");
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "dsp/channelstrip/ModuleMeter.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -34,6 +35,17 @@ void ModuleMeter::Reset() noexcept {
   readout.envelope = readout.maximum = 0;
   readout.state = 0;
   readout.holdCounter = 0;
+}
+
+void ModuleMeter::FeedBlock(const double* x, int frames, int stride, int32_t selector) noexcept {
+  constexpr int kRun = 256;
+  double levels[kRun];
+  for (int start = 0; start < frames; start += kRun) {
+    const int n = std::min(kRun, frames - start);
+    meter.ProcessChannel(x + start * stride, n, stride, selector, levels);
+    for (int i = 0; i < n; ++i) levels[i] *= meter.referenceGain;
+    readout.ProcessBlock(levels, n);
+  }
 }
 
 double DetectorLevelDb(const CPeakHoldDetector& d) noexcept {

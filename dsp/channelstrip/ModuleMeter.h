@@ -23,6 +23,8 @@ struct ModuleMeter {
     meter.Process(x, x, selector);
     readout.Process(meter.referenceGain * meter.envelopeReadout);
   }
+  // Feed for each of x[0], x[stride], ... (frames of them), bit for bit, a run at a time.
+  void FeedBlock(const double* x, int frames, int stride, int32_t selector) noexcept;
 };
 
 // The read-out envelope in dB (1 - envelope for an inverted detector); -inf for silence.

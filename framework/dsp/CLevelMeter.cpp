@@ -105,3 +105,116 @@ bool CLevelMeter::ClearNonFiniteState() noexcept {
   fastVu.Clear();
   return true;
 }
+
+void CLevelMeter::ProcessChannel(const double* x, int frames, int stride, int32_t selector,
+                                 double* envelopes) noexcept {
+  const bool first = selector == kLeft || selector == kMid;
+  if ((!first && selector != kRight && selector != kSide) || leftDelay.length || rightDelay.length) {
+    for (int i = 0; i < frames; ++i) {
+      Process(x[i * stride], x[i * stride], selector);
+      envelopes[i] = envelope;
+    }
+    return;
+  }
+  // First the levels (into envelopes[]), each mode in a loop of its own.
+  double peak = samplePeak;
+  auto levels = [&](auto&& levelOf) {
+    for (int i = 0; i < frames; ++i) {
+      const double v = x[i * stride];
+      peak = std::fmax(peak, std::fabs(v));
+      envelopes[i] = levelOf(v);
+    }
+  };
+  // The other channel, silenced, adds 0 * 0 to the power.
+  auto selected = [&](double v, double& a, double& b) {
+    a = first ? v : 0.0;
+    b = first ? 0.0 : v;
+  };
+  switch (mode) {
+    case kRms:
+      levels([&](double v) {
+        double a, b;
+        selected(v, a, b);
+        power.Process(a, b);
+        return std::sqrt(power.blockValue);
+      });
+      break;
+    case kStereoRms:
+      levels([&](double v) {
+        power.Process(v, v);
+        return std::sqrt(power.blockValue);
+      });
+      break;
+    case kLoudness:
+    case kLoudnessLong: {
+      CPrewarpedBiquad s1 = first ? leftStage1 : rightStage1, s2 = first ? leftStage2 : rightStage2;
+      double level = loudnessLevel;
+      levels([&](double v) {
+        double a, b;
+        selected(s2.ProcessSample(s1.ProcessSample(v)), a, b);
+        power.Process(a, b);
+        if (power.counter == 0 && power.blockValue > 0) {
+          const double loudness = std::log(power.blockValue) * 4.342944819 - 0.691;
+          power.readout[2] = loudness;
+          level = std::pow(10.0, loudness / 20);
+        }
+        return level;
+      });
+      (first ? leftStage1 : rightStage1) = s1;
+      (first ? leftStage2 : rightStage2) = s2;
+      loudnessLevel = level;
+      break;
+    }
+    case kVu:
+    case kFastVu: {
+      CVuBallistics needle = mode == kVu ? vu : fastVu;
+      levels([&](double v) {
+        needle.Process(v, v);
+        return needle.Level();
+      });
+      (mode == kVu ? vu : fastVu) = needle;
+      break;
+    }
+    case kAverage:
+      levels([&](double v) {
+        average.Process(v, v);
+        return average.blockValue * std::numbers::pi / 2;
+      });
+      break;
+    case kPeak:
+      levels([](double v) { return std::fmax(std::fabs(v), 0.0); });
+      break;
+    default:
+      levels([](double) { return 0.0; });
+      break;
+  }
+  samplePeak = peak;
+  // Then the ballistics over them, as Process runs them.
+  double env = envelope, high = maximum, low = minimum;
+  int32_t state = holdState, counter = holdCounter;
+  for (int i = 0; i < frames; ++i) {
+    const double level = envelopes[i];
+    if (level > env) {
+      state = kIdle;
+      env = (env - level) * attack + level;
+    } else {
+      if (state == kIdle) {
+        state = kHold;
+        counter = 0;
+      }
+      if (state == kHold && ++counter > holdLength) state = kRelease;
+      if (state == kRelease) env = (env - level) * release + level;
+    }
+    if (env > high) {
+      low = high;
+      high = env;
+    }
+    if (env < low) low = env;
+    envelopes[i] = env;
+  }
+  envelope = envelopeReadout = env;
+  maximum = maximumReadout = high;
+  minimum = minimumReadout = low;
+  holdState = state;
+  holdCounter = counter;
+}

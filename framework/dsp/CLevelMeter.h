@@ -64,6 +64,11 @@ struct CLevelMeter {
   bool ClearNonFiniteState() noexcept;
   // One sample pair; the selector picks a channel (1 or 3 the first, 2 or 4 the second).
   [[gnu::always_inline]] void Process(double a, double b, int32_t selector) noexcept;
+  // One channel's samples x[0], x[stride], ... (frames of them), each as Process(v, v, selector)
+  // takes it, and the envelope after each into envelopes[]: the read-outs the same bit for bit,
+  // at a fraction of the cost (the state in locals, no mode switch per sample, no work for the
+  // channel the selector leaves silent).
+  void ProcessChannel(const double* x, int frames, int stride, int32_t selector, double* envelopes) noexcept;
 };
 
 // Inline: owners feed several meters side by side, and their recursions overlap only so.

@@ -22,6 +22,12 @@ struct CPeakHoldDetector {
   void Setup(double attackS, double holdS, double releaseS, double fs, double base) noexcept;
   // One sample; returns Output().
   double Process(double x) noexcept;
+  // Process for each of x[0 .. n), on a copy held in registers.
+  void ProcessBlock(const double* x, int n) noexcept {
+    CPeakHoldDetector d = *this;
+    for (int i = 0; i < n; ++i) d.Process(x[i]);
+    *this = d;
+  }
   // What a display shows: the envelope, or in the inverted mode the gain factor it stands for.
   double Output() const noexcept { return inverted == 1 ? 1 - envelope : envelope; }
 };

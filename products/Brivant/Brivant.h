@@ -281,6 +281,7 @@ class Brivant : public IFxWrapper, public IFxPathes, public IFxPresetmanager, pu
     bool externalKey = false;  // a dynamics module listens to the side-chain inputs
     bool bypass = false;
     bool analog = false, saturation = false, clip = false, gainDisplay = false;
+    bool outputMeters = false;  // the meter section shows Out (else In, or Gr)
     int32_t monitorPlacement = 0;
     bool monitorInPlace = false;
     bool phaseInvert[2] = {};

@@ -51,6 +51,7 @@ void Brivant::PrepareChain(int chainOutputs) noexcept {
   chain.saturation = mirror[kSat_offon] != 0;
   chain.clip = mirror[kClipOffOn] == 1;
   chain.gainDisplay = mirror[kMeterDisplayMode] == 1;
+  chain.outputMeters = mirror[kMeterDisplayMode] == 2;
   chain.monitorPlacement = HeardPlacement(mirror[kMonitorMode0], chainOutputs);
   chain.monitorInPlace = mirror[kMonitorMode1] == 1;
   chain.phaseInvert[0] = mirror[kPhase0Invert] != 0;
@@ -127,16 +128,14 @@ void Brivant::RunModuleChain(const double* const* in, double* const* out, int n,
 }
 
 void Brivant::FeedMainMeters(int frames) noexcept {
-  // The meters run at the host's rate: every factor-th processed sample (a piece holds a whole
-  // number of host samples), so their windows and their cost do not grow with the factor. The
-  // four are fed side by side, so that their recursions overlap.
-  const auto& x = piece.meterIn;
-  for (int i = 0; i < frames; i += factor) {
-    mainMeter[0].Feed(x[0][i], 1);
-    mainMeter[1].Feed(x[1][i], 2);
-    mainMeter[2].Feed(x[2][i], 1);
-    mainMeter[3].Feed(x[3][i], 2);
-  }
+  // Only the pair the meter section shows is fed, none in the Gr display. The meters run at the
+  // host's rate: every factor-th processed sample (a piece holds a whole number of host
+  // samples), so their windows and their cost do not grow with the factor.
+  if (chain.gainDisplay) return;
+  const int first = chain.outputMeters ? 2 : 0;
+  const int hostFrames = (frames + factor - 1) / factor;
+  mainMeter[first].FeedBlock(piece.meterIn[first], hostFrames, factor, 1);
+  mainMeter[first + 1].FeedBlock(piece.meterIn[first + 1], hostFrames, factor, 2);
 }
 
 void Brivant::ProcessPiece(int n) noexcept {

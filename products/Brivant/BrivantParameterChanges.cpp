@@ -125,6 +125,13 @@ void Brivant::ApplyGlobalChange(int index, bool gesture, bool keepOthers) {
       gainDetector[kClipDetector].envelope = gainDetector[kClipDetector].maximum = 0;
       gainDetector[kClipDetector].holdCounter = 0;
       return;
+    case kMeterDisplayMode:
+      // Only the pair shown is fed: the one shown now starts from rest, not from what it held
+      // when it was last shown.
+      if (!PollParameterChange(mirror[index], index)) return;
+      if (mirror[index] != 1)
+        for (int m = mirror[index] == 2 ? 2 : 0, end = m + 2; m < end; ++m) mainMeter[m].Reset();
+      return;
     case kMeterMode:
       if (!PollParameterChange(mirror[index], index)) return;
       for (ModuleMeter& meter : mainMeter) meter.Setup(static_cast<int32_t>(mirror[index]), hostRate);

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,42 @@ TEST(ModuleMeter, ReadingsOfASineInEachMode) {
     ModuleMeter m;
     ASSERT_TRUE(m.Setup(c.mode, kFs));
     EXPECT_NEAR(FeedSine(m, 0.5, 4, 1), c.expectedDb, c.tolerance) << "mode " << c.mode;
+  }
+}
+
+// A run fed at once reads what the same samples fed one by one read, bit for bit, in every mode,
+// for either channel, taking every sample or every fourth (the meters at the host's rate).
+TEST(ModuleMeter, RunFedAtOnceReadsAsSampleBySample) {
+  std::vector<double> x(int(0.5 * kFs) * 4);
+  uint32_t seed = 7;
+  for (size_t n = 0; n < x.size(); ++n) {
+    seed = seed * 1664525u + 1013904223u;
+    // A sine whose level steps every 0.1 s, in noise: the envelopes rise, hold and fall.
+    const double level = (n / 4800) % 2 ? 0.05 : 0.7;
+    x[n] = level * std::sin(2 * std::numbers::pi * 440 * n / kFs) + (int(seed >> 9) - (1 << 22)) / double(1 << 26);
+  }
+  for (int mode : {ModuleMeter::kPeak, ModuleMeter::kRms, ModuleMeter::kEbuMomentary, ModuleMeter::kEbuShortTerm,
+                   ModuleMeter::kVu}) {
+    for (int stride : {1, 4}) {
+      for (int selector : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << "mode " << mode << " stride " << stride << " selector " << selector);
+        ModuleMeter one, run;
+        ASSERT_TRUE(one.Setup(mode, kFs));
+        ASSERT_TRUE(run.Setup(mode, kFs));
+        const int frames = int(x.size()) / stride;
+        for (int n = 0; n < frames; ++n) one.Feed(x[size_t(n * stride)], selector);
+        // Runs of uneven lengths, one longer than the meter's own runs.
+        for (int start = 0, length = 1; start < frames; start += length, length = length * 3 % 1000 + 1)
+          run.FeedBlock(x.data() + start * stride, std::min(length, frames - start), stride, selector);
+        EXPECT_EQ(run.meter.envelopeReadout, one.meter.envelopeReadout);
+        EXPECT_EQ(run.meter.maximumReadout, one.meter.maximumReadout);
+        EXPECT_EQ(run.meter.samplePeak, one.meter.samplePeak);
+        EXPECT_EQ(run.readout.envelope, one.readout.envelope);
+        EXPECT_EQ(run.readout.maximum, one.readout.maximum);
+        EXPECT_EQ(run.readout.state, one.readout.state);
+        EXPECT_GT(one.meter.maximumReadout, 0);
+      }
+    }
   }
 }
 

@@ -90,6 +90,30 @@ TEST_F(BrivantMeters, GainReductionDisplayAndModuleMeters) {
   EXPECT_NEAR(r.gainReductionMeter[0], 0.4, 1e-9);
 }
 
+// The In and Out displays read the pair they name (Out here 12 dB under In); the pair shown
+// after a switch starts from what is played from then on, not from what it held before.
+TEST_F(BrivantMeters, InAndOutDisplaysReadTheirOwnPair) {
+  BrivantPtr plugin = MakeAt(48000, 512);
+  Set(*plugin, kMeterMode, 0);  // PEAK
+  Set(*plugin, kOutVolumeL, -12);
+  Set(*plugin, kOutVolumeR, -12);
+  const std::vector<double> loud = Tone(4800, 1000, 0.5), quiet = Tone(4800, 1000, 0.25);
+  auto maximumDb = [&](const std::vector<double>& x) {
+    RunBlocks(*plugin, {x, x}, 2, 512);
+    const BrivantMeterReadings r = Fetched(*plugin);
+    EXPECT_NEAR(r.maximumDb[0], r.maximumDb[1], 1e-9);
+    return r.maximumDb[0];
+  };
+  const double in = maximumDb(loud);
+  EXPECT_NEAR(in, -6.02, 0.05);
+  Set(*plugin, kMeterDisplayMode, 2);
+  EXPECT_NEAR(maximumDb(quiet), -12.04 - 12, 0.05);
+  Set(*plugin, kMeterDisplayMode, 0);
+  EXPECT_NEAR(maximumDb(quiet), -12.04, 0.05);
+  Set(*plugin, kMeterDisplayMode, 2);
+  EXPECT_NEAR(maximumDb(loud), in - 12, 0.05);
+}
+
 // Bypassed, the needles and lamps rest and the labels are blank; the clip LED keeps its state.
 TEST_F(BrivantMeters, BypassRestsTheMeters) {
   BrivantPtr plugin = MakeAt(44100, 512);
