@@ -1,8 +1,9 @@
 #pragma once
 // Keeps the chain's timing by a look-ahead limiter's delay: while a soloed module leaves the
 // limiter out, the chain input and the side chain wait as long as the limiter would have delayed
-// them; while it runs, the side chain waits as long as the limiter delays the audio, so that a
-// module after it is keyed in step with what it hears. Length 0 passes.
+// them; while it runs, what does not pass through it waits as long (the side chain, so that a
+// module after it is keyed in step with what it hears, and a monitored key taken before it).
+// Length 0 passes.
 #include "framework/dsp/CSampleRing.h"
 
 struct SoloDelay {
@@ -25,5 +26,9 @@ struct SoloDelay {
   void ProcessSide(double* sideL, double* sideR, int frames) noexcept {
     sideLeft.ProcessBlock(sideL, frames);
     sideRight.ProcessBlock(sideR, frames);
+  }
+  void ProcessInput(double* left, double* right, int frames) noexcept {
+    inputLeft.ProcessBlock(left, frames);
+    inputRight.ProcessBlock(right, frames);
   }
 };

@@ -214,7 +214,7 @@ class Brivant : public IFxWrapper, public IFxPathes, public IFxPresetmanager, pu
   LiteLoudnessMatcher levelMatch{8.685889638065037};  // the level difference in dB: 20 / ln 10
   CSampleRing bypassRing[2];
   int alignedDelay = -1;  // what the matcher's and the bypass rings' delay were set to
-  SoloDelay soloDelay[2];  // Limit1's and Limit2's, soloed out or (the side chain alone) running
+  SoloDelay soloDelay[2];  // Limit1's and Limit2's, soloed out or (what bypasses it) running
   LinkedParameterPair links[brivant::kDynamicsKinds][brivant::kMaxLinks];
   int linkCount[brivant::kDynamicsKinds] = {};
 

@@ -348,8 +348,10 @@ void Brivant::RunLimiterModule(int index, int n) noexcept {
     return;
   }
   PieceBuffers& w = piece;
-  // The modules after the limiter hear the audio its look-ahead later, and the key with it.
+  // The modules after the limiter hear the audio its look-ahead later, and the key with it; a
+  // monitored key taken before it leaves as late as the audio.
   if (chain.externalKey) soloDelay[index].ProcessSide(w.sideA, w.sideB, n);
+  if (monitorTaken) soloDelay[index].ProcessInput(w.monitor[0], w.monitor[1], n);
   const int32_t placement = chain.placement[solo];
   CStripLimiter& lim = limiter[index];
   double* gainTrace = chain.gainDisplay ? w.gainTrace[kDynLimit1 + index] : nullptr;

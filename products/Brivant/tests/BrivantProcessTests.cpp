@@ -245,6 +245,29 @@ TEST_F(BrivantProcess, AKeyedModuleActsInStepWithItsKeyAfterALimiter) {
   }
 }
 
+// Comp1's side-chain monitor, keyed by the chain or by the side-chain inputs, leaves at the
+// reported latency with Limit1 after Comp1 or before it.
+TEST_F(BrivantProcess, TheSideChainMonitorLeavesAtTheReportedLatency) {
+  for (bool external : {false, true}) {
+    for (bool limiterFirst : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "external " << external << " limiter first " << limiterFirst);
+      BrivantPtr plugin = MakeAt(48000, 512);
+      Set(*plugin, kComp0_SCMode, external);
+      Set(*plugin, kComp0_SCMonitor, 1);
+      Set(*plugin, kComp0_offon, 1);
+      if (limiterFirst) Set(*plugin, kRoutingPos0 + 1, kLimit1);
+      Set(*plugin, kLimit0_offon, 1);
+      const int latency = plugin->latencySamples;
+      const size_t at = 300, n = at + size_t(latency) + 512;
+      const std::vector<double> impulse = Impulse(n, at, 0.25), silence(n, 0.0);
+      const Channels out = external ? RunBlocks(*plugin, {silence, silence, impulse, impulse}, 2, 512)
+                                    : RunBlocks(*plugin, {impulse, impulse}, 2, 512);
+      EXPECT_EQ(PeakIndex(out[0]), at + size_t(latency));
+      EXPECT_EQ(PeakIndex(out[1]), at + size_t(latency));
+    }
+  }
+}
+
 // Blocks of 1 to 4096 frames, longer ones than the host announced too, give what one long
 // block gives, also with the noise stage and the saturation drawing random numbers.
 TEST_F(BrivantProcess, BlockLengthsDoNotChangeTheOutput) {
