@@ -43,13 +43,9 @@ struct Editor {
 
 void BM_QuietTick(benchmark::State& state) {
   Editor editor;
-  IBounds area;
   editor.graphics->PaintControls(IBounds(0, 0, kWidth, kHeight));
   editor.graphics->PaintControls(IBounds(0, 0, kWidth, kHeight));
-  for (auto _ : state) {
-    area = IBounds();
-    benchmark::DoNotOptimize(editor.graphics->CollectDirtyBounds(&area));
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(editor.graphics->CollectDirtyRects());
 }
 BENCHMARK(BM_QuietTick);
 

@@ -76,8 +76,7 @@ void BM_HalvoraWholeRepaint(benchmark::State& state) {
   IGraphics& g = *e.fx->editor;
   for (auto _ : state) {
     g.RefreshAllControls(false);
-    IBounds area;
-    g.CollectDirtyBounds(&area);
+    g.CollectDirtyRects();
     g.PaintControls(IBounds(0, 0, g.width, g.height));
   }
 }

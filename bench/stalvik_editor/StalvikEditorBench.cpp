@@ -44,6 +44,7 @@ void BM_StalvikMeterTick(benchmark::State& state) {
   IGraphics* g = editor.plug->editor;
   int n = 0;
   double pixels = 0;
+  double areas = 0;
   for (auto _ : state) {
     StalvikMeterReadings r;
     r.vuNeedle = (n % 50) / 50.0;
@@ -53,13 +54,15 @@ void BM_StalvikMeterTick(benchmark::State& state) {
     ++n;
     editor.plug->meterHandover.Publish(r);
     editor.plug->GuiRefreshTick(nullptr);
-    IBounds area;
-    if (g->CollectDirtyBounds(&area)) {
-      g->PaintControls(area);
-      pixels = double(area.Width()) * area.Height();
+    if (g->CollectDirtyRects()) {
+      g->PaintDirtyRects();
+      pixels = 0;
+      for (const platform::Rect& r : g->DirtyRects()) pixels += double(r.Width()) * r.Height();
+      areas = double(g->DirtyRects().size());
     }
   }
   state.counters["repainted pixels"] = pixels;
+  state.counters["repainted areas"] = areas;
 }
 BENCHMARK(BM_StalvikMeterTick)->Unit(benchmark::kMicrosecond);
 

@@ -111,6 +111,7 @@ void BM_VarduneMeterTick(benchmark::State& state) {
   IGraphics* g = display.plug->editor;
   int n = 0;
   double pixels = 0;
+  double areas = 0;
   for (auto _ : state) {
     // Readings that move every meter: the display's own repaint is left out (the benchmark above).
     Vardune::MeterReadings r;
@@ -126,13 +127,15 @@ void BM_VarduneMeterTick(benchmark::State& state) {
     display.plug->meterHandover.Publish(r);
     display.plug->GuiRefreshTick(nullptr);
     display.scope->needsRedraw = false;
-    IBounds area;
-    if (g->CollectDirtyBounds(&area)) {
-      g->PaintControls(area);
-      pixels = double(area.Width()) * area.Height();
+    if (g->CollectDirtyRects()) {
+      g->PaintDirtyRects();
+      pixels = 0;
+      for (const platform::Rect& r : g->DirtyRects()) pixels += double(r.Width()) * r.Height();
+      areas = double(g->DirtyRects().size());
     }
   }
   state.counters["repainted pixels"] = pixels;
+  state.counters["repainted areas"] = areas;
 }
 BENCHMARK(BM_VarduneMeterTick)->Unit(benchmark::kMicrosecond);
 

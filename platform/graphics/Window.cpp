@@ -2,6 +2,7 @@
 
 #include <pixman.h>
 
+#include "platform/graphics/DirtyRects.h"
 #include "platform/graphics/RasterDraw.h"
 #include "platform/graphics/WindowBackend.h"
 #include "platform/graphics/WindowSystem.h"
@@ -91,22 +92,32 @@ Rect Window::UpdateRect() const {
 }
 
 void Window::Update() {
-  const Rect area = UpdateRect();
-  if (area.IsEmpty()) return;
+  if (!pixman_region32_not_empty(&mInvalid->region)) return;
+  // The region comes in bands, a rectangle cut where another one starts or ends: the pieces of one
+  // area touch and merge into it again.
+  DirtyRects parts;
+  int count = 0;
+  const pixman_box32_t* boxes = pixman_region32_rectangles(&mInvalid->region, &count);
+  for (int i = 0; i < count; ++i) parts.Add({boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2});
   pixman_region32_clear(&mInvalid->region);
   WindowMessage paint;
   paint.type = WindowMsg::Paint;
-  paint.update = area;
+  paint.update = parts.Bounds();
+  paint.updateRects = parts.Rects();
   Send(paint);
 }
 
-bool Window::Present(const RasterBitmap& drawing, const Rect& area) {
-  const Rect r = area.Intersection(ClientRect());
-  if (r.IsEmpty()) return false;
-  const bool copied = RasterBlit(mBitmap.get(), &drawing, r.left, r.top, r.left, r.top, r.Width(), r.Height(), 1.0f,
-                                 kRasterCopy);
-  if (copied) CurrentWindowBackend().Presented(*this, r);
-  return copied;
+bool Window::Present(const RasterBitmap& drawing, std::span<const Rect> areas) {
+  mShown.clear();
+  for (const Rect& area : areas) {
+    const Rect r = area.Intersection(ClientRect());
+    if (!r.IsEmpty() && RasterBlit(mBitmap.get(), &drawing, r.left, r.top, r.left, r.top, r.Width(), r.Height(), 1.0f,
+                                   kRasterCopy))
+      mShown.push_back(r);
+  }
+  if (mShown.empty()) return false;
+  CurrentWindowBackend().Presented(*this, mShown);
+  return true;
 }
 
 void Window::SetOpacity(int alpha) noexcept {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -55,18 +56,21 @@ public:
   bool HasTimer(int id) const noexcept { return mTimers.count(id) != 0; }
   unsigned TimerPeriod(int id) const noexcept;
 
-  // Update region. Update sends Paint at once when any of it is invalid; otherwise the system
-  // paints invalid windows when it runs its queue (see RunPendingMessages).
+  // Update region. Update sends Paint at once when any of it is invalid, with its parts apart
+  // (DirtyRects); otherwise the system paints invalid windows when it runs its queue (see
+  // RunPendingMessages).
   void Invalidate(const Rect& area);
   void InvalidateAll() { Invalidate(ClientRect()); }
   void Validate(const Rect& area);
   Rect UpdateRect() const;  // bounding box of the invalid area; empty when all valid
   void Update();
 
-  // What the window shows. Present copies an area of a drawing into it at the same place.
+  // What the window shows. Present copies areas of a drawing into it at the same place, then the
+  // back end shows them together; false when none lay in the window.
   RasterBitmap& Bitmap() noexcept { return *mBitmap; }
   const RasterBitmap& Bitmap() const noexcept { return *mBitmap; }
-  bool Present(const RasterBitmap& drawing, const Rect& area);
+  bool Present(const RasterBitmap& drawing, std::span<const Rect> areas);
+  bool Present(const RasterBitmap& drawing, const Rect& area) { return Present(drawing, std::span(&area, 1)); }
 
   void AcceptFiles(bool accept) noexcept { mAcceptsFiles = accept; }
   bool AcceptsFiles() const noexcept { return mAcceptsFiles; }
@@ -94,6 +98,7 @@ private:
   MessageProc mProc = nullptr;
   std::map<int, Timer> mTimers;
   std::unique_ptr<Region> mInvalid;
+  std::vector<Rect> mShown;  // Present's, kept between calls
   std::unique_ptr<RasterMemBitmap> mBitmap;
   bool mAcceptsFiles = false;
   int mOpacity = 255;

@@ -5,6 +5,7 @@
 // installed until another is set; a display back end feeds its events through WindowInput.h.
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "platform/graphics/Dialogs.h"
@@ -23,8 +24,8 @@ public:
 
   virtual void WindowCreated(Window&) {}
   virtual void WindowDestroyed(Window&) {}
-  // An area of the window's bitmap changed and may be shown.
-  virtual void Presented(Window&, const Rect&) {}
+  // Areas of the window's bitmap changed and may be shown.
+  virtual void Presented(Window&, std::span<const Rect>) {}
   // The window's size changed (its bitmap is new and cleared).
   virtual void WindowResized(Window&) {}
   virtual void OpacityChanged(Window&) {}

@@ -1,6 +1,7 @@
 #pragma once
 // Messages that the window system delivers to a window's message procedure.
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "platform/graphics/Rect.h"
@@ -13,7 +14,7 @@ enum class WindowMsg {
   Create,       // first message, after the window has its user data
   Destroy,      // last message; children have had theirs
   Close,        // a request to close
-  Paint,        // update holds the area to draw; the area is valid again once this is sent
+  Paint,        // updateRects hold the areas to draw, apart, update their bounding box; valid again once sent
   Timer,        // timerId
   MouseMove,
   ButtonDown,   // button
@@ -55,6 +56,7 @@ struct WindowMessage {
   char32_t character = 0;
   int timerId = 0;
   Rect update;
+  std::span<const Rect> updateRects;  // for the message's own time
   std::string_view path;
   EntryEvent entryEvent = EntryEvent::Key;
   int controlId = 0;

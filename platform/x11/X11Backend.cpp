@@ -377,14 +377,19 @@ void X11Backend::Put(XWindowId target, uint32_t gc, const RasterBitmap& bitmap, 
   }
 }
 
-void X11Backend::Presented(Window& window, const Rect& area) {
+void X11Backend::Presented(Window& window, std::span<const Rect> areas) {
   Window* root = window.Root();
   Surface* s = SurfaceOf(*root);
   if (!s) return;
   const Rect from = window.ScreenRect(), to = root->ScreenRect();
-  const Rect r = area.Offset(from.left - to.left, from.top - to.top).Intersection(root->ClientRect());
-  Compose(*s, r);
-  if (s->buffer) Put(s->id, s->gc, *s->buffer, r, s);
+  auto onRoot = [&](const Rect& area) {
+    return area.Offset(from.left - to.left, from.top - to.top).Intersection(root->ClientRect());
+  };
+  // All areas go into the buffer first: composing waits for the server to finish reading the
+  // previous put, which would otherwise be once per area.
+  for (const Rect& area : areas) Compose(*s, onRoot(area));
+  if (s->buffer)
+    for (const Rect& area : areas) Put(s->id, s->gc, *s->buffer, onRoot(area), s);
   xcb_flush(mConn);
 }
 

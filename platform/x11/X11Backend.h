@@ -54,7 +54,7 @@ public:
   void Sync();
 
   void WindowDestroyed(Window&) override;
-  void Presented(Window&, const Rect&) override;
+  void Presented(Window&, std::span<const Rect>) override;
   void WindowResized(Window&) override;
   void TooltipChanged(Tooltip&) override;
   void CursorChanged(CursorShape, bool visible) override;

@@ -290,15 +290,18 @@ void IGraphics::OpenParameterEntry(IControl* control, IParamValue* param, const 
 
 // ---- redraw cycle
 
-bool IGraphics::CollectDirtyBounds(IBounds* area) {
+bool IGraphics::CollectDirtyRects() {
   ApplyHandedOverValues();
   ApplyMarkedParameters();
-  if (plug) plug->GuiRefreshTick(area);
+  mDirty.Clear();
+  IBounds added;
+  if (plug) plug->GuiRefreshTick(&added);
+  mDirty.Add(added.ToRect());
   bool dirty = false;
   for (int i = 0; i < mControls.Count(); ++i) {
     IControl* control = GetControl(i);
     if (!control->NeedsRedraw()) continue;
-    *area = IBounds::Union(*area, control->drawBounds);
+    mDirty.Add(control->drawBounds.ToRect());
     dirty = true;
   }
   if (dirty) {
@@ -321,7 +324,7 @@ bool Touches(const IBounds& b, const IBounds& area) {
 
 }  // namespace
 
-bool IGraphics::PaintControls(const IBounds& area) {
+bool IGraphics::PaintControls(std::span<const platform::Rect> areas) {
   const int count = mControls.Count();
   if (count == 0) return true;
   // Each control draws whole, but only the area being painted changes: outside it a control
@@ -331,16 +334,20 @@ bool IGraphics::PaintControls(const IBounds& area) {
     if (mDrawBitmap) mDrawBitmap->SetClip(b.ToRect());
   };
   if (paintAllInArea) {
-    drawArea = area;
-    clipTo(drawArea);
-    for (int i = 0; i < count; ++i) {
-      IControl* control = GetControl(i);
-      if (control->paintSkipped) continue;
-      if (!control->hidden && !control->drawBounds.IsEmpty() &&
-          !IBounds::Intersect(area, control->drawBounds).IsEmpty())
-        control->Paint(this);
-      control->TakeRedrawFlag();
+    for (const platform::Rect& r : areas) {
+      const IBounds area = IBounds::FromRect(r);
+      drawArea = area;
+      clipTo(drawArea);
+      for (int i = 0; i < count; ++i) {
+        IControl* control = GetControl(i);
+        if (!control->paintSkipped && !control->hidden && !control->drawBounds.IsEmpty() &&
+            !IBounds::Intersect(area, control->drawBounds).IsEmpty())
+          control->Paint(this);
+      }
     }
+    // Once, after every area: a change a control left pending is drawn on the next tick.
+    for (int i = 0; i < count; ++i)
+      if (!GetControl(i)->paintSkipped) GetControl(i)->TakeRedrawFlag();
   } else if (GetControl(0)->NeedsRedraw()) {
     drawArea = GetControl(0)->drawBounds;
     clipTo(drawArea);
@@ -365,7 +372,7 @@ bool IGraphics::PaintControls(const IBounds& area) {
     }
   }
   if (mDrawBitmap) mDrawBitmap->ClearClip();
-  return PresentToScreen(area);
+  return PresentToScreen(areas);
 }
 
 // ---- input

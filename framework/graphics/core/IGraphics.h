@@ -21,6 +21,7 @@
 // between the two.
 #include <atomic>
 #include <memory>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -36,6 +37,7 @@
 #include "framework/graphics/core/IMouseKeys.h"
 #include "framework/graphics/core/ISkinImage.h"
 #include "platform/aax/AAX_IViewContainer.h"
+#include "platform/graphics/DirtyRects.h"
 #include "platform/graphics/RasterBitmap.h"
 #include "platform/os/Thread.h"
 
@@ -61,8 +63,9 @@ class IGraphics {
   // window's). All of them are for the editor thread: the one that made the editor, then the
   // one that opened its window (the host's UI thread). The dialogs and menus are modal: they
   // return when the user is done, the window's messages running meanwhile.
-  // Copies the area from the drawing bitmap to the window; the end of PaintControls.
-  virtual bool PresentToScreen(const IBounds& area) = 0;
+  // Copies the areas from the drawing bitmap to the window, shown together; the end of
+  // PaintControls.
+  virtual bool PresentToScreen(std::span<const platform::Rect> areas) = 0;
   // Fits bounds to the text in the style (PaintText's measuring); false without a font.
   virtual bool MeasureText(IFontStyle* style, const char* text, IBounds* bounds);
   // The raster fonts made so far, each when first measured or drawn with.
@@ -228,10 +231,18 @@ class IGraphics {
   void OpenParameterEntry(IControl* control, IParamValue* param, const IBounds& bounds);
 
   // Redraw cycle, the window's timer on the editor thread: what other threads left is applied,
-  // then the plug-in's GuiRefreshTick runs; true when something must be repainted, the area the
-  // union of it. PaintControls paints the controls in the area and presents it.
-  bool CollectDirtyBounds(IBounds* area);
-  bool PaintControls(const IBounds& area);
+  // then the plug-in's GuiRefreshTick runs; true when something must be repainted: DirtyRects
+  // then holds the dirty controls' bounds (and what the refresh tick added), apart unless they
+  // overlap or nearly touch (platform::DirtyRects). PaintControls paints the controls in each
+  // area and presents them all.
+  bool CollectDirtyRects();
+  std::span<const platform::Rect> DirtyRects() const noexcept { return mDirty.Rects(); }
+  bool PaintControls(std::span<const platform::Rect> areas);
+  bool PaintControls(const IBounds& area) {
+    const platform::Rect r = area.ToRect();
+    return PaintControls(std::span(&r, 1));
+  }
+  bool PaintDirtyRects() { return PaintControls(mDirty.Rects()); }
 
   // Input routing, in editor pixels, from the window's messages. A press on a bound control
   // begins the parameter's edit (BeginParameterEdit) before the control sees it, its release
@@ -320,6 +331,7 @@ class IGraphics {
   PointerList mControls;
   std::unique_ptr<platform::RasterBitmap> mDrawBitmap;
   std::vector<platform::Rect> mRects;  // FillBoundsList's, kept between paints
+  platform::DirtyRects mDirty;
   std::unique_ptr<platform::RasterBitmap> mRotationScratch;  // PaintRotatedMask's, remade for a new size
   bool mRescaling = false;
   int mQuietTicks = 0;

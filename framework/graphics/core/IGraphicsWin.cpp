@@ -44,8 +44,8 @@ bool IGraphicsWin::IsWindowOpen() { return mWindow != nullptr; }
 const char* IGraphicsWin::GetBackendName() { return "Windows GDI"; }
 platform::Window* IGraphicsWin::GetWindowHandle() { return mWindow; }
 
-bool IGraphicsWin::PresentToScreen(const IBounds& area) {
-  if (mWindow && DrawBitmap()) mWindow->Present(*DrawBitmap(), area.ToRect());
+bool IGraphicsWin::PresentToScreen(std::span<const platform::Rect> areas) {
+  if (mWindow && DrawBitmap()) mWindow->Present(*DrawBitmap(), areas);
   return true;
 }
 
@@ -160,7 +160,7 @@ intptr_t IGraphicsWin::HandleMessage(platform::Window& window, const platform::W
     case WindowMsg::FocusOut:
       return 0;
     case WindowMsg::Paint:
-      if (!message.update.IsEmpty()) PaintControls(IBounds::FromRect(message.update));
+      if (!message.updateRects.empty()) PaintControls(message.updateRects);
       return 0;
     case WindowMsg::Close:
       CloseWindow();
@@ -280,9 +280,8 @@ void IGraphicsWin::TimerTick() {
       mEntryState = kEntryIdle;
     return;
   }
-  IBounds area{};
-  if (!CollectDirtyBounds(&area) || !mWindow) return;  // the refresh tick may close the window
-  mWindow->Invalidate(area.ToRect());
+  if (!CollectDirtyRects() || !mWindow) return;  // the refresh tick may close the window
+  for (const platform::Rect& area : DirtyRects()) mWindow->Invalidate(area);
   if (mEntry) {
     // The open field is not painted over.
     mWindow->Validate(mEntryControl->drawBounds.ToRect());

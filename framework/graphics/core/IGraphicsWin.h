@@ -28,7 +28,7 @@ class IGraphicsWin : public IGraphics {
   IGraphicsWin(IFxBase* plug, int width, int height, int frameRate);
   ~IGraphicsWin() override;
 
-  bool PresentToScreen(const IBounds& area) override;
+  bool PresentToScreen(std::span<const platform::Rect> areas) override;
   void CancelTextEntry() override;
   bool Resize(int width, int height, int keepControls) override;
   bool IsWindowOpen() override;

@@ -62,6 +62,71 @@ TEST_F(RedrawTest, OnlyControlsInTheDirtyAreaArePainted) {
   EXPECT_EQ(knob->paints, knobPaints);  // outside the area all along
 }
 
+// Marks a pixel of the drawing and of the window, so a test sees whether either was painted again.
+void Mark(platform::RasterBitmap& bitmap, int x, int y) {
+  bitmap.Row(y)[x] = 0xff123456u;
+  bitmap.MarkDirty();
+}
+
+// Controls far apart repaint as two areas: what lies between them is neither drawn nor shown
+// again, in the drawing or on the window.
+TEST_F(RedrawTest, ControlsFarApartRepaintOnlyTheirOwnAreas) {
+  Ticks(2);
+  const int before[] = {knob->paints, mode->paints, freq->paints, pad->paints, greyed->paints};
+  const struct {
+    int x, y;
+  } between[] = {{105, 30}, {80, 30}, {130, 30}, {55, 30}, {100, 70}};
+  for (const auto& p : between) {
+    Mark(*editor->DrawBitmap(), p.x, p.y);
+    Mark(window->Bitmap(), p.x, p.y);
+  }
+  Mark(window->Bitmap(), 40, 40);  // inside the knob: shown again
+  knob->RefreshValue(false);
+  pad->RefreshValue(false);
+  Ticks(1);
+  EXPECT_EQ(knob->paints, before[0] + 1);
+  EXPECT_EQ(mode->paints, before[1]);
+  EXPECT_EQ(freq->paints, before[2]);
+  EXPECT_EQ(pad->paints, before[3] + 1);
+  EXPECT_EQ(greyed->paints, before[4] + 1);  // inside the knob's area
+  for (const auto& p : between) {
+    EXPECT_EQ(editor->DrawBitmap()->Pixel(p.x, p.y), 0xff123456u) << p.x << "," << p.y;
+    EXPECT_EQ(window->Bitmap().Pixel(p.x, p.y), 0xff123456u) << p.x << "," << p.y;
+  }
+  EXPECT_EQ(window->Bitmap().Pixel(40, 40), editor->DrawBitmap()->Pixel(40, 40));
+  EXPECT_NE(window->Bitmap().Pixel(40, 40), 0xff123456u);
+}
+
+// Overlapping dirty controls repaint as one area, each control under it drawn once; a full
+// repaint of the window still draws every control and shows the whole drawing.
+TEST_F(RedrawTest, OverlappingAreasPaintOnceAndAFullRepaintPaintsAll) {
+  ProbeControl* bridge = Add(new ProbeControl(plug, IBounds(40, 20, 70, 40), -1, &log, "bridge"));
+  Ticks(2);
+  const int before[] = {knob->paints, mode->paints, bridge->paints, freq->paints, pad->paints};
+  knob->RefreshValue(false);
+  bridge->RefreshValue(false);
+  mode->RefreshValue(false);
+  Ticks(1);
+  EXPECT_EQ(knob->paints, before[0] + 1);
+  EXPECT_EQ(mode->paints, before[1] + 1);
+  EXPECT_EQ(bridge->paints, before[2] + 1);
+  EXPECT_EQ(freq->paints, before[3]);
+  EXPECT_EQ(pad->paints, before[4]);
+
+  for (int x = 0; x < kWidth; x += 7) Mark(window->Bitmap(), x, 95);
+  window->InvalidateAll();
+  platform::RunPendingMessages();
+  EXPECT_EQ(knob->paints, before[0] + 2);
+  EXPECT_EQ(freq->paints, before[3] + 1);
+  EXPECT_EQ(pad->paints, before[4] + 1);
+  std::unique_ptr<platform::RasterMemBitmap> shown = platform::SnapshotWindow(*window);
+  ASSERT_NE(shown, nullptr);
+  int differing = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) differing += shown->Pixel(x, y) != editor->DrawBitmap()->Pixel(x, y);
+  EXPECT_EQ(differing, 0);
+}
+
 // The background panel under every control is painted again with each of them; what it fills
 // outside the area being repainted would cover the others there, in the drawing but not on the
 // screen, so a picture of the editor (its drawing) would show other than the window.

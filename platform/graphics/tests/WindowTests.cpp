@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,6 +16,7 @@ using namespace platform;
 struct Log {
   std::vector<WindowMessage> messages;
   std::vector<std::string> paths;  // file drops (the message's view dies with it)
+  std::vector<std::vector<Rect>> paintAreas;  // each Paint's, likewise
   std::vector<WindowMsg> Types() const {
     std::vector<WindowMsg> t;
     for (const auto& m : messages) t.push_back(m.type);
@@ -37,6 +39,7 @@ intptr_t Record(Window& w, const WindowMessage& m) {
   if (log) {
     log->messages.push_back(m);
     if (m.type == WindowMsg::FileDrop) log->paths.emplace_back(m.path);
+    if (m.type == WindowMsg::Paint) log->paintAreas.emplace_back(m.updateRects.begin(), m.updateRects.end());
   }
   return 0;
 }
@@ -107,9 +110,10 @@ TEST_F(WindowFixture, TimersFollowTheClockAndRearm) {
   EXPECT_EQ(editorLog.Count(WindowMsg::Timer), 9);
 }
 
-TEST_F(WindowFixture, InvalidAreasPaintOnceAsTheirBoundingBox) {
+TEST_F(WindowFixture, InvalidAreasPaintInOneMessageApartUnlessTheyMeet) {
   RunPendingMessages();  // the size's first paint
   editorLog.messages.clear();
+  editorLog.paintAreas.clear();
   editor->Invalidate({10, 10, 20, 20});
   editor->Invalidate({30, 5, 40, 15});
   editor->Invalidate({90, 70, 300, 300});  // cut to the window
@@ -119,9 +123,18 @@ TEST_F(WindowFixture, InvalidAreasPaintOnceAsTheirBoundingBox) {
   editor->Update();
   ASSERT_EQ(editorLog.Count(WindowMsg::Paint), 1);
   EXPECT_EQ(editorLog.Last(WindowMsg::Paint)->update, (Rect{10, 5, 40, 20}));
+  ASSERT_EQ(editorLog.paintAreas.size(), 1u);
+  EXPECT_THAT(editorLog.paintAreas[0], ::testing::UnorderedElementsAre(Rect{10, 10, 20, 20}, Rect{30, 5, 40, 15}));
   RunPendingMessages();
   EXPECT_EQ(editorLog.Count(WindowMsg::Paint), 1);
   EXPECT_TRUE(editor->UpdateRect().IsEmpty());
+
+  // Overlapping areas, which the region holds in bands, paint as their bounding box.
+  editor->Invalidate({0, 0, 30, 30});
+  editor->Invalidate({20, 20, 50, 50});
+  editor->Update();
+  ASSERT_EQ(editorLog.paintAreas.size(), 2u);
+  EXPECT_THAT(editorLog.paintAreas[1], ::testing::ElementsAre(Rect{0, 0, 50, 50}));
 }
 
 TEST_F(WindowFixture, MouseGoesToTheWindowUnderThePointOrTheCapture) {
