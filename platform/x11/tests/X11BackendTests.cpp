@@ -172,6 +172,24 @@ TEST_F(X11Backend_, EmbeddedEditorShowsWhatTheHeadlessSnapshotShowsAndTakesInput
   EXPECT_EQ(session.Backend().ErrorCount(), 0);
 }
 
+// Areas presented together all reach the server, and what lies between them keeps the picture
+// it had.
+TEST_F(X11Backend_, AreasPresentedTogetherAllReachTheServer) {
+  const XWindowId host = session.MakeHostWindow(100, 80, 400, 300);
+  editor.Open(session.Backend(), host);
+  ASSERT_TRUE(session.RunUntil([&] { return editor.frames >= 3; }));
+  editor.view->KillTimer(1);
+  ExpectShownAsSnapshot(session, *editor.frame);
+  auto green = RasterMemBitmap::Create(kEditorRect.Width(), kEditorRect.Height());
+  green->Clear(0xff00ff00u);
+  const Rect areas[] = {{0, 0, 40, 30}, {250, 160, 300, 200}, {120, 0, 130, 200}};
+  ASSERT_TRUE(editor.view->Present(*green, areas));
+  for (const Rect& r : areas) EXPECT_EQ(editor.view->Bitmap().Pixel(r.left, r.bottom - 1), 0xff00ff00u);
+  EXPECT_NE(editor.view->Bitmap().Pixel(60, 100), 0xff00ff00u);
+  ExpectShownAsSnapshot(session, *editor.frame);
+  EXPECT_EQ(session.Backend().ErrorCount(), 0);
+}
+
 TEST_F(X11Backend_, ResizeFollowsTheWindowAndRepaints) {
   const XWindowId host = session.MakeHostWindow(50, 50, 600, 500);
   editor.Open(session.Backend(), host);
