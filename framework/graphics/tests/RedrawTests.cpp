@@ -8,7 +8,18 @@
 
 namespace {
 
-class RedrawTest : public EditorFixture {};
+class RedrawTest : public EditorFixture {
+ public:
+  // The pixels in which the editor's drawing differs from what its window shows; -1 without a picture.
+  int DrawingDiffersFromWindow() const {
+    std::unique_ptr<platform::RasterMemBitmap> shown = platform::SnapshotWindow(*window);
+    if (!shown) return -1;
+    int differing = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) differing += shown->Pixel(x, y) != editor->DrawBitmap()->Pixel(x, y);
+    return differing;
+  }
+};
 
 TEST_F(RedrawTest, TimerPeriodFollowsTheFrameRate) {
   EXPECT_EQ(window->TimerPeriod(IGraphicsWin::kRedrawTimerId), 40u);
@@ -119,12 +130,7 @@ TEST_F(RedrawTest, OverlappingAreasPaintOnceAndAFullRepaintPaintsAll) {
   EXPECT_EQ(knob->paints, before[0] + 2);
   EXPECT_EQ(freq->paints, before[3] + 1);
   EXPECT_EQ(pad->paints, before[4] + 1);
-  std::unique_ptr<platform::RasterMemBitmap> shown = platform::SnapshotWindow(*window);
-  ASSERT_NE(shown, nullptr);
-  int differing = 0;
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) differing += shown->Pixel(x, y) != editor->DrawBitmap()->Pixel(x, y);
-  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(DrawingDiffersFromWindow(), 0);
 }
 
 // The background panel under every control is painted again with each of them; what it fills
@@ -136,12 +142,7 @@ TEST_F(RedrawTest, ARepaintOfOneControlLeavesTheDrawingAsTheWindowShowsIt) {
   pad->RefreshValue(false);
   Ticks(1);
   EXPECT_EQ(editor->DrawBitmap()->Pixel(40, 40), 0xffdc3c3cu);  // the knob, outside the pad's area
-  std::unique_ptr<platform::RasterMemBitmap> shown = platform::SnapshotWindow(*window);
-  ASSERT_NE(shown, nullptr);
-  int differing = 0;
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) differing += shown->Pixel(x, y) != editor->DrawBitmap()->Pixel(x, y);
-  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(DrawingDiffersFromWindow(), 0);
 }
 
 // A text in the control's style, centred in its bounds.
