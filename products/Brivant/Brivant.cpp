@@ -70,6 +70,7 @@ Brivant::Brivant(void* hostContext)
   FactorForIndex(static_cast<int>(mirror[kGuiScale]));
 
   factor = OversamplingFactor(static_cast<int>(mirror[kOsMode]));
+  DesignRateModules();
   ApplyAllParameters();
   SetUpOversampling();
   latencySamples = OversamplerLatency() + LookAheadLatency();

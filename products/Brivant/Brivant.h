@@ -95,7 +95,10 @@ class Brivant : public IFxWrapper, public IFxPathes, public IFxPresetmanager, pu
   void FactoryDefaultName(PresetRecord* record) override;
 
   // ---- Set-up (BrivantDspSetup.cpp): every module from the mirrors for the processing rate,
-  // and the updates of one module, under the instance lock.
+  // and the updates of one module, under the instance lock. The equalisers and side-chain
+  // filters of all three factors are designed by DesignRateModules (at a new host rate) and by
+  // their updates; ApplyAllParameters clears the current factor's and designs the rest.
+  void DesignRateModules();
   void ApplyAllParameters();
   void UpdateEqCut(int eq, bool highPass);
   void UpdateEqBand(int eq, int band, int changed);  // changed: the index that changed, -1 all
@@ -198,13 +201,21 @@ class Brivant : public IFxWrapper, public IFxPathes, public IFxPresetmanager, pu
   const OversamplingChain& Oversampling() const noexcept { return oversamplingChains[ChainIndex(factor)]; }
   static int ChainIndex(int factor) noexcept { return factor == 4 ? 2 : factor == 2 ? 1 : 0; }
 
-  // Modules.
-  BrivantEq eq[2];
+  // Modules. The equalisers and the side-chain filters are designed for each of the three
+  // factors at every change (as the oversampling chains are built for each): an OS Mode change
+  // then designs none of them under the instance lock, it clears the ones it takes. eq and
+  // sideChain point to the current factor's, which ApplyAllParameters selects.
+  struct RateModules {
+    BrivantEq eq[2];
+    CSideChainFilter sideChain[brivant::kDynamicsModules];  // by DynamicsModule
+  };
+  RateModules rateModules[3];  // for the factors 1, 2, 4
+  BrivantEq* eq = rateModules[0].eq;
+  CSideChainFilter* sideChain = rateModules[0].sideChain;
   CStripCompressor compressor[2];
   CStripGate gate[2];
   CStripDeesser deesser[2];
   CStripLimiter limiter[2];
-  CSideChainFilter sideChain[brivant::kDynamicsModules];  // by DynamicsModule
   CStripSaturator saturator[2];
   CSoftClipCurve clipCurve[2];
   double noiseAmplitude[2] = {};

@@ -28,15 +28,16 @@ void Brivant::UpdateEqCut(int e, bool highPass) {
   const int frequency = (highPass ? kFilter0HP_freq : kFilter0LP_freq) + o;
   const int slope = static_cast<int>(mirror[(highPass ? kFilter0HP_slope : kFilter0LP_slope) + o]);
   const IParamValue* p = ParameterAt(frequency);
-  const double fs = factor * hostRate;
-  CStripCutFilter* filters = highPass ? eq[e].highPass : eq[e].lowPass;
   for (int side = 0; side < 2; ++side) {
     // With the tolerances on, each channel draws its own deviation, at every update.
     const double f = mirror[kEQ_Tolerances] != 0
                          ? ApplyComponentTolerance(mirror[frequency], p->minimum, p->maximum, kLogTaper)
                          : mirror[frequency];
-    filters[side].Setup(highPass ? CStripCutFilter::kHighPass : CStripCutFilter::kLowPass, f, 0, 0.7, slope, fs,
-                        factor > 1, false);
+    for (int rate : {1, 2, 4}) {
+      BrivantEq& q = rateModules[ChainIndex(rate)].eq[e];
+      (highPass ? q.highPass : q.lowPass)[side].Setup(highPass ? CStripCutFilter::kHighPass : CStripCutFilter::kLowPass,
+                                                       f, 0, 0.7, slope, rate * hostRate, rate > 1, false);
+    }
   }
 }
 
@@ -48,7 +49,6 @@ void Brivant::UpdateEqBand(int e, int b, int changed) {
   const int normalType = type == 0 ? band.shelfType : 0;
   const int soloType = type == 0 ? band.soloShelfType : 5;
   const double f = mirror[band.frequency + o], g = mirror[band.gain + o], q = mirror[band.q + o];
-  const double fs = factor * hostRate;
   const bool tolerances = mirror[kEQ_Tolerances] != 0;
   // A changed setting draws new deviations, the band's others are designed at their nominal values.
   auto scattered = [&](int index, double nominal, int taper) {
@@ -60,8 +60,11 @@ void Brivant::UpdateEqBand(int e, int b, int changed) {
     const double fSide = scattered(band.frequency + o, f, kLogTaper);
     const double gSide = scattered(band.gain + o, g, kLinearTaper);
     const double qSide = scattered(band.q + o, q, kQTaper);
-    eq[e].band[b][side].Setup(normalType, fSide, gSide, qSide, 1, fs, factor > 1, false);
-    eq[e].solo[b][side].Setup(soloType, f, g, q, 1, fs, factor > 1, false);
+    for (int rate : {1, 2, 4}) {
+      BrivantEq& filters = rateModules[ChainIndex(rate)].eq[e];
+      filters.band[b][side].Setup(normalType, fSide, gSide, qSide, 1, rate * hostRate, rate > 1, false);
+      filters.solo[b][side].Setup(soloType, f, g, q, 1, rate * hostRate, rate > 1, false);
+    }
   }
 }
 
@@ -73,14 +76,16 @@ void Brivant::UpdateEq(int e) {
 
 void Brivant::UpdateSideChain(int m) {
   const int sc = kSettingsModuleParams[m].sideChainFirst;
-  CSideChainFilter& filter = sideChain[m];
-  filter.lowCutOn = static_cast<int32_t>(mirror[sc + kScLowCutOn]);
-  filter.lowCutSlope = static_cast<int32_t>(mirror[sc + kScLowCutSlope]);
-  filter.lowCutFrequency = mirror[sc + kScLowCut];
-  filter.highCutOn = static_cast<int32_t>(mirror[sc + kScHighCutOn]);
-  filter.highCutSlope = static_cast<int32_t>(mirror[sc + kScHighCutSlope]);
-  filter.highCutFrequency = mirror[sc + kScHighCut];
-  filter.Setup(factor * hostRate);
+  for (int rate : {1, 2, 4}) {
+    CSideChainFilter& filter = rateModules[ChainIndex(rate)].sideChain[m];
+    filter.lowCutOn = static_cast<int32_t>(mirror[sc + kScLowCutOn]);
+    filter.lowCutSlope = static_cast<int32_t>(mirror[sc + kScLowCutSlope]);
+    filter.lowCutFrequency = mirror[sc + kScLowCut];
+    filter.highCutOn = static_cast<int32_t>(mirror[sc + kScHighCutOn]);
+    filter.highCutSlope = static_cast<int32_t>(mirror[sc + kScHighCutSlope]);
+    filter.highCutFrequency = mirror[sc + kScHighCut];
+    filter.Setup(rate * hostRate);
+  }
 }
 
 void Brivant::UpdateDynamics(int m) {
@@ -136,32 +141,38 @@ void Brivant::SetUpGainDetectors(double fs) {
   gainDetector[kClipDetector].inverted = 1;
 }
 
+void Brivant::DesignRateModules() {
+  for (int e = 0; e < 2; ++e) UpdateEq(e);
+  for (int m = 0; m < kDynamicsModules; ++m) UpdateSideChain(m);
+}
+
 void Brivant::ApplyAllParameters() {
   const double fs = factor * hostRate;
+  eq = rateModules[ChainIndex(factor)].eq;
+  sideChain = rateModules[ChainIndex(factor)].sideChain;
   for (CSoftClipCurve& clip : clipCurve) {
     clip.divisor = 8.656170245333781;  // 6 / ln 2: x "dB" read as 2^(x/6)
     clip.Setup(0, mirror[kClipCeiling], 0);
   }
+  // The histories of the filters that are on start from silence. The filters are large (their
+  // designs for every band type): clearing the ones that are off too would cost most of an OS
+  // Mode change. An off filter keeps the history it stopped with, as it does at one factor.
   for (int e = 0; e < 2; ++e) {
+    const int o = e * kEqStride;
     for (int side = 0; side < 2; ++side) {
-      Clear(eq[e].highPass[side]);
-      Clear(eq[e].lowPass[side]);
-    }
-    UpdateEqCut(e, true);
-    UpdateEqCut(e, false);
-    for (int b : {kBandHF, kBandLF, kBandHMF, kBandMF, kBandLMF}) {
-      for (int side = 0; side < 2; ++side) {
+      if (mirror[kFilter0HP_offon + o] != 0) Clear(eq[e].highPass[side]);
+      if (mirror[kFilter0LP_offon + o] != 0) Clear(eq[e].lowPass[side]);
+      for (int b = 0; b < kEqBands; ++b) {
+        if (mirror[kEqBandParams[b].offOn + o] == 0) continue;
         eq[e].band[b][side].Reset();
         eq[e].solo[b][side].Reset();
       }
-      UpdateEqBand(e, b, -1);
     }
   }
   for (int m = 0; m < kDynamicsModules; ++m) {
-    for (CStripCutFilter* filter : {&sideChain[m].lowCutA, &sideChain[m].lowCutB, &sideChain[m].highCutA,
-                                    &sideChain[m].highCutB})
-      Clear(*filter);
-    UpdateSideChain(m);
+    CSideChainFilter& filter = sideChain[m];
+    if (filter.lowCutOn) Clear(filter.lowCutA), Clear(filter.lowCutB);
+    if (filter.highCutOn) Clear(filter.highCutA), Clear(filter.highCutB);
   }
   UpdateDynamics(kDynComp1);
   UpdateDynamics(kDynComp2);
@@ -190,7 +201,12 @@ void Brivant::ApplyAllParameters() {
     limiter[l].SetDelaySettings(w + d, w + d);  // the audio's delay: the value ring carries audio
     soloDelay[l].SetLength(std::min(kAlignmentCapacity, w + d));
   }
-  for (CSampleRing& ring : bypassRing) ring.Allocate(kAlignmentCapacity, 0);
+  for (CSampleRing& ring : bypassRing) {
+    if (ring.capacity == kAlignmentCapacity)
+      ring.SetLength(0);
+    else
+      ring.Allocate(kAlignmentCapacity, 0);
+  }
   for (ModuleMeter& meter : mainMeter) meter.Setup(static_cast<int32_t>(mirror[kMeterMode]), hostRate);
   SetUpGainDetectors(fs);
   levelMatch.Setup(static_cast<int32_t>(mirror[kFennickLiteMode]), 0, fs);

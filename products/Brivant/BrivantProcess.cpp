@@ -43,6 +43,7 @@ void Brivant::ResetProcessing() {
 
 void Brivant::SetUpForSampleRate() {
   IScopedLock lock(&instanceLock);
+  DesignRateModules();
   ApplyAllParameters();
   SetUpOversampling();
   latencySamples = OversamplerLatency() + LookAheadLatency();

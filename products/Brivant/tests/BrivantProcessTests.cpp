@@ -112,6 +112,26 @@ TEST_F(BrivantProcess, PlacementsKeepWhatTheModuleDoesNotWorkOn) {
   EXPECT_NEAR(Db(Amplitude(out[0], 2400, 1000) / 0.25), 12, 0.1);
 }
 
+// The equaliser is designed for every factor as its settings change: a band set at one factor
+// plays its gain at the factor the OS Mode changes to, and back.
+TEST_F(BrivantProcess, AnEqualiserSetAtOneFactorPlaysAtTheNext) {
+  struct Step {
+    int osMode;
+    double gainDb;  // set before the change to osMode
+  } steps[] = {{2, 12}, {1, -6}, {0, 3}, {2, 9}, {0, -12}};
+  BrivantPtr plugin = MakeAt(48000, 512);
+  BoostMidBand(*plugin, strip::kStereo);
+  const std::vector<double> tone = Tone(9600, 1000, 0.1);
+  for (const Step& step : steps) {
+    SCOPED_TRACE(testing::Message() << "OS " << step.osMode << ", " << step.gainDb << " dB");
+    Set(*plugin, kFilter0MF_gain, step.gainDb);
+    Set(*plugin, kOsMode, step.osMode);
+    const Channels out = RunBlocks(*plugin, {tone, tone}, 2, 512);
+    EXPECT_NEAR(Db(Amplitude(out[0], 4800, 1000) / 0.1), step.gainDb, 0.1);
+    EXPECT_NEAR(Db(Amplitude(out[1], 4800, 1000) / 0.1), step.gainDb, 0.1);
+  }
+}
+
 // A bell of +12 dB before Limit1 at a -6 dBFS ceiling: nothing leaves above the ceiling at any
 // factor and rate.
 TEST_F(BrivantProcess, TheLimiterHoldsItsCeilingBehindABoost) {
