@@ -70,10 +70,11 @@ struct Vst2Stage {
 
 // Loads each file of the series, sets its values, and processes input (two channels of equal
 // length; any further inputs of a file, a side chain, silent) through the files one after the
-// other in blocks of `block` frames once per iteration. A file that does not load or start, or
+// other in blocks of `block` frames once per iteration; settleFrames of it (repeated) run first,
+// untimed, so that values a file glides to have arrived. A file that does not load or start, or
 // lacks a setting, is reported as the benchmark's error.
 inline void TimeVst2Series(benchmark::State& state, const std::vector<Vst2Stage>& series, double rate, int block,
-                           const std::vector<float> (&input)[2]) {
+                           const std::vector<float> (&input)[2], int settleFrames = 0) {
   struct Loaded {
     std::unique_ptr<vst2::Vst2Module> module;
     std::unique_ptr<vst2::Vst2Plugin> plugin;
@@ -108,7 +109,7 @@ inline void TimeVst2Series(benchmark::State& state, const std::vector<Vst2Stage>
     for (auto& channel : stage.out) stage.outputs.push_back(channel.data());
   }
   const int frames = int(input[0].size());
-  for (auto _ : state) {
+  auto run = [&] {
     for (int start = 0; start < frames; start += block) {
       const float* from[2] = {input[0].data() + start, input[1].data() + start};
       for (Loaded& stage : stages) {
@@ -120,6 +121,10 @@ inline void TimeVst2Series(benchmark::State& state, const std::vector<Vst2Stage>
         from[1] = stage.out[1].data();
       }
     }
+  };
+  for (int settled = 0; settled < settleFrames && frames > 0; settled += frames) run();
+  for (auto _ : state) {
+    run();
     benchmark::DoNotOptimize(stages.back().out[0][0]);
   }
   for (Loaded& stage : stages) stage.plugin.reset();
@@ -128,8 +133,8 @@ inline void TimeVst2Series(benchmark::State& state, const std::vector<Vst2Stage>
 // One file of the series form.
 inline void TimeVst2File(benchmark::State& state, const std::string& path, double rate, int block,
                          const std::vector<float> (&input)[2], const std::vector<std::pair<int, double>>& settings,
-                         const std::vector<DisplayedSetting>& displayed = {}) {
-  TimeVst2Series(state, {{path, settings, displayed}}, rate, block, input);
+                         const std::vector<DisplayedSetting>& displayed = {}, int settleFrames = 0) {
+  TimeVst2Series(state, {{path, settings, displayed}}, rate, block, input, settleFrames);
 }
 
 // Console output as usual, keeping one counter of every run for a comparison at the end (the

@@ -23,6 +23,7 @@ constexpr double kRate = 48000.0;
 constexpr int kBlock = 512;
 constexpr int kFrames = 94 * kBlock;  // about one second
 constexpr int kBandsTimed = 12;
+constexpr double kSettleS = 6.0;
 
 void Input(std::vector<float> (&in)[2]) {
   uint32_t seed = 1;
@@ -51,7 +52,8 @@ void BM_Pellinor(benchmark::State& state, int filterMode) {
     settings.push_back({BandParam(b, kFilterGain), 54.0 / 96.0});
     settings.push_back({BandParam(b, kFilterActive), 1.0});
   }
-  bench::TimeVst2File(state, QF_PELLINOR_VST2, kRate, kBlock, in, settings);
+  // The bands glide to their new values over seconds: timed once they are there.
+  bench::TimeVst2File(state, QF_PELLINOR_VST2, kRate, kBlock, in, settings, {}, int(kSettleS * kRate));
   Realtime(state);
 }
 
@@ -71,8 +73,7 @@ void BM_Lsp(benchmark::State& state, const std::string& path, double mode) {
 
 }  // namespace
 
-// The bands glide to a new value over seconds: timed once they are there.
-BENCHMARK_CAPTURE(BM_Pellinor, ZeroLatency, 0)->MinWarmUpTime(10.0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Pellinor, ZeroLatency, 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Pellinor, LinearPhaseHigh, 5)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

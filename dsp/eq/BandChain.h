@@ -3,7 +3,8 @@
 // active ones, only the soloed ones while any band is soloed), band 1 first, each on the channel
 // its channel mode names. Band by band over the block, which gives exactly what sample by sample
 // through the series gives; a band on both channels runs them side by side as the lanes of its
-// section pairs.
+// section pairs, and settled section bands on both channels that follow each other run as one
+// series, so that more of their sections are in flight at once.
 #include <cstdint>
 
 #include "framework/dsp/CEqBandFilter.h"

@@ -5,6 +5,8 @@
 #include <numbers>
 
 #include "framework/dsp/BiquadQCorrection.h"
+#include "framework/dsp/CBiquadWide.h"
+#include "framework/dsp/WideInstructions.h"
 
 namespace {
 
@@ -502,6 +504,22 @@ void CBiquad::ProcessSeries(CBiquad* const* series, int count, double* x, int fr
 void CBiquad::ProcessSeriesPair(CBiquad* const* left, CBiquad* const* right, int count, double* x0, double* x1,
                                 int frames) noexcept {
   if (frames <= 0) return;
-  CBiquad* const* lanes[2] = {left, right};
-  RunSeries<cvec::V>(lanes, count, TwoChannels{x0, x1}, frames);
+  if (!UseWideInstructions()) {
+    CBiquad* const* lanes[2] = {left, right};
+    RunSeries<cvec::V>(lanes, count, TwoChannels{x0, x1}, frames);
+    return;
+  }
+  // Runs of plain sections go wide, in pairs; a double-rate section or a last odd one alone.
+  for (int k = 0; k < count;) {
+    int end = k;
+    while (end < count && !left[end]->twoSteps && !right[end]->twoSteps) ++end;
+    const int even = (end - k) & ~1;
+    if (even > 0) biquadwide::ProcessSeriesPair(left + k, right + k, even, x0, x1, frames);
+    k += even;
+    if (k < count) {
+      CBiquad* const stage[2] = {left[k], right[k]};
+      RunOne<cvec::V>(stage, TwoChannels{x0, x1}, frames);
+      ++k;
+    }
+  }
 }

@@ -260,6 +260,11 @@ int CEqBandFilter::Series(CBiquad** series) noexcept {
   return count;
 }
 
+int CEqBandFilter::BlockSeries(CBiquad** series) noexcept {
+  if (Gliding(*this) || kit != kSections || type == 6) return -1;
+  return Series(series);
+}
+
 void CEqBandFilter::ProcessBlock(double* x, int frames) noexcept {
   if (Gliding(*this)) {
     // A gliding band is redesigned sample by sample.

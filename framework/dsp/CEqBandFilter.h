@@ -68,6 +68,11 @@ struct CEqBandFilter {
   // left.ProcessBlock(x0, frames) and right.ProcessBlock(x1, frames); two channels of one design
   // run side by side as the lanes of section pairs.
   static void ProcessBlockPair(CEqBandFilter& left, CEqBandFilter& right, double* x0, double* x1, int frames) noexcept;
+  static constexpr int kMaxSeries = 18;  // sixteen sections, the correction and the first-order one
+  // The sections a settled section band runs over a block, in order, into series (room for
+  // kMaxSeries): what ProcessBlock runs. -1 when it runs otherwise (gliding, a kit design, "A-Flat
+  // Tilt" with its output level), so that a chain can join such bands into one longer series.
+  int BlockSeries(CBiquad** series) noexcept;
   // Clears what holds a NaN or an infinity of the history of every section and of the kit designs
   // in use. Cheap, so the owner calls it once a block, after the block's last sample: a non-finite
   // state then never outlives its block. True when it cleared anything.
@@ -85,7 +90,6 @@ protected:
   void DesignFlatTilt(double f, double gainDb, double fs) noexcept;
 
 private:
-  static constexpr int kMaxSeries = 18;  // sixteen sections, the correction and the first-order one
   // The sections that a section band runs in series, in order; their count.
   int Series(CBiquad** series) noexcept;
   // Calls visit(section) for each section a section band runs in series for its type, in order.

@@ -19,3 +19,8 @@ void CSampleRing::SetLength(int activeLength) noexcept {
   position = 0;
   if (data) std::fill(data.get(), data.get() + length, 0.0);
 }
+
+void CSampleRing::Clear() noexcept {
+  if (data) std::fill(data.get(), data.get() + capacity, 0.0);
+  position = 0;
+}

@@ -39,4 +39,6 @@ struct CSampleRing {
       if (++position >= length) position = 0;
     }
   }
+  // Silence in the ring, from its start.
+  void Clear() noexcept;
 };

@@ -61,3 +61,30 @@ void FeedMainMeters(MainMeters& meters, double left, double right) noexcept {
 void FeedOutputMeters(MainMeters& meters, double left, double right) noexcept {
   FeedSide(meters, left, right, meters.meterB, meters.clipB, MainMeters::kOutputLeftRight, MainMeters::kOutputMidSide);
 }
+
+namespace {
+
+// FeedSide over a block, its mode decided once.
+void FeedSideBlock(MainMeters& meters, const double* left, const double* right, int frames, CLevelMeter& stereoMeter,
+                   CPeakHoldDetector& stereoClip, int32_t leftRightMode, int32_t midSideMode) noexcept {
+  const int32_t mode = meters.channelMode;
+  if (mode != MainMeters::kStereo && mode != leftRightMode && mode != midSideMode) return;
+  for (int i = 0; i < frames; ++i)
+    FeedSide(meters, left[i], right[i], stereoMeter, stereoClip, leftRightMode, midSideMode);
+}
+
+}  // namespace
+
+void FeedMainMeters(MainMeters& meters, const double* left, const double* right, int frames) noexcept {
+  FeedSideBlock(meters, left, right, frames, meters.meterA, meters.clipA, MainMeters::kLeftRight, MainMeters::kMidSide);
+}
+
+void FeedOutputMeters(MainMeters& meters, const double* left, const double* right, int frames) noexcept {
+  FeedSideBlock(meters, left, right, frames, meters.meterB, meters.clipB, MainMeters::kOutputLeftRight,
+                MainMeters::kOutputMidSide);
+}
+
+bool MetersReadInput(const MainMeters& meters) noexcept {
+  const int32_t mode = meters.channelMode;
+  return mode == MainMeters::kStereo || mode == MainMeters::kLeftRight || mode == MainMeters::kMidSide;
+}

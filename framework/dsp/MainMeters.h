@@ -38,5 +38,11 @@ void FeedMainMeters(MainMeters& meters, double left, double right) noexcept;
 // output left/right and output mid/side feed A and B as the input modes do; the input modes
 // feed nothing.
 void FeedOutputMeters(MainMeters& meters, double left, double right) noexcept;
+// The same over a block of frames sample pairs.
+void FeedMainMeters(MainMeters& meters, const double* left, const double* right, int frames) noexcept;
+void FeedOutputMeters(MainMeters& meters, const double* left, const double* right, int frames) noexcept;
+// Whether FeedMainMeters feeds any meter in the meters' channel mode (so that the input need not
+// be made ready for them).
+bool MetersReadInput(const MainMeters& meters) noexcept;
 // One meter with the selector, then its clip detector as above.
 void FeedMeterAndClip(CLevelMeter& meter, CPeakHoldDetector& clip, double a, double b, int32_t selector) noexcept;

@@ -1,5 +1,6 @@
 #pragma once
-// Whether the transforms use their AVX2/FMA variants: when the processor has both and the
-// environment does not say QF_FFT_PLAIN=1 (which the tests and benchmarks of the plain code use).
+// Whether the transforms and the section series use their AVX2/FMA variants: when the processor
+// has both and the environment does not say QF_FFT_PLAIN=1 (which the tests and benchmarks of the
+// plain code use).
 // Decided once per process.
 bool UseWideInstructions() noexcept;

@@ -302,9 +302,9 @@ class Pellinor : public IFxWrapper, public IFxPathes, public IFxPresetmanager, p
   void RunDueCapture();
 
   bool inParameterChange = false;  // the re-entrancy guard of the parameter-change operation
-  // The engine's work channels: the slice's input and output copies, then two at the
-  // processing rate.
-  enum WorkChannel : int { kEngineWork = 0, kInputCopy = 2, kOutputCopy = 4, kWorkChannels = 6 };
+  // The engine's work channels: two at the processing rate, the slice's input and output copies
+  // and the meters' two.
+  enum WorkChannel : int { kEngineWork = 0, kInputCopy = 2, kOutputCopy = 4, kMeterWork = 6, kWorkChannels = 8 };
   std::unique_ptr<double[]> workMemory;
   double* work[kWorkChannels] = {};
 };

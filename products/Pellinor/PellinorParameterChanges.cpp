@@ -330,6 +330,8 @@ void Pellinor::ApplyParameterChange(int index) {
         m.mainMeterChannelMode = whole;
         SetUpMainMeters(mainMeters, m.mainMeterMode, sampleRate);
         editorViewDue = true;
+        // The input's delay rings stand still while no meter reads the input.
+        for (CSampleRing& ring : inputMeterDelay) ring.Clear();
         break;
       case kFennickLiteMode:
         m.fennickLiteMode = whole;

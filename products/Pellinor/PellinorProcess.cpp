@@ -55,10 +55,14 @@ void Pellinor::ProcessAudioBlock(double** inputs, double** outputs, int frames) 
 void Pellinor::ProcessSlice(double* const* in, double* const* out, int n, int inputCount, int outputCount) noexcept {
   const PellinorMirrors& m = mirror;
   mainMeters.channelMode = m.mainMeterChannelMode;
-  for (int i = 0; i < n; ++i) {
-    const double left = inputMeterDelay[0].Process(in[0][i]);
-    const double right = inputMeterDelay[1].Process(inputCount > 1 ? in[1][i] : 0.0);
-    FeedMainMeters(mainMeters, left, right);
+  // The meters' own channels: the input delayed by the latency, then the output's second one.
+  double* meter[2] = {work[kMeterWork], work[kMeterWork + 1]};
+  if (MetersReadInput(mainMeters)) {
+    for (int c = 0; c < 2; ++c) {
+      std::copy(in[c], in[c] + n, meter[c]);
+      inputMeterDelay[c].ProcessBlock(meter[c], n);
+    }
+    FeedMainMeters(mainMeters, meter[0], meter[1], n);
   }
   if (m.hold == 0) preAnalyser.PushChannelMode(in, n, inputCount, m.analyzerMode);
 
@@ -69,11 +73,13 @@ void Pellinor::ProcessSlice(double* const* in, double* const* out, int n, int in
     for (int c = 0; c < outputCount; ++c)
       for (int i = 0; i < n; ++i) out[c][i] = -out[c][i];
 
-  const bool pair = std::min(inputCount, outputCount) > 1;
-  for (int i = 0; i < n; ++i) {
-    const double g = matcher.ProcessSample(in[0][i], pair ? in[1][i] : 0.0, out[0][i], pair ? out[1][i] : 0.0);
-    out[0][i] *= g;
-    if (outputCount > 1) out[1][i] *= g;
+  if (matcher.On()) {
+    const bool pair = std::min(inputCount, outputCount) > 1;
+    for (int i = 0; i < n; ++i) {
+      const double g = matcher.ProcessSample(in[0][i], pair ? in[1][i] : 0.0, out[0][i], pair ? out[1][i] : 0.0);
+      out[0][i] *= g;
+      if (outputCount > 1) out[1][i] *= g;
+    }
   }
 
   if (m.hold == 0 && m.predictivePostSpectrum == 0 && m.postFilterSpectrum != 0)
@@ -86,7 +92,8 @@ void Pellinor::ProcessSlice(double* const* in, double* const* out, int n, int in
     for (int c = 0; c < outputCount; ++c)
       for (int i = 0; i < n; ++i) out[c][i] *= gain;
 
-  for (int i = 0; i < n; ++i) FeedOutputMeters(mainMeters, out[0][i], outputCount > 1 ? out[1][i] : 0.0);
+  if (outputCount < 2) std::fill(meter[1], meter[1] + n, 0.0);
+  FeedOutputMeters(mainMeters, out[0], outputCount > 1 ? out[1] : meter[1], n);
   mainMeters.meterA.ClearNonFiniteState();
   mainMeters.meterB.ClearNonFiniteState();
 

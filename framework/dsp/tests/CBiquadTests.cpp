@@ -353,7 +353,8 @@ TEST(CBiquad, SeriesOverABlockGiveTheValuesOfSampleSteps) {
     for (CBiquad* s : {&steps[i], &series[i], &left[i]}) s->Design(c.type, c.f, c.gainDb, c.q, kFs);
     for (CBiquad* s : {&right[i], &rightSteps[i]}) s->Design(d.type, d.f, d.gainDb, d.q, kFs);
   }
-  for (int count : {1, 2, 3, n}) {
+  // Runs of plain sections longer than a vector group's, with odd ones left over.
+  for (int count : {1, 2, 3, 9, 15, n}) {
     std::vector<CBiquad*> one, l, r;
     for (int i = 0; i < count; ++i) {
       one.push_back(&series[i]);

@@ -57,13 +57,11 @@ void EqFirStage::Process(double* x0, double* x1, int32_t frames, bool filtered) 
     midSideConvolver.PushInput(x, frames, 2);
     DropOutput(pairConvolver, frames);
     DropOutput(midSideConvolver, frames);
-    for (int c = 0; c < 2; ++c)
-      for (int32_t i = 0; i < frames; ++i) x[c][i] = dry[c].Process(x[c][i]);
+    for (int c = 0; c < 2; ++c) dry[c].ProcessBlock(x[c], frames);
     return;
   }
   // The rings keep running, so that a switch to the dry signal is aligned at once.
-  for (int c = 0; c < 2; ++c)
-    for (int32_t i = 0; i < frames; ++i) dry[c].Process(x[c][i]);
+  for (int c = 0; c < 2; ++c) dry[c].Write(x[c], frames);
   TakeOutput(pairConvolver, x, frames);
   for (int32_t i = 0; i < frames; ++i) {
     const double l = x0[i], r = x1[i];
@@ -137,8 +135,7 @@ void InstallEqFirKernels(EqFirStage& stage, bool resetConvolvers, bool force, bo
   stage.latency = latency;
   for (CSampleRing& ring : stage.dry) {
     ring.length = std::min(EqFirStage::kDryCapacity, latency);
-    ring.position = 0;
-    if (ring.data) std::fill(ring.data.get(), ring.data.get() + ring.capacity, 0.0);
+    ring.Clear();
   }
   for (CPartitionedConvolver* convolver : {&stage.pairConvolver, &stage.midSideConvolver}) {
     convolver->Clear();

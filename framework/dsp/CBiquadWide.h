@@ -1,0 +1,15 @@
+#pragma once
+// A series of sections over a block of a channel pair for processors with AVX2: two sections of
+// both channels per instruction, up to eight sections in flight, each one sample behind the one
+// before it. Built from a file of its own with those instructions enabled (no fused multiply-add,
+// so each lane computes what CBiquad::ProcessSample computes, bit for bit); the series calls it
+// only when the processor has them (x86 builds only).
+#include "framework/dsp/CBiquad.h"
+
+namespace biquadwide {
+
+// CBiquad::ProcessSeriesPair for an even count of sections, none of them double-rate; frames > 0.
+void ProcessSeriesPair(CBiquad* const* left, CBiquad* const* right, int count, double* x0, double* x1,
+                       int frames) noexcept;
+
+}  // namespace biquadwide
