@@ -67,11 +67,7 @@ int CPartitionedConvolver::LoadImpulse(const ConvolverImpulse& impulse, int fftS
   }
   mImpulseLength = std::max(e, 0);
   e = mImpulseLength;
-  mImpulseChannels = channels;
-  if (!keepChannels && channels == 2 && impulse.channels[0].Size() == impulse.channels[1].Size() &&
-      (impulse.channels[0].Size() == 0 ||
-       std::memcmp(impulse.channels[0].Data(), impulse.channels[1].Data(), static_cast<size_t>(impulse.channels[0].Size())) == 0))
-    mImpulseChannels = 1;
+  mImpulseChannels = KeptChannels(impulse, keepChannels);
 
   int latency = 0;
   if (direct) {
@@ -114,24 +110,83 @@ void CPartitionedConvolver::LoadTaps(const ConvolverImpulse& impulse, int offset
   for (int s = 0; s < kSlots; ++s) mHistory[s].Reserve(2 * mImpulseLength * kSample);
 }
 
+int CPartitionedConvolver::KeptChannels(const ConvolverImpulse& impulse, bool keepChannels) noexcept {
+  const int channels = std::clamp(impulse.channelCount, 1, kSlots);
+  if (!keepChannels && channels == 2 && impulse.channels[0].Size() == impulse.channels[1].Size() &&
+      (impulse.channels[0].Size() == 0 ||
+       std::memcmp(impulse.channels[0].Data(), impulse.channels[1].Data(), static_cast<size_t>(impulse.channels[0].Size())) == 0))
+    return 1;
+  return channels;
+}
+
+bool CPartitionedConvolver::PrepareKernel(Kernel& kernel, const ConvolverImpulse& impulse, int fftSize,
+                                          bool keepChannels) noexcept {
+  const int channels = std::clamp(impulse.channelCount, 1, kSlots);
+  int e = 0;
+  for (int c = 0; c < channels; ++c) e = std::max(e, impulse.channels[c].Size() / kSample);
+  kernel.length = e;
+  kernel.channels = KeptChannels(impulse, keepChannels);
+  kernel.fftSize = ChooseFftSize(fftSize, e);
+  kernel.partitionCount = e > 0 ? (e + kernel.fftSize / 2 - 1) / (kernel.fftSize / 2) : 0;
+  if (FillPartitions(kernel.partitions, kernel.flags, kernel.channels, impulse, 0, kernel.fftSize,
+                     kernel.partitionCount, e))
+    return true;
+  kernel.length = kernel.partitionCount = 0;
+  return false;
+}
+
+bool CPartitionedConvolver::Fits(const Kernel& kernel) const noexcept {
+  return mFftSize > 0 && kernel.fftSize == mFftSize && kernel.partitionCount == mPartitionCount &&
+         kernel.partitionCount > 0;
+}
+
+bool CPartitionedConvolver::SwapKernel(Kernel& kernel) noexcept {
+  if (!Fits(kernel)) return false;
+  for (int ic = 0; ic < kSlots; ++ic) {
+    mPartitions[ic].Swap(kernel.partitions[ic]);
+    mPartitionFlags[ic].Swap(kernel.flags[ic]);
+  }
+  std::swap(mImpulseChannels, kernel.channels);
+  std::swap(mImpulseLength, kernel.length);
+  return true;
+}
+
 bool CPartitionedConvolver::LoadPartitions(const ConvolverImpulse& impulse, int offset) noexcept {
   const int n = mFftSize;
   const int h = Half();
   const int p = mPartitionCount;
-  const int e = mImpulseLength;
+  if (p == 0) return true;
+  if (!FillPartitions(mPartitions, mPartitionFlags, mImpulseChannels, impulse, offset, n, p, mImpulseLength))
+    return false;
+  const int bytes = p * n * kComplex;
+  // Set-up takes the storage that running channels will need.
+  mScratch.Resize(4 * n * kSample, false);
+  for (int s = 0; s < kSlots; ++s) {
+    Reserve(mRing[s], bytes);
+    Reserve(mBlockFlags[s], p);
+    Reserve(mTail[s], h * kSample);
+    mOutput[s].Reserve(2 * n * kSample);
+    mInput[s].Reserve(2 * n * kSample);
+  }
+  return mScratch.Size() == 4 * n * kSample;
+}
+
+bool CPartitionedConvolver::FillPartitions(HeapBuffer* partitions, HeapBuffer* partitionFlags, int channels,
+                                           const ConvolverImpulse& impulse, int offset, int n, int p, int e) noexcept {
   if (p == 0) return true;
   if (static_cast<int64_t>(p) * n * kComplex > INT_MAX) return false;
+  const int h = n / 2;
   const int bytes = p * n * kComplex;
   const double scale = 1.0 / n;
-  for (int ic = 0; ic < mImpulseChannels; ++ic) {
-    mPartitions[ic].Resize(bytes, false);
-    mPartitionFlags[ic].Resize(p, false);
-    if (mPartitions[ic].Size() != bytes || mPartitionFlags[ic].Size() != p) return false;
+  for (int ic = 0; ic < channels; ++ic) {
+    partitions[ic].Resize(bytes, false);
+    partitionFlags[ic].Resize(p, false);
+    if (partitions[ic].Size() != bytes || partitionFlags[ic].Size() != p) return false;
     const double* first = impulse.Samples(ic) + offset;
-    const double* second = ic + 1 < mImpulseChannels ? impulse.Samples(ic + 1) + offset : nullptr;
-    auto* flags = static_cast<unsigned char*>(mPartitionFlags[ic].Data());
+    const double* second = ic + 1 < channels ? impulse.Samples(ic + 1) + offset : nullptr;
+    auto* flags = static_cast<unsigned char*>(partitionFlags[ic].Data());
     for (int part = 0; part < p; ++part) {
-      double* spectrum = static_cast<double*>(mPartitions[ic].Data()) + static_cast<size_t>(part) * 2 * n;
+      double* spectrum = static_cast<double*>(partitions[ic].Data()) + static_cast<size_t>(part) * 2 * n;
       double peakFirst = 0.0, peakSecond = 0.0;
       for (int k = 0; k < h; ++k) {
         const int index = part * h + k;
@@ -150,16 +205,7 @@ bool CPartitionedConvolver::LoadPartitions(const ConvolverImpulse& impulse, int 
         std::memset(spectrum, 0, static_cast<size_t>(h) * kComplex);
     }
   }
-  // Set-up takes the storage that running channels will need.
-  mScratch.Resize(4 * n * kSample, false);
-  for (int s = 0; s < kSlots; ++s) {
-    Reserve(mRing[s], bytes);
-    Reserve(mBlockFlags[s], p);
-    Reserve(mTail[s], h * kSample);
-    mOutput[s].Reserve(2 * n * kSample);
-    mInput[s].Reserve(2 * n * kSample);
-  }
-  return mScratch.Size() == 4 * n * kSample;
+  return true;
 }
 
 void CPartitionedConvolver::SizeChannels(int channels) noexcept {

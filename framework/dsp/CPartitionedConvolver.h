@@ -15,6 +15,7 @@
 
 class CPartitionedConvolver {
 public:
+  static constexpr int kSlots = 2;  // channels of input and of impulse
   CPartitionedConvolver() noexcept;
   CPartitionedConvolver(const CPartitionedConvolver&) = delete;
   CPartitionedConvolver& operator=(const CPartitionedConvolver&) = delete;
@@ -26,6 +27,21 @@ public:
   // A load that changes N or P while channels run rebuilds their rings.
   int LoadImpulse(const ConvolverImpulse& impulse, int fftSize, int offset, int maxLength, bool direct,
                   bool keepChannels, bool clear) noexcept;
+  // An impulse's partitions made ready away from the convolver (on any thread), for SwapKernel.
+  struct Kernel {
+    HeapBuffer partitions[kSlots]{HeapBuffer(4096), HeapBuffer(4096)};
+    HeapBuffer flags[kSlots]{HeapBuffer(4096), HeapBuffer(4096)};
+    int channels = 1, fftSize = 0, length = 0, partitionCount = 0;
+  };
+  // What LoadImpulse(impulse, fftSize, 0, 0, false, keepChannels, false) takes of the impulse,
+  // into kernel; false when memory cannot be had.
+  static bool PrepareKernel(Kernel& kernel, const ConvolverImpulse& impulse, int fftSize, bool keepChannels) noexcept;
+  // Whether the kernel fits the running convolver: the same transform size and partition count.
+  bool Fits(const Kernel& kernel) const noexcept;
+  // A kernel that fits in exchange for the convolver's own, which kernel then holds: as LoadImpulse
+  // with the same plan, without allocating or transforming anything, the queues, the spectrum
+  // ring and the tails running on. False, nothing exchanged, for a kernel that does not fit.
+  bool SwapKernel(Kernel& kernel) noexcept;
   // Queues count samples of each channel (null pointers: silence); channels is 1 or 2.
   void PushInput(const double* const* input, int count, int channels) noexcept;
   // Transforms queued blocks while a channel has fewer than `wanted` unread output samples;
@@ -57,11 +73,16 @@ public:
   int primeCount = 0;
 
 private:
-  static constexpr int kSlots = 2;
   int Half() const noexcept { return mFftSize / 2; }
   bool HasImpulse() const noexcept { return mImpulseLength > 0 && mPartitionCount > 0; }
   void LoadTaps(const ConvolverImpulse& impulse, int offset, bool clear) noexcept;
   bool LoadPartitions(const ConvolverImpulse& impulse, int offset) noexcept;
+  // The partitions of channels impulse channels at offset, transform size n, p partitions of an
+  // impulse of length e, into partitions and flags (one of each per impulse channel).
+  static bool FillPartitions(HeapBuffer* partitions, HeapBuffer* flags, int channels, const ConvolverImpulse& impulse,
+                             int offset, int n, int p, int e) noexcept;
+  // How many impulse channels the convolver keeps: equal channels merge without keepChannels.
+  static int KeptChannels(const ConvolverImpulse& impulse, bool keepChannels) noexcept;
   void SizeChannels(int channels) noexcept;
   void PushDirect(const double* const* input, int count, int channels) noexcept;
   void ProcessBlock(int ch, bool paired, bool noShare) noexcept;

@@ -175,6 +175,46 @@ TEST(CPartitionedConvolver, ReloadWithAnotherPlanOnRunningChannels) {
   }
 }
 
+TEST(CPartitionedConvolver, APreparedKernelSwapsInOnRunningChannelsAndOneOfAnotherPlanIsRefused) {
+  // Swapped in mid-stream, from one impulse length on the output is the new impulse's
+  // convolution, as after a reload; the kernel then holds the old partitions, which swap back.
+  ConvolverImpulse first, second, longer;
+  convtest::Fill(first, {dftref::RandomSignal(512, 21), dftref::RandomSignal(512, 22)});
+  const std::vector<Signal> h2 = {dftref::RandomSignal(512, 23), dftref::RandomSignal(512, 24)};
+  convtest::Fill(second, h2);
+  convtest::Fill(longer, {dftref::RandomSignal(1500, 25)});
+  CPartitionedConvolver stage;
+  stage.LoadImpulse(first, 512, 0, 0, false, false, true);
+  CPartitionedConvolver::Kernel kernel, other;
+  ASSERT_TRUE(CPartitionedConvolver::PrepareKernel(kernel, second, 512, false));
+  ASSERT_TRUE(CPartitionedConvolver::PrepareKernel(other, longer, 512, false));
+  EXPECT_FALSE(stage.Fits(other));
+  EXPECT_FALSE(stage.SwapKernel(other));
+  const std::vector<Signal> x = {dftref::RandomSignal(8000, 26), dftref::RandomSignal(8000, 27)};
+  std::vector<Signal> y(2);
+  const int swapAt = 2000;
+  for (int t = 0; t < 8000; t += 100) {
+    if (t == swapAt) {
+      ASSERT_TRUE(stage.SwapKernel(kernel));
+    }
+    const double* block[2] = {x[0].data() + t, x[1].data() + t};
+    stage.PushInput(block, 100, 2);
+    const int n = stage.ProcessAvailable(100, false);
+    for (int c = 0; c < 2; ++c) y[c].insert(y[c].end(), stage.OutputReadPointers()[c], stage.OutputReadPointers()[c] + n);
+    stage.ConsumeOutput(n);
+  }
+  for (int c = 0; c < 2; ++c) {
+    const Signal expected = dftref::Convolve(x[c], h2[c]);
+    ASSERT_GT(y[c].size(), 7000u);
+    double worst = 0;
+    for (size_t t = swapAt + 2 * 512; t < y[c].size(); ++t) worst = std::max(worst, std::abs(y[c][t] - expected[t]));
+    EXPECT_LT(worst, 1e-11) << c;
+  }
+  EXPECT_EQ(kernel.length, 512);
+  ASSERT_TRUE(stage.SwapKernel(kernel));
+  EXPECT_EQ(stage.ImpulseLength(), 512);
+}
+
 TEST(CPartitionedConvolver, ANewChannelLayoutForgetsThePastInputAndReadPointersFollowTheChannels) {
   ConvolverImpulse impulse;
   const Signal h = dftref::RandomSignal(300, 15);
