@@ -1,9 +1,13 @@
 // Pellinor's audio path through the recording wrapper: 48 kHz stereo noise in blocks of 512,
 // twelve active "A - Peak" bands, in every filter mode at 1x, 2x and 4x (real-time factor = the
-// "realtime" counter); and the kernel build of a band edit in each FIR mode, the time the audio
-// thread waits for it at the start of the next block.
+// "realtime" counter); the kernel build of a band edit in each FIR mode, which the background
+// tick runs; and the audio thread's longest block while a band is edited before every block.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "framework/core/ProductFactory.h"
@@ -61,6 +65,7 @@ void BM_Process(benchmark::State& state) {
   state.counters["realtime"] = benchmark::Counter(double(kFrames) / kRate, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// The background tick's build of a band edit's kernels (the audio thread only swaps them in).
 void BM_BandEditKernelBuild(benchmark::State& state) {
   Instance instance;
   SetUp(instance, int(state.range(0)), int(state.range(1)));
@@ -68,9 +73,44 @@ void BM_BandEditKernelBuild(benchmark::State& state) {
   for (auto _ : state) {
     gain = gain > 5 ? -5 : gain + 1;
     instance.Set(BandParam(3, kFilterGain), gain);
-    instance.plugin->firRebuildHold = 0;
-    instance.plugin->RunDueFirRebuild(kBlock);
+    instance.plugin->BuildRequestedFirKernels();
+    instance.plugin->TakeFirKernels();
   }
+}
+
+// The audio thread's longest block while a band's gain changes before every block and the
+// background tick builds the kernels every 10 ms, as the framework runs it ("longest_ms", against
+// the block's 10.7 ms of audio).
+void BM_LongestBlockDuringEdits(benchmark::State& state) {
+  Instance instance;
+  SetUp(instance, int(state.range(0)), int(state.range(1)));
+  std::atomic<bool> running{true};
+  std::thread tick([&] {
+    while (running.load()) {
+      instance.plugin->HelperThreadTick();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  });
+  std::vector<double> in[2], out[2];
+  for (int c = 0; c < 2; ++c) {
+    in[c].assign(kBlock, 0.25);
+    out[c].resize(kBlock);
+  }
+  double longest = 0, gain = 0;
+  for (auto _ : state) {
+    for (int t = 0; t < kFrames; t += kBlock) {
+      gain = gain > 5 ? -5 : gain + 1;
+      instance.Set(BandParam(3, kFilterGain), gain);
+      double* i[2] = {in[0].data(), in[1].data()};
+      double* o[2] = {out[0].data(), out[1].data()};
+      const auto start = std::chrono::steady_clock::now();
+      instance.plugin->ProcessDoubleBlock(i, 2, o, 2, kBlock);
+      longest = std::max(longest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+  }
+  running = false;
+  tick.join();
+  state.counters["longest_ms"] = longest;
 }
 
 void Modes(benchmark::internal::Benchmark* b) {
@@ -87,4 +127,5 @@ void FirModes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_Process)->Apply(Modes)->ArgNames({"mode", "os"})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BandEditKernelBuild)->Apply(FirModes)->ArgNames({"mode", "os"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongestBlockDuringEdits)->Apply(FirModes)->ArgNames({"mode", "os"})->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_MAIN();

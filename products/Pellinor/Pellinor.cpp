@@ -67,4 +67,9 @@ void Pellinor::GuiOpened() {
 
 void Pellinor::EditorIdle() {}
 
+void Pellinor::HelperThreadTick() {
+  IFxWrapper::HelperThreadTick();
+  BuildRequestedFirKernels();
+}
+
 bool Pellinor::ReservedQuery() { return true; }

@@ -115,6 +115,7 @@ class Pellinor : public IFxWrapper, public IFxPathes, public IFxPresetmanager, p
   void ResetProcessing() override;
   void GuiOpened() override;
   void EditorIdle() override;
+  void HelperThreadTick() override;
   void GuiRefreshTick(IBounds* bounds) override;
   void RebuildGui(int mode) override;
   bool WriteState(IStateBuffer* chunk) override;
@@ -175,11 +176,13 @@ class Pellinor : public IFxWrapper, public IFxPathes, public IFxPresetmanager, p
   void DesignDisplayFilters(int band) noexcept;
   // In a FIR mode: the kernels from the band state, installed, the latency recomputed.
   void RebuildFirKernels(bool resetConvolvers, bool force) noexcept;
-  // A band edit's kernels are built at the start of a block, at most once per kFirRebuildSpacingS
-  // of audio: automation that moves a band every block costs one build per spacing, not one per
-  // change, and the kernels follow the last value within the spacing.
-  static constexpr double kFirRebuildSpacingS = 0.02;
-  void RunDueFirRebuild(int frames) noexcept;
+  // A band edit's kernels: built on the background tick from a copy of the band settings taken
+  // under the instance lock, and swapped in by the audio thread at the start of a block, which
+  // never waits for the build (rendering offline, the block builds them itself). Automation that
+  // moves a band every block costs one build per build time; the kernels follow the last value.
+  void RequestFirKernels() noexcept { ++firRequested; }
+  void BuildRequestedFirKernels();
+  void TakeFirKernels() noexcept;
   // The kernel size of the filter mode and factor, the responses reallocated when it changes.
   void SizeFirKernels();
   // In host samples: the oversampling chain's and the FIR modes'.
@@ -230,8 +233,12 @@ class Pellinor : public IFxWrapper, public IFxPathes, public IFxPresetmanager, p
   EqFirStage fir;
   OversamplingChain oversampling;
   int pluginLatency = 0;  // in host samples, what the host is told
-  bool firRebuildDue = false;
-  int firRebuildHold = 0;  // host samples until the next build may run
+  // Counts of band settings that need kernels and that the installed ones follow (under the lock).
+  uint64_t firRequested = 0, firInstalled = 0;
+  // The kernels in hand-over: the background tick's to build into while firHandoverReady is
+  // false, the audio thread's to take while it is true. They hold the old kernels once taken.
+  std::unique_ptr<EqFirKernels> firHandover;
+  std::atomic<bool> firHandoverReady{false};
   bool engineReady = false;
   // Channels of the last block (1 or 2 each) and what the last set-up was for.
   int processingInputs = 2, processingOutputs = 2;

@@ -22,6 +22,7 @@ void Pellinor::InitEqEngine() {
   for (int c = 0; c < kWorkChannels; ++c) work[c] = workMemory.get() + c * static_cast<size_t>(kEngineSlice);
   for (CSampleRing& ring : inputMeterDelay) ring.Allocate(kMeterDelayCapacity, 0);
   fir.Allocate(FirKernelSize(0, 1));
+  firHandover.reset(new EqFirKernels);
   listenOn = false;
   listenFrequency = 10.0;
   listenGain = 0.0;
@@ -121,17 +122,50 @@ void Pellinor::RebuildFirKernels(bool resetConvolvers, bool force) noexcept {
   }
   DesignDisplayFilters(-1);
   InstallEqFirKernels(fir, resetConvolvers, force, linear);
-  firRebuildDue = false;
+  firInstalled = firRequested;
   UpdateLatency();
 }
 
-void Pellinor::RunDueFirRebuild(int frames) noexcept {
-  if (firRebuildDue && firRebuildHold <= 0) {
-    RebuildFirKernels(false, false);
-    firRebuildHold = static_cast<int>(kFirRebuildSpacingS * sampleRate);
-  } else if (firRebuildHold > 0) {
-    firRebuildHold -= frames;
+void Pellinor::BuildRequestedFirKernels() {
+  // Until the audio thread has taken the last ones, they are its own.
+  if (!firHandover || firHandoverReady.load(std::memory_order_acquire)) return;
+  EqBandState settings;
+  int32_t modes[kBands];
+  int32_t kernelSize = 0;
+  double rate = 0.0;
+  bool linear = false;
+  uint64_t generation = 0;
+  // Blocks may run back to back: a tick that finds the lock taken tries again at the next one.
+  if (!instanceLock.TryEnter()) return;
+  const bool due = IsFirMode(mirror.filterMode) && firRequested > firInstalled && !RenderingOffline();
+  if (due) {
+    settings = bands;
+    ChannelModesAsRun(modes);
+    kernelSize = fir.kernelSize;
+    rate = sampleRate * mirror.osFactor;
+    linear = IsLinearPhaseMode(mirror.filterMode);
+    generation = firRequested;
   }
+  instanceLock.Leave();
+  if (!due || !BuildEqFirKernels(*firHandover, settings, modes, kernelSize, rate, linear)) return;
+  firHandover->generation = generation;
+  firHandoverReady.store(true, std::memory_order_release);
+}
+
+void Pellinor::TakeFirKernels() noexcept {
+  if (firHandoverReady.load(std::memory_order_acquire)) {
+    // Kernels built before a set-up change that built its own, or for another rate or filter
+    // mode, go back unused.
+    EqFirKernels& kernels = *firHandover;
+    if (IsFirMode(mirror.filterMode) && kernels.generation > firInstalled &&
+        kernels.rate == sampleRate * mirror.osFactor && SwapEqFirKernels(fir, kernels)) {
+      firInstalled = kernels.generation;
+      displayUpdateDue = true;
+    }
+    firHandoverReady.store(false, std::memory_order_release);
+  }
+  // Offline the output must not depend on when a build finishes.
+  if (firInstalled < firRequested && IsFirMode(mirror.filterMode) && RenderingOffline()) RebuildFirKernels(false, false);
 }
 
 void Pellinor::SizeFirKernels() {

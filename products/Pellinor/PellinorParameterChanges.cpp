@@ -351,7 +351,7 @@ void Pellinor::ApplyParameterChange(int index) {
   }
   if (work.dsp) {
     DesignProcessingFilters(work.band, true, work.filtersReset);
-    firRebuildDue = firRebuildDue || (IsFirMode(m.filterMode) && !work.kernelsBuilt);
+    if (IsFirMode(m.filterMode) && !work.kernelsBuilt) RequestFirKernels();
   }
   UpdateLatency();
   // A new latency reaches the loudness match's alignment too.

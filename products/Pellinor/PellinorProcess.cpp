@@ -28,9 +28,9 @@ void Pellinor::ProcessAudioBlock(double** inputs, double** outputs, int frames) 
   // A host may connect one channel of a stereo instance: the signal is then mono.
   const bool mono = connectedInputs < 2 || connectedOutputs < 2;
   // The kernels of left and right bands follow.
-  if (mono != monoSignal) firRebuildDue = IsFirMode(mirror.filterMode);
+  if (mono != monoSignal && IsFirMode(mirror.filterMode)) RequestFirKernels();
   monoSignal = mono;
-  RunDueFirRebuild(frames);
+  TakeFirKernels();
   const int inputCount = std::min({processingInputs, connectedInputs, 2});
   const int outputCount = std::min(processingOutputs, 2);
   double* in[2] = {work[kInputCopy], work[kInputCopy + 1]};

@@ -79,39 +79,49 @@ void EqFirStage::Process(double* x0, double* x1, int32_t frames, bool filtered) 
 
 void MakeEqImpulseResponses(EqFirStage& stage, const EqBandState& bands, const int32_t* channelModes,
                             CEqBandFilter* filtersA, CEqBandFilter* filtersB, double rate, bool linearPhase) noexcept {
-  const int32_t n = stage.impulseLength;
-  if (n < 1 || !stage.responses[0]) return;
+  if (!stage.responses[0]) return;
+  double* const responses[4] = {stage.responses[0].get(), stage.responses[1].get(), stage.responses[2].get(),
+                                stage.responses[3].get()};
+  MakeEqImpulseResponses(responses, stage.impulseLength, bands, channelModes, filtersA, filtersB, rate, linearPhase);
+}
+
+void MakeEqImpulseResponses(double* const* responses, int32_t n, const EqBandState& bands, const int32_t* channelModes,
+                            CEqBandFilter* filtersA, CEqBandFilter* filtersB, double rate, bool linearPhase) noexcept {
+  if (n < 1) return;
   for (int b = 0; b < EqBandState::kBands; ++b) {
     for (CEqBandFilter* filter : {&filtersA[b], &filtersB[b]}) {
       filter->Reset();
       filter->Setup(bands.type[b], bands.frequency[b], bands.gain[b], bands.q[b], bands.slope[b], rate, true, false);
     }
   }
-  for (auto& response : stage.responses) {
-    std::fill(response.get(), response.get() + n, 0.0);
-    response[0] = 1.0;
+  for (int r = 0; r < 4; ++r) {
+    std::fill(responses[r], responses[r] + n, 0.0);
+    responses[r][0] = 1.0;
   }
   const EqBandRouting routing{EqBandState::kBands, bands.active, bands.solo, channelModes};
   using R = EqFirStage::Response;
   // The mid/side bands have not run in the first pass, so the second one starts them afresh.
-  FilterBandChain(routing, EqBandPass::kLeftRight, filtersA, filtersB, stage.responses[R::kLeft].get(),
-                  stage.responses[R::kRight].get(), n);
-  FilterBandChain(routing, EqBandPass::kMidSide, filtersA, filtersB, stage.responses[R::kMid].get(),
-                  stage.responses[R::kSide].get(), n);
-  for (auto& response : stage.responses) {
-    ApplyKernelWindow(response.get(), n, 0);
-    if (linearPhase) MakeLinearPhaseKernel(response.get(), n);
+  FilterBandChain(routing, EqBandPass::kLeftRight, filtersA, filtersB, responses[R::kLeft], responses[R::kRight], n);
+  FilterBandChain(routing, EqBandPass::kMidSide, filtersA, filtersB, responses[R::kMid], responses[R::kSide], n);
+  for (int r = 0; r < 4; ++r) {
+    ApplyKernelWindow(responses[r], n, 0);
+    if (linearPhase) MakeLinearPhaseKernel(responses[r], n);
   }
 }
 
 namespace {
 
-int32_t LoadPair(CPartitionedConvolver& convolver, ConvolverImpulse& impulse, const double* first, const double* second,
-                 int32_t n, int32_t fftSize) noexcept {
+bool FillPair(ConvolverImpulse& impulse, const double* first, const double* second, int32_t n) noexcept {
   impulse.SetChannelCount(2);
-  if (impulse.SetLength(n) != n) return 0;
+  if (impulse.SetLength(n) != n) return false;
   std::memcpy(impulse.Samples(0), first, sizeof(double) * static_cast<size_t>(n));
   std::memcpy(impulse.Samples(1), second, sizeof(double) * static_cast<size_t>(n));
+  return true;
+}
+
+int32_t LoadPair(CPartitionedConvolver& convolver, ConvolverImpulse& impulse, const double* first, const double* second,
+                 int32_t n, int32_t fftSize) noexcept {
+  if (!FillPair(impulse, first, second, n)) return 0;
   return convolver.LoadImpulse(impulse, fftSize, 0, 0, false, false, false);
 }
 
@@ -131,6 +141,7 @@ void InstallEqFirKernels(EqFirStage& stage, bool resetConvolvers, bool force, bo
   latency += LoadPair(stage.midSideConvolver, stage.midSideImpulse, stage.responses[R::kMid].get(),
                       stage.responses[R::kSide].get(), n, fftSize);
   if (linearPhase) latency += 2 * (n / 2);  // the centres of the two symmetric kernels
+  stage.linearPhase = linearPhase;
   if (latency == stage.latency && !force) return;
   stage.latency = latency;
   for (CSampleRing& ring : stage.dry) {
@@ -141,4 +152,39 @@ void InstallEqFirKernels(EqFirStage& stage, bool resetConvolvers, bool force, bo
     convolver->Clear();
     convolver->PushInput(nullptr, n, 2);
   }
+}
+
+bool BuildEqFirKernels(EqFirKernels& kernels, const EqBandState& bands, const int32_t* channelModes,
+                       int32_t kernelSize, double rate, bool linearPhase) noexcept {
+  const int32_t n = kernelSize;
+  if (n < 1) return false;
+  if (kernels.kernelSize != n || !kernels.responses[3]) {
+    kernels.kernelSize = 0;
+    for (auto& response : kernels.responses) {
+      response.reset(new (std::nothrow) double[static_cast<size_t>(n)]);
+      if (!response) return false;
+    }
+    kernels.kernelSize = n;
+  }
+  kernels.rate = rate;
+  kernels.linearPhase = linearPhase;
+  using R = EqFirStage::Response;
+  double* const r[4] = {kernels.responses[0].get(), kernels.responses[1].get(), kernels.responses[2].get(),
+                        kernels.responses[3].get()};
+  MakeEqImpulseResponses(r, n, bands, channelModes, kernels.filtersA, kernels.filtersB, rate, linearPhase);
+  return FillPair(kernels.impulse, r[R::kLeft], r[R::kRight], n) &&
+         CPartitionedConvolver::PrepareKernel(kernels.pair, kernels.impulse, 2 * n, false) &&
+         FillPair(kernels.impulse, r[R::kMid], r[R::kSide], n) &&
+         CPartitionedConvolver::PrepareKernel(kernels.midSide, kernels.impulse, 2 * n, false);
+}
+
+bool SwapEqFirKernels(EqFirStage& stage, EqFirKernels& kernels) noexcept {
+  if (kernels.kernelSize != stage.kernelSize || kernels.kernelSize != stage.impulseLength ||
+      kernels.linearPhase != stage.linearPhase || !stage.pairConvolver.Fits(kernels.pair) ||
+      !stage.midSideConvolver.Fits(kernels.midSide))
+    return false;
+  stage.pairConvolver.SwapKernel(kernels.pair);
+  stage.midSideConvolver.SwapKernel(kernels.midSide);
+  for (int r = 0; r < 4; ++r) stage.responses[r].swap(kernels.responses[r]);
+  return true;
 }

@@ -33,6 +33,7 @@ struct EqFirStage {
   ConvolverImpulse pairImpulse, midSideImpulse;
   CPartitionedConvolver pairConvolver, midSideConvolver;
   int32_t latency = 0;  // at the processing rate: 2 K minimum-phase, 3 K linear-phase
+  bool linearPhase = false;  // of the kernels installed
   CSampleRing dry[2];
 
   // K and N = K, the four responses unit impulses, the dry rings made once; false when memory
@@ -52,7 +53,33 @@ struct EqFirStage {
 // as the engine runs it.
 void MakeEqImpulseResponses(EqFirStage& stage, const EqBandState& bands, const int32_t* channelModes,
                             CEqBandFilter* filtersA, CEqBandFilter* filtersB, double rate, bool linearPhase) noexcept;
+// The same into four responses of n samples each.
+void MakeEqImpulseResponses(double* const* responses, int32_t n, const EqBandState& bands, const int32_t* channelModes,
+                            CEqBandFilter* filtersA, CEqBandFilter* filtersB, double rate, bool linearPhase) noexcept;
 // The responses into the convolvers (FFT size 2 K); with resetConvolvers their channel layouts are
 // rebuilt. When the latency changes, or with force, the latency is stored, the dry rings take it
 // and both convolvers restart, primed with N samples of silence.
 void InstallEqFirKernels(EqFirStage& stage, bool resetConvolvers, bool force, bool linearPhase) noexcept;
+
+// The kernels of one set of band settings, built away from the stage (any thread, no lock) and
+// handed to it whole: the four responses and both convolvers' partitions, with what they were
+// built for. A swap leaves the stage's old ones here, to be reused or freed where builds run.
+struct EqFirKernels {
+  uint64_t generation = 0;  // the owner's count of the band settings they follow
+  int32_t kernelSize = 0;
+  double rate = 0.0;
+  bool linearPhase = false;
+  std::unique_ptr<double[]> responses[4];
+  ConvolverImpulse impulse;
+  CPartitionedConvolver::Kernel pair, midSide;
+  CEqBandFilter filtersA[EqBandState::kBands], filtersB[EqBandState::kBands];
+};
+
+// The kernels of the bands for a stage of kernelSize at rate, as MakeEqImpulseResponses and
+// InstallEqFirKernels make them; false when memory cannot be had.
+bool BuildEqFirKernels(EqFirKernels& kernels, const EqBandState& bands, const int32_t* channelModes,
+                       int32_t kernelSize, double rate, bool linearPhase) noexcept;
+// The kernels into the stage in exchange for its own, when they were built for its kernel size
+// and phase: nothing allocated or transformed, the convolvers run on, the latency stays. False,
+// nothing changed, otherwise.
+bool SwapEqFirKernels(EqFirStage& stage, EqFirKernels& kernels) noexcept;

@@ -6,6 +6,7 @@
 #include <numbers>
 #include <random>
 
+#include "framework/core/IScopedLock.h"
 #include "framework/core/testing/ProductSignals.h"
 #include "products/Pellinor/tests/PellinorTesting.h"
 
@@ -203,30 +204,62 @@ TEST_F(PellinorEngine, LinearPhaseFollowsTheBandChainAndMinimumPhaseMatchesTheDi
   }
 }
 
-TEST_F(PellinorEngine, ABandEditInAFirModeReachesTheKernelsAtTheNextBlockAndAutomationAtMostEvery20Ms) {
+TEST_F(PellinorEngine, ABandEditsKernelsComeFromTheBackgroundTickAndThenGiveTheSettledOutput) {
+  // Two edits in "LinearPhase Eco": the first one's kernels are built on the tick while the old
+  // ones play on; the second one's come from a set-up before the audio thread takes the first
+  // one's, which are then stale and must stay out. Each time, from the latency and two kernel
+  // lengths after the change on, the output is that of an instance set up with its settings.
+  constexpr int kMode = 4;
+  const std::vector<double> a = Noise(64 * 512, 5), b = Noise(64 * 512, 6);
+  auto settledWith = [&](double gain) {
+    PellinorPtr settled = MakeAt(kRate);
+    Set(*settled, kFilterMode, kMode);
+    SetBand(*settled, 0, 0, 1000, gain, 1);
+    Settle(*settled);
+    return RunBlocks(*settled, {a, b}, 2, 512);
+  };
   PellinorPtr plugin = MakeAt(kRate);
-  Set(*plugin, kFilterMode, 4);
-  const size_t latency = size_t(plugin->pluginLatency);
+  // Held throughout (it is re-entrant), so that the editor's own background tick finds it taken
+  // and only this test's ticks build.
+  IScopedLock hold(&plugin->instanceLock);
+  Set(*plugin, kFilterMode, kMode);
   SetBand(*plugin, 0, 0, 1000, 12, 1);
   Settle(*plugin);
-  const std::vector<double> lifted = ImpulseResponse(*plugin, latency + 4096);
-  // A change of the gain: the next block is filtered with it.
+  const int latency = plugin->pluginLatency;
+  const size_t kernel = size_t(plugin->fir.kernelSize);
+  Channels out(2);
+  auto run = [&](size_t from, size_t to) {
+    const Channels part = RunBlocks(*plugin, {std::vector<double>(a.begin() + long(from), a.begin() + long(to)),
+                                              std::vector<double>(b.begin() + long(from), b.begin() + long(to))},
+                                    2, 512);
+    for (int c = 0; c < 2; ++c) out[c].insert(out[c].end(), part[c].begin(), part[c].end());
+  };
+  auto expectFrom = [&](const Channels& expected, size_t from, size_t to, const char* what) {
+    for (int c = 0; c < 2; ++c)
+      for (size_t i = from; i < to; ++i) ASSERT_NEAR(out[c][i], expected[c][i], 1e-9) << what << ", sample " << i;
+  };
+
+  run(0, 4 * 512);
   Set(*plugin, BandParam(0, kFilterGain), -12);
-  const std::vector<double> cut = ImpulseResponse(*plugin, latency + 4096);
-  const size_t start = latency - size_t(plugin->fir.impulseLength / 2), length = size_t(plugin->fir.impulseLength);
-  EXPECT_NEAR(ResponseDb(lifted, start, length, 1000, kRate), 12.0, 0.3);
-  EXPECT_NEAR(ResponseDb(cut, start, length, 1000, kRate), -12.0, 0.3);
-  // Blocks of 64 with a change before each: a build at most once per 20 ms of audio.
-  const Channels silence{std::vector<double>(64), std::vector<double>(64)};
-  int builds = 0;
-  for (int block = 0; block < 150; ++block) {
-    Set(*plugin, BandParam(0, kFilterGain), block % 2 ? 6 : -6);
-    const bool due = plugin->firRebuildDue;
-    RunBlocks(*plugin, silence, 2, 64);
-    builds += due && !plugin->firRebuildDue;
-  }
-  EXPECT_LE(builds, 1 + int(150 * 64 / (0.02 * kRate)));
-  EXPECT_GE(builds, int(150 * 64 / (0.02 * kRate)) - 1);
+  run(4 * 512, 8 * 512);
+  // Until the tick has built them, the blocks play the kernels they had.
+  expectFrom(settledWith(12), 0, 8 * 512, "before the tick");
+  plugin->HelperThreadTick();
+  ASSERT_TRUE(plugin->firHandoverReady.load());
+  run(8 * 512, 32 * 512);
+  EXPECT_EQ(plugin->firInstalled, plugin->firRequested);
+  EXPECT_EQ(plugin->pluginLatency, latency);
+  const size_t settling = size_t(latency) + 2 * kernel;
+  expectFrom(settledWith(-12), 8 * 512 + settling, 32 * 512, "after the swap");
+
+  Set(*plugin, BandParam(0, kFilterGain), 3);
+  plugin->HelperThreadTick();
+  ASSERT_TRUE(plugin->firHandoverReady.load());
+  Set(*plugin, BandParam(0, kFilterGain), 6);
+  Settle(*plugin);
+  run(32 * 512, 64 * 512);
+  EXPECT_FALSE(plugin->firHandoverReady.load());
+  expectFrom(settledWith(6), 32 * 512 + settling, 64 * 512, "after the set-up");
 }
 
 TEST_F(PellinorEngine, FennickLiteFastTakesBackALiftOfSixDecibels) {
