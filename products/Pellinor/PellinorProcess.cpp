@@ -39,8 +39,10 @@ void Pellinor::ProcessAudioBlock(double** inputs, double** outputs, int frames) 
     const int n = std::min(kSliceFrames, frames - done);
     for (int c = 0; c < 2; ++c) {
       const double* source = c < inputCount && inputs[c] ? inputs[c] + done : nullptr;
+      // An addition, not a copy: the block's flushing mode turns subnormal input into zeros,
+      // which a path without arithmetic (no band, the dry signal) would pass on.
       if (source)
-        std::copy(source, source + n, in[c]);
+        for (int i = 0; i < n; ++i) in[c][i] = source[i] + 0.0;
       else
         std::fill(in[c], in[c] + n, 0.0);
     }
