@@ -82,13 +82,16 @@ struct Group {
       x1[t - (S - 1)] = y[G - 1][3];
     }
     for (int j = 0; j < G; ++j) {
+      const int s = 2 * j;
+      CBiquad* const sections[4] = {left[s], right[s], left[s + 1], right[s + 1]};
+      double* const last[4] = {&lastLeft[s], &lastRight[s], &lastLeft[s + 1], &lastRight[s + 1]};
       for (int lane = 0; lane < 4; ++lane) {
-        CBiquad& section = *(lane % 2 ? right : left)[2 * j + lane / 2];
+        CBiquad& section = *sections[lane];
         section.x1 = section.lastInput = px1[j][lane];
         section.x2 = px2[j][lane];
         section.y1 = section.lastOutput = py1[j][lane];
         section.y2 = py2[j][lane];
-        (lane % 2 ? lastRight : lastLeft)[2 * j + lane / 2] = y[j][lane];
+        *last[lane] = y[j][lane];
       }
     }
   }
