@@ -1,5 +1,14 @@
 #include "framework/dsp/CBiquadWide.h"
 
+// Only the vector steps take the wider instructions. Built from a file compiled for them, the
+// inline functions of the headers (the sample step among them) could leave copies with those
+// instructions for the linker to choose over the plain ones that every other file calls.
+#if defined(__x86_64__) || defined(__i386__)
+#define WIDE_STEPS __attribute__((target("avx2")))
+#else
+#define WIDE_STEPS
+#endif
+
 namespace biquadwide {
 namespace {
 
@@ -37,14 +46,15 @@ struct Group {
     }
   }
 
-  static V4 Of(CBiquad* const* l, CBiquad* const* r, int s, double CBiquad::*field) noexcept {
+  WIDE_STEPS static V4 Of(CBiquad* const* l, CBiquad* const* r, int s, double CBiquad::*field) noexcept {
     return V4{l[s]->*field, r[s]->*field, l[s + 1]->*field, r[s + 1]->*field};
   }
-  static V4 Of(CBiquad* const* l, CBiquad* const* r, int s, double CBiquad::Coefficients::*field) noexcept {
+  WIDE_STEPS static V4 Of(CBiquad* const* l, CBiquad* const* r, int s,
+                          double CBiquad::Coefficients::*field) noexcept {
     return V4{l[s]->norm.*field, r[s]->norm.*field, l[s + 1]->norm.*field, r[s + 1]->norm.*field};
   }
 
-  void VectorSteps(int from, int to, double* x0, double* x1) noexcept {
+  WIDE_STEPS void VectorSteps(int from, int to, double* x0, double* x1) noexcept {
     using C = CBiquad::Coefficients;
     V4 b0[G], b1[G], b2[G], a1[G], a2[G], px1[G], px2[G], py1[G], py2[G], y[G];
     for (int j = 0; j < G; ++j) {

@@ -1,9 +1,9 @@
 #pragma once
 // A series of sections over a block of a channel pair for processors with AVX2: two sections of
 // both channels per instruction, up to eight sections in flight, each one sample behind the one
-// before it. Built from a file of its own with those instructions enabled (no fused multiply-add,
-// so each lane computes what CBiquad::ProcessSample computes, bit for bit); the series calls it
-// only when the processor has them (x86 builds only).
+// before it. Only its vector steps are compiled for those instructions (no fused multiply-add, so
+// each lane computes what CBiquad::ProcessSample computes, bit for bit); the series calls it only
+// when the processor has them (x86 builds only).
 #include "framework/dsp/CBiquad.h"
 
 namespace biquadwide {
