@@ -1,7 +1,9 @@
 // Pellinor's audio path through the recording wrapper: 48 kHz stereo noise in blocks of 512,
 // twelve active "A - Peak" bands, in every filter mode at 1x, 2x and 4x (real-time factor = the
 // "realtime" counter); the kernel build of a band edit in each FIR mode, which the background
-// tick runs; and the audio thread's longest block while a band is edited before every block.
+// tick runs; the audio thread's longest block while a band is edited before every block; and its
+// longest wait for the instance lock and longest block, blocks back to back, while a host thread
+// changes the filter mode, the oversampling factor or the sample rate every 10 ms.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "framework/core/IScopedLock.h"
 #include "framework/core/ProductFactory.h"
 #include "products/Pellinor/Pellinor.h"
 
@@ -73,7 +76,9 @@ void BM_BandEditKernelBuild(benchmark::State& state) {
   for (auto _ : state) {
     gain = gain > 5 ? -5 : gain + 1;
     instance.Set(BandParam(3, kFilterGain), gain);
-    instance.plugin->BuildRequestedFirKernels();
+    // The editor's own tick may be the one that builds them.
+    while (!instance.plugin->firHandoverReady.load()) instance.plugin->BuildRequestedFirKernels();
+    IScopedLock lock(&instance.plugin->instanceLock);
     instance.plugin->TakeFirKernels();
   }
 }
@@ -113,6 +118,61 @@ void BM_LongestBlockDuringEdits(benchmark::State& state) {
   state.counters["longest_ms"] = longest;
 }
 
+// Kind 0: "Filter Mode" through the six FIR modes at 1x; 1: "OS Mode" through 1x, 2x and 4x in
+// "LinearPhase High"; 2: the sample rate through 44.1, 48 and 96 kHz in "LinearPhase High" (as
+// a host's set-up call). "wait_ms" is the audio thread's longest wait for the instance lock at a
+// block's start, "longest_ms" its longest block, "held_ms" the longest time a change call held
+// the lock, over 30 changes.
+void BM_AudioThreadDuringSetUpChanges(benchmark::State& state) {
+  const int kind = int(state.range(0));
+  Instance instance;
+  SetUp(instance, 5, 0);
+  std::vector<double> in[2], out[2];
+  for (int c = 0; c < 2; ++c) {
+    in[c].assign(kBlock, 0.25);
+    out[c].resize(kBlock);
+  }
+  double wait = 0, longest = 0, held = 0;
+  std::atomic<int> changes{0};
+  for (auto _ : state) {
+    std::atomic<bool> running{true};
+    std::thread host([&] {
+      static constexpr double kRates[] = {44100.0, 48000.0, 96000.0};
+      for (int step = 1; running.load(); ++step) {
+        {
+          // Entered first, so that the time counted is the call's hold of the lock.
+          IScopedLock hold(&instance.plugin->instanceLock);
+          const auto start = std::chrono::steady_clock::now();
+          if (kind == 0) instance.Set(kFilterMode, 1 + step % 6);
+          if (kind == 1) instance.Set(kOsMode, step % 3);
+          if (kind == 2) instance.plugin->IFxWrapper::Setup(kRates[step % 3], kBlock);
+          const auto end = std::chrono::steady_clock::now();
+          held = std::max(held, std::chrono::duration<double, std::milli>(end - start).count());
+        }
+        ++changes;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+    });
+    while (changes.load() < 30) {
+      double* i[2] = {in[0].data(), in[1].data()};
+      double* o[2] = {out[0].data(), out[1].data()};
+      const auto start = std::chrono::steady_clock::now();
+      IScopedLock lock(&instance.plugin->instanceLock);
+      const auto entered = std::chrono::steady_clock::now();
+      instance.plugin->ProcessDoubleBlock(i, 2, o, 2, kBlock);
+      const auto end = std::chrono::steady_clock::now();
+      wait = std::max(wait, std::chrono::duration<double, std::milli>(entered - start).count());
+      longest = std::max(longest, std::chrono::duration<double, std::milli>(end - entered).count());
+    }
+    running = false;
+    host.join();
+  }
+  state.counters["wait_ms"] = wait;
+  state.counters["longest_ms"] = longest;
+  state.counters["changes"] = changes.load();
+  state.counters["held_ms"] = held;
+}
+
 void Modes(benchmark::internal::Benchmark* b) {
   for (int os = 0; os <= 2; ++os)
     for (int mode = 0; mode <= 6; ++mode) b->Args({mode, os});
@@ -128,4 +188,5 @@ void FirModes(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_Process)->Apply(Modes)->ArgNames({"mode", "os"})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BandEditKernelBuild)->Apply(FirModes)->ArgNames({"mode", "os"})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LongestBlockDuringEdits)->Apply(FirModes)->ArgNames({"mode", "os"})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AudioThreadDuringSetUpChanges)->DenseRange(0, 2)->ArgName("kind")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_MAIN();

@@ -174,17 +174,21 @@ class Pellinor : public IFxWrapper, public IFxPathes, public IFxPresetmanager, p
   // display filters at twice the host rate.
   void DesignProcessingFilters(int band, bool smoothing, bool reset) noexcept;
   void DesignDisplayFilters(int band) noexcept;
-  // In a FIR mode: the kernels from the band state, installed, the latency recomputed.
-  void RebuildFirKernels(bool resetConvolvers, bool force) noexcept;
-  // A band edit's kernels: built on the background tick from a copy of the band settings taken
-  // under the instance lock, and swapped in by the audio thread at the start of a block, which
-  // never waits for the build (rendering offline, the block builds them itself). Automation that
-  // moves a band every block costs one build per build time; the kernels follow the last value.
+  // In a FIR mode: the kernels from the band state built and installed here, the latency
+  // recomputed (offline, or without a background tick).
+  void RebuildFirKernels() noexcept;
+  // Kernels are built on the background tick from a copy of the band settings taken under the
+  // instance lock, and swapped in by the audio thread at the start of a block, which never waits
+  // for a build. A band edit's go into the running convolvers; a filter mode, factor or rate
+  // change puts its latency in force at once, the dry signal playing at it until its kernels
+  // arrive in fresh convolvers. Rendering offline, or without a background tick, the block builds
+  // them itself. Automation that moves a band every block costs one build per build time; the
+  // kernels follow the last value.
   void RequestFirKernels() noexcept { ++firRequested; }
+  void StartFirKernels() noexcept;
   void BuildRequestedFirKernels();
   void TakeFirKernels() noexcept;
-  // The kernel size of the filter mode and factor, the responses reallocated when it changes.
-  void SizeFirKernels();
+  bool FirKernelsBuiltInBlock() noexcept;
   // In host samples: the oversampling chain's and the FIR modes'.
   int ComputeEqLatency() const noexcept;
   // The latency recomputed, with the rings and the analyser alignment that follow it.
@@ -239,6 +243,7 @@ class Pellinor : public IFxWrapper, public IFxPathes, public IFxPresetmanager, p
   // false, the audio thread's to take while it is true. They hold the old kernels once taken.
   std::unique_ptr<EqFirKernels> firHandover;
   std::atomic<bool> firHandoverReady{false};
+  std::atomic<bool> firBuilding{false};  // a thread builds into the hand-over
   bool engineReady = false;
   // Channels of the last block (1 or 2 each) and what the last set-up was for.
   int processingInputs = 2, processingOutputs = 2;

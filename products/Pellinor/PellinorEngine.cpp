@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "dsp/eq/BandChain.h"
+#include "framework/graphics/core/IGraphics.h"
 #include "products/Pellinor/Pellinor.h"
 
 using namespace pellinor;
@@ -109,8 +110,11 @@ void Pellinor::DesignDisplayFilters(int band) noexcept {
                     true, false);
 }
 
-void Pellinor::RebuildFirKernels(bool resetConvolvers, bool force) noexcept {
+void Pellinor::RebuildFirKernels() noexcept {
   if (!IsFirMode(mirror.filterMode)) return;
+  // Kernels of a new size or phase start from silence, as the latency they brought.
+  const bool fresh = fir.awaitingKernels;
+  if (fresh && fir.impulseLength != fir.kernelSize && !fir.Allocate(fir.kernelSize)) return;
   int32_t modes[kBands];
   ChannelModesAsRun(modes);
   const bool linear = IsLinearPhaseMode(mirror.filterMode);
@@ -121,35 +125,61 @@ void Pellinor::RebuildFirKernels(bool resetConvolvers, bool force) noexcept {
     displayFilterB[b].Reset();
   }
   DesignDisplayFilters(-1);
-  InstallEqFirKernels(fir, resetConvolvers, force, linear);
+  InstallEqFirKernels(fir, fresh, fresh, linear);
   firInstalled = firRequested;
   UpdateLatency();
 }
 
+void Pellinor::StartFirKernels() noexcept {
+  if (!IsFirMode(mirror.filterMode)) return;
+  fir.AwaitKernels(FirKernelSize(mirror.filterMode, mirror.osFactor), IsLinearPhaseMode(mirror.filterMode));
+  RequestFirKernels();
+  UpdateLatency();
+}
+
+bool Pellinor::FirKernelsBuiltInBlock() noexcept {
+  return RenderingOffline() || !editor || !editor->IdleThreadRunning();
+}
+
 void Pellinor::BuildRequestedFirKernels() {
-  // Until the audio thread has taken the last ones, they are its own.
-  if (!firHandover || firHandoverReady.load(std::memory_order_acquire)) return;
+  if (!firHandover) return;
+  // One build at a time, whichever thread ticks.
+  if (firBuilding.exchange(true, std::memory_order_acquire)) return;
   EqBandState settings;
   int32_t modes[kBands];
   int32_t kernelSize = 0;
   double rate = 0.0;
-  bool linear = false;
+  bool linear = false, whole = false, due = false;
   uint64_t generation = 0;
   // Blocks may run back to back: a tick that finds the lock taken tries again at the next one.
-  if (!instanceLock.TryEnter()) return;
-  const bool due = IsFirMode(mirror.filterMode) && firRequested > firInstalled && !RenderingOffline();
-  if (due) {
-    settings = bands;
-    ChannelModesAsRun(modes);
-    kernelSize = fir.kernelSize;
-    rate = sampleRate * mirror.osFactor;
-    linear = IsLinearPhaseMode(mirror.filterMode);
-    generation = firRequested;
+  if (instanceLock.TryEnter()) {
+    // Kernels that later settings overtook before the audio thread took them come back (the
+    // audio thread takes them only under the lock).
+    if (firHandoverReady.load(std::memory_order_acquire) && firHandover->generation < firRequested)
+      firHandoverReady.store(false, std::memory_order_relaxed);
+    due = !firHandoverReady.load(std::memory_order_relaxed) && IsFirMode(mirror.filterMode) &&
+          firRequested > firInstalled && !FirKernelsBuiltInBlock();
+    if (due) {
+      settings = bands;
+      ChannelModesAsRun(modes);
+      kernelSize = fir.kernelSize;
+      rate = sampleRate * mirror.osFactor;
+      linear = IsLinearPhaseMode(mirror.filterMode);
+      whole = fir.awaitingKernels;
+      generation = firRequested;
+    }
+    instanceLock.Leave();
   }
-  instanceLock.Leave();
-  if (!due || !BuildEqFirKernels(*firHandover, settings, modes, kernelSize, rate, linear)) return;
-  firHandover->generation = generation;
-  firHandoverReady.store(true, std::memory_order_release);
+  if (!firHandoverReady.load(std::memory_order_acquire) && !whole) {
+    // The convolvers of an earlier kernel size, given back by a swap, are freed here.
+    firHandover->pairConvolver.reset();
+    firHandover->midSideConvolver.reset();
+  }
+  if (due && BuildEqFirKernels(*firHandover, settings, modes, kernelSize, rate, linear, whole)) {
+    firHandover->generation = generation;
+    firHandoverReady.store(true, std::memory_order_release);
+  }
+  firBuilding.store(false, std::memory_order_release);
 }
 
 void Pellinor::TakeFirKernels() noexcept {
@@ -164,13 +194,9 @@ void Pellinor::TakeFirKernels() noexcept {
     }
     firHandoverReady.store(false, std::memory_order_release);
   }
-  // Offline the output must not depend on when a build finishes.
-  if (firInstalled < firRequested && IsFirMode(mirror.filterMode) && RenderingOffline()) RebuildFirKernels(false, false);
-}
-
-void Pellinor::SizeFirKernels() {
-  const int32_t kernel = FirKernelSize(mirror.filterMode, mirror.osFactor);
-  if (kernel != fir.kernelSize) fir.Allocate(kernel);
+  // Offline the output must not depend on when a build finishes; without a background tick no
+  // build would come.
+  if (firInstalled < firRequested && IsFirMode(mirror.filterMode) && FirKernelsBuiltInBlock()) RebuildFirKernels();
 }
 
 int Pellinor::ComputeEqLatency() const noexcept {

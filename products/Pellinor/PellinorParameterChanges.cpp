@@ -214,24 +214,20 @@ void Pellinor::ApplyEditorCommand(int index, ChangeWork& work) {
 
 void Pellinor::ChangeOversampling(int factor, ChangeWork& work) {
   mirror.osFactor = factor;
-  SizeFirKernels();
   displayCounter = 0;
   SetUpMainMeters(mainMeters, mirror.mainMeterMode, sampleRate);
   ReleaseOversamplingChain(oversampling);
   CreateOversamplingChain(oversampling, sampleRate, kSliceFrames, processingInputs, processingOutputs, factor);
   DesignListen();
+  StartFirKernels();
   UpdateLatency();
-  RebuildFirKernels(true, true);
   work.dsp = work.display = work.filtersReset = work.kernelsBuilt = true;
   work.band = -1;
 }
 
 void Pellinor::ChangeFilterMode(int mode, ChangeWork& work) {
   mirror.filterMode = mode;
-  if (IsFirMode(mode)) {
-    SizeFirKernels();
-    RebuildFirKernels(true, true);
-  }
+  StartFirKernels();
   preAnalyser.Reset();
   postAnalyser.Reset();
   work.dsp = work.display = work.kernelsBuilt = true;

@@ -135,8 +135,7 @@ void Pellinor::SetUpForSampleRate() {
   SetUpMainMeters(mainMeters, mirror.mainMeterMode, rate);
   ReleaseOversamplingChain(oversampling);
   CreateOversamplingChain(oversampling, rate, kSliceFrames, processingInputs, processingOutputs, mirror.osFactor);
-  SizeFirKernels();
-  RebuildFirKernels(true, true);
+  StartFirKernels();
   UpdateLatency();
   matcher.Setup(mirror.fennickLiteMode, pluginLatency, rate);
   // The display follows the rate at the editor's next tick.

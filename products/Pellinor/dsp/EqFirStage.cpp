@@ -21,9 +21,22 @@ bool EqFirStage::Allocate(int32_t kernel) noexcept {
   }
   for (CSampleRing& ring : dry)
     if (!ring.data && !ring.Allocate(kDryCapacity, 0)) return false;
+  for (auto* convolver : {&pairConvolver, &midSideConvolver}) {
+    if (!*convolver) convolver->reset(new (std::nothrow) CPartitionedConvolver);
+    if (!*convolver) return false;
+  }
   for (int r = 0; r < 4; ++r) responses[r] = std::move(fresh[r]);
   kernelSize = impulseLength = kernel;
   return true;
+}
+
+void EqFirStage::AwaitKernels(int32_t kernel, bool phase) noexcept {
+  kernelSize = kernel;
+  linearPhase = phase;
+  latency = EqFirLatency(kernel, phase);
+  awaitingKernels = true;
+  dryHold = 0;
+  for (CSampleRing& ring : dry) ring.SetLength(std::min(kDryCapacity, latency));
 }
 
 namespace {
@@ -52,24 +65,59 @@ void DropOutput(CPartitionedConvolver& convolver, int32_t frames) noexcept {
 void EqFirStage::Process(double* x0, double* x1, int32_t frames, bool filtered) noexcept {
   if (frames <= 0) return;
   double* x[2] = {x0, x1};
-  pairConvolver.PushInput(x, frames, 2);
-  if (!filtered) {
-    midSideConvolver.PushInput(x, frames, 2);
-    DropOutput(pairConvolver, frames);
-    DropOutput(midSideConvolver, frames);
+  if (awaitingKernels || !pairConvolver || !midSideConvolver) {
     for (int c = 0; c < 2; ++c) dry[c].ProcessBlock(x[c], frames);
     return;
   }
-  // The rings keep running, so that a switch to the dry signal is aligned at once.
-  for (int c = 0; c < 2; ++c) dry[c].Write(x[c], frames);
-  TakeOutput(pairConvolver, x, frames);
+  // Fresh convolvers give silence for the latency: until their output starts, the dry signal.
+  constexpr int32_t kHeldChunk = 256;
+  int32_t done = 0;
+  while (dryHold > 0 && done < frames) {
+    const int32_t n = std::min({kHeldChunk, frames - done, dryHold});
+    double held[2][kHeldChunk];
+    double* part[2] = {x0 + done, x1 + done};
+    for (int c = 0; c < 2; ++c) {
+      std::memcpy(held[c], part[c], sizeof(double) * static_cast<size_t>(n));
+      dry[c].ProcessBlock(held[c], n);
+    }
+    Convolve(part, n, filtered);
+    for (int c = 0; c < 2; ++c) std::memcpy(part[c], held[c], sizeof(double) * static_cast<size_t>(n));
+    dryHold -= n;
+    done += n;
+  }
+  if (done == frames) return;
+  double* rest[2] = {x0 + done, x1 + done};
+  const int32_t n = frames - done;
+  if (filtered) {
+    // The rings keep running, so that a switch to the dry signal is aligned at once.
+    for (int c = 0; c < 2; ++c) dry[c].Write(rest[c], n);
+    Convolve(rest, n, true);
+  } else {
+    Convolve(rest, n, false);
+    for (int c = 0; c < 2; ++c) dry[c].ProcessBlock(rest[c], n);
+  }
+}
+
+void EqFirStage::Convolve(double* const* x, int32_t frames, bool filtered) noexcept {
+  CPartitionedConvolver& pair = *pairConvolver;
+  CPartitionedConvolver& midSide = *midSideConvolver;
+  pair.PushInput(x, frames, 2);
+  if (!filtered) {
+    midSide.PushInput(x, frames, 2);
+    DropOutput(pair, frames);
+    DropOutput(midSide, frames);
+    return;
+  }
+  TakeOutput(pair, x, frames);
+  double* x0 = x[0];
+  double* x1 = x[1];
   for (int32_t i = 0; i < frames; ++i) {
     const double l = x0[i], r = x1[i];
     x0[i] = (l + r) * 0.5;
     x1[i] = (l - r) * 0.5;
   }
-  midSideConvolver.PushInput(x, frames, 2);
-  TakeOutput(midSideConvolver, x, frames);
+  midSide.PushInput(x, frames, 2);
+  TakeOutput(midSide, x, frames);
   for (int32_t i = 0; i < frames; ++i) {
     const double m = x0[i], s = x1[i];
     x0[i] = m + s;
@@ -125,37 +173,50 @@ int32_t LoadPair(CPartitionedConvolver& convolver, ConvolverImpulse& impulse, co
   return convolver.LoadImpulse(impulse, fftSize, 0, 0, false, false, false);
 }
 
+// The four responses of n samples into the pair and mid/side convolvers (FFT size 2 K); their
+// latency as the stage runs them.
+int32_t LoadConvolvers(CPartitionedConvolver& pair, CPartitionedConvolver& midSide, ConvolverImpulse& pairImpulse,
+                       ConvolverImpulse& midSideImpulse, const std::unique_ptr<double[]>* responses, int32_t n,
+                       int32_t kernelSize, bool linearPhase) noexcept {
+  using R = EqFirStage::Response;
+  const int32_t fftSize = 2 * kernelSize;
+  int32_t latency = LoadPair(pair, pairImpulse, responses[R::kLeft].get(), responses[R::kRight].get(), n, fftSize);
+  latency += LoadPair(midSide, midSideImpulse, responses[R::kMid].get(), responses[R::kSide].get(), n, fftSize);
+  if (linearPhase) latency += 2 * (n / 2);  // the centres of the two symmetric kernels
+  return latency;
+}
+
+// A convolver from silence, primed with n samples of it.
+void Restart(CPartitionedConvolver& convolver, int32_t n) noexcept {
+  convolver.Clear();
+  convolver.PushInput(nullptr, n, 2);
+}
+
 }  // namespace
 
 void InstallEqFirKernels(EqFirStage& stage, bool resetConvolvers, bool force, bool linearPhase) noexcept {
   const int32_t n = stage.impulseLength;
-  if (n < 1 || !stage.responses[0]) return;
+  if (n < 1 || !stage.responses[0] || !stage.pairConvolver || !stage.midSideConvolver) return;
+  CPartitionedConvolver& pair = *stage.pairConvolver;
+  CPartitionedConvolver& midSide = *stage.midSideConvolver;
   if (resetConvolvers) {
-    stage.pairConvolver.ResetChannelLayout();
-    stage.midSideConvolver.ResetChannelLayout();
+    pair.ResetChannelLayout();
+    midSide.ResetChannelLayout();
   }
-  using R = EqFirStage::Response;
-  const int32_t fftSize = 2 * stage.kernelSize;
-  int32_t latency = LoadPair(stage.pairConvolver, stage.pairImpulse, stage.responses[R::kLeft].get(),
-                             stage.responses[R::kRight].get(), n, fftSize);
-  latency += LoadPair(stage.midSideConvolver, stage.midSideImpulse, stage.responses[R::kMid].get(),
-                      stage.responses[R::kSide].get(), n, fftSize);
-  if (linearPhase) latency += 2 * (n / 2);  // the centres of the two symmetric kernels
+  const int32_t latency = LoadConvolvers(pair, midSide, stage.pairImpulse, stage.midSideImpulse, stage.responses, n,
+                                         stage.kernelSize, linearPhase);
   stage.linearPhase = linearPhase;
+  stage.awaitingKernels = false;
+  stage.dryHold = 0;
   if (latency == stage.latency && !force) return;
   stage.latency = latency;
-  for (CSampleRing& ring : stage.dry) {
-    ring.length = std::min(EqFirStage::kDryCapacity, latency);
-    ring.Clear();
-  }
-  for (CPartitionedConvolver* convolver : {&stage.pairConvolver, &stage.midSideConvolver}) {
-    convolver->Clear();
-    convolver->PushInput(nullptr, n, 2);
-  }
+  for (CSampleRing& ring : stage.dry) ring.SetLength(std::min(EqFirStage::kDryCapacity, latency));
+  Restart(pair, n);
+  Restart(midSide, n);
 }
 
 bool BuildEqFirKernels(EqFirKernels& kernels, const EqBandState& bands, const int32_t* channelModes,
-                       int32_t kernelSize, double rate, bool linearPhase) noexcept {
+                       int32_t kernelSize, double rate, bool linearPhase, bool wholeConvolvers) noexcept {
   const int32_t n = kernelSize;
   if (n < 1) return false;
   if (kernels.kernelSize != n || !kernels.responses[3]) {
@@ -168,23 +229,49 @@ bool BuildEqFirKernels(EqFirKernels& kernels, const EqBandState& bands, const in
   }
   kernels.rate = rate;
   kernels.linearPhase = linearPhase;
+  kernels.convolvers = wholeConvolvers;
   using R = EqFirStage::Response;
   double* const r[4] = {kernels.responses[0].get(), kernels.responses[1].get(), kernels.responses[2].get(),
                         kernels.responses[3].get()};
   MakeEqImpulseResponses(r, n, bands, channelModes, kernels.filtersA, kernels.filtersB, rate, linearPhase);
-  return FillPair(kernels.impulse, r[R::kLeft], r[R::kRight], n) &&
-         CPartitionedConvolver::PrepareKernel(kernels.pair, kernels.impulse, 2 * n, false) &&
-         FillPair(kernels.impulse, r[R::kMid], r[R::kSide], n) &&
-         CPartitionedConvolver::PrepareKernel(kernels.midSide, kernels.impulse, 2 * n, false);
+  if (!wholeConvolvers)
+    return FillPair(kernels.impulse, r[R::kLeft], r[R::kRight], n) &&
+           CPartitionedConvolver::PrepareKernel(kernels.pair, kernels.impulse, 2 * n, false) &&
+           FillPair(kernels.impulse, r[R::kMid], r[R::kSide], n) &&
+           CPartitionedConvolver::PrepareKernel(kernels.midSide, kernels.impulse, 2 * n, false);
+  for (auto* convolver : {&kernels.pairConvolver, &kernels.midSideConvolver}) {
+    if (!*convolver) convolver->reset(new (std::nothrow) CPartitionedConvolver);
+    if (!*convolver) return false;
+    (*convolver)->ResetChannelLayout();
+  }
+  CPartitionedConvolver& pair = *kernels.pairConvolver;
+  CPartitionedConvolver& midSide = *kernels.midSideConvolver;
+  LoadConvolvers(pair, midSide, kernels.impulse, kernels.impulse, kernels.responses, n, n, linearPhase);
+  if (pair.PartitionCount() == 0 || midSide.PartitionCount() == 0) return false;
+  Restart(pair, n);
+  Restart(midSide, n);
+  return true;
 }
 
 bool SwapEqFirKernels(EqFirStage& stage, EqFirKernels& kernels) noexcept {
-  if (kernels.kernelSize != stage.kernelSize || kernels.kernelSize != stage.impulseLength ||
-      kernels.linearPhase != stage.linearPhase || !stage.pairConvolver.Fits(kernels.pair) ||
-      !stage.midSideConvolver.Fits(kernels.midSide))
-    return false;
-  stage.pairConvolver.SwapKernel(kernels.pair);
-  stage.midSideConvolver.SwapKernel(kernels.midSide);
+  if (kernels.kernelSize != stage.kernelSize || kernels.linearPhase != stage.linearPhase) return false;
+  if (kernels.convolvers) {
+    if (!stage.awaitingKernels) return false;
+    stage.pairConvolver.swap(kernels.pairConvolver);
+    stage.midSideConvolver.swap(kernels.midSideConvolver);
+    // The kernels now hold the old responses, of the old length.
+    kernels.kernelSize = stage.impulseLength;
+    stage.impulseLength = stage.kernelSize;
+    stage.awaitingKernels = false;
+    stage.dryHold = stage.pairConvolver->Latency() + stage.midSideConvolver->Latency();
+  } else {
+    if (stage.awaitingKernels || kernels.kernelSize != stage.impulseLength || !stage.pairConvolver ||
+        !stage.midSideConvolver || !stage.pairConvolver->Fits(kernels.pair) ||
+        !stage.midSideConvolver->Fits(kernels.midSide))
+      return false;
+    stage.pairConvolver->SwapKernel(kernels.pair);
+    stage.midSideConvolver->SwapKernel(kernels.midSide);
+  }
   for (int r = 0; r < 4; ++r) stage.responses[r].swap(kernels.responses[r]);
   return true;
 }

@@ -21,6 +21,12 @@ constexpr bool IsLinearPhaseMode(int32_t mode) noexcept { return mode >= 4 && mo
 // 16384 ("Max") samples times the factor; 2048 for mode 0.
 int32_t FirKernelSize(int32_t mode, int32_t factor) noexcept;
 
+// The latency of a FIR mode's kernels of size K: K for each convolver, and the centre of both
+// symmetric kernels (K) when linear-phase.
+constexpr int32_t EqFirLatency(int32_t kernel, bool linearPhase) noexcept {
+  return 2 * kernel + (linearPhase ? 2 * (kernel / 2) : 0);
+}
+
 struct EqFirStage {
   // The largest FIR latency, "LinearPhase Max" at factor 4, so that the dry signal stays aligned
   // in every mode.
@@ -31,18 +37,34 @@ struct EqFirStage {
   int32_t impulseLength = 2048;  // N, the length of the four responses
   std::unique_ptr<double[]> responses[4];
   ConvolverImpulse pairImpulse, midSideImpulse;
-  CPartitionedConvolver pairConvolver, midSideConvolver;
+  // Held by pointer, so that convolvers built elsewhere for a new kernel size take their place
+  // whole.
+  std::unique_ptr<CPartitionedConvolver> pairConvolver, midSideConvolver;
   int32_t latency = 0;  // at the processing rate: 2 K minimum-phase, 3 K linear-phase
-  bool linearPhase = false;  // of the kernels installed
+  bool linearPhase = false;
+  // A new kernel size or phase is in force (its latency, K and phase above) before its kernels
+  // arrive: until then the dry rings give the input delayed by that latency.
+  bool awaitingKernels = false;
+  // Samples of dry signal still due after such kernels arrived in fresh convolvers, which give
+  // silence for their own latency (the latency less the kernels' centres) before their output
+  // starts.
+  int32_t dryHold = 0;
   CSampleRing dry[2];
 
-  // K and N = K, the four responses unit impulses, the dry rings made once; false when memory
-  // cannot be had (the stage as it was).
+  // K and N = K, the four responses unit impulses, the convolvers and dry rings made once; false
+  // when memory cannot be had (the stage as it was).
   bool Allocate(int32_t kernel) noexcept;
+  // Kernels of size kernel and that phase from now on: their latency at once, the dry signal
+  // until SwapEqFirKernels brings them. Allocates nothing.
+  void AwaitKernels(int32_t kernel, bool phase) noexcept;
   // x0 and x1 in place, frames of each: filtered, through both convolvers (leading zeros where a
   // convolver has fewer samples ready); otherwise the input delayed by the latency through the dry
   // rings, while both convolvers are still fed and drained so that they stay in step.
   void Process(double* x0, double* x1, int32_t frames, bool filtered) noexcept;
+
+ private:
+  // Both convolvers over the block; the dry rings untouched.
+  void Convolve(double* const* x, int32_t frames, bool filtered) noexcept;
 };
 
 // The four responses of the bands that take part (EqBandRouting's rule), each band filtered by
@@ -62,24 +84,29 @@ void MakeEqImpulseResponses(double* const* responses, int32_t n, const EqBandSta
 void InstallEqFirKernels(EqFirStage& stage, bool resetConvolvers, bool force, bool linearPhase) noexcept;
 
 // The kernels of one set of band settings, built away from the stage (any thread, no lock) and
-// handed to it whole: the four responses and both convolvers' partitions, with what they were
+// handed to it whole: the four responses and both convolvers' partitions, or, for a stage that
+// awaits kernels of a new size or phase, whole convolvers loaded and primed; with what they were
 // built for. A swap leaves the stage's old ones here, to be reused or freed where builds run.
 struct EqFirKernels {
   uint64_t generation = 0;  // the owner's count of the band settings they follow
   int32_t kernelSize = 0;
   double rate = 0.0;
   bool linearPhase = false;
+  bool convolvers = false;  // built as whole convolvers
   std::unique_ptr<double[]> responses[4];
   ConvolverImpulse impulse;
   CPartitionedConvolver::Kernel pair, midSide;
+  std::unique_ptr<CPartitionedConvolver> pairConvolver, midSideConvolver;
   CEqBandFilter filtersA[EqBandState::kBands], filtersB[EqBandState::kBands];
 };
 
 // The kernels of the bands for a stage of kernelSize at rate, as MakeEqImpulseResponses and
-// InstallEqFirKernels make them; false when memory cannot be had.
+// InstallEqFirKernels make them, as whole convolvers with wholeConvolvers; false when memory
+// cannot be had.
 bool BuildEqFirKernels(EqFirKernels& kernels, const EqBandState& bands, const int32_t* channelModes,
-                       int32_t kernelSize, double rate, bool linearPhase) noexcept;
+                       int32_t kernelSize, double rate, bool linearPhase, bool wholeConvolvers) noexcept;
 // The kernels into the stage in exchange for its own, when they were built for its kernel size
-// and phase: nothing allocated or transformed, the convolvers run on, the latency stays. False,
-// nothing changed, otherwise.
+// and phase: nothing allocated or transformed. Partitions go into the running convolvers; whole
+// convolvers end the stage's wait for kernels and start with its dry hold. False, nothing
+// changed, otherwise.
 bool SwapEqFirKernels(EqFirStage& stage, EqFirKernels& kernels) noexcept;

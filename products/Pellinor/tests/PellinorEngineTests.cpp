@@ -1,10 +1,12 @@
 // The twelve-band engine measured with signals through the recording wrapper: band types against
 // their analog designs, channel modes, the latency of every filter mode against an impulse's
 // delay, "AB", the loudness match, factory presets as curves, and block-length independence.
+#include <chrono>
 #include <cmath>
 #include <complex>
 #include <numbers>
 #include <random>
+#include <thread>
 
 #include "framework/core/IScopedLock.h"
 #include "framework/core/testing/ProductSignals.h"
@@ -34,8 +36,28 @@ class PellinorEngine : public PellinorTest {
     Set(plugin, BandParam(band, kFilterSource), channel);
     Set(plugin, BandParam(band, kFilterActive), 1);
   }
-  // The bands at their values at once, not gliding there from the last ones.
-  static void Settle(Pellinor& plugin) { plugin.SetUpForSampleRate(); }
+  // The kernels of the last changes built, as the background tick builds them, for the next block
+  // to take in: this thread builds them too, whichever thread comes first.
+  static void AwaitKernels(Pellinor& plugin) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (;;) {
+      plugin.BuildRequestedFirKernels();
+      {
+        IScopedLock lock(&plugin.instanceLock);
+        if (!IsFirMode(plugin.mirror.filterMode) || plugin.firInstalled == plugin.firRequested ||
+            plugin.FirKernelsBuiltInBlock() ||
+            (plugin.firHandoverReady.load() && plugin.firHandover->generation == plugin.firRequested))
+          return;
+      }
+      ASSERT_LT(std::chrono::steady_clock::now(), end) << "no kernels were built";
+      std::this_thread::yield();
+    }
+  }
+  // The bands at their values at once, not gliding there from the last ones, and their kernels.
+  static void Settle(Pellinor& plugin) {
+    plugin.SetUpForSampleRate();
+    AwaitKernels(plugin);
+  }
   // The left output's response to an impulse on both inputs, from the impulse on.
   static std::vector<double> ImpulseResponse(Pellinor& plugin, size_t n, size_t at = 0) {
     const Channels in{Impulse(n + at, at, 1.0), Impulse(n + at, at, 1.0)};
@@ -193,6 +215,7 @@ TEST_F(PellinorEngine, LinearPhaseFollowsTheBandChainAndMinimumPhaseMatchesTheDi
     PellinorPtr plugin = MakeAt(kRate);
     configure(*plugin);
     Set(*plugin, kFilterMode, mode);
+    AwaitKernels(*plugin);
     const size_t latency = size_t(plugin->pluginLatency);
     const std::vector<double> h = ImpulseResponse(*plugin, latency + n);
     const double lowest = mode == 6 ? 30 : 100;
@@ -244,7 +267,7 @@ TEST_F(PellinorEngine, ABandEditsKernelsComeFromTheBackgroundTickAndThenGiveTheS
   run(4 * 512, 8 * 512);
   // Until the tick has built them, the blocks play the kernels they had.
   expectFrom(settledWith(12), 0, 8 * 512, "before the tick");
-  plugin->HelperThreadTick();
+  AwaitKernels(*plugin);
   ASSERT_TRUE(plugin->firHandoverReady.load());
   run(8 * 512, 32 * 512);
   EXPECT_EQ(plugin->firInstalled, plugin->firRequested);
@@ -253,13 +276,90 @@ TEST_F(PellinorEngine, ABandEditsKernelsComeFromTheBackgroundTickAndThenGiveTheS
   expectFrom(settledWith(-12), 8 * 512 + settling, 32 * 512, "after the swap");
 
   Set(*plugin, BandParam(0, kFilterGain), 3);
-  plugin->HelperThreadTick();
+  AwaitKernels(*plugin);
   ASSERT_TRUE(plugin->firHandoverReady.load());
   Set(*plugin, BandParam(0, kFilterGain), 6);
   Settle(*plugin);
   run(32 * 512, 64 * 512);
   EXPECT_FALSE(plugin->firHandoverReady.load());
   expectFrom(settledWith(6), 32 * 512 + settling, 64 * 512, "after the set-up");
+}
+
+TEST_F(PellinorEngine, AModeFactorOrRateChangeTakesItsLatencyAtOnceAndItsKernelsFromTheBackgroundTick) {
+  // Until the kernels come, the input delayed by the new latency; once they are in, the output of
+  // an instance set up with the new settings from the start.
+  struct Change {
+    const char* what;
+    int mode, os;
+    double rate;
+    int newMode, newOs;
+    double newRate;
+  };
+  const Change changes[] = {
+      {"MinimumPhase Eco to LinearPhase High", 1, 0, kRate, 5, 0, kRate},
+      {"Zero Latency to MinimumPhase High at 2x", 0, 1, kRate, 2, 1, kRate},
+      {"LinearPhase Eco from 1x to 2x", 4, 0, kRate, 4, 1, kRate},
+      {"MinimumPhase High from 48 to 96 kHz", 2, 0, kRate, 2, 0, 96000.0},
+  };
+  constexpr size_t kBlock = 512, kBefore = 8 * kBlock;
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    auto configure = [](Pellinor& plugin, int os, int mode) {
+      SetBand(plugin, 0, 0, 1000, 9, 1);
+      SetBand(plugin, 1, 10, 120, 0, 0.7, 1, 3);
+      Set(plugin, kOsMode, os);
+      Set(plugin, kFilterMode, mode);
+      Settle(plugin);
+    };
+    PellinorPtr plugin = MakeAt(change.rate, int(kBlock));
+    // Held throughout (it is re-entrant): the editor's background tick finds it taken, so that
+    // kernels come only when this test builds them.
+    IScopedLock hold(&plugin->instanceLock);
+    configure(*plugin, change.os, change.mode);
+    const Channels before{Noise(kBefore, 11), Noise(kBefore, 12)};
+    Channels out = RunBlocks(*plugin, before, 2, int(kBlock));
+
+    if (change.newRate != change.rate) plugin->IFxWrapper::Setup(change.newRate, int(kBlock));
+    Set(*plugin, kOsMode, change.newOs);
+    Set(*plugin, kFilterMode, change.newMode);
+    const int latency = plugin->pluginLatency;
+    ASSERT_EQ(plugin->requestedLatency, latency);
+    ASSERT_TRUE(plugin->fir.awaitingKernels);
+    const size_t at = 1000, waiting = size_t(latency) + 2048;
+    const std::vector<double> impulse = Impulse(waiting, at, 1.0);
+    const Channels delayed = RunBlocks(*plugin, {impulse, impulse}, 2, int(kBlock));
+    EXPECT_EQ(plugin->latency.load(), latency) << "what hosts read from the next block";
+    EXPECT_EQ(PeakIndex(delayed[0]), at + size_t(latency));
+    if (change.newOs == 0) {
+      for (size_t i = 0; i < waiting; ++i)
+        ASSERT_EQ(delayed[0][i], i >= size_t(latency) ? impulse[i - size_t(latency)] : 0.0) << i;
+    }
+    ASSERT_TRUE(plugin->fir.awaitingKernels);
+    for (int c = 0; c < 2; ++c) out[c].insert(out[c].end(), delayed[c].begin(), delayed[c].end());
+
+    AwaitKernels(*plugin);
+    const size_t arrival = out[0].size();
+    const size_t settling = size_t(latency) + 2 * size_t(plugin->fir.kernelSize) + kBlock;
+    const Channels after{Noise(settling + 4096, 13), Noise(settling + 4096, 14)};
+    const Channels filtered = RunBlocks(*plugin, after, 2, int(kBlock));
+    EXPECT_FALSE(plugin->fir.awaitingKernels);
+    EXPECT_EQ(plugin->firInstalled, plugin->firRequested);
+    EXPECT_EQ(plugin->pluginLatency, latency);
+    for (int c = 0; c < 2; ++c) out[c].insert(out[c].end(), filtered[c].begin(), filtered[c].end());
+
+    PellinorPtr settled = MakeAt(change.newRate, int(kBlock));
+    configure(*settled, change.newOs, change.newMode);
+    EXPECT_EQ(settled->pluginLatency, latency);
+    Channels in = before;
+    for (int c = 0; c < 2; ++c) {
+      in[c].insert(in[c].end(), impulse.begin(), impulse.end());
+      in[c].insert(in[c].end(), after[c].begin(), after[c].end());
+    }
+    const Channels expected = RunBlocks(*settled, in, 2, int(kBlock));
+    for (int c = 0; c < 2; ++c)
+      for (size_t i = arrival + settling; i < in[c].size(); ++i)
+        ASSERT_NEAR(out[c][i], expected[c][i], 1e-9) << "channel " << c << ", sample " << i;
+  }
 }
 
 TEST_F(PellinorEngine, FennickLiteFastTakesBackALiftOfSixDecibels) {
