@@ -241,6 +241,8 @@ TEST_F(PellinorEngine, ABandEditsKernelsComeFromTheBackgroundTickAndThenGiveTheS
     Settle(*settled);
     return RunBlocks(*settled, {a, b}, 2, 512);
   };
+  // Made before the hold below: an instance is made under the factory's lock.
+  const Channels lifted = settledWith(12), cut = settledWith(-12), raised = settledWith(6);
   PellinorPtr plugin = MakeAt(kRate);
   // Held throughout (it is re-entrant), so that the editor's own background tick finds it taken
   // and only this test's ticks build.
@@ -266,14 +268,14 @@ TEST_F(PellinorEngine, ABandEditsKernelsComeFromTheBackgroundTickAndThenGiveTheS
   Set(*plugin, BandParam(0, kFilterGain), -12);
   run(4 * 512, 8 * 512);
   // Until the tick has built them, the blocks play the kernels they had.
-  expectFrom(settledWith(12), 0, 8 * 512, "before the tick");
+  expectFrom(lifted, 0, 8 * 512, "before the tick");
   AwaitKernels(*plugin);
   ASSERT_TRUE(plugin->firHandoverReady.load());
   run(8 * 512, 32 * 512);
   EXPECT_EQ(plugin->firInstalled, plugin->firRequested);
   EXPECT_EQ(plugin->pluginLatency, latency);
   const size_t settling = size_t(latency) + 2 * kernel;
-  expectFrom(settledWith(-12), 8 * 512 + settling, 32 * 512, "after the swap");
+  expectFrom(cut, 8 * 512 + settling, 32 * 512, "after the swap");
 
   Set(*plugin, BandParam(0, kFilterGain), 3);
   AwaitKernels(*plugin);
@@ -282,7 +284,7 @@ TEST_F(PellinorEngine, ABandEditsKernelsComeFromTheBackgroundTickAndThenGiveTheS
   Settle(*plugin);
   run(32 * 512, 64 * 512);
   EXPECT_FALSE(plugin->firHandoverReady.load());
-  expectFrom(settledWith(6), 32 * 512 + settling, 64 * 512, "after the set-up");
+  expectFrom(raised, 32 * 512 + settling, 64 * 512, "after the set-up");
 }
 
 TEST_F(PellinorEngine, AModeFactorOrRateChangeTakesItsLatencyAtOnceAndItsKernelsFromTheBackgroundTick) {
@@ -311,6 +313,9 @@ TEST_F(PellinorEngine, AModeFactorOrRateChangeTakesItsLatencyAtOnceAndItsKernels
       Set(plugin, kFilterMode, mode);
       Settle(plugin);
     };
+    // Made before the hold below: an instance is made under the factory's lock.
+    PellinorPtr settled = MakeAt(change.newRate, int(kBlock));
+    configure(*settled, change.newOs, change.newMode);
     PellinorPtr plugin = MakeAt(change.rate, int(kBlock));
     // Held throughout (it is re-entrant): the editor's background tick finds it taken, so that
     // kernels come only when this test builds them.
@@ -347,8 +352,6 @@ TEST_F(PellinorEngine, AModeFactorOrRateChangeTakesItsLatencyAtOnceAndItsKernels
     EXPECT_EQ(plugin->pluginLatency, latency);
     for (int c = 0; c < 2; ++c) out[c].insert(out[c].end(), filtered[c].begin(), filtered[c].end());
 
-    PellinorPtr settled = MakeAt(change.newRate, int(kBlock));
-    configure(*settled, change.newOs, change.newMode);
     EXPECT_EQ(settled->pluginLatency, latency);
     Channels in = before;
     for (int c = 0; c < 2; ++c) {
