@@ -57,8 +57,10 @@ void CStripLimiter::ProcessSample(double a, double b, double sideValue, const vo
     const int p = mRingPosition;
     mValueRing[p] = sideValue;
     mPointerRing[p] = sidePointer;
-    mDelayedValue = mValueRing[(p - mValueDelay + mRingCapacity) % mRingCapacity];
-    mDelayedPointer = mPointerRing[(p - mPointerDelay + mRingCapacity) % mRingCapacity];
+    // Both delays are below the capacity: one wrap at most, no division.
+    const int value = p - mValueDelay, pointer = p - mPointerDelay;
+    mDelayedValue = mValueRing[value < 0 ? value + mRingCapacity : value];
+    mDelayedPointer = mPointerRing[pointer < 0 ? pointer + mRingCapacity : pointer];
     mRingPosition = p + 1 == mRingCapacity ? 0 : p + 1;
   } else {
     mDelayedValue = sideValue;
@@ -86,8 +88,14 @@ void CStripLimiter::ProcessSample(double a, double b, double sideValue, const vo
   }
   // Rises follow with the smoothing coefficient (0: at once), falls at once.
   const double rise = mRecord.DetectorSmoothing();
-  mSmoothed[0] = dA >= mSmoothed[0] ? dA + (mSmoothed[0] - dA) * rise : dA;
-  mSmoothed[1] = dB >= mSmoothed[1] ? dB + (mSmoothed[1] - dB) * rise : dB;
+  if (rise == 0) {
+    // Both ways give the detector value: no branch on a comparison the audio decides.
+    mSmoothed[0] = dA;
+    mSmoothed[1] = dB;
+  } else {
+    mSmoothed[0] = dA >= mSmoothed[0] ? dA + (mSmoothed[0] - dA) * rise : dA;
+    mSmoothed[1] = dB >= mSmoothed[1] ? dB + (mSmoothed[1] - dB) * rise : dB;
+  }
   PeakLimiter& limiterA = mRecord.ChannelLimiter(0);
   PeakLimiter& limiterB = mRecord.ChannelLimiter(1);
   double gainA, gainB;
