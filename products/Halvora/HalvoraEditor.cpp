@@ -52,8 +52,9 @@ constexpr Image kLogImage{106, "resources/img/save_log.png", 2};
 constexpr Image kLedImage{110, "resources/img/readoutLED.png", 4};
 constexpr Image kScrollImage{111, "resources/img/scroll.png", 2};
 
+// Decoded once for every instance of the process: the skin is large.
 ISkinImage Load(IGraphics& surface, const Image& image) {
-  return surface.LoadSkinImage(image.id, image.name, image.frames);
+  return surface.LoadSkinImageCached(image.id, image.name, image.frames);
 }
 
 }  // namespace

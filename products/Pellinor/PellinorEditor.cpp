@@ -93,9 +93,10 @@ void Pellinor::BuildEditorLayout(IGraphics* graphics, int mode) {
   graphics->imageScaleX = graphics->imageScaleY = kImageScale;
 
   const Styles styles = MakeStyles();
+  // Decoded once for every instance of the process: the skin is large.
   auto image = [graphics](int id) {
     const SkinImageEntry* entry = FindSkinImage(kEditorImages, id);
-    return graphics->LoadSkinImage(id, entry->name, entry->frames);
+    return graphics->LoadSkinImageCached(id, entry->name, entry->frames);
   };
   auto add = [graphics](IControl* control, const char* tooltip = nullptr) {
     const int index = graphics->AddControl(control);

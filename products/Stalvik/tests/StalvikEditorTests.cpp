@@ -182,6 +182,26 @@ TEST_F(StalvikEditor, EveryControlHasItsClassPlaceParameterImageAndFrames) {
   for (int k = 0; k < 4; ++k) EXPECT_EQ(vu->buttons[k].left, 298 + 48 * k);
 }
 
+// The skin is large: a second instance draws from the bitmaps the first decoded, and they outlive
+// the instance that decoded them.
+TEST_F(StalvikEditor, ASecondInstanceSharesTheDecodedImagesOfTheFirst) {
+  StalvikPtr second = Make();
+  ASSERT_NE(second, nullptr);
+  ASSERT_EQ(second->editor->ControlCount(), graphics->ControlCount());
+  int shared = 0;
+  for (int i = 0; i < graphics->ControlCount(); ++i) {
+    const ISkinImage* mine = ImageOf(Control(i));
+    if (!mine) continue;
+    EXPECT_EQ(ImageOf(second->editor->GetControl(i))->bitmap, mine->bitmap) << "control " << i;
+    ++shared;
+  }
+  EXPECT_GT(shared, 50);
+  const platform::RasterBitmap* background = ImageOf(Control(0))->bitmap;
+  second.reset();
+  StalvikPtr third = Make();
+  EXPECT_EQ(ImageOf(third->editor->GetControl(0))->bitmap, background);
+}
+
 TEST_F(StalvikEditor, TheRoutingSwitchGreysTheSlotMenusOrThePrePostSwitches) {
   const int slots[kSlots] = {56, 57, 58, 59, 60, 61}, prePost[2] = {45, 54};
   EXPECT_EQ(Control(45)->paramIndex, kComp_prepost);
