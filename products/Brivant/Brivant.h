@@ -32,6 +32,7 @@
 #include "framework/dsp/CSampleRing.h"
 #include "framework/formats/FxWrapper.h"
 #include "framework/graphics/core/IFxGUIScale.h"
+#include "framework/graphics/core/IMouseKeys.h"
 #include "platform/os/Random.h"
 #include "products/Brivant/BrivantEditorLayout.h"
 #include "products/Brivant/BrivantMeters.h"
@@ -168,7 +169,7 @@ class Brivant : public IFxWrapper, public IFxPathes, public IFxPresetmanager, pu
   void SetSideChainMonitor(int monitorParameter, int value);
   bool ParameterInRange(double value, int index) const;
   void SetVolumeParameter(double db, int index);
-  void RoutingOnOffClick(int position, bool keepOtherSolos);
+  void RoutingOnOffClick(int position, bool keepOtherSolos, bool leftClick);
   void RoutingSoloClick(int position, bool keepOtherSolos, bool leftClick);
 
   // ---- Editor (BrivantEditor.cpp, BrivantEditorDisplay.cpp). The layout: mode 0 attaches every
@@ -258,14 +259,14 @@ class Brivant : public IFxWrapper, public IFxPathes, public IFxPresetmanager, pu
   void AdoptParameterValues();
   void SetUpGainDetectors(double fs);
   // Handling of the parameters and codes by group; each returns after its own steps.
-  void ApplyGlobalChange(int index, bool gesture, bool keepOthers);
+  void ApplyGlobalChange(int index, bool gesture);
   void ApplyVolumeChange(int index, bool gesture);
   void ApplyRoutingChange(int index, bool gesture);
   void ApplyModuleSwitchChange(int index, bool gesture, bool keepOthers);
   void ApplyEqChange(int index, bool gesture, bool keepOthers);
   void ApplyDynamicsChange(int module, int index, bool gesture);
   void ApplySaturationChange(int index, bool gesture);
-  void ApplyClickCode(int code, bool gesture, bool keepOthers);
+  void ApplyClickCode(int code, bool gesture, const IMouseKeys& keys);
   void ResetMeters();
   // Per block: which modules run (on, and soloed when any is), their placements.
   void PrepareChain(int chainOutputs) noexcept;

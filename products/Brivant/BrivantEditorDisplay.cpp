@@ -1,6 +1,6 @@
 // What the editor shows of the parameters and the meters: the pages of the EQ and module areas,
 // the de-esser's overlays, the meters' faces, the theme, the reference knob, the routing buttons,
-// and the meter section from the audio thread's read-outs. All of it on the editor thread: a
+// the tooltips and the meter section from the audio thread's read-outs. All of it on the editor thread: a
 // parameter change elsewhere only sets displayChanged, which the refresh tick answers.
 #include <algorithm>
 #include <cstdio>
@@ -79,6 +79,7 @@ void Brivant::ApplyControlGroupVisibility() {
   }
   const int theme = static_cast<int>(values[kTheme]);
   for (int t = 0; t < 4; ++t) Show(control(themeBackgroundIndex[t]), t == theme);
+  graphics->tooltips = values[kToggleTooltips] != 0;
 
   const int meterMode = std::clamp(static_cast<int>(values[kMeterMode]), 0, 4);
   for (int m = 0; m < 5; ++m) graphics->SetParameterControlsHidden(kReferences[m], m != meterMode);

@@ -36,6 +36,7 @@ bool ChangesDisplay(int index) {
     case kEqDisplayMode:
     case kModuleDisplayMode:
     case kTheme:
+    case kToggleTooltips:
     case kDees0_Ratio:
     case kDees1_Ratio:
     case kSat_offon:
@@ -59,12 +60,14 @@ void Brivant::ApplyParameterChange(int index) {
   IScopedLock lock(&instanceLock);
   if (reentryGuard) return;
   reentryGuard = true;
-  const bool keepOthers = editor && editor->lastKeys.S;
   if (index >= 0 && index < kNumParams) {
     const bool gesture = IsEditorGesture(index);
+    // The editor's keys belong to its own gesture, read on its thread: a host's change (its
+    // automation, a load) takes the rules without modifiers, whatever the editor holds.
+    const bool keepOthers = gesture && editor->lastKeys.S;
     const int module = SettingsModuleOf(index);
     if (index <= kModuleDisplayMode || index >= kAnalog_offon) {
-      ApplyGlobalChange(index, gesture, keepOthers);
+      ApplyGlobalChange(index, gesture);
     } else if (index >= kAllEQ0_offon && index <= kFilter1LF_solo) {
       ApplyEqChange(index, gesture, keepOthers);
     } else if (module >= 0) {
@@ -76,15 +79,15 @@ void Brivant::ApplyParameterChange(int index) {
     }
   } else {
     // Click codes come only from the editor's own controls, on its thread.
-    ApplyClickCode(index, editor && editor->GestureHeld(), keepOthers);
+    const bool gesture = editor && editor->GestureHeld();
+    ApplyClickCode(index, gesture, gesture ? editor->lastKeys : IMouseKeys{});
   }
   RefreshLatency();
   if (ChangesDisplay(index)) displayChanged.store(true, std::memory_order_release);
   reentryGuard = false;
 }
 
-void Brivant::ApplyGlobalChange(int index, bool gesture, bool keepOthers) {
-  (void)keepOthers;
+void Brivant::ApplyGlobalChange(int index, bool gesture) {
   const double fs = factor * hostRate;
   switch (index) {
     case kOsMode:
@@ -97,10 +100,6 @@ void Brivant::ApplyGlobalChange(int index, bool gesture, bool keepOthers) {
     case kFennickLiteMode:
       mirror[index] = ParameterAt(index)->value;
       levelMatch.Setup(static_cast<int32_t>(mirror[index]), alignedDelay, fs);
-      return;
-    case kToggleTooltips:
-      mirror[index] = ParameterAt(index)->value;
-      if (editor) editor->tooltips = mirror[index] == 1;
       return;
     case kPhase0Invert:
     case kPhase1Invert: {
@@ -349,15 +348,16 @@ void Brivant::ResetMeters() {
   }
 }
 
-void Brivant::ApplyClickCode(int code, bool gesture, bool keepOthers) {
+void Brivant::ApplyClickCode(int code, bool gesture, const IMouseKeys& keys) {
+  const bool keepOthers = keys.S, leftClick = keys.L && !keys.R;
   if (code == kCodeMeterReset) {
     ResetMeters();
   } else if (code >= kCodeRoutingMenu && code < kCodeRoutingMenu + kModuleSlots) {
     if (gesture) ShowModulePage(code - kCodeRoutingMenu);
   } else if (code >= kCodeRoutingOnOff && code < kCodeRoutingOnOff + kModuleSlots) {
-    if (gesture) RoutingOnOffClick(code - kCodeRoutingOnOff, keepOthers);
+    if (gesture) RoutingOnOffClick(code - kCodeRoutingOnOff, keepOthers, leftClick);
   } else if (code >= kCodeRoutingSolo && code < kCodeRoutingSolo + kModuleSlots) {
-    if (gesture) RoutingSoloClick(code - kCodeRoutingSolo, keepOthers, editor->lastKeys.L && !editor->lastKeys.R);
+    if (gesture) RoutingSoloClick(code - kCodeRoutingSolo, keepOthers, leftClick);
   } else if (code == kCodeRebuildPresetList) {
     RebuildPresetList(false);
   } else if (code == kCodeSaveDefaultPreset) {
@@ -367,12 +367,12 @@ void Brivant::ApplyClickCode(int code, bool gesture, bool keepOthers) {
   }
 }
 
-void Brivant::RoutingOnOffClick(int position, bool keepOtherSolos) {
+void Brivant::RoutingOnOffClick(int position, bool keepOtherSolos, bool leftClick) {
   const int module = static_cast<int>(mirror[kRoutingPos0 + position]);
   const int onSwitch = ModuleOnSwitch(module);
   if (onSwitch < 0) return;
   // A right click shows the page without switching.
-  if (editor->lastKeys.L && !editor->lastKeys.R) SetAndEnter(onSwitch, mirror[onSwitch] == 0 ? 1 : 0);
+  if (leftClick) SetAndEnter(onSwitch, mirror[onSwitch] == 0 ? 1 : 0);
   if (module == kNoise) return;
   ShowModulePage(position);
   if (module == kSat || mirror[onSwitch] != 0) return;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "framework/graphics/controls/ITextControlExt.h"
 #include "products/Brivant/tests/BrivantEditorFixture.h"
@@ -344,6 +345,56 @@ TEST_F(BrivantEditor, HostAutomationOfTheDisplayWhileTheEditorPaints) {
   automation.join();
   Ticks();
   EXPECT_EQ(ShownGroups(), Value(kModuleDisplayMode) < 9 ? 2 : 1);
+}
+
+// A host's automation of the solos and switches while the editor holds Shift leaves them as it
+// does without: the editor's keys belong to its own gestures.
+TEST_F(BrivantEditor, HostAutomationIgnoresTheEditorsShift) {
+  const int solos[] = {kGate0_Solo, kComp0_Solo, kFilter0_Solo, kFilter0_Solo + kEqStride};
+  const int watched[] = {kGate0_Solo, kComp0_Solo, kFilter0_Solo, kFilter0_Solo + kEqStride, kComp0_offon,
+                         kGate0_offon, kAllEQ0_offon};
+  auto automate = [&](bool shift) {
+    for (int solo : solos) HostSets(solo, 0);
+    HostSets(kComp0_offon, 1);
+    platform::InjectKey(platform::kKeyShift, shift);
+    platform::InjectMouseMove(*window, 20, 20);  // the editor takes the keys with the pointer
+    EXPECT_EQ(graphics->lastKeys.S != 0, shift);
+    for (int solo : solos) plugin->SetParameterFromHost(solo, 1);
+    plugin->SetParameterFromHost(kComp0_offon, 0);
+    platform::InjectKey(platform::kKeyShift, false);
+    std::vector<double> values;
+    for (int index : watched) values.push_back(Value(index));
+    return values;
+  };
+  const std::vector<double> without = automate(false);
+  EXPECT_EQ(automate(true), without);
+  EXPECT_EQ(without[0] + without[1], 2);  // a host's solos clear none of the others
+}
+
+// A host thread automates the solos and switches while the editor's thread clicks them with
+// Shift and either button: the editor's keys are read on its own thread only (clean under
+// ThreadSanitizer), and the buttons then show what the host left.
+TEST_F(BrivantEditor, HostAutomatesSolosWhileTheEditorClicksWithModifiers) {
+  ASSERT_GE(BoundTo(kComp0_Solo), 0);
+  std::atomic<bool> running{true};
+  std::thread automation([&] {
+    const int params[] = {kGate0_Solo, kComp0_offon, kComp0_Solo, kFilter0_Solo, kGate0_offon, kToggleTooltips};
+    for (int n = 0; running; ++n) plugin->SetParameterFromHost(params[n % 6], (n / 6) % 2);
+  });
+  for (int round = 0; round < 8; ++round) {
+    const bool shift = round % 2 == 0;
+    ClickOn(SoloButton(kGate1), platform::MouseButton::Left, shift);
+    ClickOn(OnOffButton(kComp1), round % 4 < 2 ? platform::MouseButton::Right : platform::MouseButton::Left, shift);
+    ClickOn(SoloButton(kComp1), platform::MouseButton::Left, !shift);
+    ClickOn(BoundTo(kComp0_Solo), platform::MouseButton::Left, shift);
+  }
+  running = false;
+  automation.join();
+  plugin->SetParameterFromHost(kToggleTooltips, 1);
+  Ticks();
+  EXPECT_TRUE(graphics->tooltips);
+  for (int module : {kGate1, kComp1})
+    EXPECT_EQ(Control(SoloButton(module))->value, Value(module == kGate1 ? kGate0_Solo : kComp0_Solo));
 }
 
 }  // namespace
