@@ -156,4 +156,19 @@ class CounterKeepingReporter : public benchmark::ConsoleReporter {
   std::string counter;
 };
 
+// Runs the registered benchmarks five times each, taking turns, so that a load that changes
+// during the run weighs on all alike (flags given on the command line win); the reporter keeps
+// the medians. False for a flag the library does not know.
+inline bool RunInTurns(int argc, char** argv, CounterKeepingReporter& reporter) {
+  std::vector<char*> args(argv, argv + argc);
+  char repetitions[] = "--benchmark_repetitions=5", interleaving[] = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, {repetitions, interleaving});
+  int count = int(args.size());
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return false;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return true;
+}
+
 }  // namespace bench

@@ -79,17 +79,8 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("BM_LspEqGateCompressorLimiter", BM_LspSeries, series)->Unit(benchmark::kMillisecond);
   else
     std::printf("LSP's equaliser, gate, compressor or limiter not found in %s: left out\n", folder.c_str());
-  // Five runs of each, taking turns: a load that changes during the run weighs on both alike.
-  // Flags given on the command line win.
-  std::vector<char*> args(argv, argv + argc);
-  char repetitions[] = "--benchmark_repetitions=5", interleaving[] = "--benchmark_enable_random_interleaving=true";
-  args.insert(args.begin() + 1, {repetitions, interleaving});
-  int count = int(args.size());
-  benchmark::Initialize(&count, args.data());
-  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
   bench::CounterKeepingReporter reporter("realtime");
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  if (!bench::RunInTurns(argc, argv, reporter)) return 1;
   const auto ours = reporter.kept.find("BM_Brivant"), peer = reporter.kept.find("BM_LspEqGateCompressorLimiter");
   if (ours != reporter.kept.end() && peer != reporter.kept.end() && peer->second > 0)
     std::printf("Brivant %.0fx real time, LSP series %.0fx: Brivant / LSP speed = %.2f (%s)\n", ours->second,

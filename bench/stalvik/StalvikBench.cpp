@@ -136,17 +136,9 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond);
   else
     std::printf("LSP's gate, parametric equaliser x16 or compressor not found in %s: left out\n", lsp.c_str());
-  // Five runs of each, Stalvik's and the series' taking turns, and the ratio of their medians: a
-  // load that changes during the run weighs on both alike. Flags given on the command line win.
-  std::vector<char*> args(argv, argv + argc);
-  char repetitions[] = "--benchmark_repetitions=5", interleaving[] = "--benchmark_enable_random_interleaving=true";
-  args.insert(args.begin() + 1, {repetitions, interleaving});
-  int count = int(args.size());
-  benchmark::Initialize(&count, args.data());
-  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+  // Five runs of each, Stalvik's and the series' taking turns, and the ratio of their medians.
   bench::CounterKeepingReporter reporter(kCounter);
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  if (!bench::RunInTurns(argc, argv, reporter)) return 1;
   const auto peer = reporter.kept.find("BM_LspGateEqualiserCompressor");
   if (peer == reporter.kept.end() || peer->second <= 0) return 0;
   for (const char* name : {"BM_Stalvik/setting:1", "BM_Stalvik/setting:2"}) {

@@ -193,23 +193,7 @@ void CLevelMeter::ProcessChannel(const double* x, int frames, int stride, int32_
   double env = envelope, high = maximum, low = minimum;
   int32_t state = holdState, counter = holdCounter;
   for (int i = 0; i < frames; ++i) {
-    const double level = envelopes[i];
-    if (level > env) {
-      state = kIdle;
-      env = (env - level) * attack + level;
-    } else {
-      if (state == kIdle) {
-        state = kHold;
-        counter = 0;
-      }
-      if (state == kHold && ++counter > holdLength) state = kRelease;
-      if (state == kRelease) env = (env - level) * release + level;
-    }
-    if (env > high) {
-      low = high;
-      high = env;
-    }
-    if (env < low) low = env;
+    Follow(envelopes[i], env, state, counter, high, low);
     envelopes[i] = env;
   }
   envelope = envelopeReadout = env;

@@ -69,6 +69,29 @@ struct CLevelMeter {
   // at a fraction of the cost (the state in locals, no mode switch per sample, no work for the
   // channel the selector leaves silent).
   void ProcessChannel(const double* x, int frames, int stride, int32_t selector, double* envelopes) noexcept;
+
+ private:
+  // The ballistics of one level on the envelope, its hold and its extremes, which the callers
+  // hold in members or in locals.
+  [[gnu::always_inline]] void Follow(double level, double& env, int32_t& state, int32_t& counter, double& high,
+                                     double& low) const noexcept {
+    if (level > env) {
+      state = kIdle;
+      env = (env - level) * attack + level;
+    } else {
+      if (state == kIdle) {
+        state = kHold;
+        counter = 0;
+      }
+      if (state == kHold && ++counter > holdLength) state = kRelease;
+      if (state == kRelease) env = (env - level) * release + level;
+    }
+    if (env > high) {
+      low = high;
+      high = env;
+    }
+    if (env < low) low = env;
+  }
 };
 
 // Inline: owners feed several meters side by side, and their recursions overlap only so.
@@ -146,23 +169,7 @@ inline void CLevelMeter::Process(double a, double b, int32_t selector) noexcept 
       break;
   }
 
-  if (level > envelope) {
-    holdState = kIdle;
-    envelope = (envelope - level) * attack + level;
-  } else {
-    if (holdState == kIdle) {
-      holdState = kHold;
-      holdCounter = 0;
-    }
-    if (holdState == kHold && ++holdCounter > holdLength) holdState = kRelease;
-    if (holdState == kRelease) envelope = (envelope - level) * release + level;
-  }
-
-  if (envelope > maximum) {
-    minimum = maximum;
-    maximum = envelope;
-  }
-  if (envelope < minimum) minimum = envelope;
+  Follow(level, envelope, holdState, holdCounter, maximum, minimum);
   envelopeReadout = envelope;
   maximumReadout = maximum;
   minimumReadout = minimum;
