@@ -36,11 +36,13 @@ double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 
 void BM_LockWaitDuringAChange(benchmark::State& state) {
   const int parameter = state.range(0) == 0 ? kOsMode : kMeterMode;
-  static const std::string folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qf-brivant-lock-XXXXXX").string();
-    return std::string(mkdtemp(pattern.data()) ? pattern : "/tmp") + "/";
-  }();
-  setenv("XDG_DATA_HOME", folder.c_str(), 1);
+  // The instance's data folder, its own and removed at the end.
+  std::string folder = (std::filesystem::temp_directory_path() / "qf-brivant-lock-XXXXXX").string();
+  if (!mkdtemp(folder.data())) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  setenv("XDG_DATA_HOME", (folder + "/").c_str(), 1);
   std::unique_ptr<Brivant, Destroy> plugin(static_cast<Brivant*>(CreatePlugin(nullptr)));
   plugin->IFxWrapper::Setup(kRate, kFrames);
   auto set = [&](int index, double plain) {
@@ -76,6 +78,9 @@ void BM_LockWaitDuringAChange(benchmark::State& state) {
   state.counters["longest_lock_wait_ms"] = longestWaitMs;
   state.counters["longest_call_ms"] = longestCallMs;
   state.SetLabel(parameter == kOsMode ? "OS Mode off <-> 4x" : "Meter Mode at 4x");
+  plugin.reset();
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
 }
 
 BENCHMARK(BM_LockWaitDuringAChange)->ArgName("meterMode")->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(10);
