@@ -127,6 +127,7 @@ std::unique_ptr<RasterCachedFont> RasterCachedFont::Create(const FontSpec& spec)
   cairo_font_options_t* options = cairo_font_options_create();
   cairo_font_options_set_antialias(options, AntialiasFor(spec.quality));
   cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
+  // The size and the line metrics come from whole-pixel metrics, so baselines stay on pixels.
   cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
 
   auto makeScaled = [&](double em) {
@@ -145,12 +146,18 @@ std::unique_ptr<RasterCachedFont> RasterCachedFont::Create(const FontSpec& spec)
     cairo_scaled_font_destroy(unit);
     em = cell > 0.0 ? spec.height / cell : double(spec.height);
   }
+  cairo_scaled_font_t* rounded = makeScaled(em);
+  cairo_font_extents_t extents;
+  cairo_scaled_font_extents(rounded, &extents);
+  cairo_scaled_font_destroy(rounded);
+  // Advances rounded to whole pixels glyph by glyph do not grow in proportion to the size: a
+  // text that fits its box at one scale overran it at twice the size. The glyphs advance by
+  // their true widths.
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
   font->mFont = makeScaled(em);
   cairo_font_options_destroy(options);
   cairo_font_face_destroy(face);
   if (cairo_scaled_font_status(font->mFont) != CAIRO_STATUS_SUCCESS) return nullptr;
-  cairo_font_extents_t extents;
-  cairo_scaled_font_extents(font->mFont, &extents);
   font->mAscent = extents.ascent;
   font->mLineHeight = int(std::lround(extents.ascent + extents.descent));
   return font;

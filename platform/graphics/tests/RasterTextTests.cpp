@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/graphics/RasterCachedFont.h"
 #include "platform/graphics/tests/RasterTestUtil.h"
 
@@ -66,6 +68,29 @@ TEST(RasterText, MeasuresLinesAndWidths) {
   Rect latin1{0, 0, 0, 0};
   EXPECT_TRUE(font->DrawText(nullptr, "caf\xe9", -1, latin1, kTextCalcRect));
   EXPECT_GT(latin1.Width(), 0);
+}
+
+// A label sized to its box at one GUI scale must fit the same box scaled: a text at n times the
+// height is n times as wide, to the pixel its measure rounds up.
+TEST(RasterText, WidthsGrowInProportionToTheHeight) {
+  const char* texts[] = {"Alerts 1", "Momentary (ML)", "Integrated (IL)", "12 dB/Oct"};
+  for (int weight : {400, 700})
+    for (int height : {9, 12, 14, 18}) {
+      auto base = Font(height, weight);
+      ASSERT_TRUE(base);
+      for (int times : {2, 3}) {
+        auto scaled = Font(height * times, weight);
+        ASSERT_TRUE(scaled);
+        for (const char* text : texts) {
+          SCOPED_TRACE(std::string(text) + " at " + std::to_string(height) + " x" + std::to_string(times));
+          Rect one{0, 0, 0, 0}, many{0, 0, 0, 0};
+          base->DrawText(nullptr, text, -1, one, kTextCalcRect);
+          scaled->DrawText(nullptr, text, -1, many, kTextCalcRect);
+          EXPECT_LE(many.Width(), times * one.Width());
+          EXPECT_GE(many.Width(), times * (one.Width() - 1));
+        }
+      }
+    }
 }
 
 TEST(RasterText, AlignsInsideTheRectangle) {

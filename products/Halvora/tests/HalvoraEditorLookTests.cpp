@@ -111,4 +111,27 @@ TEST_F(HalvoraLookTest, LargestScale) {
   Shot("setup4_300");
 }
 
+// At 200 % the set-up tabs are 128 pixels wide from x 640; the four pixel columns inside each
+// border of "Alerts 1" and "Alerts 2" stay clear of their texts, as the two at 100 % do.
+TEST_F(HalvoraLookTest, SetupTabTextsKeepOffTheirBordersAtTwoHundredPercent) {
+  Open();
+  Set(kGuiScale, 6);
+  Tick(2);
+  Set(kSetup, 1);
+  Tick(2);
+  ASSERT_EQ(editor()->width, 1664);
+  Shot("setup_200");
+  const auto shot = platform::SnapshotWindow(*window);
+  ASSERT_TRUE(shot);
+  for (int tab : {2, 3}) {
+    const int left = 640 + 128 * tab, right = left + 128;
+    for (int x : {left + 1, left + 2, left + 3, left + 4, right - 5, right - 4, right - 3, right - 2})
+      for (int y = 750; y < 786; ++y) {
+        const uint32_t p = shot->Pixel(x, y);
+        EXPECT_LT(Brightest({int(p >> 16 & 255), int(p >> 8 & 255), int(p & 255)}), 60) << "tab " << tab << " at " << x << "," << y;
+      }
+  }
+}
+
 }  // namespace
+
