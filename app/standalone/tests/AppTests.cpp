@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <cstdlib>
 #include <string>
@@ -71,8 +72,10 @@ TEST(StandaloneApp, FirstStartWritesTheDefaultsAndShowsTheMainWindow) {
   EXPECT_EQ(headless->MenusShown().back().screenY, window->ScreenRect().top + bar.Height() - 1);
   ASSERT_FALSE(headless->MessageBoxesShown().empty());
   EXPECT_EQ(headless->MessageBoxesShown().back().caption, "PassThrough");
-  EXPECT_EQ(headless->MessageBoxesShown().back().text,
-            std::string("Quenfield\nBuild: ") + __DATE__ + "\nVersion: 1.2.3");
+  // The build date is the dialog's own translation unit's: one compiled on another day (a build
+  // across midnight, a cached object) differs from this file's, so only its form is checked.
+  EXPECT_THAT(headless->MessageBoxesShown().back().text,
+              testing::MatchesRegex("Quenfield\nBuild: [A-Z][a-z][a-z] [ 1-3][0-9] [0-9]{4}\nVersion: 1[.]2[.]3"));
 
   choose(0, "&Quit");
   EXPECT_TRUE(app.Main()->QuitPosted());
