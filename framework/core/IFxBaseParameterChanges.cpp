@@ -12,15 +12,17 @@ void IFxBase::SetParameterFromGUI(int index, double normalized) {
   IParamValue* parameter = ParameterAt(index);
   if (!parameter) return;
   parameter->SetFromNormalized(normalized);
-  // The host gets the value as the control gave it, not re-derived from the snapped one, but
-  // never outside the 0..1 its interface allows.
-  SendParameterValueToHost(index, std::clamp(normalized, 0.0, 1.0));
   // A gesture for the product's reaction only; what it sets of other parameters through the
-  // editor meanwhile is part of the gesture, what a host sets is not.
+  // editor meanwhile is part of the gesture, what a host sets is not. It starts before the host
+  // hears of the value: a host that sets it straight back, on this thread, applies the change
+  // first, and the reaction must be the gesture's (ours would find nothing left to change).
   const int32_t outer = gestureIndex;
   const IEditorCalls* calls = EditorCalls();
   const bool held = editor && calls && calls->gestureHeld && calls->gestureHeld(editor);
   gestureIndex = held ? index : -1;
+  // The host gets the value as the control gave it, not re-derived from the snapped one, but
+  // never outside the 0..1 its interface allows.
+  SendParameterValueToHost(index, std::clamp(normalized, 0.0, 1.0));
   ApplyParameterChange(index);
   gestureIndex = outer;
 }

@@ -331,4 +331,34 @@ TEST(IsEditorGesture, OnlyTheEditorsChangeWhileHeldAndNoBulkApplyInsideIt) {
   SetEditorCalls(nullptr);
 }
 
+// A VST2 host may answer the value the editor sends by setting it straight back, on the editor's
+// thread. That change comes first and is the one that finds the value new: it must be the gesture.
+TEST(IsEditorGesture, AHostSettingTheValueBackAtOnceAppliesItAsTheGesture) {
+  SetEditorCalls(&kHeldCalls);
+  gHeld = true;
+  struct EchoingHost : Product {
+    void SendParameterValueToHost(int index, double normalized) override {
+      Product::SendParameterValueToHost(index, normalized);
+      SetParameterFromHost(index, normalized);
+    }
+    void ApplyParameterChange(int index) override {
+      Product::ApplyParameterChange(index);
+      const double value = ParameterAt(index)->value;
+      if (value != applied) seen.emplace_back(index, IsEditorGesture(index));
+      applied = value;
+    }
+    std::vector<std::pair<int, bool>> seen;  // the changes that found the value new
+    double applied = 0;
+  } fx;
+  EditorRecord record;
+  fx.editor = AsEditor(&record);
+  fx.applied = fx.ParameterAt(2)->value;
+  fx.SetParameterFromGUI(2, 1.0);
+  EXPECT_EQ(fx.seen, (std::vector<std::pair<int, bool>>{{2, true}}));
+  EXPECT_FALSE(fx.IsEditorGesture(2));
+  fx.editor = nullptr;
+  gHeld = false;
+  SetEditorCalls(nullptr);
+}
+
 }  // namespace
