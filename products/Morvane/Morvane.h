@@ -192,8 +192,9 @@ class Morvane : public IFxWrapper, public IFxPresetmanager, public IFxPathes, pu
   // holds the mouse on the scope (frequency at most 22000 Hz, gain at most 30 dB).
   void StartAudition(double frequency, double gainDb);
   void StopAudition();
-  // Greys the Slope, Gain and Q controls of each band whose type does not use them.
-  void UpdateBandControlGreying();
+  // Greys the Slope, Gain and Q controls of the band (every band when negative) whose type does
+  // not use them.
+  void UpdateBandControlGreying(int band);
 
   // ---- The editor (MorvaneEditor.cpp): built once in mode 0, rescaled in place in mode 1.
   void BuildEditorLayout(IGraphics* graphics, int mode);
@@ -260,6 +261,7 @@ class Morvane : public IFxWrapper, public IFxPresetmanager, public IFxPathes, pu
   // DSP. Banks by channel (0 left or mid, 1 right or side) and band.
   CEqBandFilter detectorBank[2][morvane::kBands];  // at the processing rate, feed the engine
   CEqBandFilter monitorBank[2][morvane::kBands];   // at the host rate, feed the side-chain monitor
+  bool processingBanksClear = false;               // the two banks reset, nothing run through since
   CEqBandFilter curveBank[2][morvane::kBands];     // at twice the host rate, draw the EQ curve
   // What the graph paints the EQ curve from (GUI thread only): channel 0 of the curve banks, the
   // band states and the rate, as the last pre-paint found them.

@@ -38,7 +38,7 @@ EqBandEdit Morvane::DispatchScopeEvent() {
   const bool onBand = band >= 0 && band < kBands;
   const bool inGraph = s.graphClick != 0, inRightScale = s.rightStripFlag != 0;
   EqBandEditor& edit = bandEditor;
-  auto greying = [this] { UpdateBandControlGreying(); };
+  auto greying = [this] { UpdateBandControlGreying(-1); };
   auto menuCommand = [&] {
     switch (s.menuAction) {
       case 0: result.Merge(edit.ToggleSelectedBandActive()); break;

@@ -49,10 +49,12 @@ void DecodeMidSide(const double* mid, const double* side, double* left, double* 
 }  // namespace
 
 void Morvane::FilterDetector(const double* const* in, double* const* out, int frames) noexcept {
+  processingBanksClear = false;
   FilterThroughBanks(bands, detectorBank, mirror.ab >= 1, in, out, frames);
 }
 
 void Morvane::FilterMonitorSignal(const double* const* in, double* const* out, int frames) noexcept {
+  processingBanksClear = false;
   FilterThroughBanks(bands, monitorBank, mirror.ab >= 1, in, out, frames);
 }
 
@@ -149,9 +151,10 @@ void Morvane::TakePaintedCurves() {
   paintedCurves.rate = processingRate.load(std::memory_order_relaxed);
 }
 
-void Morvane::UpdateBandControlGreying() {
+void Morvane::UpdateBandControlGreying(int band) {
   if (!editor) return;
-  for (int b = 0; b < kBands; ++b) {
+  const int first = band < 0 ? 0 : band, last = band < 0 ? kBands - 1 : band;
+  for (int b = first; b <= last; ++b) {
     const int slope = BandParam(b, kFilterSlope), gain = BandParam(b, kFilterGain), q = BandParam(b, kFilterQ);
     for (int index : {slope, gain, q}) editor->SetParameterControlsGreyed(index, false);
     switch (bands.curveType[b]) {

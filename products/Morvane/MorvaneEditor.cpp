@@ -221,7 +221,7 @@ void Morvane::BuildEditorLayout(IGraphics* graphics, int mode) {
   showFilterControl = add(new ISwitchControl_Ext(this, 92, 358, kShowFilterParameter, image(kImgShowFilter)),
                           "Toggle Filter Parameter");
 
-  UpdateBandControlGreying();
+  UpdateBandControlGreying(-1);
   // The controls take their drawn size now, not only after the first resize.
   graphics->ApplyScale(kEditorWidth, kEditorHeight, scaleX, scaleY);
 }

@@ -44,10 +44,14 @@ void Morvane::ApplyBandParameterChange(int index) {
   const double v = ParameterAt(index)->value;
   const int whole = static_cast<int>(v);
   auto resetProcessingBanks = [this] {
+    // Designs keep the filters' history, so banks nothing has run through since their last reset
+    // are still clear: a host's burst of changes (automation, a preset) resets them once.
+    if (processingBanksClear) return;
     for (int c = 0; c < 2; ++c) {
       for (CEqBandFilter& filter : detectorBank[c]) filter.Reset();
       for (CEqBandFilter& filter : monitorBank[c]) filter.Reset();
     }
+    processingBanksClear = true;
   };
   switch ((index - kFilterActive) % kFilterParams + kFilterActive) {
     case kFilterActive:
@@ -57,7 +61,6 @@ void Morvane::ApplyBandParameterChange(int index) {
       // A band switched on is designed whatever its state was while it was off.
       DesignProcessingBands(b, false);
       DesignCurveBands(b);
-      UpdateBandControlGreying();
       return;
     case kFilterType: {
       const int type = MapBandTypeToCurveType(whole);
@@ -109,10 +112,11 @@ void Morvane::ApplyBandParameterChange(int index) {
       }
       return;
   }
-  // Only an active band's processing filters need the new design; the curve always does.
+  // Only an active band's processing filters need the new design; the curve always does. Which
+  // of the band's controls are greyed follows its type alone.
   if (bands.active[b] != 0) DesignProcessingBands(b, false);
   DesignCurveBands(b);
-  UpdateBandControlGreying();
+  if (index == BandParam(b, kFilterType)) UpdateBandControlGreying(b);
 }
 
 void Morvane::ApplyParameterChange(int index) {
