@@ -16,14 +16,6 @@ namespace {
 
 using namespace morvane;
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-// A sanitizer looks for faults, not for a rare value: a few hundred blocks, one processing-mode
-// change among them, are enough there and keep its run within minutes.
-constexpr int kBlocks = 450;
-#else
-constexpr int kBlocks = 1500;
-#endif
-
 class MorvaneRealtime : public MorvaneTest {};
 
 TEST_F(MorvaneRealtime, RandomParametersEvery32SamplesKeepTheOutputFiniteAndTheBlocksAllocationFree) {
@@ -34,7 +26,7 @@ TEST_F(MorvaneRealtime, RandomParametersEvery32SamplesKeepTheOutputFiniteAndTheB
     plugin->SetParameterFromHost(kOsMode, plugin->ParameterAt(kOsMode)->PlainToNormalized(osMode));
     std::mt19937 random(11 + unsigned(osMode));
     std::uniform_real_distribution<double> unit(0.0, 1.0), noise(-1.0, 1.0);
-    constexpr int kBlock = 32;
+    constexpr int kBlock = 32, kBlocks = 1500;
     std::vector<double> in[4], out[2];
     for (auto& channel : in) channel.resize(kBlock);
     for (auto& channel : out) channel.resize(kBlock);
