@@ -144,7 +144,12 @@ void IFxBase::ReportOutputParameters(OutputParameterSink&) {}
 
 bool IFxBase::ReportsOutputParametersInProcess() const noexcept { return false; }
 
-void IFxBase::ActivationChanged(bool) { IScopedLock lock(&instanceLock); }
+void IFxBase::ActivationChanged(bool active) {
+  IScopedLock lock(&instanceLock);
+  // Hosts read the latency as processing starts, before any block could apply a change that a
+  // state load or a parameter made while processing was off.
+  if (active) ApplyRequestedLatencyInBlock();
+}
 
 void IFxBase::HandleMidiMessage(const IMidiEvent* message) { SendMidiToHost(message); }
 

@@ -178,7 +178,8 @@ public:
   // -- Life cycle.
   // The host switches processing on or off: VST3 setActive (UI thread, without the lock), VST2
   // effMainsChanged (under it, ResetProcessing after it); AAX, RTAS and the standalone never
-  // call it. Base: takes the lock.
+  // call it. Base: takes the lock and, on activation, makes a requested latency the latency
+  // (ApplyRequestedLatencyInBlock); an override keeps that by calling it.
   virtual void ActivationChanged(bool active);
   // -- Processing: MIDI input.
   // One message for the coming block, offset in frames, under the lock: audio thread (VST3

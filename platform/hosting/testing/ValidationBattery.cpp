@@ -297,6 +297,35 @@ TEST_P(ValidationBattery, ALatencyChangedWhileBypassedReachesTheHostBeforeTheNex
       << "the host reads " << bypassed->LatencySamples() << ", the audio is delayed by " << delay;
 }
 
+// A host that opens a session loads the state while processing is off and reads the latency as
+// it switches processing on, before any block: it must be the latency an instance that
+// processes makes of that state.
+TEST_P(ValidationBattery, AStateLoadedWhileInactiveIsTheLatencyReadOnActivation) {
+  if (!GetParam().activates) GTEST_SKIP() << "no activation";
+  std::unique_ptr<HostedPlugin> source = NewInstance();
+  std::unique_ptr<HostedPlugin> loaded = NewInstance();
+  ASSERT_TRUE(source && loaded);
+  ASSERT_TRUE(Prepare(*source, 48000.0, true));
+  ASSERT_TRUE(Prepare(*loaded, 48000.0, true));
+  const int frames = 256;
+  uint32_t state = 4242;
+  for (int p = 0, n = static_cast<int>(source->Parameters().size()); p < n; ++p) {
+    state = state * 1664525u + 1013904223u;
+    ASSERT_TRUE(source->SetParameter(p, (state >> 8) / 16777216.0));
+  }
+  for (int block = 0; block < 2; ++block)
+    ProcessBlock(*source, Noise(source->NumInputs(), frames, 0.5, 30 + block), frames);
+  const int latency = source->LatencySamples();
+  std::vector<uint8_t> saved;
+  ASSERT_TRUE(source->SaveState(&saved));
+
+  ProcessBlock(*loaded, Noise(loaded->NumInputs(), frames, 0.5, 40), frames);
+  ASSERT_TRUE(loaded->SetActive(false));
+  ASSERT_TRUE(loaded->LoadState(saved));
+  ASSERT_TRUE(loaded->SetActive(true));
+  EXPECT_EQ(loaded->LatencySamples(), latency);
+}
+
 TEST_P(ValidationBattery, ModuleLoadsUnloadsAndReloads) {
   module.reset();
   for (int round = 0; round < 3; ++round) {

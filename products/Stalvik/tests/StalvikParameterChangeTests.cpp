@@ -205,4 +205,17 @@ TEST_F(StalvikCodes, TheLatencyReachesTheListedHostsAtOnceAndTheOthersAtTheNextB
   }
 }
 
+TEST_F(StalvikCodes, ALatencyChangedWhileInactiveIsTheLatencyOnActivation) {
+  // A host loading a session sets the values with processing off and reads the latency as it
+  // switches processing on, before any block.
+  StalvikPtr plugin = Make();
+  plugin->SetHost("Cubase", 0);
+  plugin->IFxWrapper::Setup(48000, 512);
+  plugin->SetActive(false);
+  Set(*plugin, kos_mode, 1);
+  ASSERT_GT(plugin->latencySamples, 0);
+  plugin->SetActive(true);
+  EXPECT_EQ(plugin->latency, plugin->latencySamples);
+}
+
 }  // namespace

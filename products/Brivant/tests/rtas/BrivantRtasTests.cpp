@@ -69,6 +69,7 @@ using hosting::testing::ValidationBattery;
 BatteryTarget BrivantTarget() {
   BatteryTarget target{"Brivant", [] { return std::unique_ptr<hosting::HostedModule>(rtas::host::RtasModule::Load(QF_BRIVANT_RTAS)); }};
   target.rendersDouble = false;
+  target.activates = false;
   return target;
 }
 

@@ -19,6 +19,7 @@ BatteryTarget HalvoraTarget() {
   // The XML state finds parameters by name and two of Halvora's slots have none: no round trip.
   BatteryTarget target{"Halvora", LoadHalvora, true, false};
   target.rendersDouble = false;
+  target.activates = false;
   return target;
 }
 

@@ -91,6 +91,7 @@ std::unique_ptr<hosting::HostedModule> LoadMorvane() { return rtas::host::RtasMo
 BatteryTarget MorvaneTarget() {
   BatteryTarget target{"Morvane", LoadMorvane};
   target.rendersDouble = false;
+  target.activates = false;
   return target;
 }
 

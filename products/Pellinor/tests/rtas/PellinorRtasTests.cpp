@@ -81,6 +81,7 @@ using hosting::testing::ValidationBattery;
 BatteryTarget PellinorTarget() {
   BatteryTarget target{"Pellinor", [] { return std::unique_ptr<hosting::HostedModule>(rtas::host::RtasModule::Load(QF_PELLINOR_RTAS)); }};
   target.rendersDouble = false;
+  target.activates = false;
   return target;
 }
 

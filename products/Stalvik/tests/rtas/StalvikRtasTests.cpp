@@ -30,6 +30,7 @@ using hosting::testing::ValidationBattery;
 BatteryTarget StalvikTarget() {
   BatteryTarget target{"Stalvik", [] { return std::unique_ptr<hosting::HostedModule>(rtas::host::RtasModule::Load(QF_STALVIK_RTAS)); }};
   target.rendersDouble = false;
+  target.activates = false;
   return target;
 }
 

@@ -16,6 +16,7 @@ std::unique_ptr<hosting::HostedModule> LoadVardune() { return rtas::host::RtasMo
 BatteryTarget VarduneTarget() {
   BatteryTarget target{"Vardune", LoadVardune, true, true};
   target.rendersDouble = false;
+  target.activates = false;
   return target;
 }
 
