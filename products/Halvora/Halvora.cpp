@@ -176,7 +176,7 @@ void Halvora::SetUpLimiter() noexcept {
   limiter.Reset();
   // What the audio is delayed by: the limiter's window and its detector's delay, while it runs.
   latencySamples = enableLimiter != 0 && play != 0 ? limiter.LatencySamples() : 0;
-  if (latencySamples != latency) latencyPending.store(true);
+  requestedLatency = latencySamples;
 }
 
 Halvora::EngineSettings Halvora::CurrentEngineSettings() const noexcept {
@@ -195,6 +195,7 @@ void Halvora::SetUpEngine(const EngineSettings& before) noexcept {
 
 void Halvora::ActivationChanged(bool active) {
   IScopedLock lock(&instanceLock);
+  IFxBase::ActivationChanged(active);
   // Only a host the table names "standalone" restarts the measurement on activation.
   constexpr int kStandaloneHost = 24;
   if (!active || sync != 1 || HostId() != kStandaloneHost) return;

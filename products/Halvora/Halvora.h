@@ -5,8 +5,9 @@
 // member per setting that the parameter-change operation keeps current.
 //
 // Threads: processing runs under the instance lock on the audio thread and never calls the host
-// or touches a file. What it owes the host (output parameters, "Graph Scroll" after a restart,
-// a changed latency) waits for ServiceHost, which the editor's timer and background thread call:
+// or touches a file. A changed latency is requested, so the block that follows makes it the one
+// hosts read. What else it owes the host (output parameters, "Graph Scroll" after a restart)
+// waits for ServiceHost, which the editor's timer and background thread call:
 // the output values as one set in a meter hand-over, the rest in atomic flags. A wrapper with a
 // real-time path for read-outs (VST3) takes the output values after the block instead.
 // Automatic exports are written by the instance's own file thread.
@@ -319,7 +320,6 @@ private:
   EditorReadouts capturedReadouts;
   MeterHandover<EditorReadouts> readoutHandover;
   std::atomic<bool> graphScrollPending{false};
-  std::atomic<bool> latencyPending{false};
   std::mutex serviceLock;
 
   // The automatic export of a finished measurement: its history, settings and trackers.

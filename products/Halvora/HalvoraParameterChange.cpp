@@ -37,8 +37,6 @@ void Halvora::ApplyParameterChange(int index) {
     else if (index > kNumParameters && index <= kGraphCommand) HandleCommand(index);
     NoteEditorChange(index);
     inParameterChange = false;
-    // Every format hears of a changed latency, from the next service tick.
-    if (latencySamples != latency) latencyPending.store(true);
     job.kind = deferredFileJob.kind;
     job.path.Set(deferredFileJob.path.Get());
     job.source = deferredFileJob.source;

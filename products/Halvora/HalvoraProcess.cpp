@@ -429,8 +429,6 @@ void Halvora::ServiceHost() {
     ParameterAt(kGraphScroll)->value = 1.0;
     SendParameterValueToHost(kGraphScroll, 1.0);
   }
-  if (latencyPending.exchange(false)) {
-    IScopedLock lock(&instanceLock);
-    if (latency != latencySamples) ChangeLatency(latencySamples);
-  }
+  // While no block comes; a block makes a requested latency the latency at its end.
+  ApplyRequestedLatency();
 }

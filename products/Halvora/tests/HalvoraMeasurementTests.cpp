@@ -236,6 +236,19 @@ TEST(HalvoraLimiter, EveryHostHearsOfTheLatency) {
   }
 }
 
+// Blocks back to back, as an offline render runs them, with no tick between: the latency hosts
+// read after a block is the delay of the audio from it on.
+TEST(HalvoraLimiter, TheLatencyChangesWithTheBlockThatFollowsTheChange) {
+  HalvoraRig rig;
+  rig.Set(kEnableLimiter, 1);
+  ASSERT_GT(rig.fx->latencySamples, 0);
+  rig.Block(HalvoraRig::kBlock);
+  EXPECT_EQ(rig.fx->latency, rig.fx->latencySamples);
+  rig.Set(kEnableLimiter, 0);
+  rig.Block(HalvoraRig::kBlock);
+  EXPECT_EQ(rig.fx->latency, 0);
+}
+
 // The dialogue share exists only in dialogue gating: its minimum alert stays quiet otherwise.
 TEST(HalvoraProcessing, TheDialogueAlertWaitsForDialogueGating) {
   HalvoraRig rig;
