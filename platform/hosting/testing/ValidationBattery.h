@@ -26,7 +26,7 @@ struct BatteryTarget {
   bool hasEditor = true;       // an editor that opens headless through the host side
   bool stateRoundTrip = true;  // a saved state, restored, saves again to the same bytes
   bool rendersDouble = true;   // false: the format renders 32-bit samples whatever the host sets up
-  bool activates = true;       // false: the format's hosts never switch processing off and on (RTAS)
+  bool activates = true;       // false: the format's hosts never switch processing off and on (AAX, RTAS)
 };
 
 std::string TargetName(const ::testing::TestParamInfo<BatteryTarget>& info);
