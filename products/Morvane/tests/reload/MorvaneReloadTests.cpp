@@ -5,6 +5,7 @@
 // resident size stays within a bound over many cycles. In the sanitizer build the host context
 // also shows that the plug-in calls a host's objects without asking for C++ type information.
 #include <dlfcn.h>
+#include <malloc.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
 
@@ -87,7 +88,11 @@ void Cycle() {
   EXPECT_EQ(dlclose(handle), 0);
 }
 
+// What is resident after the allocator gives its free pages back: memory freed into a thread's
+// arena stays resident until trimmed, and how many arenas the cycles' threads use depends on how
+// they overlap on a loaded machine, which is no leak of ours.
 long ResidentKilobytes() {
+  malloc_trim(0);
   std::ifstream statm("/proc/self/statm");
   long size = 0, resident = 0;
   statm >> size >> resident;
