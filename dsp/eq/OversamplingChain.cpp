@@ -108,3 +108,22 @@ void ReleaseOversamplingChain(OversamplingChain& chain) noexcept {
   chain.pieceOutputs.reset();
   chain.inputCount = chain.outputCount = 0;
 }
+
+bool CreateOversamplingChains(OversamplingChainSet& set, double hostRate, int32_t blockSize, int32_t inputs,
+                              int32_t outputs, int32_t factor, OversamplingDesign design) noexcept {
+  bool built = true;
+  for (int32_t i = 0; i < OversamplingChainSet::kCount; ++i)
+    built &= CreateOversamplingChain(set.chains[i], hostRate, blockSize, inputs, outputs,
+                                     OversamplingChainSet::kFactors[i], design);
+  set.selected = OversamplingChainSet::Index(factor);
+  return built;
+}
+
+void SelectOversamplingFactor(OversamplingChainSet& set, int32_t factor) noexcept {
+  set.selected = OversamplingChainSet::Index(factor);
+  ResetOversamplingChain(set.Selected());
+}
+
+void ReleaseOversamplingChains(OversamplingChainSet& set) noexcept {
+  for (OversamplingChain& chain : set.chains) ReleaseOversamplingChain(chain);
+}

@@ -66,6 +66,30 @@ bool ResetOversamplingChain(OversamplingChain& chain) noexcept;
 // Frees the chains and every buffer; the chain is not ready until built again.
 void ReleaseOversamplingChain(OversamplingChain& chain) noexcept;
 
+// A chain for each factor a product offers (1, 2 and 4), all built at set-up, so that a change of
+// factor only selects a built chain and resets it: no design while the owner holds its lock.
+struct OversamplingChainSet {
+  static constexpr int32_t kFactors[] = {1, 2, 4};
+  static constexpr int32_t kCount = 3;
+
+  OversamplingChain chains[kCount];
+  int32_t selected = 0;
+
+  OversamplingChain& Selected() noexcept { return chains[selected]; }
+  const OversamplingChain& Selected() const noexcept { return chains[selected]; }
+  // 0, 1 or 2 for the factors 1, 2 and 4; 0 for any other.
+  static constexpr int32_t Index(int32_t factor) noexcept { return factor == 4 ? 2 : factor == 2 ? 1 : 0; }
+};
+
+// Builds every chain of the set as CreateOversamplingChain does and selects the factor's; false
+// when one of them fails (that chain is then not ready and silences).
+bool CreateOversamplingChains(OversamplingChainSet& set, double hostRate, int32_t blockSize, int32_t inputs,
+                              int32_t outputs, int32_t factor,
+                              OversamplingDesign design = kEqualiserOversampling) noexcept;
+// Selects the factor's built chain, reset as ResetOversamplingChain does (allocates nothing).
+void SelectOversamplingFactor(OversamplingChainSet& set, int32_t factor) noexcept;
+void ReleaseOversamplingChains(OversamplingChainSet& set) noexcept;
+
 template <class Engine>
 void OversamplingChain::Process(const double* const* inputs, double* const* outputs, int32_t frames,
                                 Engine&& engine) noexcept {

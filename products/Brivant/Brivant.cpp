@@ -82,7 +82,7 @@ Brivant::Brivant(void* hostContext)
 }
 
 Brivant::~Brivant() {
-  for (OversamplingChain& chain : oversamplingChains) ReleaseOversamplingChain(chain);
+  ReleaseOversamplingChains(oversamplingChains);
 }
 
 void Brivant::AdoptParameterValues() {

@@ -197,10 +197,10 @@ class Brivant : public IFxWrapper, public IFxPathes, public IFxPresetmanager, pu
   int32_t inputCount = 0, outputCount = 0;
   int factor = 1;
   int32_t latencySamples = 0;
-  OversamplingChain oversamplingChains[3];  // for the factors 1, 2, 4
-  OversamplingChain& Oversampling() noexcept { return oversamplingChains[ChainIndex(factor)]; }
-  const OversamplingChain& Oversampling() const noexcept { return oversamplingChains[ChainIndex(factor)]; }
-  static int ChainIndex(int factor) noexcept { return factor == 4 ? 2 : factor == 2 ? 1 : 0; }
+  OversamplingChainSet oversamplingChains;
+  OversamplingChain& Oversampling() noexcept { return oversamplingChains.Selected(); }
+  const OversamplingChain& Oversampling() const noexcept { return oversamplingChains.Selected(); }
+  static int ChainIndex(int factor) noexcept { return OversamplingChainSet::Index(factor); }
 
   // Modules. The equalisers and the side-chain filters are designed for each of the three
   // factors at every change (as the oversampling chains are built for each): an OS Mode change

@@ -51,16 +51,14 @@ void Brivant::SetUpForSampleRate() {
 }
 
 void Brivant::SetUpOversampling() {
-  for (int f : {1, 2, 4}) {
-    OversamplingChain& chain = oversamplingChains[ChainIndex(f)];
-    CreateOversamplingChain(chain, hostRate, hostBlockSize, inputCount, outputCount, f, kBrivantOversampling);
-  }
+  CreateOversamplingChains(oversamplingChains, hostRate, hostBlockSize, inputCount, outputCount, factor,
+                           kBrivantOversampling);
 }
 
 void Brivant::ChangeOversampling(int newFactor) {
   if (newFactor == factor) return;
   factor = newFactor;
-  ResetOversamplingChain(Oversampling());
+  SelectOversamplingFactor(oversamplingChains, factor);
   ApplyAllParameters();
   ResetMeters();
 }

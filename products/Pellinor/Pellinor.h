@@ -154,7 +154,7 @@ class Pellinor : public IFxWrapper, public IFxPathes, public IFxPresetmanager, p
   // One slice: meters, analysers, engine, phase, loudness match, output gain, pacing.
   void ProcessSlice(double* const* in, double* const* out, int frames, int inputCount, int outputCount) noexcept;
   // For the rate, block size and channels: analysers, filter designs, meters, the oversampling
-  // chain, the FIR kernels, the latency and the loudness match. Under the instance lock.
+  // chains, the FIR kernels, the latency and the loudness match. Under the instance lock.
   void SetUpForSampleRate();
   // The analysers for the rate and "HiRes Analyzer", with their speed and alignment.
   void SetUpAnalysers();
@@ -235,7 +235,10 @@ class Pellinor : public IFxWrapper, public IFxPathes, public IFxPresetmanager, p
   bool listenOn = false;
   double listenFrequency = 10.0, listenGain = 0.0;
   EqFirStage fir;
-  OversamplingChain oversampling;
+  // A chain per "OS Mode", built with the rate: a mode change selects one and resets it.
+  OversamplingChainSet oversamplingChains;
+  OversamplingChain& Oversampling() noexcept { return oversamplingChains.Selected(); }
+  const OversamplingChain& Oversampling() const noexcept { return oversamplingChains.Selected(); }
   int pluginLatency = 0;  // in host samples, what the host is told
   // Counts of band settings that need kernels and that the installed ones follow (under the lock).
   uint64_t firRequested = 0, firInstalled = 0;

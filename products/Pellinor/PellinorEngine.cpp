@@ -202,7 +202,7 @@ void Pellinor::TakeFirKernels() noexcept {
 int Pellinor::ComputeEqLatency() const noexcept {
   const int factor = std::max(1, mirror.osFactor);
   const int filterPart = IsFirMode(mirror.filterMode) ? fir.latency / factor : 0;
-  return oversampling.LatencySamples() + filterPart;
+  return Oversampling().LatencySamples() + filterPart;
 }
 
 void Pellinor::UpdateLatency() noexcept {

@@ -216,8 +216,7 @@ void Pellinor::ChangeOversampling(int factor, ChangeWork& work) {
   mirror.osFactor = factor;
   displayCounter = 0;
   SetUpMainMeters(mainMeters, mirror.mainMeterMode, sampleRate);
-  ReleaseOversamplingChain(oversampling);
-  CreateOversamplingChain(oversampling, sampleRate, kSliceFrames, processingInputs, processingOutputs, factor);
+  SelectOversamplingFactor(oversamplingChains, factor);
   DesignListen();
   StartFirKernels();
   UpdateLatency();

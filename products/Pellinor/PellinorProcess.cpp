@@ -68,7 +68,7 @@ void Pellinor::ProcessSlice(double* const* in, double* const* out, int n, int in
   }
   if (m.hold == 0) preAnalyser.PushChannelMode(in, n, inputCount, m.analyzerMode);
 
-  oversampling.Process(in, out, n,
+  Oversampling().Process(in, out, n,
                        [this](const double* const* x, double* const* y, int32_t count) { ProcessEqCore(x, y, count); });
 
   if (m.phase == 1)
@@ -133,8 +133,8 @@ void Pellinor::SetUpForSampleRate() {
   DesignDisplayFilters(-1);
   DesignListen();
   SetUpMainMeters(mainMeters, mirror.mainMeterMode, rate);
-  ReleaseOversamplingChain(oversampling);
-  CreateOversamplingChain(oversampling, rate, kSliceFrames, processingInputs, processingOutputs, mirror.osFactor);
+  CreateOversamplingChains(oversamplingChains, rate, kSliceFrames, processingInputs, processingOutputs,
+                           mirror.osFactor);
   StartFirKernels();
   UpdateLatency();
   matcher.Setup(mirror.fennickLiteMode, pluginLatency, rate);

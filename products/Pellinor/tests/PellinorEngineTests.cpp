@@ -167,7 +167,7 @@ TEST_F(PellinorEngine, ReportedLatencyIsTheDelayOfAnImpulseInEveryModeAndFactor)
       Set(*plugin, kOsMode, os);
       Set(*plugin, kFilterMode, mode);
       const int latency = plugin->pluginLatency;
-      EXPECT_EQ(latency - plugin->oversampling.LatencySamples(), kFirLatency[mode]);
+      EXPECT_EQ(latency - plugin->Oversampling().LatencySamples(), kFirLatency[mode]);
       const size_t at = 100;
       std::vector<double> h = ImpulseResponse(*plugin, size_t(latency) + 1024, at);
       EXPECT_EQ(PeakIndex(h), size_t(latency));
