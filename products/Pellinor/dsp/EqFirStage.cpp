@@ -69,7 +69,10 @@ void EqFirStage::Process(double* x0, double* x1, int32_t frames, bool filtered) 
     for (int c = 0; c < 2; ++c) dry[c].ProcessBlock(x[c], frames);
     return;
   }
-  // Fresh convolvers give silence for the latency: until their output starts, the dry signal.
+  // Fresh convolvers stand for silent input before their swap: for the latency the dry rings
+  // still give that input, added to what the convolvers make of the input since (nothing until
+  // their own latency has passed, then the leading taps of the linear-phase kernels), so that
+  // every sample is heard once.
   constexpr int32_t kHeldChunk = 256;
   int32_t done = 0;
   while (dryHold > 0 && done < frames) {
@@ -81,7 +84,8 @@ void EqFirStage::Process(double* x0, double* x1, int32_t frames, bool filtered) 
       dry[c].ProcessBlock(held[c], n);
     }
     Convolve(part, n, filtered);
-    for (int c = 0; c < 2; ++c) std::memcpy(part[c], held[c], sizeof(double) * static_cast<size_t>(n));
+    for (int c = 0; c < 2; ++c)
+      for (int32_t i = 0; i < n; ++i) part[c][i] = filtered ? part[c][i] + held[c][i] : held[c][i];
     dryHold -= n;
     done += n;
   }
@@ -263,7 +267,7 @@ bool SwapEqFirKernels(EqFirStage& stage, EqFirKernels& kernels) noexcept {
     kernels.kernelSize = stage.impulseLength;
     stage.impulseLength = stage.kernelSize;
     stage.awaitingKernels = false;
-    stage.dryHold = stage.pairConvolver->Latency() + stage.midSideConvolver->Latency();
+    stage.dryHold = stage.latency;
   } else {
     if (stage.awaitingKernels || kernels.kernelSize != stage.impulseLength || !stage.pairConvolver ||
         !stage.midSideConvolver || !stage.pairConvolver->Fits(kernels.pair) ||

@@ -45,9 +45,8 @@ struct EqFirStage {
   // A new kernel size or phase is in force (its latency, K and phase above) before its kernels
   // arrive: until then the dry rings give the input delayed by that latency.
   bool awaitingKernels = false;
-  // Samples of dry signal still due after such kernels arrived in fresh convolvers, which give
-  // silence for their own latency (the latency less the kernels' centres) before their output
-  // starts.
+  // Samples still due of the dry signal from before such kernels arrived in fresh convolvers,
+  // which have seen none of it: the latency.
   int32_t dryHold = 0;
   CSampleRing dry[2];
 

@@ -365,6 +365,39 @@ TEST_F(PellinorEngine, AModeFactorOrRateChangeTakesItsLatencyAtOnceAndItsKernels
   }
 }
 
+TEST_F(PellinorEngine, AnImpulseInFlightWhenNewKernelsArriveComesOutOnceAtTheLatency) {
+  // Kernels of a new size arrive in convolvers that have seen none of the input before them: the
+  // dry signal must carry what it holds until their output is whole.
+  struct Case {
+    int mode;
+    long before;  // the impulse's place relative to the block the kernels arrive with
+  };
+  const Case cases[] = {{4, -1500}, {4, -6000}, {4, 100}, {1, -1000}, {6, -10000}};
+  constexpr size_t kBlock = 512, kArrival = 64 * kBlock;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << kFilterModes[c.mode] << ", impulse at " << c.before);
+    PellinorPtr plugin = MakeAt(kRate, int(kBlock));
+    // Held throughout: kernels come only when this test builds them.
+    IScopedLock hold(&plugin->instanceLock);
+    Set(*plugin, kFilterMode, c.mode);
+    const size_t latency = size_t(plugin->pluginLatency);
+    const size_t at = size_t(long(kArrival) + c.before), n = kArrival + latency + 2 * kBlock;
+    const std::vector<double> impulse = Impulse(n, at, 1.0);
+    const std::vector<double> head(impulse.begin(), impulse.begin() + long(kArrival));
+    const std::vector<double> tail(impulse.begin() + long(kArrival), impulse.end());
+    Channels out = RunBlocks(*plugin, {head, head}, 2, int(kBlock));
+    ASSERT_TRUE(plugin->fir.awaitingKernels);
+    AwaitKernels(*plugin);
+    const Channels rest = RunBlocks(*plugin, {tail, tail}, 2, int(kBlock));
+    ASSERT_FALSE(plugin->fir.awaitingKernels);
+    out[0].insert(out[0].end(), rest[0].begin(), rest[0].end());
+    ASSERT_EQ(out[0].size(), n);
+    EXPECT_NEAR(out[0][at + latency], 1.0, 1e-6);
+    out[0][at + latency] = 0;
+    EXPECT_LT(MaxAbs(out[0]), 1e-9);
+  }
+}
+
 TEST_F(PellinorEngine, FennickLiteFastTakesBackALiftOfSixDecibels) {
   const size_t n = size_t(4 * kRate);
   const std::vector<double> noise = Noise(n, 4, 0.1);
