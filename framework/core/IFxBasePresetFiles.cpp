@@ -64,7 +64,7 @@ bool IFxBase::LoadPresetXmlFile(const char* vendor, const char* product, const c
   for (const PresetDocument::Entry& entry : doc.entries) {
     IParamValue* parameter = ParameterAt(FindParameterByName(entry.name.c_str()));
     if (!parameter || (storedOnly && !parameter->storeFlag)) continue;
-    parameter->value = std::fmin(std::fmax(entry.value, parameter->minimum), parameter->maximum);
+    parameter->StoreValue(std::fmin(std::fmax(entry.value, parameter->minimum), parameter->maximum));
   }
   return true;
 }

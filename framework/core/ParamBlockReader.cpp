@@ -64,7 +64,7 @@ void ParamBlockReader::Commit() {
     for (const Staged& staged : mValues) {
       IParamValue* parameter = mFx.ParameterAt(staged.index);
       if (mSelective && !parameter->storeFlag) continue;
-      parameter->value = std::fmin(std::fmax(staged.value, parameter->minimum), parameter->maximum);
+      parameter->StoreValue(std::fmin(std::fmax(staged.value, parameter->minimum), parameter->maximum));
     }
   }
   if (!mFx.applySuppressed) mFx.ApplyAllParameterChanges();

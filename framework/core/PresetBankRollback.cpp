@@ -38,7 +38,7 @@ void PresetBankRollback::Restore(IFxBase& fx) {
   fx.applySuppressed = suppressed;
   for (int i = 0, n = fx.NumParameters(); i < n; ++i) {
     double value = 0.0;
-    if (mValues.ReadDouble(8 * i, &value) >= 0) fx.ParameterAt(i)->value = value;
+    if (mValues.ReadDouble(8 * i, &value) >= 0) fx.ParameterAt(i)->StoreValue(value);
   }
   if (!suppressed) fx.ApplyAllParameterChanges();
 }

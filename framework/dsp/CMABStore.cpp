@@ -42,7 +42,7 @@ void CMABStore::SwapWithCurrent() {
       IParamValue* parameter = owner->ParameterAt(EntryIndices()[i]);
       if (!parameter) continue;
       const double live = parameter->value;
-      parameter->value = std::fmin(std::fmax(EntryValues()[i], parameter->minimum), parameter->maximum);
+      parameter->StoreValue(std::fmin(std::fmax(EntryValues()[i], parameter->minimum), parameter->maximum));
       EntryValues()[i] = live;
     }
     for (int i = 0; i < count; ++i) {

@@ -426,7 +426,7 @@ void Halvora::ServiceHost() {
   }
   if (graphScrollPending.exchange(false)) {
     IScopedLock lock(&instanceLock);
-    ParameterAt(kGraphScroll)->value = 1.0;
+    ParameterAt(kGraphScroll)->StoreValue(1.0);
     SendParameterValueToHost(kGraphScroll, 1.0);
   }
   // While no block comes; a block makes a requested latency the latency at its end.

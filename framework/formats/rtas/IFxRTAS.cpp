@@ -99,7 +99,7 @@ void IFxRTAS::ApplyControlValue(int controlIndex) {
       control == mapped)
     return;
   if (editor) editor->ReceiveParameterValue(index, value, false);
-  param->value = std::clamp(value, param->minimum, param->maximum);
+  param->StoreValue(std::clamp(value, param->minimum, param->maximum));
   ApplyParameterChange(index);
 }
 

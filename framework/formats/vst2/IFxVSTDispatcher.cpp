@@ -273,7 +273,7 @@ intptr_t IFxVST::StringToParameter(int index, const char* text) {
   double plain = 0.0;
   if (!parameter->PlainFromText(text, &plain)) return 0;
   if (editor) editor->ReceiveParameterValue(index, plain, false);
-  parameter->value = plain;
+  parameter->StoreValue(plain);
   ApplyParameterChange(index);
   return 1;
 }

@@ -109,6 +109,6 @@ void IFxVST::setParameter(vst2::EffectRecord* record, int32_t index, float value
   value = std::clamp(value, 0.0f, 1.0f);
   if (fx->editor) fx->editor->ReceiveParameterValue(index, value, true);
   IParamValue* parameter = fx->ParameterAt(index);
-  parameter->value = parameter->NormalizedToPlainSnapped(value);
+  parameter->StoreValue(parameter->NormalizedToPlainSnapped(value));
   fx->ApplyParameterChange(index);
 }
