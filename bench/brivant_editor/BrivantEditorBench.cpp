@@ -3,23 +3,15 @@
 // gain-reduction meter, then what that dirtied repainted, as the editor's timer does).
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
-#include "framework/core/ProductFactory.h"
-#include "framework/graphics/core/IGraphics.h"
+#include "bench/ProductEditorBench.h"
 #include "products/Brivant/Brivant.h"
 
 namespace {
 
 using namespace brivant;
 
-struct Editor {
-  explicit Editor(int guiScale) {
-    folder = (std::filesystem::temp_directory_path() / "qf-brivant-editor-bench").string();
-    setenv("XDG_DATA_HOME", folder.c_str(), 1);
-    plug = static_cast<Brivant*>(CreatePlugin(nullptr));
+struct Editor : bench::ProductEditor<Brivant> {
+  explicit Editor(int guiScale) : ProductEditor("qf-brivant-editor-bench") {
     // A busy page: the first compressor shown with its meter.
     plug->SetParameterFromHost(kModuleDisplayMode, plug->ParameterAt(kModuleDisplayMode)->PlainToNormalized(4));
     plug->SetParameterFromHost(kGuiScale, plug->ParameterAt(kGuiScale)->PlainToNormalized(guiScale));
@@ -27,16 +19,6 @@ struct Editor {
     plug->GuiRefreshTick(nullptr);
     Paint();
   }
-  ~Editor() {
-    plug->GuiClosing();
-    DestroyPlugin(plug);
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-  }
-  void Paint() { plug->editor->PaintControls(IBounds(0, 0, plug->editor->width, plug->editor->height)); }
-
-  std::string folder;
-  Brivant* plug;
 };
 
 void BM_BrivantEditorRepaint(benchmark::State& state) {
@@ -49,7 +31,6 @@ BENCHMARK(BM_BrivantEditorRepaint)->Arg(2)->Arg(6)->Unit(benchmark::kMillisecond
 
 void BM_BrivantMeterTick(benchmark::State& state) {
   Editor editor(2);
-  IGraphics* g = editor.plug->editor;
   int n = 0;
   double pixels = 0;
   double areas = 0;
@@ -68,12 +49,7 @@ void BM_BrivantMeterTick(benchmark::State& state) {
     ++n;
     editor.plug->meterHandover.Publish(r);
     editor.plug->GuiRefreshTick(nullptr);
-    if (g->CollectDirtyRects()) {
-      g->PaintDirtyRects();
-      pixels = 0;
-      for (const platform::Rect& r : g->DirtyRects()) pixels += double(r.Width()) * r.Height();
-      areas = double(g->DirtyRects().size());
-    }
+    editor.PaintDirty(pixels, areas);
   }
   state.counters["repainted pixels"] = pixels;
   state.counters["repainted areas"] = areas;

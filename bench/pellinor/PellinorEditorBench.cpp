@@ -4,12 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
 #include <vector>
 
-#include "framework/core/ProductFactory.h"
+#include "bench/ProductEditorBench.h"
 #include "framework/graphics/core/IGraphics.h"
 #include "framework/graphics/scope/IScope.h"
 #include "products/Pellinor/Pellinor.h"
@@ -18,11 +15,8 @@ using namespace pellinor;
 
 namespace {
 
-struct Editor {
-  explicit Editor(int scaleIndex) {
-    folder = (std::filesystem::temp_directory_path() / "qf-pellinor-editor-bench").string();
-    setenv("XDG_DATA_HOME", folder.c_str(), 1);
-    plug = static_cast<Pellinor*>(CreatePlugin(nullptr));
+struct Editor : bench::ProductEditor<Pellinor> {
+  explicit Editor(int scaleIndex) : ProductEditor("qf-pellinor-editor-bench") {
     auto set = [&](int index, double plain) {
       plug->SetParameterFromHost(index, plug->ParameterAt(index)->PlainToNormalized(plain));
     };
@@ -42,31 +36,9 @@ struct Editor {
     plug->CommitReference(frequencies.data(), levels.data());
     set(kShowReference, 1);
     plug->GuiOpened();
-    plug->IFxWrapper::Setup(48000, 512);
-    plug->SetActive(true);
-    std::vector<double> in0(512), in1(512), out0(512), out1(512);
-    double* inputs[] = {in0.data(), in1.data()};
-    double* outputs[] = {out0.data(), out1.data()};
-    uint32_t seed = 1;
-    for (int block = 0; block < 100; ++block) {
-      for (int i = 0; i < 512; ++i) {
-        seed = seed * 1664525u + 1013904223u;
-        in0[i] = in1[i] = 0.5 * (seed / 4294967296.0 - 0.5);
-      }
-      plug->ProcessDoubleBlock(inputs, 2, outputs, 2, 512);
-    }
+    RunNoise();
     plug->GuiRefreshTick(nullptr);
   }
-  ~Editor() {
-    plug->GuiClosing();
-    DestroyPlugin(plug);
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-  }
-  void Paint() { plug->editor->PaintControls(IBounds(0, 0, plug->editor->width, plug->editor->height)); }
-
-  std::string folder;
-  Pellinor* plug;
 };
 
 void BM_PellinorEditorRepaint(benchmark::State& state) {

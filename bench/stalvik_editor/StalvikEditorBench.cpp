@@ -6,34 +6,17 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
 
-#include "framework/core/ProductFactory.h"
-#include "framework/graphics/core/IGraphics.h"
+#include "bench/ProductEditorBench.h"
 #include "products/Stalvik/Stalvik.h"
 
 namespace {
 
-struct Editor {
-  Editor() {
-    folder = (std::filesystem::temp_directory_path() / "qf-stalvik-bench").string();
-    setenv("XDG_DATA_HOME", folder.c_str(), 1);
-    plug = static_cast<Stalvik*>(CreatePlugin(nullptr));
+struct Editor : bench::ProductEditor<Stalvik> {
+  Editor() : ProductEditor("qf-stalvik-bench") {
     plug->GuiOpened();
     Paint();
   }
-  ~Editor() {
-    plug->GuiClosing();
-    DestroyPlugin(plug);
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-  }
-  void Paint() { plug->editor->PaintControls(IBounds(0, 0, plug->editor->width, plug->editor->height)); }
-
-  std::string folder;
-  Stalvik* plug;
 };
 
 void BM_StalvikEditorRepaint(benchmark::State& state) {
@@ -44,7 +27,6 @@ BENCHMARK(BM_StalvikEditorRepaint)->Unit(benchmark::kMillisecond);
 
 void BM_StalvikMeterTick(benchmark::State& state) {
   Editor editor;
-  IGraphics* g = editor.plug->editor;
   int n = 0;
   double pixels = 0;
   double areas = 0;
@@ -57,12 +39,7 @@ void BM_StalvikMeterTick(benchmark::State& state) {
     ++n;
     editor.plug->meterHandover.Publish(r);
     editor.plug->GuiRefreshTick(nullptr);
-    if (g->CollectDirtyRects()) {
-      g->PaintDirtyRects();
-      pixels = 0;
-      for (const platform::Rect& r : g->DirtyRects()) pixels += double(r.Width()) * r.Height();
-      areas = double(g->DirtyRects().size());
-    }
+    editor.PaintDirty(pixels, areas);
   }
   state.counters["repainted pixels"] = pixels;
   state.counters["repainted areas"] = areas;

@@ -6,14 +6,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <numbers>
-#include <string>
 #include <vector>
 
-#include "framework/core/ProductFactory.h"
-#include "framework/graphics/core/IGraphics.h"
+#include "bench/ProductEditorBench.h"
 #include "framework/graphics/scope/IScope.h"
 #include "products/Vardune/Vardune.h"
 
@@ -21,11 +17,8 @@ namespace {
 
 using namespace vardune;
 
-struct Display {
-  Display() {
-    folder = (std::filesystem::temp_directory_path() / "qf-vardune-bench").string();
-    setenv("XDG_DATA_HOME", folder.c_str(), 1);
-    plug = static_cast<Vardune*>(CreatePlugin(nullptr));
+struct Display : bench::ProductEditor<Vardune> {
+  Display() : ProductEditor("qf-vardune-bench") {
     scope = plug->display;
     plug->IFxWrapper::Setup(48000, 512);
     const double frequencies[kBands] = {80, 250, 800, 2500, 6000, 12000};
@@ -41,12 +34,6 @@ struct Display {
       Set(index, 1);
     for (int k = 0; k < 5; ++k) Set(kShowCurveAll + k, 1);
     plug->GuiOpened();
-  }
-  ~Display() {
-    plug->GuiClosing();
-    DestroyPlugin(plug);
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
   }
   void Set(int index, double plain) {
     plug->SetParameterFromHost(index, plug->ParameterAt(index)->PlainToNormalized(plain));
@@ -69,16 +56,26 @@ struct Display {
     plug->ProcessDoubleBlock(in, plug->NumInputs(), out, 2, kFrames);
     plug->GuiRefreshTick(nullptr);
   }
-  void Paint() { plug->editor->PaintControls(scope->drawBounds); }
-  void PaintAll() { plug->editor->PaintControls(IBounds(0, 0, plug->editor->width, plug->editor->height)); }
+  void PaintDisplay() { plug->editor->PaintControls(scope->drawBounds); }
 
-  std::string folder;
-  Vardune* plug;
   IScope* scope;
   long n = 0;
 };
 
 void BM_VarduneDisplayRepaint(benchmark::State& state) {
+  Display display;
+  for (int i = 0; i < 60; ++i) display.Play();
+  display.PaintDisplay();
+  for (auto _ : state) {
+    state.PauseTiming();
+    display.Play();
+    state.ResumeTiming();
+    display.PaintDisplay();
+  }
+}
+BENCHMARK(BM_VarduneDisplayRepaint)->Unit(benchmark::kMillisecond);
+
+void BM_VarduneEditorRepaint(benchmark::State& state) {
   Display display;
   for (int i = 0; i < 60; ++i) display.Play();
   display.Paint();
@@ -89,26 +86,12 @@ void BM_VarduneDisplayRepaint(benchmark::State& state) {
     display.Paint();
   }
 }
-BENCHMARK(BM_VarduneDisplayRepaint)->Unit(benchmark::kMillisecond);
-
-void BM_VarduneEditorRepaint(benchmark::State& state) {
-  Display display;
-  for (int i = 0; i < 60; ++i) display.Play();
-  display.PaintAll();
-  for (auto _ : state) {
-    state.PauseTiming();
-    display.Play();
-    state.ResumeTiming();
-    display.PaintAll();
-  }
-}
 BENCHMARK(BM_VarduneEditorRepaint)->Unit(benchmark::kMillisecond);
 
 void BM_VarduneMeterTick(benchmark::State& state) {
   Display display;
   for (int i = 0; i < 60; ++i) display.Play();
-  display.PaintAll();
-  IGraphics* g = display.plug->editor;
+  display.Paint();
   int n = 0;
   double pixels = 0;
   double areas = 0;
@@ -127,12 +110,7 @@ void BM_VarduneMeterTick(benchmark::State& state) {
     display.plug->meterHandover.Publish(r);
     display.plug->GuiRefreshTick(nullptr);
     display.scope->needsRedraw = false;
-    if (g->CollectDirtyRects()) {
-      g->PaintDirtyRects();
-      pixels = 0;
-      for (const platform::Rect& r : g->DirtyRects()) pixels += double(r.Width()) * r.Height();
-      areas = double(g->DirtyRects().size());
-    }
+    display.PaintDirty(pixels, areas);
   }
   state.counters["repainted pixels"] = pixels;
   state.counters["repainted areas"] = areas;
