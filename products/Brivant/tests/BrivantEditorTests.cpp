@@ -41,7 +41,7 @@ class BrivantEditor : public BrivantEditorTest {
   // The audio thread's next read-outs, as the editor's tick shows them.
   void PublishAndShow() {
     plugin->PublishMeterReadings();
-    Ticks();
+    Ticks(2);
   }
 };
 
@@ -51,7 +51,7 @@ TEST_F(BrivantEditor, RoutingSelectorsSwapModules) {
   const int menu = RoutingMenu(2);
   ASSERT_GE(menu, 0);
   platform::Headless()->AnswerMenu("Comp1");
-  ClickOn(menu, platform::MouseButton::Right);
+  ClickShown(menu, platform::MouseButton::Right);
   EXPECT_EQ(Value(kRoutingPos0 + 2), kComp1);
   EXPECT_EQ(Value(kRoutingPos0 + 8), kGate2);
   EXPECT_EQ(plugin->routing[2], kComp1);
@@ -61,14 +61,14 @@ TEST_F(BrivantEditor, RoutingSelectorsSwapModules) {
 
   const IBounds& b = Control(menu)->drawBounds;
   platform::InjectWheel(*window, b.left + 4, b.top + 4, -120);
-  Ticks();
+  Ticks(2);
   EXPECT_EQ(Value(kRoutingPos0 + 2), kComp2);
   EXPECT_EQ(Value(kRoutingPos0 + 9), kComp1);
   EXPECT_EQ(Value(kModuleDisplayMode), 5);
   EXPECT_EQ(platform::Headless()->MenusShown().size(), 1u);  // the wheel opens none
 
   // A left click shows the module's page and opens no menu.
-  ClickOn(RoutingMenu(5));
+  ClickShown(RoutingMenu(5));
   EXPECT_EQ(Value(kEqDisplayMode), 1);
   EXPECT_EQ(platform::Headless()->MenusShown().size(), 1u);
 }
@@ -83,11 +83,11 @@ TEST_F(BrivantEditor, LinkedFaderDragStopsAtThePartnersRange) {
   const IControl* c = Control(fader);
   const double top = plugin->ParameterAt(kOutVolumeR)->NormalizedToPlain(1.0);
   const int x = 640, y = c->drawBounds.top + int(288 * (1 - c->value)) + 39;
-  platform::InjectMouseMove(*window, x, y);
+  Hover(x, y);
   Press(x, y);
-  for (int step = 1; step <= 40; ++step) platform::InjectMouseMove(*window, x, y - 8 * step);
+  for (int step = 1; step <= 40; ++step) Hover(x, y - 8 * step);
   Release(x, y - 320);
-  Ticks();
+  Ticks(2);
   EXPECT_NEAR(Value(kOutVolumeR) - Value(kOutVolumeL), 6, 1e-9);
   EXPECT_LE(Value(kOutVolumeR), top);
   EXPECT_GT(Value(kOutVolumeR), top - 3.0);  // about as far as the partner could follow
@@ -100,11 +100,11 @@ TEST_F(BrivantEditor, LinkedFaderDragStopsAtThePartnersRange) {
 // The routing column's solo buttons: one solo clears the others, with Shift they stay; the
 // buttons show the modules' solos.
 TEST_F(BrivantEditor, RoutingSolosAndShift) {
-  ClickOn(SoloButton(kGate1));
-  ClickOn(SoloButton(kComp1));
+  ClickShown(SoloButton(kGate1));
+  ClickShown(SoloButton(kComp1));
   EXPECT_EQ(Value(kComp0_Solo), 1);
   EXPECT_EQ(Value(kGate0_Solo), 0);
-  ClickOn(SoloButton(kGate1), platform::MouseButton::Left, true);
+  ClickShown(SoloButton(kGate1), platform::MouseButton::Left, true);
   EXPECT_EQ(Value(kGate0_Solo), 1);
   EXPECT_EQ(Value(kComp0_Solo), 1);
   EXPECT_EQ(Control(SoloButton(kGate1))->value, 1);
@@ -116,23 +116,23 @@ TEST_F(BrivantEditor, RoutingSolosAndShift) {
 // switches it and shows its page; switching a soloed module off clears its solo.
 TEST_F(BrivantEditor, OnOffButtonsShowPagesAndSwitch) {
   const double was = Value(kDees0_offon);
-  ClickOn(OnOffButton(kDeesser1), platform::MouseButton::Right);
+  ClickShown(OnOffButton(kDeesser1), platform::MouseButton::Right);
   EXPECT_EQ(Value(kDees0_offon), was);
   EXPECT_EQ(Value(kModuleDisplayMode), 2);
   EXPECT_TRUE(Shown(plugin->pageGroups[kDeesser1Group].At(0)));
   EXPECT_EQ(Control(OnOffButton(kDeesser1))->value, was);
 
-  ClickOn(OnOffButton(kComp2));
+  ClickShown(OnOffButton(kComp2));
   EXPECT_EQ(Value(kComp1_offon), 1 - was);
   EXPECT_EQ(Value(kModuleDisplayMode), 5);
   EXPECT_TRUE(Shown(plugin->pageGroups[kComp2Group].At(0)));
   EXPECT_FALSE(Shown(plugin->pageGroups[kDeesser1Group].At(0)));
   EXPECT_EQ(Control(OnOffButton(kComp2))->value, 1 - was);
 
-  ClickOn(SoloButton(kComp2));
+  ClickShown(SoloButton(kComp2));
   EXPECT_EQ(Value(kComp1_Solo), 1);
   EXPECT_EQ(Value(kComp1_offon), 1);
-  ClickOn(OnOffButton(kComp2));
+  ClickShown(OnOffButton(kComp2));
   EXPECT_EQ(Value(kComp1_offon), 0);
   EXPECT_EQ(Value(kComp1_Solo), 0);
   EXPECT_EQ(Control(SoloButton(kComp2))->value, 0);
@@ -148,7 +148,7 @@ TEST_F(BrivantEditor, SlotsWithoutSolo) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.module);
     const double before = c.onSwitch >= 0 ? Value(c.onSwitch) : 0;
-    ClickOn(OnOffButton(c.module));
+    ClickShown(OnOffButton(c.module));
     if (c.onSwitch >= 0) {
       EXPECT_EQ(Value(c.onSwitch), 1 - before);
       EXPECT_EQ(Control(OnOffButton(c.module))->value, 1 - before);
@@ -238,7 +238,7 @@ TEST_F(BrivantEditor, MeterSectionShowsTheReadOuts) {
   HostSets(kPeakReference, -12);
   const std::vector<double> silence(4800, 0.0);
   RunBlocks(*plugin, {silence, silence}, 2, 512);
-  Ticks();
+  Ticks(2);
   for (int side = 0; side < 2; ++side) {
     EXPECT_EQ(Control(Vu(side)[kVuPartNeedle])->value, 0);
     EXPECT_STREQ(Text(Vu(side)[kVuPartLeftText]), "-INF");
@@ -256,7 +256,7 @@ TEST_F(BrivantEditor, MeterSectionShowsTheReadOuts) {
 
   HostSets(kMeterDisplayMode, 1);
   RunBlocks(*plugin, {silence, silence}, 2, 512);
-  Ticks();
+  Ticks(2);
   for (int side = 0; side < 2; ++side) {
     EXPECT_NEAR(Control(Vu(side)[kVuPartNeedle])->value, 0.745, 1e-9);
     EXPECT_STREQ(Text(Vu(side)[kVuPartLeftText]), "0.0");
@@ -271,7 +271,7 @@ TEST_F(BrivantEditor, MeterSectionShowsTheReadOuts) {
 
   HostSets(kBypass, 1);
   RunBlocks(*plugin, {silence, silence}, 2, 512);
-  Ticks();
+  Ticks(2);
   for (int side = 0; side < 2; ++side) {
     EXPECT_EQ(Control(Vu(side)[kVuPartNeedle])->value, 0);
     EXPECT_EQ(Control(Vu(side)[kVuPartNeedle1])->value, 0);
@@ -291,7 +291,7 @@ TEST_F(BrivantEditor, MeterFaceAndModeLabel) {
   EXPECT_EQ(plugin->mainMeter[0].meter.maximumReadout, 0);
   platform::Headless()->AnswerMenu("VU");
   Click(290 + 99, 53 + 80);
-  Ticks();
+  Ticks(2);
   EXPECT_EQ(Value(kMeterMode), 4);
   EXPECT_TRUE(Shown(BoundTo(kVuReference)));
 }
@@ -312,11 +312,8 @@ TEST_F(BrivantEditor, OpensAndClosesWhileAudioRuns) {
     }
   });
   for (int cycle = 0; cycle < 20; ++cycle) {
-    plugin->GuiClosing();
-    graphics->CloseWindow();
-    window = graphics->OpenWindow(host);
-    ASSERT_NE(window, nullptr);
-    plugin->GuiOpened();
+    Close();
+    ASSERT_NO_FATAL_FAILURE(Open());
     Ticks(3);
     Drag(540, 500, 0, 4);
   }
@@ -338,12 +335,12 @@ TEST_F(BrivantEditor, HostAutomationOfTheDisplayWhileTheEditorPaints) {
     }
   });
   for (int frame = 0; frame < 30; ++frame) {
-    Ticks();
+    Ticks(2);
     graphics->PaintControls(IBounds(0, 0, graphics->width, graphics->height));
   }
   running = false;
   automation.join();
-  Ticks();
+  Ticks(2);
   EXPECT_EQ(ShownGroups(), Value(kModuleDisplayMode) < 9 ? 2 : 1);
 }
 
@@ -357,7 +354,7 @@ TEST_F(BrivantEditor, HostAutomationIgnoresTheEditorsShift) {
     for (int solo : solos) HostSets(solo, 0);
     HostSets(kComp0_offon, 1);
     platform::InjectKey(platform::kKeyShift, shift);
-    platform::InjectMouseMove(*window, 20, 20);  // the editor takes the keys with the pointer
+    Hover(20, 20);  // the editor takes the keys with the pointer
     EXPECT_EQ(graphics->lastKeys.S != 0, shift);
     for (int solo : solos) plugin->SetParameterFromHost(solo, 1);
     plugin->SetParameterFromHost(kComp0_offon, 0);
@@ -383,15 +380,15 @@ TEST_F(BrivantEditor, HostAutomatesSolosWhileTheEditorClicksWithModifiers) {
   });
   for (int round = 0; round < 8; ++round) {
     const bool shift = round % 2 == 0;
-    ClickOn(SoloButton(kGate1), platform::MouseButton::Left, shift);
-    ClickOn(OnOffButton(kComp1), round % 4 < 2 ? platform::MouseButton::Right : platform::MouseButton::Left, shift);
-    ClickOn(SoloButton(kComp1), platform::MouseButton::Left, !shift);
-    ClickOn(BoundTo(kComp0_Solo), platform::MouseButton::Left, shift);
+    ClickShown(SoloButton(kGate1), platform::MouseButton::Left, shift);
+    ClickShown(OnOffButton(kComp1), round % 4 < 2 ? platform::MouseButton::Right : platform::MouseButton::Left, shift);
+    ClickShown(SoloButton(kComp1), platform::MouseButton::Left, !shift);
+    ClickShown(BoundTo(kComp0_Solo), platform::MouseButton::Left, shift);
   }
   running = false;
   automation.join();
   plugin->SetParameterFromHost(kToggleTooltips, 1);
-  Ticks();
+  Ticks(2);
   EXPECT_TRUE(graphics->tooltips);
   for (int module : {kGate1, kComp1})
     EXPECT_EQ(Control(SoloButton(module))->value, Value(module == kGate1 ? kGate0_Solo : kComp0_Solo));

@@ -4,12 +4,7 @@
 #include <cmath>
 #include <memory>
 
-#include "framework/graphics/core/IControl.h"
-#include "framework/graphics/core/IGraphics.h"
-#include "platform/graphics/HeadlessBackend.h"
-#include "platform/graphics/WindowInput.h"
-#include "platform/graphics/WindowSystem.h"
-#include "products/Brivant/tests/BrivantTesting.h"
+#include "products/Brivant/tests/BrivantEditorFixture.h"
 
 namespace {
 
@@ -25,27 +20,8 @@ class EntryControl : public IControl {
   double normalized = 0;
 };
 
-class BrivantGesture : public BrivantTest {
+class BrivantGesture : public BrivantEditorTest {
  public:
-  void SetUp() override {
-    BrivantTest::SetUp();
-    platform::SetWindowBackend(nullptr);
-    host = platform::CreateWindow({nullptr, false, "HostWindow", {100, 50, 1000, 800}, nullptr, nullptr});
-    plugin = MakeAt(48000, 512);
-    window = plugin->editor->OpenWindow(host);
-    ASSERT_NE(window, nullptr);
-    plugin->GuiOpened();
-  }
-  void TearDown() override {
-    platform::InjectKey(platform::kKeyShift, false);
-    plugin->GuiClosing();
-    plugin->editor->CloseWindow();
-    plugin.reset();
-    platform::DestroyWindow(host);
-    platform::SetWindowBackend(nullptr);
-    BrivantTest::TearDown();
-  }
-
   // The user's edit of a parameter to a plain value, through a control bound to it.
   void Edit(int index, double plain, bool shift = false) {
     EntryControl*& control = controls[index];
@@ -57,21 +33,16 @@ class BrivantGesture : public BrivantTest {
     // The control shows the parameter's value, as the editor's controls do.
     control->ReceiveValue(plugin->ParameterAt(index)->PlainToNormalized(Value(index)));
     control->normalized = plugin->ParameterAt(index)->PlainToNormalized(plain);
-    platform::InjectKey(platform::kKeyShift, shift);
-    platform::InjectButton(*window, platform::MouseButton::Left, true, control->drawBounds.left + 2, control->drawBounds.top + 2);
-    platform::InjectButton(*window, platform::MouseButton::Left, false, control->drawBounds.left + 2, control->drawBounds.top + 2);
-    platform::InjectKey(platform::kKeyShift, false);
+    Hold(platform::kKeyShift, shift);
+    Click(control->drawBounds.left + 2, control->drawBounds.top + 2);
+    Hold(platform::kKeyShift, false);
   }
-  double Value(int index) const { return plugin->ParameterAt(index)->value; }
   int SentCount(int index) const {
     int count = 0;
     for (const HostCall& call : plugin->Calls()) count += call.kind == HostCallKind::SendValue && call.index == index;
     return count;
   }
 
-  BrivantPtr plugin;
-  platform::Window* host = nullptr;
-  platform::Window* window = nullptr;
   EntryControl* controls[kNumParams] = {};
 };
 

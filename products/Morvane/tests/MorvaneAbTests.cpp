@@ -13,10 +13,6 @@ class MorvaneAb : public MorvaneEditorTest {
     // A control on a parameter the store carries, to see what the editor shows.
     gainControl = graphics->GetControl(graphics->AddControl(new IHiddenParameterControl(plugin.get(), BandParam(2, kFilterGain))));
   }
-  void ClickOn(int control) {
-    const IBounds& bounds = graphics->GetControl(control)->drawBounds;
-    Click((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
-  }
   // The user's click on the A/B switch (to the setting shown by value), or on the copy button
   // shown.
   void ClickSwitch(double value) {
@@ -25,8 +21,6 @@ class MorvaneAb : public MorvaneEditorTest {
   void ClickCopy() {
     ClickOn(graphics->GetControl(plugin->copyAtoBControl)->hidden ? plugin->copyBtoAControl : plugin->copyAtoBControl);
   }
-  double Value(int index) const { return plugin->ParameterAt(index)->value; }
-
   IControl* gainControl = nullptr;
 };
 

@@ -17,7 +17,6 @@ class MorvaneBandEditing : public MorvaneEditorTest {
   }
   int X() const { return plugin->scope->handleX[kBand]; }
   int Y() const { return plugin->scope->handleY[kBand]; }
-  void Hold(int key, bool down) { platform::InjectKey(key, down); }
   double Normalised(int index) const { return plugin->ParameterAt(index)->GetNormalized(); }
 
   static constexpr int kBand = 6;  // 1000 Hz
@@ -182,7 +181,7 @@ TEST_F(MorvaneBandEditing, ControlPressOnTheGraphAuditionsUntilRelease) {
     return graphics->DrawBitmap()->Pixel(x, y);
   };
   Hold(platform::kKeyControl, true);
-  platform::InjectMouseMove(*window, 300, 150);
+  Hover(300, 150);
   const uint32_t below = drawn(300, 250), above = drawn(300, 120), beside = drawn(360, 250);
   Press(300, 150);
   EXPECT_TRUE(plugin->auditionOn);

@@ -1,86 +1,23 @@
 #pragma once
-// Morvane's editor in a headless window: opened and closed as a host's editor view does, with
-// mouse input in editor pixels and the redraw timer advanced by hand.
+// Morvane's editor in a headless window, opened as a host's editor view opens it, with the
+// pointer's hovering handled.
 #include <vector>
 
-#include "framework/graphics/core/IGraphics.h"
 #include "framework/graphics/scope/IScope.h"
-#include "platform/graphics/HeadlessBackend.h"
-#include "platform/graphics/WindowInput.h"
-#include "platform/graphics/WindowSystem.h"
+#include "framework/graphics/testing/ProductEditorTest.h"
 #include "products/Morvane/tests/MorvaneTesting.h"
 
-class MorvaneEditorTest : public MorvaneTest {
+class MorvaneEditorTest : public ProductEditorTest<MorvaneTest> {
  public:
+  MorvaneEditorTest() : ProductEditorTest({100, 50, 2000, 1000}) {}
+
   void SetUp() override {
-    MorvaneTest::SetUp();
-    platform::SetWindowBackend(nullptr);
-    host = platform::CreateWindow({nullptr, false, "HostWindow", {100, 50, 2000, 1000}, nullptr, nullptr});
-    plugin = Make();
-    ASSERT_NE(plugin, nullptr);
-    graphics = plugin->editor;
+    ProductEditorTest::SetUp();
+    if (HasFatalFailure()) return;
     graphics->hoverHandling = true;
     Open();
   }
-  void TearDown() override {
-    for (int key : {platform::kKeyShift, platform::kKeyControl, platform::kKeyAlt}) platform::InjectKey(key, false);
-    if (window) Close();
-    plugin.reset();
-    platform::DestroyWindow(host);
-    platform::SetWindowBackend(nullptr);
-    MorvaneTest::TearDown();
-  }
 
-  void Open() {
-    window = graphics->OpenWindow(host);
-    ASSERT_NE(window, nullptr);
-    plugin->GuiOpened();
-  }
-  void Close() {
-    plugin->GuiClosing();
-    graphics->CloseWindow();
-    window = nullptr;
-  }
-  void Ticks(int count) { platform::AdvanceClock(20 * count); }
-  void Press(int x, int y, platform::MouseButton button = platform::MouseButton::Left) {
-    platform::InjectButton(*window, button, true, x, y);
-  }
-  void Release(int x, int y, platform::MouseButton button = platform::MouseButton::Left) {
-    platform::InjectButton(*window, button, false, x, y);
-  }
-  void Click(int x, int y, platform::MouseButton button = platform::MouseButton::Left) {
-    Press(x, y, button);
-    Release(x, y, button);
-  }
-  void Drag(int x, int y, int dx, int dy) {
-    platform::InjectMouseMove(*window, x, y);
-    Press(x, y);
-    platform::InjectMouseMove(*window, x + dx, y + dy);
-    Release(x + dx, y + dy);
-  }
-  void Wheel(int x, int y, int notches) {
-    platform::InjectMouseMove(*window, x, y);
-    platform::InjectWheel(*window, x, y, notches * 120);
-  }
-  platform::HeadlessBackend& Backend() { return *platform::Headless(); }
-  IControl* Control(int index) const { return graphics->GetControl(index); }
-  double Value(int index) const { return plugin->ParameterAt(index)->value; }
-  // A host's change of a parameter, in plain units, shown by the editor as the wrappers show it.
-  void SetFromHost(int index, double plain) {
-    const double normalised = plugin->ParameterAt(index)->PlainToNormalized(plain);
-    plugin->SetParameterFromHost(index, normalised);
-    graphics->ReceiveParameterValue(index, normalised, true);
-  }
-  // The host's record of one parameter: each edit's begin, values and end in order.
-  std::vector<HostCallKind> EditCalls(int index) const {
-    std::vector<HostCallKind> kinds;
-    for (const HostCall& call : plugin->Calls())
-      if ((call.kind == HostCallKind::BeginEdit || call.kind == HostCallKind::SendValue ||
-           call.kind == HostCallKind::EndEdit) &&
-          call.index == index)
-        kinds.push_back(call.kind);
-    return kinds;
-  }
   // True when the record is one or more whole edits, each with at least one value.
   static bool WholeEdits(const std::vector<HostCallKind>& kinds) {
     if (kinds.empty()) return false;
@@ -99,9 +36,4 @@ class MorvaneEditorTest : public MorvaneTest {
     }
     return !open;
   }
-
-  MorvanePtr plugin;
-  IGraphics* graphics = nullptr;
-  platform::Window* host = nullptr;
-  platform::Window* window = nullptr;
 };

@@ -124,7 +124,6 @@ const ISkinImage* ImageOf(const IControl* c) {
 
 class StalvikEditor : public StalvikEditorTest {
  public:
-  IControl* Control(int index) const { return graphics->GetControl(index); }
   const char* Readout() const { return static_cast<ITextControlExt*>(Control(plugin->peakTextControl))->text.Get(); }
   // Audio through the plug-in, then the editor's ticks: the meters show what it published last.
   void Play(double amplitude, int frames = 4800) {
@@ -302,11 +301,8 @@ TEST_F(StalvikEditor, OpensAndClosesWhileAudioRuns) {
     }
   });
   for (int cycle = 0; cycle < 20; ++cycle) {
-    plugin->GuiClosing();
-    graphics->CloseWindow();
-    window = graphics->OpenWindow(host);
-    ASSERT_NE(window, nullptr);
-    plugin->GuiOpened();
+    Close();
+    ASSERT_NO_FATAL_FAILURE(Open());
     Ticks(3);
     Drag(547, 300, 0, 4);
   }

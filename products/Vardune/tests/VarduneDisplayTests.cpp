@@ -56,10 +56,10 @@ class VarduneDisplay : public VarduneEditorTest {
   uint32_t Empty(int y) const { return At(X(20), y); }
   int X(double f) const { return display->FreqToX(f, 1 / (std::log10(display->fHi) - std::log10(display->fLo))); }
   int Y(double db) const { return display->DbToY(db, 1 / (display->eHi - display->eLo)); }
+  // The pointer moved there first: the display takes a click where it hovers.
   void Click(int x, int y, platform::MouseButton button = platform::MouseButton::Left) {
-    platform::InjectMouseMove(*window, x, y);
-    platform::InjectButton(*window, button, true, x, y);
-    platform::InjectButton(*window, button, false, x, y);
+    Hover(x, y);
+    VarduneEditorTest::Click(x, y, button);
   }
   // The row of a column between top and bottom that differs most from the panel.
   int StrongestRow(int x, int top, int bottom) const {

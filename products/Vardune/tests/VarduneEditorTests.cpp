@@ -34,7 +34,6 @@ using namespace vardune;
 
 class VarduneEditor : public VarduneEditorTest {
  public:
-  IControl* Control(int index) const { return graphics->GetControl(index); }
   const char* Text(int index) const { return static_cast<ITextControlClick*>(Control(index))->text.Get(); }
   // The editor's tick after a parameter change: it takes the settings the change published.
   void Apply(int index, double plain) {
@@ -252,9 +251,9 @@ TEST_F(VarduneEditor, HoveringABandLightsItsFrame) {
   SetFromHost(BandParam(3, kActive), kStatic);
   plugin->GuiRefreshTick(nullptr);
   IScope* s = plugin->display;
-  platform::InjectMouseMove(*window, s->handleX[3], s->handleY[3]);
+  Hover(s->handleX[3], s->handleY[3]);
   for (int b = 0; b < kBands; ++b) EXPECT_EQ(Control(c.bandFrame[b])->value, b == 3 ? 1.0 : 0.0) << b;
-  platform::InjectMouseMove(*window, s->handleX[3] + 200, s->handleY[3] - 100);
+  Hover(s->handleX[3] + 200, s->handleY[3] - 100);
   for (int b = 0; b < kBands; ++b) EXPECT_EQ(Control(c.bandFrame[b])->value, 0.0) << b;
 }
 

@@ -37,9 +37,9 @@ TEST_F(VarduneGesture, AThresholdDraggedInTheEditorMakesItsBandDynamic) {
   SetFromHost(BandParam(2, kActive), kStatic);
   // The host's automation, also while the user holds a button elsewhere.
   SetFromHost(BandParam(2, kThreshold), -20);
-  platform::InjectButton(*window, platform::MouseButton::Left, true, 500, 500);
+  Press(500, 500);
   SetFromHost(BandParam(2, kThreshold), -25);
-  platform::InjectButton(*window, platform::MouseButton::Left, false, 500, 500);
+  Release(500, 500);
   EXPECT_EQ(Value(BandParam(2, kActive)), kStatic);
   EXPECT_EQ(plugin->bands.active[2], kStatic);
   // The user's drag.

@@ -1,0 +1,118 @@
+#pragma once
+// A product's editor in a headless window, for the product's tests: opened and closed as a host's
+// editor view does, mouse and key input in editor pixels, the redraw timer advanced by hand, and
+// what the host heard of the user's edits. ProductTest is the product's own fixture: it gives
+// each test its application-data folder and makes instances as a host does (a static Make()).
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "framework/core/testing/HostCall.h"
+#include "framework/graphics/core/IControl.h"
+#include "framework/graphics/core/IGraphics.h"
+#include "platform/graphics/HeadlessBackend.h"
+#include "platform/graphics/WindowInput.h"
+#include "platform/graphics/WindowSystem.h"
+
+template <class ProductTest>
+class ProductEditorTest : public ProductTest {
+ public:
+  using PluginPtr = decltype(ProductTest::Make());
+
+  // The host window the editor opens in, on the screen.
+  explicit ProductEditorTest(const platform::Rect& hostRect) : mHostRect(hostRect) {}
+
+  void SetUp() override {
+    ProductTest::SetUp();
+    platform::SetWindowBackend(nullptr);
+    host = platform::CreateWindow({nullptr, false, "HostWindow", mHostRect, nullptr, nullptr});
+    plugin = ProductTest::Make();
+    ASSERT_NE(plugin, nullptr);
+    graphics = plugin->editor;
+  }
+  void TearDown() override {
+    for (int key : {platform::kKeyShift, platform::kKeyControl, platform::kKeyAlt}) platform::InjectKey(key, false);
+    if (window) Close();
+    plugin.reset();
+    platform::DestroyWindow(host);
+    platform::SetWindowBackend(nullptr);
+    ProductTest::TearDown();
+  }
+
+  void Open() {
+    window = graphics->OpenWindow(host);
+    ASSERT_NE(window, nullptr);
+    plugin->GuiOpened();
+  }
+  void Close() {
+    plugin->GuiClosing();
+    graphics->CloseWindow();
+    window = nullptr;
+  }
+  // Editor timer ticks of 20 ms on the window system's clock.
+  void Ticks(int count) { platform::AdvanceClock(20 * count); }
+
+  void Press(int x, int y, platform::MouseButton button = platform::MouseButton::Left) {
+    platform::InjectButton(*window, button, true, x, y);
+  }
+  void Release(int x, int y, platform::MouseButton button = platform::MouseButton::Left) {
+    platform::InjectButton(*window, button, false, x, y);
+  }
+  void Click(int x, int y, platform::MouseButton button = platform::MouseButton::Left) {
+    Press(x, y, button);
+    Release(x, y, button);
+  }
+  // A click in the middle of a control, with shift held for it when asked.
+  void ClickOn(int index, platform::MouseButton button = platform::MouseButton::Left, bool shift = false) {
+    const IBounds& b = Control(index)->drawBounds;
+    platform::InjectKey(platform::kKeyShift, shift);
+    Click((b.left + b.right) / 2, (b.top + b.bottom) / 2, button);
+    platform::InjectKey(platform::kKeyShift, false);
+  }
+  void Drag(int x, int y, int dx, int dy) {
+    Hover(x, y);
+    Press(x, y);
+    Hover(x + dx, y + dy);
+    Release(x + dx, y + dy);
+  }
+  void Wheel(int x, int y, int notches) {
+    Hover(x, y);
+    platform::InjectWheel(*window, x, y, notches * 120);
+  }
+  void Hover(int x, int y) { platform::InjectMouseMove(*window, x, y); }
+  void Hold(int key, bool down) { platform::InjectKey(key, down); }
+  platform::HeadlessBackend& Backend() { return *platform::Headless(); }
+
+  IControl* Control(int index) const { return graphics->GetControl(index); }
+  // The control bound to the parameter (the nth of them), -1 without one.
+  int BoundTo(int param, int nth = 0) const {
+    for (int i = 0; i < graphics->ControlCount(); ++i)
+      if (Control(i)->paramIndex == param && nth-- == 0) return i;
+    return -1;
+  }
+  double Value(int index) const { return plugin->ParameterAt(index)->value; }
+  // A host's change of a parameter, in plain units, shown by the editor as the wrappers show it.
+  void SetFromHost(int index, double plain) {
+    const double normalised = plugin->ParameterAt(index)->PlainToNormalized(plain);
+    plugin->SetParameterFromHost(index, normalised);
+    graphics->ReceiveParameterValue(index, normalised, true);
+  }
+  // The host's record of one parameter: each edit's begin, values and end in order.
+  std::vector<HostCallKind> EditCalls(int index) const {
+    std::vector<HostCallKind> kinds;
+    for (const HostCall& call : plugin->Calls())
+      if ((call.kind == HostCallKind::BeginEdit || call.kind == HostCallKind::SendValue ||
+           call.kind == HostCallKind::EndEdit) &&
+          call.index == index)
+        kinds.push_back(call.kind);
+    return kinds;
+  }
+
+  PluginPtr plugin;
+  IGraphics* graphics = nullptr;
+  platform::Window* host = nullptr;
+  platform::Window* window = nullptr;
+
+ private:
+  platform::Rect mHostRect;
+};
