@@ -54,6 +54,31 @@ void BM_Biquad(benchmark::State& state) {
 }
 BENCHMARK(BM_Biquad)->DenseRange(0, 21)->ArgName("type");
 
+// A series of sections over blocks of 512 of a channel pair, as an equaliser's band chain runs
+// them: matched peaks at spread frequencies, each followed by its high-shelf correction.
+void BM_BiquadSeriesPair(benchmark::State& state) {
+  const int count = int(state.range(0));
+  constexpr int kBlock = 512;
+  StereoBlock block;
+  std::vector<CBiquad> left(static_cast<size_t>(count)), right(static_cast<size_t>(count));
+  std::vector<CBiquad*> l, r;
+  for (int i = 0; i < count; ++i) {
+    const double f = 40.0 * std::pow(2.0, 0.7 * (i / 2));
+    left[size_t(i)].Design(i % 2 ? CBiquad::kHighShelf : CBiquad::kMatchedPeak, f, i % 4 < 2 ? 6 : -0.3, 0.9, kFs);
+    right[size_t(i)].CopyFrom(left[size_t(i)]);
+    l.push_back(&left[size_t(i)]);
+    r.push_back(&right[size_t(i)]);
+  }
+  for (auto _ : state) {
+    for (int n = 0; n + kBlock <= kFrames; n += kBlock)
+      CBiquad::ProcessSeriesPair(l.data(), r.data(), count, block.left.data() + n, block.right.data() + n, kBlock);
+    benchmark::DoNotOptimize(block.left.data());
+    benchmark::DoNotOptimize(block.right.data());
+  }
+  PerSample(state, 2 * (kFrames / kBlock) * kBlock * count);
+}
+BENCHMARK(BM_BiquadSeriesPair)->Arg(2)->Arg(8)->Arg(24);
+
 void BM_LevelMeter(benchmark::State& state) {
   const int mode = int(state.range(0));
   const double windows[] = {0.3, 0.6, 0.4, 3.0, 0.27, 0.3, 0, 0};

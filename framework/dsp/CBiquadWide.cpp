@@ -5,8 +5,10 @@
 // instructions for the linker to choose over the plain ones that every other file calls.
 #if defined(__x86_64__) || defined(__i386__)
 #define WIDE_STEPS __attribute__((target("avx2")))
+#define WIDE_STEP_INLINE __attribute__((target("avx2"), always_inline)) inline
 #else
 #define WIDE_STEPS
+#define WIDE_STEP_INLINE __attribute__((always_inline)) inline
 #endif
 
 namespace biquadwide {
@@ -14,132 +16,138 @@ namespace {
 
 typedef double V4 __attribute__((vector_size(32)));
 
-// Groups of up to kMaxLanes vectors: each vector holds sections 2 j and 2 j + 1 of the group as
-// (left, right, left, right). More sections in flight hide the recursion's latency; eight fill
-// the vector registers.
-constexpr int kMaxVectors = 4;
-constexpr int kMaxSections = 2 * kMaxVectors;
+// Groups of up to kMaxVectors vectors: vector j holds sections j and j + G of the group as
+// (left, right, left, right), so that each vector takes its input whole from the one before it
+// at the step before, and only the first needs a shuffle (the fresh samples below, the output of
+// section G - 1 above). More sections in flight hide the recursion's latency; with six the
+// whole history stays in the vector registers, where eight spill it to memory at every step.
+constexpr int kMaxVectors = 3;
 
-// Section s of the group at step t works on sample t - s. The steps at either end, where some
-// sections have no sample, run as plain sample steps; the ones between as vector steps.
+// Section s of the group at step t works on sample t - s, frames + S - 1 steps in all. At either
+// end, where some sections have no sample, a step runs every lane and keeps the new history only
+// in the lanes that had one, so that no step falls back to sample steps.
 template <int G>
 struct Group {
   static constexpr int S = 2 * G;
-  CBiquad* left[S];
-  CBiquad* right[S];
-  // The latest output of each section, by channel: what the next section takes at the next step.
-  double lastLeft[S] = {}, lastRight[S] = {};
+  using C = CBiquad::Coefficients;
 
-  void PlainStep(int t, double* x0, double* x1, int frames) noexcept {
-    // From the last section down, so that each one takes its predecessor's previous output.
-    for (int s = S - 1; s >= 0; --s) {
-      const int i = t - s;
-      if (i < 0 || i >= frames) continue;
-      const double inLeft = s == 0 ? x0[i] : lastLeft[s - 1];
-      const double inRight = s == 0 ? x1[i] : lastRight[s - 1];
-      lastLeft[s] = left[s]->ProcessSample(inLeft);
-      lastRight[s] = right[s]->ProcessSample(inRight);
-      if (s == S - 1) {
-        x0[i] = lastLeft[s];
-        x1[i] = lastRight[s];
-      }
-    }
+  V4 b0[G], b1[G], b2[G], a1[G], a2[G], px1[G], px2[G], py1[G], py2[G];
+  V4 section[G];  // each lane's section index within the group
+
+  WIDE_STEP_INLINE static V4 Of(CBiquad* const* l, CBiquad* const* r, int j, double CBiquad::*field) noexcept {
+    return V4{l[j]->*field, r[j]->*field, l[j + G]->*field, r[j + G]->*field};
+  }
+  WIDE_STEP_INLINE static V4 Of(CBiquad* const* l, CBiquad* const* r, int j, double C::*field) noexcept {
+    return V4{l[j]->norm.*field, r[j]->norm.*field, l[j + G]->norm.*field, r[j + G]->norm.*field};
   }
 
-  WIDE_STEPS static V4 Of(CBiquad* const* l, CBiquad* const* r, int s, double CBiquad::*field) noexcept {
-    return V4{l[s]->*field, r[s]->*field, l[s + 1]->*field, r[s + 1]->*field};
-  }
-  WIDE_STEPS static V4 Of(CBiquad* const* l, CBiquad* const* r, int s,
-                          double CBiquad::Coefficients::*field) noexcept {
-    return V4{l[s]->norm.*field, r[s]->norm.*field, l[s + 1]->norm.*field, r[s + 1]->norm.*field};
-  }
-
-  WIDE_STEPS void VectorSteps(int from, int to, double* x0, double* x1) noexcept {
-    using C = CBiquad::Coefficients;
-    V4 b0[G], b1[G], b2[G], a1[G], a2[G], px1[G], px2[G], py1[G], py2[G], y[G];
+  WIDE_STEP_INLINE void Load(CBiquad* const* l, CBiquad* const* r) noexcept {
     for (int j = 0; j < G; ++j) {
-      const int s = 2 * j;
-      b0[j] = Of(left, right, s, &C::b0);
-      b1[j] = Of(left, right, s, &C::b1);
-      b2[j] = Of(left, right, s, &C::b2);
-      a1[j] = Of(left, right, s, &C::a1);
-      a2[j] = Of(left, right, s, &C::a2);
-      px1[j] = Of(left, right, s, &CBiquad::x1);
-      px2[j] = Of(left, right, s, &CBiquad::x2);
-      py1[j] = Of(left, right, s, &CBiquad::y1);
-      py2[j] = Of(left, right, s, &CBiquad::y2);
-      y[j] = V4{lastLeft[s], lastRight[s], lastLeft[s + 1], lastRight[s + 1]};
+      b0[j] = Of(l, r, j, &C::b0);
+      b1[j] = Of(l, r, j, &C::b1);
+      b2[j] = Of(l, r, j, &C::b2);
+      a1[j] = Of(l, r, j, &C::a1);
+      a2[j] = Of(l, r, j, &C::a2);
+      px1[j] = Of(l, r, j, &CBiquad::x1);
+      px2[j] = Of(l, r, j, &CBiquad::x2);
+      py1[j] = Of(l, r, j, &CBiquad::y1);
+      py2[j] = Of(l, r, j, &CBiquad::y2);
+      section[j] = V4{double(j), double(j), double(j + G), double(j + G)};
     }
-    for (int t = from; t < to; ++t) {
-      V4 in[G];
-      const V4 fresh{x0[t], x1[t], 0.0, 0.0};
-      in[0] = __builtin_shufflevector(fresh, y[0], 0, 1, 4, 5);
-      // Unrolled, so that the group's state stays in registers.
-#pragma GCC unroll 8
-      for (int j = 1; j < G; ++j) in[j] = __builtin_shufflevector(y[j - 1], y[j], 2, 3, 4, 5);
-#pragma GCC unroll 8
-      for (int j = 0; j < G; ++j) {
-        // CBiquad::ProcessSample's step, operation for operation.
-        const V4 x = in[j] + CBiquad::kAntiDenormal;
-        const V4 past = (b1[j] * px1[j] + b2[j] * px2[j] - a2[j] * py2[j] + CBiquad::kAntiDenormal) - a1[j] * py1[j];
-        y[j] = b0[j] * x + past;
-        px2[j] = px1[j];
-        px1[j] = x;
-        py2[j] = py1[j];
-        py1[j] = y[j];
-      }
-      x0[t - (S - 1)] = y[G - 1][2];
-      x1[t - (S - 1)] = y[G - 1][3];
-    }
+  }
+
+  WIDE_STEP_INLINE void Store(CBiquad* const* l, CBiquad* const* r) const noexcept {
     for (int j = 0; j < G; ++j) {
-      const int s = 2 * j;
-      CBiquad* const sections[4] = {left[s], right[s], left[s + 1], right[s + 1]};
-      double* const last[4] = {&lastLeft[s], &lastRight[s], &lastLeft[s + 1], &lastRight[s + 1]};
+      CBiquad* const sections[4] = {l[j], r[j], l[j + G], r[j + G]};
       for (int lane = 0; lane < 4; ++lane) {
-        CBiquad& section = *sections[lane];
-        section.x1 = section.lastInput = px1[j][lane];
-        section.x2 = px2[j][lane];
-        section.y1 = section.lastOutput = py1[j][lane];
-        section.y2 = py2[j][lane];
-        *last[lane] = y[j][lane];
+        CBiquad& s = *sections[lane];
+        s.x1 = s.lastInput = px1[j][lane];
+        s.x2 = px2[j][lane];
+        s.y1 = s.lastOutput = py1[j][lane];
+        s.y2 = py2[j][lane];
       }
     }
   }
 
-  void Run(double* x0, double* x1, int frames) noexcept {
-    const int steps = frames + S - 1;
-    const int vectorFrom = S - 1, vectorTo = frames;
-    int t = 0;
-    for (; t < steps && t < vectorFrom; ++t) PlainStep(t, x0, x1, frames);
-    if (vectorTo > vectorFrom) {
-      VectorSteps(vectorFrom, vectorTo, x0, x1);
-      t = vectorTo;
+  // One step on the histories latest (x1, y1) and before it (x2, y2). Partial: some sections
+  // have no sample at this step, and keep their history. Swap: the step's values go into x2 and
+  // y2, so that the caller's next step takes the two the other way round (no moves between steps).
+  template <bool Partial, bool Swap>
+  WIDE_STEP_INLINE void Step(int t, double* x0, double* x1, int frames, V4 (&hx1)[G], V4 (&hx2)[G], V4 (&hy1)[G],
+                             V4 (&hy2)[G]) noexcept {
+    static_assert(!(Partial && Swap));
+    const V4 fresh = !Partial || t < frames ? V4{x0[t], x1[t], 0.0, 0.0} : V4{};
+    // Each vector takes the previous step's output of the one before it.
+    V4 in[G], out{};
+    in[0] = __builtin_shufflevector(fresh, hy1[G - 1], 0, 1, 4, 5);
+    // Unrolled, so that the group's state stays in registers.
+#pragma GCC unroll 8
+    for (int j = 1; j < G; ++j) in[j] = hy1[j - 1];
+#pragma GCC unroll 8
+    for (int j = 0; j < G; ++j) {
+      // CBiquad::ProcessSample's step, operation for operation.
+      const V4 x = in[j] + CBiquad::kAntiDenormal;
+      const V4 past = (b1[j] * hx1[j] + b2[j] * hx2[j] - a2[j] * hy2[j] + CBiquad::kAntiDenormal) - a1[j] * hy1[j];
+      const V4 y = b0[j] * x + past;
+      if constexpr (Swap) {
+        hx2[j] = x;
+        hy2[j] = y;
+      } else if constexpr (Partial) {
+        const V4 sample = double(t) - section[j];
+        const auto live = (sample >= 0.0) & (sample < double(frames));
+        hx2[j] = live ? hx1[j] : hx2[j];
+        hx1[j] = live ? x : hx1[j];
+        hy2[j] = live ? hy1[j] : hy2[j];
+        hy1[j] = live ? y : hy1[j];
+      } else {
+        hx2[j] = hx1[j];
+        hx1[j] = x;
+        hy2[j] = hy1[j];
+        hy1[j] = y;
+      }
+      if (j == G - 1) out = y;
     }
-    for (; t < steps; ++t) PlainStep(t, x0, x1, frames);
+    if (!Partial || t >= S - 1) {
+      x0[t - (S - 1)] = out[2];
+      x1[t - (S - 1)] = out[3];
+    }
+  }
+
+  WIDE_STEPS void Run(double* x0, double* x1, int frames) noexcept {
+    const int steps = frames + S - 1;
+    const int fullFrom = S - 1, fullTo = frames > fullFrom ? frames : fullFrom;
+    int t = 0;
+    for (; t < fullFrom; ++t) Step<true, false>(t, x0, x1, frames, px1, px2, py1, py2);
+    for (; t + 1 < fullTo; t += 2) {
+      Step<false, true>(t, x0, x1, frames, px1, px2, py1, py2);
+      Step<false, true>(t + 1, x0, x1, frames, px2, px1, py2, py1);
+    }
+    for (; t < fullTo; ++t) Step<false, false>(t, x0, x1, frames, px1, px2, py1, py2);
+    for (; t < steps; ++t) Step<true, false>(t, x0, x1, frames, px1, px2, py1, py2);
   }
 };
 
 template <int G>
-void RunGroup(CBiquad* const* left, CBiquad* const* right, double* x0, double* x1, int frames) noexcept {
+WIDE_STEPS void RunGroup(CBiquad* const* left, CBiquad* const* right, double* x0, double* x1, int frames) noexcept {
   Group<G> group;
-  for (int s = 0; s < 2 * G; ++s) {
-    group.left[s] = left[s];
-    group.right[s] = right[s];
-  }
+  group.Load(left, right);
   group.Run(x0, x1, frames);
+  group.Store(left, right);
 }
 
 }  // namespace
 
 void ProcessSeriesPair(CBiquad* const* left, CBiquad* const* right, int count, double* x0, double* x1,
                        int frames) noexcept {
-  int k = 0;
-  while (count - k >= 2) {
-    const int vectors = (count - k) / 2 < kMaxVectors ? (count - k) / 2 : kMaxVectors;
+  for (int k = 0; count - k >= 2;) {
+    // Groups of three vectors, or four where four remain: three and one would leave a vector
+    // alone, whose recursion the step then waits on.
+    const int remaining = (count - k) / 2;
+    const int vectors = remaining == 4 ? 4 : remaining < kMaxVectors ? remaining : kMaxVectors;
     switch (vectors) {
       case 1: RunGroup<1>(left + k, right + k, x0, x1, frames); break;
       case 2: RunGroup<2>(left + k, right + k, x0, x1, frames); break;
-      case 3: RunGroup<3>(left + k, right + k, x0, x1, frames); break;
+      case 4: RunGroup<4>(left + k, right + k, x0, x1, frames); break;
       default: RunGroup<kMaxVectors>(left + k, right + k, x0, x1, frames); break;
     }
     k += 2 * vectors;
