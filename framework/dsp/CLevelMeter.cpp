@@ -108,51 +108,78 @@ bool CLevelMeter::ClearNonFiniteState() noexcept {
 
 void CLevelMeter::ProcessChannel(const double* x, int frames, int stride, int32_t selector,
                                  double* envelopes) noexcept {
-  const bool first = selector == kLeft || selector == kMid;
-  if ((!first && selector != kRight && selector != kSide) || leftDelay.length || rightDelay.length) {
+  const bool oneSided = selector == kLeft || selector == kMid || selector == kRight || selector == kSide;
+  if (!oneSided || leftDelay.length || rightDelay.length) {
     for (int i = 0; i < frames; ++i) {
       Process(x[i * stride], x[i * stride], selector);
       envelopes[i] = envelope;
     }
     return;
   }
+  ProcessFrames([x, stride](int i) { return Pair{x[i * stride], x[i * stride]}; }, frames, selector, true, envelopes);
+}
+
+void CLevelMeter::ProcessPair(const double* a, const double* b, int frames, int32_t selector,
+                              double* envelopes) noexcept {
+  if (leftDelay.length || rightDelay.length) {
+    for (int i = 0; i < frames; ++i) {
+      Process(a[i], b[i], selector);
+      envelopes[i] = envelope;
+    }
+    return;
+  }
+  ProcessFrames([a, b](int i) { return Pair{a[i], b[i]}; }, frames, selector, false, envelopes);
+}
+
+namespace {
+
+// std::fmax of two magnitudes (never -0), inline: the library call costs more than the test.
+inline double LargerMagnitude(double x, double y) noexcept { return x > y || y != y ? x : y; }
+
+}  // namespace
+
+template <class Frame>
+void CLevelMeter::ProcessFrames(const Frame& frame, int frames, int32_t selector, bool oneChannel,
+                                double* envelopes) noexcept {
+  using level_meter::CopyOne;
+  using level_meter::ZeroOther;
   // First the levels (into envelopes[]), each mode in a loop of its own.
   double peak = samplePeak;
   auto levels = [&](auto&& levelOf) {
     for (int i = 0; i < frames; ++i) {
-      const double v = x[i * stride];
-      peak = std::fmax(peak, std::fabs(v));
-      envelopes[i] = levelOf(v);
+      const Pair v = frame(i);
+      peak = LargerMagnitude(peak, LargerMagnitude(std::fabs(v.a), std::fabs(v.b)));
+      envelopes[i] = levelOf(v.a, v.b);
     }
-  };
-  // The other channel, silenced, adds 0 * 0 to the power.
-  auto selected = [&](double v, double& a, double& b) {
-    a = first ? v : 0.0;
-    b = first ? 0.0 : v;
   };
   switch (mode) {
     case kRms:
-      levels([&](double v) {
-        double a, b;
-        selected(v, a, b);
+      levels([&](double a, double b) {
+        ZeroOther(selector, a, b);
         power.Process(a, b);
         return std::sqrt(power.blockValue);
       });
       break;
     case kStereoRms:
-      levels([&](double v) {
-        power.Process(v, v);
+      levels([&](double a, double b) {
+        CopyOne(selector, a, b);
+        power.Process(a, b);
         return std::sqrt(power.blockValue);
       });
       break;
     case kLoudness:
     case kLoudnessLong: {
-      CPrewarpedBiquad s1 = first ? leftStage1 : rightStage1, s2 = first ? leftStage2 : rightStage2;
+      // One channel's samples leave the other's weighting silent: it need not run.
+      const bool first = selector == kLeft || selector == kMid;
+      const bool runLeft = !oneChannel || first, runRight = !oneChannel || !first;
+      CPrewarpedBiquad l1 = leftStage1, l2 = leftStage2, r1 = rightStage1, r2 = rightStage2;
       double level = loudnessLevel;
-      levels([&](double v) {
-        double a, b;
-        selected(s2.ProcessSample(s1.ProcessSample(v)), a, b);
-        power.Process(a, b);
+      levels([&](double a, double b) {
+        ZeroOther(selector, a, b);
+        double wa = runLeft ? l2.ProcessSample(l1.ProcessSample(a)) : 0.0;
+        double wb = runRight ? r2.ProcessSample(r1.ProcessSample(b)) : 0.0;
+        ZeroOther(selector, wa, wb);
+        power.Process(wa, wb);
         if (power.counter == 0 && power.blockValue > 0) {
           const double loudness = std::log(power.blockValue) * 4.342944819 - 0.691;
           power.readout[2] = loudness;
@@ -160,32 +187,39 @@ void CLevelMeter::ProcessChannel(const double* x, int frames, int stride, int32_
         }
         return level;
       });
-      (first ? leftStage1 : rightStage1) = s1;
-      (first ? leftStage2 : rightStage2) = s2;
+      leftStage1 = l1;
+      leftStage2 = l2;
+      rightStage1 = r1;
+      rightStage2 = r2;
       loudnessLevel = level;
       break;
     }
     case kVu:
     case kFastVu: {
       CVuBallistics needle = mode == kVu ? vu : fastVu;
-      levels([&](double v) {
-        needle.Process(v, v);
+      levels([&](double a, double b) {
+        CopyOne(selector, a, b);
+        needle.Process(a, b);
         return needle.Level();
       });
       (mode == kVu ? vu : fastVu) = needle;
       break;
     }
     case kAverage:
-      levels([&](double v) {
-        average.Process(v, v);
+      levels([&](double a, double b) {
+        CopyOne(selector, a, b);
+        average.Process(a, b);
         return average.blockValue * std::numbers::pi / 2;
       });
       break;
     case kPeak:
-      levels([](double v) { return std::fmax(std::fabs(v), 0.0); });
+      levels([&](double a, double b) {
+        ZeroOther(selector, a, b);
+        return LargerMagnitude(std::fabs(a), std::fabs(b));
+      });
       break;
     default:
-      levels([](double) { return 0.0; });
+      levels([](double, double) { return 0.0; });
       break;
   }
   samplePeak = peak;

@@ -69,8 +69,18 @@ struct CLevelMeter {
   // at a fraction of the cost (the state in locals, no mode switch per sample, no work for the
   // channel the selector leaves silent).
   void ProcessChannel(const double* x, int frames, int stride, int32_t selector, double* envelopes) noexcept;
+  // frames sample pairs a[i], b[i], each as Process(a[i], b[i], selector) takes it, the envelope
+  // after each into envelopes[]: the read-outs the same bit for bit, at a fraction of the cost.
+  void ProcessPair(const double* a, const double* b, int frames, int32_t selector, double* envelopes) noexcept;
 
  private:
+  struct Pair {
+    double a, b;
+  };
+  // The block forms' common body for frame(i), the pair of sample i; oneChannel: both are one
+  // channel's sample, so the weighting of the channel the selector silences need not run.
+  template <class Frame>
+  void ProcessFrames(const Frame& frame, int frames, int32_t selector, bool oneChannel, double* envelopes) noexcept;
   // The ballistics of one level on the envelope, its hold and its extremes, which the callers
   // hold in members or in locals.
   [[gnu::always_inline]] void Follow(double level, double& env, int32_t& state, int32_t& counter, double& high,

@@ -64,13 +64,42 @@ void FeedOutputMeters(MainMeters& meters, double left, double right) noexcept {
 
 namespace {
 
-// FeedSide over a block, its mode decided once.
+// A meter and its clip detector over n sample pairs (n <= kChunk), as FeedMeterAndClip feeds them
+// pair by pair.
+constexpr int kChunk = 256;
+
+void FeedMeterAndClipChunk(CLevelMeter& meter, CPeakHoldDetector& clip, const double* a, const double* b, int n,
+                           int32_t selector) noexcept {
+  double clipped[kChunk];
+  meter.ProcessPair(a, b, n, selector, clipped);
+  for (int i = 0; i < n; ++i) clipped[i] = clipped[i] * meter.referenceGain > 1.0 ? 1.0 : 0.0;
+  clip.ProcessBlock(clipped, n);
+}
+
+// FeedSide over a block, its mode decided once, each meter over the block in turn.
 void FeedSideBlock(MainMeters& meters, const double* left, const double* right, int frames, CLevelMeter& stereoMeter,
                    CPeakHoldDetector& stereoClip, int32_t leftRightMode, int32_t midSideMode) noexcept {
   const int32_t mode = meters.channelMode;
   if (mode != MainMeters::kStereo && mode != leftRightMode && mode != midSideMode) return;
-  for (int i = 0; i < frames; ++i)
-    FeedSide(meters, left[i], right[i], stereoMeter, stereoClip, leftRightMode, midSideMode);
+  double mid[kChunk], side[kChunk];
+  for (int done = 0; done < frames; done += kChunk) {
+    const int n = frames - done < kChunk ? frames - done : kChunk;
+    const double* l = left + done;
+    const double* r = right + done;
+    if (mode == MainMeters::kStereo) {
+      FeedMeterAndClipChunk(stereoMeter, stereoClip, l, r, n, CLevelMeter::kBoth);
+    } else if (mode == leftRightMode) {
+      FeedMeterAndClipChunk(meters.meterA, meters.clipA, l, r, n, CLevelMeter::kLeft);
+      FeedMeterAndClipChunk(meters.meterB, meters.clipB, l, r, n, CLevelMeter::kRight);
+    } else {
+      for (int i = 0; i < n; ++i) {
+        mid[i] = (l[i] + r[i]) * 0.5;
+        side[i] = (l[i] - r[i]) * 0.5;
+      }
+      FeedMeterAndClipChunk(meters.meterA, meters.clipA, mid, side, n, CLevelMeter::kMid);
+      FeedMeterAndClipChunk(meters.meterB, meters.clipB, mid, side, n, CLevelMeter::kSide);
+    }
+  }
 }
 
 }  // namespace

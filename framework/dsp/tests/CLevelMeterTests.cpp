@@ -1,6 +1,7 @@
 #include <ebur128.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -308,6 +309,40 @@ TEST(CLevelMeter, DelayRingsDelayByTheirLengthUpToOneSecond) {
       if (meter.samplePeak > 0) first = n;
     }
     EXPECT_EQ(first, c.expectedDelay);
+  }
+}
+
+TEST(CLevelMeter, PairBlocksReadWhatPairBySampleReads) {
+  // Two different noisy tones in blocks of uneven lengths, every mode with every selector, and a
+  // delayed meter (which takes its delay rings sample by sample).
+  const int n = 6000;
+  std::vector<double> a(n), b(n), envelopes(n);
+  uint32_t seed = 3;
+  for (int i = 0; i < n; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    a[size_t(i)] = Sine(0.8, 440, i) + (int(seed >> 9) - (1 << 22)) / double(1 << 24);
+    b[size_t(i)] = Sine(0.3 + i / double(n), 3000, i);
+  }
+  for (int mode = CLevelMeter::kRms; mode <= CLevelMeter::kFastVu; ++mode) {
+    for (int selector = CLevelMeter::kBoth; selector <= CLevelMeter::kSide; ++selector) {
+      for (double delayMs : {0.0, 1.0}) {
+        SCOPED_TRACE(testing::Message() << "mode " << mode << " selector " << selector << " delay " << delayMs);
+        CLevelMeter bySample, byBlock;
+        for (CLevelMeter* meter : {&bySample, &byBlock}) meter->Setup(0.05, 0.001, 0.01, 0.05, -3, kFs, mode, delayMs);
+        for (int from = 0, length = 1; from < n; from += length, length = length * 3 % 997 + 1) {
+          const int frames = std::min(length, n - from);
+          byBlock.ProcessPair(a.data() + from, b.data() + from, frames, selector, envelopes.data() + from);
+        }
+        for (int i = 0; i < n; ++i) {
+          bySample.Process(a[size_t(i)], b[size_t(i)], selector);
+          ASSERT_EQ(envelopes[size_t(i)], bySample.envelopeReadout) << i;
+        }
+        EXPECT_EQ(byBlock.maximumReadout, bySample.maximumReadout);
+        EXPECT_EQ(byBlock.minimumReadout, bySample.minimumReadout);
+        EXPECT_EQ(byBlock.samplePeak, bySample.samplePeak);
+        EXPECT_EQ(byBlock.holdCounter, bySample.holdCounter);
+      }
+    }
   }
 }
 

@@ -1,6 +1,10 @@
 // The routines products share around their meters, band filters and latency.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "framework/dsp/EqBandResponses.h"
 #include "framework/dsp/MainMeters.h"
 #include "framework/dsp/ProcessingLatency.h"
@@ -68,6 +72,43 @@ TEST(FeedMainMeters, ClipDetectorsSeeLevelsAboveFullScale) {
   quiet.meterA.referenceGain = 0.5;
   FeedMainMeters(quiet, 1.5, 1.5);
   EXPECT_EQ(quiet.clipA.maximum, 0.0);
+}
+
+TEST(FeedMainMeters, BlocksFeedWhatPairByPairFeeds) {
+  // Loud enough to clip now and then, in blocks longer and shorter than the feed's chunks.
+  const int n = 3000;
+  std::vector<double> left(n), right(n);
+  for (int i = 0; i < n; ++i) {
+    left[size_t(i)] = 1.3 * std::sin(0.05 * i) * std::sin(0.0021 * i);
+    right[size_t(i)] = 0.9 * std::cos(0.31 * i);
+  }
+  for (int displayMode = 0; displayMode <= 4; ++displayMode) {
+    for (int channelMode = MainMeters::kStereo; channelMode <= MainMeters::kOutputMidSide; ++channelMode) {
+      SCOPED_TRACE(testing::Message() << "display " << displayMode << " channels " << channelMode);
+      MainMeters byPair, byBlock;
+      for (MainMeters* meters : {&byPair, &byBlock}) {
+        SetUpMainMeters(*meters, displayMode, kFs);
+        meters->channelMode = channelMode;
+      }
+      for (int from = 0, length = 700; from < n; from += length, length = length / 2 + 1) {
+        const int frames = std::min(length, n - from);
+        FeedMainMeters(byBlock, left.data() + from, right.data() + from, frames);
+        FeedOutputMeters(byBlock, right.data() + from, left.data() + from, frames);
+      }
+      for (int i = 0; i < n; ++i) {
+        FeedMainMeters(byPair, left[size_t(i)], right[size_t(i)]);
+        FeedOutputMeters(byPair, right[size_t(i)], left[size_t(i)]);
+      }
+      for (auto side : {&MainMeters::meterA, &MainMeters::meterB}) {
+        EXPECT_EQ((byBlock.*side).envelopeReadout, (byPair.*side).envelopeReadout);
+        EXPECT_EQ((byBlock.*side).maximumReadout, (byPair.*side).maximumReadout);
+      }
+      for (auto clip : {&MainMeters::clipA, &MainMeters::clipB}) {
+        EXPECT_EQ((byBlock.*clip).envelope, (byPair.*clip).envelope);
+        EXPECT_EQ((byBlock.*clip).maximum, (byPair.*clip).maximum);
+      }
+    }
+  }
 }
 
 // Twelve flat "Gain" bands of 2^i dB, so that a sum tells which bands took part.
