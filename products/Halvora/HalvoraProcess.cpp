@@ -49,6 +49,13 @@ void Halvora::ProcessAudioBlock(double** inputs, double** outputs, int frames) {
     if (row.active[k]) weightedCount = k + 1;
   }
 
+  // Every output is written: a host's output array may hold anything, a 32-bit host's is a scratch
+  // array that holds an earlier block. A channel that passes is its input, or silence without one;
+  // the sum flushes a subnormal input as every other result of the block is flushed.
+  auto pass = [&](int k) {
+    const double* x = k < inCount ? inputs[k] : nullptr;
+    for (int t = 0; t < frames; ++t) outputs[k][t] = x ? x[t] + 0.0 : 0.0;
+  };
   if (play) {
     // Runs of frames: pre-gain, limiter, weighting and meter each over the run, channel by
     // channel, in the order of operations frame by frame would have.
@@ -92,11 +99,16 @@ void Halvora::ProcessAudioBlock(double** inputs, double** outputs, int frames) {
         if (row.active[k])
           for (int t = 0; t < n; ++t) outputs[k][start + t] = m[k][t];
     }
-  } else {
-    // The enabled channels pass untouched (the reported latency is 0 while "Play" is off).
+    // A channel the configuration leaves out passes untouched, but is silent while the limiter
+    // delays the channels beside it: undelayed, it would run ahead of them by the reported latency.
     for (int k = 0; k < outCount; ++k)
-      if (row.active[k] && outputs[k] != (k < inCount ? inputs[k] : nullptr))
-        for (int t = 0; t < frames; ++t) outputs[k][t] = k < inCount ? inputs[k][t] : 0.0;
+      if (!row.active[k]) {
+        if (enableLimiter) std::fill(outputs[k], outputs[k] + frames, 0.0);
+        else pass(k);
+      }
+  } else {
+    // Every channel passes untouched (the reported latency is 0 while "Play" is off).
+    for (int k = 0; k < outCount; ++k) pass(k);
   }
 
   bool entryMade = false;

@@ -121,13 +121,28 @@ TEST(HalvoraProcessing, EntriesComeEveryTenthOfASecondFromTheFirstMeasuredBlock)
   EXPECT_EQ(rig.fx->LiveHistory().Count(), 11);
 }
 
-TEST(HalvoraProcessing, RightOnlyMetersAndWritesTheSecondChannel) {
-  HalvoraRig rig;
-  rig.Set(kChannelConfig, 2);
-  for (auto& x : rig.out[0]) x = 0.25;
-  rig.Play({{0.5, {-6.0, -12.0}}});
-  EXPECT_EQ(rig.out[0][0], 0.25);  // left as the host passed it
-  EXPECT_NEAR(rig.fx->Meter().GetMaxSamplePeak(), -12.0, 0.1);
+// "Right" meters the second channel only. The first is written whatever the host's array held
+// before: it passes untouched, but is silent while the limiter delays the second.
+TEST(HalvoraProcessing, RightOnlyMetersTheSecondChannelAndWritesBoth) {
+  const struct {
+    int play, limiter;
+    bool passes;
+  } cases[] = {{1, 0, true}, {0, 1, true}, {1, 1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "play " << c.play << ", limiter " << c.limiter);
+    HalvoraRig rig;
+    rig.Set(kChannelConfig, 2);
+    rig.Set(kEnableLimiter, c.limiter);
+    rig.Set(kPlay, c.play);
+    for (auto& x : rig.out[0]) x = 0.25;
+    rig.Play({{0.5, {-6.0, -12.0}}});
+    for (int t = 0; t < HalvoraRig::kBlock; t += 7) {
+      ASSERT_EQ(rig.out[0][t], c.passes ? rig.in[0][t] : 0.0) << t;
+    }
+    if (c.play) {
+      EXPECT_NEAR(rig.fx->Meter().GetMaxSamplePeak(), -12.0, 0.1);
+    }
+  }
 }
 
 TEST(HalvoraProcessing, LfeLeavesTheLoudnessUnderKWeighting) {

@@ -2,7 +2,9 @@
 // opened by the host, measuring, at the size of its scale.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -89,6 +91,74 @@ TEST(HalvoraVst3, ReadoutsGoThroughTheOutputQueueWithoutEditGestures) {
     const bool readout = call.id >= kOutIL && call.id <= kOutPeakMaxAlert;
     EXPECT_FALSE(call.kind == vst3host::HandlerCall::kPerformEdit && readout) << call.id;
   }
+}
+
+// A host that automates "Channel Config" from "Stereo" to "Right" with the pre-gain up and the
+// limiter on, at 192 kHz in 32-bit blocks, then plays an impulse: the left output is silent while
+// the limiter delays the right one, not the last limited noise the automation sent through the left
+// channel, and the right one is a fresh instance's with the same values: the impulse limited to the
+// ceiling at the reported latency.
+TEST(HalvoraVst3, AfterAutomationTheOutputsAreAFreshInstancesWithTheSameValues) {
+  constexpr int kPreGain = 6, kChannelConfig = 43, kPeakLimit = 49, kEnableLimiter = 190, kBlock = 512;
+  constexpr double kRate = 192000.0;
+  auto module = Load();
+  ASSERT_NE(module, nullptr);
+  struct Run {
+    int latency = 0;
+    std::vector<float> left, right;
+  };
+  auto run = [&module](bool automated) {
+    Run result;
+    std::unique_ptr<vst3host::Vst3Plugin> plugin(static_cast<vst3host::Vst3Plugin*>(module->CreateInstance().release()));
+    EXPECT_TRUE(plugin && plugin->Setup(kRate, kBlock, false) && plugin->SetActive(true));
+    if (!plugin) return result;
+    std::vector<std::vector<float>> in(plugin->NumInputs(), std::vector<float>(kBlock));
+    std::vector<std::vector<float>> out(plugin->NumOutputs(), std::vector<float>(kBlock));
+    std::vector<const float*> ip;
+    std::vector<float*> op;
+    for (auto& channel : in) ip.push_back(channel.data());
+    for (auto& channel : out) op.push_back(channel.data());
+    if (in.size() < 2 || out.size() < 2) return result;
+    auto block = [&] {
+      for (auto& channel : out) std::fill(channel.begin(), channel.end(), 0.0f);
+      EXPECT_TRUE(plugin->ProcessFloat(ip.data(), op.data(), kBlock));
+    };
+    plugin->SetParameter(kPreGain, (37.1 + 60.0) / 120.0);  // 71.6 times
+    plugin->SetParameter(kPeakLimit, (20.0 + 144.0) / 288.0);  // a ceiling of 10: noise and impulse are limited
+    plugin->SetParameter(kEnableLimiter, 1.0);
+    if (automated) {
+      uint32_t seed = 12345;
+      for (int b = 0; b < 40; ++b) {
+        if (b == 20) plugin->SetParameter(kChannelConfig, 2.0 / 11.0);
+        for (auto& channel : in)
+          for (float& x : channel) x = static_cast<float>(static_cast<int32_t>(seed = seed * 1664525u + 1013904223u) * 0x1p-33);
+        block();
+      }
+      // Silence until the look-ahead has let the last noise out.
+      for (auto& channel : in) std::fill(channel.begin(), channel.end(), 0.0f);
+      block();
+    } else {
+      plugin->SetParameter(kChannelConfig, 2.0 / 11.0);
+    }
+    for (int b = 0; b < 2; ++b) {
+      in[0][0] = in[1][0] = b == 0 ? 1.0f : 0.0f;
+      block();
+      result.left.insert(result.left.end(), out[0].begin(), out[0].end());
+      result.right.insert(result.right.end(), out[1].begin(), out[1].end());
+    }
+    result.latency = plugin->LatencySamples();
+    return result;
+  };
+  const Run fresh = run(false), automated = run(true);
+  ASSERT_EQ(fresh.right.size(), 2u * kBlock);
+  ASSERT_EQ(automated.right.size(), 2u * kBlock);
+  const auto peak = std::max_element(fresh.right.begin(), fresh.right.end());
+  EXPECT_EQ(peak - fresh.right.begin(), fresh.latency);
+  EXPECT_NEAR(*peak, 10.0, 0.02);
+  EXPECT_EQ(automated.latency, fresh.latency);
+  EXPECT_EQ(automated.left, std::vector<float>(2 * kBlock, 0.0f));
+  EXPECT_EQ(fresh.left, std::vector<float>(2 * kBlock, 0.0f));
+  for (int t = 0; t < 2 * kBlock; ++t) ASSERT_NEAR(automated.right[t], fresh.right[t], 1e-4) << t;
 }
 
 }  // namespace
