@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <thread>
 
 #include "framework/dsp/ProcessingLatency.h"
 
@@ -109,21 +110,60 @@ void ReleaseOversamplingChain(OversamplingChain& chain) noexcept {
   chain.inputCount = chain.outputCount = 0;
 }
 
+namespace {
+
+// The chain into the owner's hand, from whichever idle state it is in, after the tick's reset
+// when one runs (rarely waited for: only when the chain is wanted within a reset of being left).
+// Its state before.
+int32_t TakeChain(OversamplingChainSet& set, int32_t index) noexcept {
+  for (;;) {
+    int32_t state = set.states[index].load(std::memory_order_acquire);
+    if (state == OversamplingChainSet::kResetting) {
+      std::this_thread::yield();
+      continue;
+    }
+    if (set.states[index].compare_exchange_weak(state, OversamplingChainSet::kSelected, std::memory_order_acquire))
+      return state;
+  }
+}
+
+}  // namespace
+
 bool CreateOversamplingChains(OversamplingChainSet& set, double hostRate, int32_t blockSize, int32_t inputs,
                               int32_t outputs, int32_t factor, OversamplingDesign design) noexcept {
+  set.selected = OversamplingChainSet::Index(factor);
   bool built = true;
-  for (int32_t i = 0; i < OversamplingChainSet::kCount; ++i)
+  for (int32_t i = 0; i < OversamplingChainSet::kCount; ++i) {
+    TakeChain(set, i);
     built &= CreateOversamplingChain(set.chains[i], hostRate, blockSize, inputs, outputs,
                                      OversamplingChainSet::kFactors[i], design);
-  set.selected = OversamplingChainSet::Index(factor);
+    if (i != set.selected) set.states[i].store(OversamplingChainSet::kSettled, std::memory_order_release);
+  }
   return built;
 }
 
 void SelectOversamplingFactor(OversamplingChainSet& set, int32_t factor) noexcept {
-  set.selected = OversamplingChainSet::Index(factor);
-  ResetOversamplingChain(set.Selected());
+  const int32_t index = OversamplingChainSet::Index(factor);
+  if (TakeChain(set, index) != OversamplingChainSet::kSettled) ResetOversamplingChain(set.chains[index]);
+  // What the audio thread did with the chain left is the tick's to see when it resets it.
+  if (index != set.selected) set.states[set.selected].store(OversamplingChainSet::kRunSince, std::memory_order_release);
+  set.selected = index;
 }
 
 void ReleaseOversamplingChains(OversamplingChainSet& set) noexcept {
-  for (OversamplingChain& chain : set.chains) ReleaseOversamplingChain(chain);
+  for (int32_t i = 0; i < OversamplingChainSet::kCount; ++i) {
+    const int32_t state = TakeChain(set, i);
+    ReleaseOversamplingChain(set.chains[i]);
+    set.states[i].store(state, std::memory_order_release);
+  }
+}
+
+void ResetIdleOversamplingChains(OversamplingChainSet& set) noexcept {
+  for (int32_t i = 0; i < OversamplingChainSet::kCount; ++i) {
+    int32_t ran = OversamplingChainSet::kRunSince;
+    if (!set.states[i].compare_exchange_strong(ran, OversamplingChainSet::kResetting, std::memory_order_acquire))
+      continue;
+    ResetOversamplingChain(set.chains[i]);
+    set.states[i].store(OversamplingChainSet::kSettled, std::memory_order_release);
+  }
 }

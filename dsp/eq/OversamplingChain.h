@@ -3,6 +3,7 @@
 // the factor before the engine, every output channel down after it. The product builds it for
 // its rate, block size, channel counts and factor (CreateOversamplingChain), rebuilds it when
 // one of them changes, and runs each block through Process. Set-up allocates; Process does not.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -67,13 +68,19 @@ bool ResetOversamplingChain(OversamplingChain& chain) noexcept;
 void ReleaseOversamplingChain(OversamplingChain& chain) noexcept;
 
 // A chain for each factor a product offers (1, 2 and 4), all built at set-up, so that a change of
-// factor only selects a built chain and resets it: no design while the owner holds its lock.
+// factor only selects a built chain: no design while the owner holds its lock. The chain a change
+// leaves is reset on another thread (the owner's background tick, ResetIdleOversamplingChains),
+// so that selecting it again costs nothing; one selected before that is reset as it is selected.
 struct OversamplingChainSet {
   static constexpr int32_t kFactors[] = {1, 2, 4};
   static constexpr int32_t kCount = 3;
+  // Each chain is in one hand: settled (as its build or a reset left it) or run since, both
+  // idle; selected (or being built), the owner's; or being reset by the tick.
+  enum ChainState : int32_t { kSettled = 0, kRunSince = 1, kSelected = 2, kResetting = 3 };
 
   OversamplingChain chains[kCount];
   int32_t selected = 0;
+  std::atomic<int32_t> states[kCount] = {};
 
   OversamplingChain& Selected() noexcept { return chains[selected]; }
   const OversamplingChain& Selected() const noexcept { return chains[selected]; }
@@ -86,9 +93,14 @@ struct OversamplingChainSet {
 bool CreateOversamplingChains(OversamplingChainSet& set, double hostRate, int32_t blockSize, int32_t inputs,
                               int32_t outputs, int32_t factor,
                               OversamplingDesign design = kEqualiserOversampling) noexcept;
-// Selects the factor's built chain, reset as ResetOversamplingChain does (allocates nothing).
+// Selects the factor's built chain as ResetOversamplingChain leaves it (allocates nothing): at
+// once when it is settled, reset here when it ran since; one the tick is resetting once that
+// reset ends. The set's calls but the tick's run under the owner's lock.
 void SelectOversamplingFactor(OversamplingChainSet& set, int32_t factor) noexcept;
 void ReleaseOversamplingChains(OversamplingChainSet& set) noexcept;
+// From any thread, without the owner's lock: every idle chain that ran since it was settled
+// reset and settled. Never touches the selected chain.
+void ResetIdleOversamplingChains(OversamplingChainSet& set) noexcept;
 
 template <class Engine>
 void OversamplingChain::Process(const double* const* inputs, double* const* outputs, int32_t frames,

@@ -70,6 +70,7 @@ void Pellinor::EditorIdle() {}
 void Pellinor::HelperThreadTick() {
   IFxWrapper::HelperThreadTick();
   BuildRequestedFirKernels();
+  ResetIdleOversamplingChains(oversamplingChains);
 }
 
 bool Pellinor::ReservedQuery() { return true; }

@@ -235,7 +235,8 @@ class Pellinor : public IFxWrapper, public IFxPathes, public IFxPresetmanager, p
   bool listenOn = false;
   double listenFrequency = 10.0, listenGain = 0.0;
   EqFirStage fir;
-  // A chain per "OS Mode", built with the rate: a mode change selects one and resets it.
+  // A chain per "OS Mode", built with the rate: a mode change selects one, which the background
+  // tick reset when it was left.
   OversamplingChainSet oversamplingChains;
   OversamplingChain& Oversampling() noexcept { return oversamplingChains.Selected(); }
   const OversamplingChain& Oversampling() const noexcept { return oversamplingChains.Selected(); }
@@ -248,11 +249,10 @@ class Pellinor : public IFxWrapper, public IFxPathes, public IFxPresetmanager, p
   std::atomic<bool> firHandoverReady{false};
   std::atomic<bool> firBuilding{false};  // a thread builds into the hand-over
   bool engineReady = false;
-  // Channels of the last block (1 or 2 each) and what the last set-up was for.
+  // Channels of the last block (1 or 2 each) and the rate of the last set-up.
   int processingInputs = 2, processingOutputs = 2;
   bool monoSignal = false;  // the last block had one connected input or output
   double setUpRate = 0.0;
-  int setUpBlockSize = -1;
   MainMeters mainMeters;
   CSampleRing inputMeterDelay[2];  // the input meters' alignment with the latency
   LiteLoudnessMatcher matcher;

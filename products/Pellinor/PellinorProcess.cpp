@@ -115,9 +115,10 @@ void Pellinor::ResetProcessing() {
   const bool channelsChanged = inputs != processingInputs || outputs != processingOutputs;
   processingInputs = inputs;
   processingOutputs = outputs;
-  if (sampleRate != setUpRate || blockSize != setUpBlockSize || channelsChanged) {
+  // Nothing here depends on the host's block size (blocks run in slices): a block longer than
+  // announced, which grows the buffers from the audio thread, sets nothing up.
+  if (sampleRate != setUpRate || channelsChanged) {
     setUpRate = sampleRate;
-    setUpBlockSize = blockSize;
     SetUpForSampleRate();
   }
   if (editor) editor->SetFrameRate(RenderingOffline() ? kOfflineFrameRate : kEditorFrameRate);

@@ -2,8 +2,10 @@
 // delay of an impulse against the latency the chain reports, whole blocks from the first one
 // after a rebuild, host blocks longer than the work buffers, the pass band and the images.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <numbers>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -246,6 +248,68 @@ TEST(OversamplingChain, AResetChainActsAsANewOne) {
   }
   OversamplingChain unbuilt;
   EXPECT_FALSE(ResetOversamplingChain(unbuilt));
+}
+
+// A chain left by a factor change and selected again gives what a new one gives, whether a tick
+// reset it in between or the selection did; the tick resets only the chains that ran since they
+// were settled, never the selected one.
+TEST(OversamplingChainSet, AChainSelectedAgainActsAsANewOne) {
+  using State = OversamplingChainSet::ChainState;
+  Signal impulse(4000, 0.0);
+  impulse[0] = 1;
+  const Signal noise = Sine(997, 48000, 3000, 0.9);
+  OversamplingChainSet fresh;
+  ASSERT_TRUE(CreateOversamplingChains(fresh, 48000, 512, 1, 1, 2, kWide));
+  PassingEngine engine;
+  const Signal expected = RunChain(fresh.Selected(), impulse, 512, engine);
+  for (const bool ticked : {true, false}) {
+    SCOPED_TRACE(ticked ? "reset by the tick" : "reset as selected");
+    OversamplingChainSet set;
+    ASSERT_TRUE(CreateOversamplingChains(set, 48000, 512, 1, 1, 2, kWide));
+    const int32_t two = OversamplingChainSet::Index(2), four = OversamplingChainSet::Index(4);
+    RunChain(set.Selected(), noise, 333, engine);
+    SelectOversamplingFactor(set, 4);
+    RunChain(set.Selected(), noise, 333, engine);
+    EXPECT_EQ(set.states[two].load(), State::kRunSince);
+    if (ticked) {
+      ResetIdleOversamplingChains(set);
+      EXPECT_EQ(set.states[two].load(), State::kSettled);
+      EXPECT_EQ(set.states[four].load(), State::kSelected);
+    }
+    SelectOversamplingFactor(set, 2);
+    const Signal got = RunChain(set.Selected(), impulse, 512, engine);
+    for (size_t i = 0; i < impulse.size(); ++i) ASSERT_EQ(got[i], expected[i]) << i;
+  }
+}
+
+// A tick resetting idle chains on its own thread while the owner changes factors and runs the
+// selected chain: each selected chain starts as a new one.
+TEST(OversamplingChainSet, IdleChainsResetOnAnotherThreadWhileFactorsChange) {
+  Signal impulse(1500, 0.0);
+  impulse[0] = 1;
+  OversamplingChainSet fresh[2], set;
+  ASSERT_TRUE(CreateOversamplingChains(fresh[0], 48000, 512, 1, 1, 2, kWide));
+  ASSERT_TRUE(CreateOversamplingChains(fresh[1], 48000, 512, 1, 1, 4, kWide));
+  PassingEngine engine;
+  const Signal expected[2] = {RunChain(fresh[0].Selected(), impulse, 512, engine),
+                              RunChain(fresh[1].Selected(), impulse, 512, engine)};
+  ASSERT_TRUE(CreateOversamplingChains(set, 48000, 512, 1, 1, 1, kWide));
+  std::atomic<bool> running{true};
+  std::thread tick([&] {
+    while (running.load()) {
+      ResetIdleOversamplingChains(set);
+      std::this_thread::yield();
+    }
+  });
+  int differing = 0;
+  for (int change = 0; change < 40; ++change) {
+    const int which = change % 2;
+    SelectOversamplingFactor(set, which ? 4 : 2);
+    differing += RunChain(set.Selected(), impulse, 512, engine) != expected[which];
+  }
+  running = false;
+  tick.join();
+  EXPECT_EQ(differing, 0);
 }
 
 }  // namespace

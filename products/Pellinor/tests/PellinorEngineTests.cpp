@@ -465,8 +465,9 @@ TEST_F(PellinorEngine, AnyBlockLengthsGiveWhatOneLongBlockGives) {
   for (int os : {0, 1}) {
     for (int mode : {0, 5}) {
       SCOPED_TRACE(testing::Message() << kFilterModes[mode] << " at " << (1 << os) << "x");
-      auto make = [&] {
-        PellinorPtr plugin = MakeAt(kRate, 8192);
+      // The pieces' host announced shorter blocks than it sends: the buffers grow in the block.
+      auto make = [&](int announced) {
+        PellinorPtr plugin = MakeAt(kRate, announced);
         Set(*plugin, kOsMode, os);
         Set(*plugin, kFilterMode, mode);
         SetBand(*plugin, 0, 0, 700, 8, 1.5);
@@ -474,7 +475,7 @@ TEST_F(PellinorEngine, AnyBlockLengthsGiveWhatOneLongBlockGives) {
         Settle(*plugin);
         return plugin;
       };
-      PellinorPtr whole = make(), pieces = make();
+      PellinorPtr whole = make(8192), pieces = make(512);
       const Channels expected = RunBlocks(*whole, in, 2, 8192);
       Channels got(2, std::vector<double>(n));
       std::mt19937 random(7);
