@@ -120,9 +120,10 @@ void BM_LongestBlockDuringEdits(benchmark::State& state) {
 
 // Kind 0: "Filter Mode" through the six FIR modes at 1x; 1: "OS Mode" through 1x, 2x and 4x in
 // "LinearPhase High"; 2: the sample rate through 44.1, 48 and 96 kHz in "LinearPhase High" (as
-// a host's set-up call). "wait_ms" is the audio thread's longest wait for the instance lock at a
-// block's start, "longest_ms" its longest block, "held_ms" the longest time a change call held
-// the lock, over 30 changes.
+// a host's set-up call, which the formats make only while processing is off); 3: "HiRes
+// Analyzer" off and on; 4: "Main Meter Mode" through its five modes. "wait_ms" is the audio
+// thread's longest wait for the instance lock at a block's start, "longest_ms" its longest
+// block, "held_ms" the longest time a change call held the lock, over 30 changes.
 void BM_AudioThreadDuringSetUpChanges(benchmark::State& state) {
   const int kind = int(state.range(0));
   Instance instance;
@@ -146,6 +147,8 @@ void BM_AudioThreadDuringSetUpChanges(benchmark::State& state) {
           if (kind == 0) instance.Set(kFilterMode, 1 + step % 6);
           if (kind == 1) instance.Set(kOsMode, step % 3);
           if (kind == 2) instance.plugin->IFxWrapper::Setup(kRates[step % 3], kBlock);
+          if (kind == 3) instance.Set(kHiResAnalyzer, step % 2);
+          if (kind == 4) instance.Set(kMainMeterMode, step % 5);
           const auto end = std::chrono::steady_clock::now();
           held = std::max(held, std::chrono::duration<double, std::milli>(end - start).count());
         }
@@ -188,5 +191,5 @@ void FirModes(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_Process)->Apply(Modes)->ArgNames({"mode", "os"})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BandEditKernelBuild)->Apply(FirModes)->ArgNames({"mode", "os"})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LongestBlockDuringEdits)->Apply(FirModes)->ArgNames({"mode", "os"})->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_AudioThreadDuringSetUpChanges)->DenseRange(0, 2)->ArgName("kind")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AudioThreadDuringSetUpChanges)->DenseRange(0, 4)->ArgName("kind")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_MAIN();
