@@ -121,7 +121,7 @@ void BM_LongestBlockDuringEdits(benchmark::State& state) {
 // Kind 0: "Filter Mode" through the six FIR modes at 1x; 1: "OS Mode" through 1x, 2x and 4x in
 // "LinearPhase High"; 2: the sample rate through 44.1, 48 and 96 kHz in "LinearPhase High" (as
 // a host's set-up call, which the formats make only while processing is off); 3: "HiRes
-// Analyzer" off and on; 4: "Main Meter Mode" through its five modes. "wait_ms" is the audio
+// Analyzer" off and on, with the editor's tick that follows; 4: "Main Meter Mode" through its five modes. "wait_ms" is the audio
 // thread's longest wait for the instance lock at a block's start, "longest_ms" its longest
 // block, "held_ms" the longest time a change call held the lock, over 30 changes.
 void BM_AudioThreadDuringSetUpChanges(benchmark::State& state) {
@@ -152,6 +152,9 @@ void BM_AudioThreadDuringSetUpChanges(benchmark::State& state) {
           const auto end = std::chrono::steady_clock::now();
           held = std::max(held, std::chrono::duration<double, std::milli>(end - start).count());
         }
+        // What the editor's refresh tick does next: the analysers' new shape, built away from
+        // the lock.
+        if (kind == 3) instance.plugin->ReshapeAnalysers();
         ++changes;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
       }

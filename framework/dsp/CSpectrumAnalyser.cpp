@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "framework/dsp/R80BandFrequency.h"
 #include "framework/dsp/RadixTwoFft.h"
@@ -52,6 +53,44 @@ bool CSpectrumAnalyser::Setup(int32_t m, int32_t ov, int32_t channels, int32_t r
     return false;
   }
   return true;
+}
+
+void CSpectrumAnalyser::Swap(CSpectrumAnalyser& o) noexcept {
+  using std::swap;
+  swap(maxChannels, o.maxChannels);
+  swap(sampleRate, o.sampleRate);
+  swap(bins, o.bins);
+  swap(overlap, o.overlap);
+  swap(resolution, o.resolution);
+  swap(delayCapacity, o.delayCapacity);
+  swap(enabled, o.enabled);
+  swap(requestedDelay, o.requestedDelay);
+  swap(averageSpeed, o.averageSpeed);
+  swap(averageCoefficient, o.averageCoefficient);
+  swap(holdSpeed, o.holdSpeed);
+  swap(holdCoefficient, o.holdCoefficient);
+  swap(ringLength, o.ringLength);
+  swap(ring, o.ring);
+  swap(writePosition, o.writePosition);
+  swap(readPosition, o.readPosition);
+  swap(pending, o.pending);
+  swap(transformLength, o.transformLength);
+  swap(frame, o.frame);
+  swap(transform, o.transform);
+  swap(window, o.window);
+  swap(magnitude, o.magnitude);
+  swap(average, o.average);
+  swap(smoothed, o.smoothed);
+  swap(hold, o.hold);
+  swap(frameCount, o.frameCount);
+  swap(displayCount, o.displayCount);
+  swap(displayFrequencies, o.displayFrequencies);
+  swap(averageCurve, o.averageCurve);
+  swap(liveCurve, o.liveCurve);
+  swap(holdCurve, o.holdCurve);
+  swap(delay, o.delay);
+  swap(newData, o.newData);
+  swap(spectraStale, o.spectraStale);
 }
 
 bool CSpectrumAnalyser::RenewRateBuffers(double fs) noexcept {

@@ -58,6 +58,9 @@ struct CSpectrumAnalyser {
   bool Setup(int32_t bins, int32_t overlap, int32_t maxChannels, int32_t resolution, int32_t delayCapacity,
              double sampleRate) noexcept;
   bool AllocateBuffers() noexcept;
+  // The whole analyser exchanged with other, nothing allocated or freed: one set up away from the
+  // instance lock takes this one's place under it.
+  void Swap(CSpectrumAnalyser& other) noexcept;
   // Restarts collection and the running mean; the hold and smoothed spectra stay.
   void Reset() noexcept;
   // Smoothing speed in percent of a second (0: the smoothed spectrum follows the latest); the

@@ -158,7 +158,13 @@ class Pellinor : public IFxWrapper, public IFxPathes, public IFxPresetmanager, p
   void SetUpForSampleRate();
   // The analysers for the rate and "HiRes Analyzer", with their speed and alignment.
   void SetUpAnalysers();
+  // Their speed, the input delay of the latency and the reference over their bins.
+  void AlignAnalysers();
   void ApplyAnalyserSpeed();
+  // A "HiRes Analyzer" change: analysers of the new shape are built on the editor's refresh tick,
+  // away from the instance lock, and swapped in under it (the display, which reads their arrays
+  // without the lock, paints on that thread). Editor thread.
+  void ReshapeAnalysers();
   int AnalyserBins() const noexcept { return mirror.hiResAnalyzer ? kHiResAnalyserBins : kAnalyserBins; }
   // What one editor frame shows of the meters (A the input with "In/Out"): published by the
   // audio thread once per display period, read by the editor's tick.
@@ -272,6 +278,7 @@ class Pellinor : public IFxWrapper, public IFxPathes, public IFxPresetmanager, p
   // What the editor's next refresh tick shows anew: the view and the greying of the display
   // controls, and the display's options.
   std::atomic<bool> editorViewDue{true}, scopeSettingsDue{true};
+  std::atomic<bool> analyserShapeDue{false};  // "HiRes Analyzer" changed: ReshapeAnalysers
   // The view the display was last given, and whether a band changed since.
   struct ShownView {
     double fScale = -1, fOffset = -1, gScale = -1, dbOffset = 0, eqScale = -1, refAgv = 0;

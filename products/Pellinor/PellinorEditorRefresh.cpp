@@ -32,6 +32,7 @@ void Pellinor::GuiRefreshTick(IBounds*) {
     captureState = kCaptureDue;
   }
   if (captureState == kCaptureDue) RunDueCapture();
+  if (analyserShapeDue.exchange(false)) ReshapeAnalysers();
   if (editorViewDue.exchange(false)) {
     IScopedLock lock(&instanceLock);
     RefreshDisplayControls();

@@ -310,7 +310,7 @@ void Pellinor::ApplyParameterChange(int index) {
       case kHiResAnalyzer:
         if (whole != m.hiResAnalyzer) {
           m.hiResAnalyzer = whole;
-          SetUpAnalysers();
+          analyserShapeDue = true;
         }
         break;
       case kFrequencyTracking: m.frequencyTracking = whole; break;

@@ -147,11 +147,44 @@ void Pellinor::SetUpAnalysers() {
   for (CSpectrumAnalyser* analyser : {&preAnalyser, &postAnalyser})
     analyser->enabled = analyser->Setup(AnalyserBins(), kAnalyserOverlap, kAnalyserChannels, kAnalyserResolution,
                                         kAnalyserDelayCapacity, sampleRate);
+  AlignAnalysers();
+}
+
+void Pellinor::AlignAnalysers() {
   ApplyAnalyserSpeed();
   preAnalyser.SetInputDelay(std::min(kAnalyserDelayCapacity, pluginLatency));
   postAnalyser.SetInputDelay(0);
   // The reference follows the analyser's bins.
   RebuildReferenceCurve();
+}
+
+void Pellinor::ReshapeAnalysers() {
+  int bins = 0;
+  double rate = 0.0;
+  {
+    IScopedLock lock(&instanceLock);
+    bins = AnalyserBins();
+    rate = sampleRate;
+    if (preAnalyser.bins == bins && postAnalyser.bins == bins) return;
+  }
+  // Freed after the lock is left, as the ones they replace.
+  CSpectrumAnalyser built[2];
+  for (CSpectrumAnalyser& analyser : built)
+    analyser.enabled =
+        analyser.Setup(bins, kAnalyserOverlap, kAnalyserChannels, kAnalyserResolution, kAnalyserDelayCapacity, rate);
+  {
+    IScopedLock lock(&instanceLock);
+    // Changed again meanwhile: the next tick builds for what it is then.
+    if (bins != AnalyserBins() || rate != sampleRate) {
+      analyserShapeDue = true;
+      return;
+    }
+    preAnalyser.Swap(built[0]);
+    postAnalyser.Swap(built[1]);
+    AlignAnalysers();
+  }
+  // The display lets go of the old arrays before they are freed.
+  if (scope) LinkScopeToAnalysers();
 }
 
 void Pellinor::ApplyAnalyserSpeed() {

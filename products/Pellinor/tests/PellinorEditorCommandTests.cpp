@@ -164,6 +164,7 @@ TEST_F(PellinorEditorCommands, TheReferenceCurveFollowsTheAnalysersBins) {
   for (int hiRes : {1, 0}) {
     SCOPED_TRACE(hiRes);
     SetFromHost(kHiResAnalyzer, hiRes);
+    Ticks(1);
     const int m = hiRes ? Pellinor::kHiResAnalyserBins : Pellinor::kAnalyserBins;
     ASSERT_EQ(plugin->preAnalyser.bins, m);
     ASSERT_EQ(plugin->reference.curveLength, m);
