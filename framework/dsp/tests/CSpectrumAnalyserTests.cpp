@@ -48,6 +48,24 @@ TEST(CSpectrumAnalyser, PeaksSitAtTheTonesWithTheWindowsMakeupGain) {
   }
 }
 
+// Two analysers of different shapes exchanged: each analyses as the other was set up to, its
+// pending samples with it.
+TEST(CSpectrumAnalyser, ASwapExchangesShapeAndPendingSamples) {
+  CSpectrumAnalyser small, large;
+  ASSERT_TRUE(small.Setup(4096, 4, 2, 2, 0, kFs));
+  ASSERT_TRUE(large.Setup(16384, 4, 2, 2, 0, kFs));
+  const int k = 400;  // a bin-centred tone for 16384 bins
+  PushMono(large, Tones({{k * kFs / (2 * 16384), 0.5}}, int(kFs)));
+  small.Swap(large);
+  EXPECT_EQ(large.bins, 4096);
+  ASSERT_EQ(small.bins, 16384);
+  small.ProcessPending();
+  ASSERT_TRUE(small.newData);
+  EXPECT_EQ(std::max_element(small.magnitude, small.magnitude + small.bins) - small.magnitude, k);
+  large.ProcessPending();
+  EXPECT_FALSE(large.newData);
+}
+
 TEST(CSpectrumAnalyser, CurvesPeakAtTheDisplayPointOfTheTone) {
   CSpectrumAnalyser a;
   ASSERT_TRUE(a.Setup(4096, 4, 2, 2, 0, kFs));
