@@ -51,10 +51,12 @@ void Pellinor::ProcessEqCore(const double* const* in, double* const* out, int fr
   const bool firMode = IsFirMode(mirror.filterMode);
   const bool engaged = mirror.ab != 0;
   const double* inRight = processingInputs >= 2 && !monoSignal ? in[1] : in[0];
-  double* x[2] = {work[0], work[1]};
   for (int done = 0; done < frames; done += kEngineSlice) {
     const int n = std::min(kEngineSlice, frames - done);
     const size_t bytes = sizeof(double) * static_cast<size_t>(n);
+    // The pair is filtered where it goes (the engine's outputs are never its inputs); a second
+    // channel that does not go out is filtered in a work channel.
+    double* x[2] = {out[0] + done, processingOutputs >= 2 ? out[1] + done : work[1]};
     std::memcpy(x[0], in[0] + done, bytes);
     std::memcpy(x[1], inRight + done, bytes);
     if (firMode) {
@@ -84,8 +86,6 @@ void Pellinor::ProcessEqCore(const double* const* in, double* const* out, int fr
         std::memcpy(x[1], inRight + done, bytes);
       }
     }
-    std::memcpy(out[0] + done, x[0], bytes);
-    if (processingOutputs >= 2) std::memcpy(out[1] + done, x[1], bytes);
   }
 }
 

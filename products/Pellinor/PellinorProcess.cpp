@@ -34,9 +34,13 @@ void Pellinor::ProcessAudioBlock(double** inputs, double** outputs, int frames) 
   const int inputCount = std::min({processingInputs, connectedInputs, 2});
   const int outputCount = std::min(processingOutputs, 2);
   double* in[2] = {work[kInputCopy], work[kInputCopy + 1]};
-  double* out[2] = {work[kOutputCopy], work[kOutputCopy + 1]};
   for (int done = 0; done < frames; done += kSliceFrames) {
     const int n = std::min(kSliceFrames, frames - done);
+    // The slice goes straight to the host's outputs, its input being a copy; work channels stand
+    // in for those the host does not give.
+    double* out[2];
+    for (int c = 0; c < 2; ++c)
+      out[c] = c < outputCount && outputs[c] ? outputs[c] + done : work[kOutputCopy + c];
     for (int c = 0; c < 2; ++c) {
       const double* source = c < inputCount && inputs[c] ? inputs[c] + done : nullptr;
       // An addition, not a copy: the block's flushing mode turns subnormal input into zeros,
@@ -49,8 +53,6 @@ void Pellinor::ProcessAudioBlock(double** inputs, double** outputs, int frames) 
     // A NaN or an infinity from the host would stay in the filters, meters and rings.
     ZeroNonFiniteSamples(in, static_cast<uint64_t>(n), 2);
     ProcessSlice(in, out, n, inputCount, outputCount);
-    for (int c = 0; c < outputCount; ++c)
-      if (outputs[c]) std::copy(out[c], out[c] + n, outputs[c] + done);
   }
 }
 
