@@ -133,8 +133,12 @@ void CLevelMeter::ProcessPair(const double* a, const double* b, int frames, int3
 
 namespace {
 
-// std::fmax of two magnitudes (never -0), inline: the library call costs more than the test.
-inline double LargerMagnitude(double x, double y) noexcept { return x > y || y != y ? x : y; }
+// std::fmax of two magnitudes (never -0), inline and without a branch on which one is larger
+// (the library call, or a branch that noise mispredicts half the time, cost more than the rest).
+inline double LargerMagnitude(double x, double y) noexcept {
+  const double larger = x > y ? x : y;
+  return y != y ? x : larger;
+}
 
 }  // namespace
 
@@ -143,12 +147,16 @@ void CLevelMeter::ProcessFrames(const Frame& frame, int frames, int32_t selector
                                 double* envelopes) noexcept {
   using level_meter::CopyOne;
   using level_meter::ZeroOther;
-  // First the levels (into envelopes[]), each mode in a loop of its own.
-  double peak = samplePeak;
+  // First the levels (into envelopes[]), each mode in a loop of its own. The largest magnitude
+  // is the same in any order: each channel keeps its own, so that neither waits on the other.
+  double peakA = samplePeak, peakB = samplePeak;
   auto levels = [&](auto&& levelOf) {
     for (int i = 0; i < frames; ++i) {
       const Pair v = frame(i);
-      peak = LargerMagnitude(peak, LargerMagnitude(std::fabs(v.a), std::fabs(v.b)));
+      const double a = std::fabs(v.a), b = std::fabs(v.b);
+      // A NaN is no larger, as in Process.
+      peakA = a > peakA ? a : peakA;
+      peakB = b > peakB ? b : peakB;
       envelopes[i] = levelOf(v.a, v.b);
     }
   };
@@ -222,7 +230,7 @@ void CLevelMeter::ProcessFrames(const Frame& frame, int frames, int32_t selector
       levels([](double, double) { return 0.0; });
       break;
   }
-  samplePeak = peak;
+  samplePeak = peakA > peakB ? peakA : peakB;
   // Then the ballistics over them, as Process runs them.
   double env = envelope, high = maximum, low = minimum;
   int32_t state = holdState, counter = holdCounter;
