@@ -1,6 +1,8 @@
-#include <vector>
-
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <vector>
 
 #include "framework/core/IScopedLock.h"
 #include "framework/core/SampleConversion.h"
@@ -243,6 +245,23 @@ TEST(SampleConversion, RoundTrip) {
   DoubleToFloat(back, wide, 3);
   EXPECT_EQ(wide[0], 0.5);
   EXPECT_EQ(back[2], 1e-30f);
+  // Every length converts each sample and no more: runs of four and what is left of them.
+  const float values[] = {0.25f, -0.75f, 3e38f, -1e-20f, 1.0f / 3, 7.0f, -2.5f, 1e-7f, 0.0f, -9.0f, 0.125f};
+  for (int count : {0, 1, 4, 5, 8, 11}) {
+    SCOPED_TRACE(count);
+    double doubles[12];
+    float floats[12];
+    std::fill(std::begin(doubles), std::end(doubles), -1.0);
+    std::fill(std::begin(floats), std::end(floats), -1.0f);
+    FloatToDouble(doubles, values, count);
+    DoubleToFloat(floats, doubles, count);
+    for (int i = 0; i < count; ++i) {
+      EXPECT_EQ(doubles[i], double(values[i])) << i;
+      EXPECT_EQ(floats[i], values[i]) << i;
+    }
+    EXPECT_EQ(doubles[count], -1.0);
+    EXPECT_EQ(floats[count], -1.0f);
+  }
 }
 
 }  // namespace
