@@ -5,8 +5,7 @@
 
 #include "framework/core/FourCharCode.h"
 #include "framework/core/IScopedLock.h"
-#include "framework/core/ProductFactory.h"
-#include "framework/graphics/core/IGraphicsWin.h"
+#include "framework/graphics/core/ProductEditor.h"
 #include "platform/os/Random.h"
 
 using namespace brivant;
@@ -56,9 +55,7 @@ Brivant::Brivant(void* hostContext)
   FactorForIndex(2);
   DeclareParameters();
 
-  auto* graphics = new IGraphicsWin(this, kEditorWidth, kEditorHeight, kEditorFrameRate);
-  graphics->moduleHandle = PluginModule();
-  ConnectGraphics(graphics);
+  MakeProductEditor(this, kEditorWidth, kEditorHeight, kEditorFrameRate);
 
   IFxPathes::plugin = this;
   SetUpPaths();

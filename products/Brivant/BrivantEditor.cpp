@@ -294,11 +294,7 @@ class LayoutBuilder {
         value(Style(13, IArgbColour(255, 255, 255, 255), false, 1)),
         smallValue(Style(12, IArgbColour(255, 255, 255, 255), false, 1)) {}
 
-  // Decoded once for every instance of the process: the images are large.
-  ISkinImage Image(int id) {
-    const EditorImage* entry = FindEditorImage(id);
-    return graphics.LoadSkinImageCached(id, entry->name, entry->frames);
-  }
+  ISkinImage Image(int id) { return LoadCachedSkinImage(graphics, kImages, id); }
   int Add(IControl* control, const char* tooltip = nullptr, IntList* group = nullptr) {
     const int index = graphics.AddControl(control);
     if (tooltip) control->SetTooltipText(tooltip);
@@ -554,19 +550,13 @@ std::span<const EditorImage> brivant::EditorImages() noexcept { return kImages; 
 void Brivant::BuildEditorLayout(IGraphics* graphics, int mode) {
   if (!graphics || (mode != 0 && mode != 1)) return;
   if (mode == 1) {
-    graphics->ClearScaledImageCache();
-    graphics->guiScaleX = scaleX;
-    graphics->guiScaleY = scaleY;
-    graphics->imageScaleX = graphics->imageScaleY = kImageScale;
-    graphics->ApplyScale(kEditorWidth, kEditorHeight, scaleX, scaleY);
+    RescaleEditor(*graphics, kImageScale);
     return;
   }
   graphics->AddBackgroundPanel(IArgbColour(255, 0, 0, 0));
   graphics->hoverHandling = true;
   graphics->tooltips = mirror[kToggleTooltips] != 0;
-  graphics->guiScaleX = scaleX;
-  graphics->guiScaleY = scaleY;
-  graphics->imageScaleX = graphics->imageScaleY = kImageScale;
+  ScaleEditor(*graphics, kImageScale);
 
   LayoutBuilder layout(*this, *graphics);
   layout.Globals();
@@ -577,7 +567,7 @@ void Brivant::BuildEditorLayout(IGraphics* graphics, int mode) {
   layout.MeterSection();
   layout.VersionText();
   // The controls take their drawn size for the current scale now, not only after a resize.
-  graphics->ApplyScale(kEditorWidth, kEditorHeight, scaleX, scaleY);
+  LayOutEditor(*graphics);
 }
 
 void Brivant::RebuildGui(int mode) {

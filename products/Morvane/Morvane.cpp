@@ -5,10 +5,9 @@
 #include "framework/core/FourCharCode.h"
 #include "framework/core/HostIdentification.h"
 #include "framework/core/IScopedLock.h"
-#include "framework/core/ProductFactory.h"
 #include "framework/dsp/CEqBandFilter.h"
 #include "framework/dsp/ChannelBuffers.h"
-#include "framework/graphics/core/IGraphicsWin.h"
+#include "framework/graphics/core/ProductEditor.h"
 
 using namespace morvane;
 
@@ -71,9 +70,7 @@ Morvane::Morvane(void* hostContext)
   DeclareParameters();
   InitDsp();
 
-  auto* graphics = new IGraphicsWin(this, kEditorWidth, kEditorHeight, kEditorFrameRate);
-  graphics->moduleHandle = PluginModule();
-  ConnectGraphics(graphics);
+  MakeProductEditor(this, kEditorWidth, kEditorHeight, kEditorFrameRate);
 
   IFxPathes::plugin = this;
   SetUpPaths();

@@ -55,11 +55,7 @@ Styles MakeStyles() {
 void Morvane::BuildEditorLayout(IGraphics* graphics, int mode) {
   if (!graphics) return;
   if (mode == 1) {
-    graphics->ClearScaledImageCache();
-    graphics->guiScaleX = scaleX;
-    graphics->guiScaleY = scaleY;
-    graphics->imageScaleX = graphics->imageScaleY = kImageScale;
-    graphics->ApplyScale(kEditorWidth, kEditorHeight, scaleX, scaleY);
+    RescaleEditor(*graphics, kImageScale);
     return;
   }
   if (mode != 0) return;
@@ -71,15 +67,11 @@ void Morvane::BuildEditorLayout(IGraphics* graphics, int mode) {
   for (int index : {kGuiScale, kEqCheatSheet, kToggleTooltips, kEqScale, kGScale, kVrdLinkQualityToRate,
                     kVrdQualityOffline, kOsModeOffline, kShowSpectrumSlope})
     graphics->AddControl(new IHiddenParameterControl(this, index));
-  graphics->guiScaleX = scaleX;
-  graphics->guiScaleY = scaleY;
-  graphics->imageScaleX = graphics->imageScaleY = kImageScale;
+  ScaleEditor(*graphics, kImageScale);
 
   const Styles styles = MakeStyles();
-  // Decoded once for every instance of the process: the skin is large.
   auto image = [graphics](int id) {
-    const EditorImage* entry = FindEditorImage(id);
-    return graphics->LoadSkinImageCached(id, entry->name, entry->frames);
+    return LoadCachedSkinImage(*graphics, {kEditorImages, size_t(kEditorImageCount)}, id);
   };
   auto add = [graphics](IControl* control, const char* tooltip = nullptr) {
     const int index = graphics->AddControl(control);
@@ -223,7 +215,7 @@ void Morvane::BuildEditorLayout(IGraphics* graphics, int mode) {
 
   UpdateBandControlGreying(-1);
   // The controls take their drawn size now, not only after the first resize.
-  graphics->ApplyScale(kEditorWidth, kEditorHeight, scaleX, scaleY);
+  LayOutEditor(*graphics);
 }
 
 void Morvane::RebuildGui(int mode) {

@@ -4,8 +4,7 @@
 #include <cmath>
 
 #include "framework/core/FourCharCode.h"
-#include "framework/core/ProductFactory.h"
-#include "framework/graphics/core/IGraphicsWin.h"
+#include "framework/graphics/core/ProductEditor.h"
 
 using namespace pellinor;
 
@@ -40,9 +39,7 @@ Pellinor::Pellinor(void* hostContext)
   InitEqEngine();
   AllocateReference();
 
-  auto* graphics = new IGraphicsWin(this, kEditorWidth, kEditorHeight, kEditorFrameRate);
-  graphics->moduleHandle = PluginModule();
-  ConnectGraphics(graphics);
+  MakeProductEditor(this, kEditorWidth, kEditorHeight, kEditorFrameRate);
 
   IFxPathes::plugin = this;
   SetUpPaths();

@@ -76,11 +76,7 @@ void MoveControl(IControl* control, int x, int y, int width, int height) {
 void Pellinor::BuildEditorLayout(IGraphics* graphics, int mode) {
   if (!graphics) return;
   if (mode == 1) {
-    graphics->ClearScaledImageCache();
-    graphics->guiScaleX = scaleX;
-    graphics->guiScaleY = scaleY;
-    graphics->imageScaleX = graphics->imageScaleY = kImageScale;
-    graphics->ApplyScale(kEditorWidth, kEditorHeight, scaleX, scaleY);
+    RescaleEditor(*graphics, kImageScale);
     return;
   }
   if (mode != 0) return;
@@ -88,16 +84,10 @@ void Pellinor::BuildEditorLayout(IGraphics* graphics, int mode) {
   graphics->hoverHandling = true;
   graphics->AddBackgroundPanel(IArgbColour(255, 0, 0, 0));
   graphics->tooltips = mirror.toggleTooltips != 0;
-  graphics->guiScaleX = scaleX;
-  graphics->guiScaleY = scaleY;
-  graphics->imageScaleX = graphics->imageScaleY = kImageScale;
+  ScaleEditor(*graphics, kImageScale);
 
   const Styles styles = MakeStyles();
-  // Decoded once for every instance of the process: the skin is large.
-  auto image = [graphics](int id) {
-    const SkinImageEntry* entry = FindSkinImage(kEditorImages, id);
-    return graphics->LoadSkinImageCached(id, entry->name, entry->frames);
-  };
+  auto image = [graphics](int id) { return LoadCachedSkinImage(*graphics, kEditorImages, id); };
   auto add = [graphics](IControl* control, const char* tooltip = nullptr) {
     const int index = graphics->AddControl(control);
     if (tooltip) control->SetTooltipText(tooltip);
@@ -263,7 +253,7 @@ void Pellinor::BuildEditorLayout(IGraphics* graphics, int mode) {
 
   GreyUnusedBandControls();
   // The controls take their drawn size now, not only after the first resize.
-  graphics->ApplyScale(kEditorWidth, kEditorHeight, scaleX, scaleY);
+  LayOutEditor(*graphics);
 }
 
 void Pellinor::RebuildGui(int mode) {

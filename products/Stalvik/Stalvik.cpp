@@ -6,9 +6,8 @@
 
 #include "framework/core/FourCharCode.h"
 #include "framework/core/IScopedLock.h"
-#include "framework/core/ProductFactory.h"
 #include "framework/dsp/ChannelBuffers.h"
-#include "framework/graphics/core/IGraphicsWin.h"
+#include "framework/graphics/core/ProductEditor.h"
 #include "platform/os/Random.h"
 
 using namespace stalvik;
@@ -35,9 +34,7 @@ Stalvik::Stalvik(void* hostContext)
   if (scratch) ClearChannelBuffers(scratch, kSliceFrames, kScratchBuffers);
   DeclareParameters();
 
-  auto* graphics = new IGraphicsWin(this, kEditorWidth, kEditorHeight, kEditorFrameRate);
-  graphics->moduleHandle = PluginModule();
-  ConnectGraphics(graphics);
+  MakeProductEditor(this, kEditorWidth, kEditorHeight, kEditorFrameRate);
 
   IFxPathes::plugin = this;
   SetUpPaths();

@@ -75,11 +75,7 @@ void Stalvik::BuildEditorLayout(IGraphics* graphics) {
   if (!graphics) return;
   const IArgbColour valueBackground(191, 36, 36, 36), white(255, 235, 236, 238), gold(255, 226, 193, 112);
   const IFontStyle value = Style(13, white, 0, 1), presetName = Style(20, gold, 0, 1), peak = Style(12, white, 1, 1);
-  // Decoded once for every instance of the process: the skin is large.
-  auto image = [graphics](int id) {
-    const EditorImage* entry = FindEditorImage(id);
-    return graphics->LoadSkinImageCached(id, entry->name, entry->frames);
-  };
+  auto image = [graphics](int id) { return LoadCachedSkinImage(*graphics, kImages, id); };
   auto add = [graphics](IControl* control, const char* tooltip = nullptr) {
     const int index = graphics->AddControl(control);
     if (tooltip) control->SetTooltipText(tooltip);

@@ -4,9 +4,8 @@
 
 #include "framework/core/FourCharCode.h"
 #include "framework/core/IScopedLock.h"
-#include "framework/core/ProductFactory.h"
 #include "framework/dsp/ChannelBuffers.h"
-#include "framework/graphics/core/IGraphicsWin.h"
+#include "framework/graphics/core/ProductEditor.h"
 
 using namespace vardune;
 
@@ -69,9 +68,7 @@ Vardune::Vardune(void* hostContext)
     SetUpForSampleRate();
   }
 
-  auto* graphics = new IGraphicsWin(this, kEditorWidth, kEditorHeight, kEditorFrameRate);
-  graphics->moduleHandle = PluginModule();
-  ConnectGraphics(graphics);
+  MakeProductEditor(this, kEditorWidth, kEditorHeight, kEditorFrameRate);
 
   IFxPathes::plugin = this;
   SetUpPaths();
@@ -79,7 +76,7 @@ Vardune::Vardune(void* hostContext)
   SetStoreFlagsFromTable(*this, kNamedParameterTable);
   LoadDefaultPreset(true);
   RebuildPresetList(true);
-  BuildEditorLayout(graphics, 0);
+  BuildEditorLayout(editor, 0);
   PushParametersToGui();
   RefreshDisplayControls();
 }

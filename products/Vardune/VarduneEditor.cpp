@@ -128,11 +128,7 @@ Vardune::EditorControlIndices::EditorControlIndices() noexcept {
 void Vardune::BuildEditorLayout(IGraphics* graphics, int mode) {
   if (!graphics) return;
   if (mode == 1) {
-    graphics->ClearScaledImageCache();
-    graphics->guiScaleX = scaleX;
-    graphics->guiScaleY = scaleY;
-    graphics->imageScaleX = graphics->imageScaleY = kImageScale;
-    graphics->ApplyScale(kEditorWidth, kEditorHeight, scaleX, scaleY);
+    RescaleEditor(*graphics, kImageScale);
     return;
   }
   if (mode != 0) return;
@@ -143,16 +139,10 @@ void Vardune::BuildEditorLayout(IGraphics* graphics, int mode) {
   // The settings that only menus and the display's commands enter are bound here.
   for (int index : {kGuiScale, kToggleTooltips, kShowOnlySelectedCurve, kEqCheatSheet})
     graphics->AddControl(new IHiddenParameterControl(this, index));
-  graphics->guiScaleX = scaleX;
-  graphics->guiScaleY = scaleY;
-  graphics->imageScaleX = graphics->imageScaleY = kImageScale;
+  ScaleEditor(*graphics, kImageScale);
 
   const Styles styles = MakeStyles();
-  // Decoded once for every instance of the process: the skin is large.
-  auto image = [graphics](int id) {
-    const EditorImage* entry = FindEditorImage(id);
-    return graphics->LoadSkinImageCached(id, entry->name, entry->frames);
-  };
+  auto image = [graphics](int id) { return LoadCachedSkinImage(*graphics, kImages, id); };
   auto add = [graphics](IControl* control, const char* tooltip = nullptr) {
     const int index = graphics->AddControl(control);
     if (tooltip) control->SetTooltipText(tooltip);
@@ -366,7 +356,7 @@ void Vardune::BuildEditorLayout(IGraphics* graphics, int mode) {
   popup(986, 110, kMainChannelMode, kImgMeterChannelMode, "Meter Channels: IN/OUT, IN L/R, OUT L/R, IN M/S, OUT M/S");
 
   // The controls take their drawn size now, not only after the first resize.
-  graphics->ApplyScale(kEditorWidth, kEditorHeight, scaleX, scaleY);
+  LayOutEditor(*graphics);
 }
 
 void Vardune::RebuildGui(int mode) {

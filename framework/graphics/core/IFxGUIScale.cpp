@@ -32,6 +32,22 @@ void IFxGUIScale::SizeEditorOnOpen(IGraphics* editor) {
   resizePending = false;
 }
 
+void IFxGUIScale::ScaleEditor(IGraphics& editor, double imageScale) const {
+  editor.guiScaleX = scaleX;
+  editor.guiScaleY = scaleY;
+  editor.imageScaleX = editor.imageScaleY = imageScale;
+}
+
+void IFxGUIScale::LayOutEditor(IGraphics& editor) const {
+  editor.ApplyScale(static_cast<int>(baseWidth), static_cast<int>(baseHeight), scaleX, scaleY);
+}
+
+void IFxGUIScale::RescaleEditor(IGraphics& editor, double imageScale) const {
+  editor.ClearScaledImageCache();
+  ScaleEditor(editor, imageScale);
+  LayOutEditor(editor);
+}
+
 void IFxGUIScale::ApplyPendingResize(IGraphics* editor) {
   if (!editorSized || !resizePending || !editor) return;
   // Cleared before the factor is read: a change that arrives during the resize is applied on the

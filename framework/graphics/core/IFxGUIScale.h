@@ -6,7 +6,9 @@
 //
 // In the product: FactorForIndex with the parameter's initial index in the constructor;
 // SizeEditorOnOpen from GuiOpened; ChangeFactor when the GUI-scale index changes; and
-// ApplyPendingResize first thing in GuiRefreshTick.
+// ApplyPendingResize first thing in GuiRefreshTick. The editor's layout build calls ScaleEditor
+// before it adds its controls and LayOutEditor after, and RescaleEditor when only the factor
+// changed.
 #include <atomic>
 
 class IGraphics;
@@ -28,6 +30,13 @@ public:
   // The first opening gives the editor its scaled size; later openings keep what it has.
   void SizeEditorOnOpen(IGraphics* editor);
   void ApplyPendingResize(IGraphics* editor);
+
+  // The editor draws at the current factor, its images at imageScale image pixels a unit.
+  void ScaleEditor(IGraphics& editor, double imageScale) const;
+  // Every control takes its drawn size for the current factor.
+  void LayOutEditor(IGraphics& editor) const;
+  // A built editor at a new factor: the resampled images dropped, then both of the above.
+  void RescaleEditor(IGraphics& editor, double imageScale) const;
 
   int ScaledWidth() const noexcept { return static_cast<int>(scaleX * baseWidth); }
   int ScaledHeight() const noexcept { return static_cast<int>(scaleY * baseHeight); }

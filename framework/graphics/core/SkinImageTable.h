@@ -2,6 +2,10 @@
 // A product's table of its editor's image resources.
 #include <span>
 
+#include "framework/graphics/core/ISkinImage.h"
+
+class IGraphics;
+
 // One image: its resource id, the name the editor loads it by, its frames (stacked vertically)
 // and its stored size in pixels.
 struct SkinImageEntry {
@@ -13,3 +17,6 @@ struct SkinImageEntry {
 
 // The entry of id, null when the table has none.
 const SkinImageEntry* FindSkinImage(std::span<const SkinImageEntry> table, int id) noexcept;
+// The entry's image from the process-wide cache: a skin is decoded once for every instance of
+// the process. No image for an id the table does not have.
+ISkinImage LoadCachedSkinImage(IGraphics& editor, std::span<const SkinImageEntry> table, int id);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/graphics/core/IFxGUIScale.h"
+#include "framework/graphics/core/IResizeLayout.h"
 #include "framework/graphics/tests/EditorFixture.h"
 
 namespace {
@@ -26,6 +27,32 @@ TEST(IFxGUIScale, FactorTable) {
   scale.FactorForIndex(3);
   EXPECT_EQ(scale.ScaledWidth(), 1090);
   EXPECT_EQ(scale.ScaledHeight(), 562);
+}
+
+// A layout build and a later change of factor give the editor the factor and the image scale,
+// and lay the resizable controls out for the factor on the editor's unscaled size.
+TEST(IFxGUIScale, ScalesAndRescalesAnEditor) {
+  TestPlug plug;
+  IGraphicsWin graphics(&plug, 200, 100, 25);
+  IFxGUIScale scale(200, 100, 1.0, 0.5, 2.0);
+  scale.FactorForIndex(4);
+  scale.ScaleEditor(graphics, 2.0);
+  EXPECT_EQ(graphics.guiScaleX, 1.5);
+  EXPECT_EQ(graphics.guiScaleY, 1.5);
+  EXPECT_EQ(graphics.imageScaleX, 2.0);
+  EXPECT_EQ(graphics.imageScaleY, 2.0);
+  auto* control = new ProbeControl(&plug, IBounds(), -1, nullptr, "c");
+  control->ApplyLayout(IResizeLayout::FromBounds(IBounds(10, 20, 50, 30)));
+  graphics.AddControl(control);
+  scale.LayOutEditor(graphics);
+  EXPECT_EQ(control->drawBounds, IBounds(15, 30, 75, 45));
+  EXPECT_EQ(control->refWidth, 200);
+
+  scale.FactorForIndex(6);
+  scale.RescaleEditor(graphics, 3.0);
+  EXPECT_EQ(graphics.guiScaleX, 2.0);
+  EXPECT_EQ(graphics.imageScaleY, 3.0);
+  EXPECT_EQ(control->drawBounds, IBounds(20, 40, 100, 60));
 }
 
 // A scalable product: parameter 0 picks the factor, as the products' "GUI Scale" does.

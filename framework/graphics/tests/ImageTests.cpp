@@ -1,6 +1,7 @@
 // Skin images from the caches and the image drawing of the controls: frames of a strip, copies
 // clipped to the area being painted, GUI-scaled copies.
 #include "framework/graphics/controls/IBitmapControl.h"
+#include "framework/graphics/core/SkinImageTable.h"
 #include "framework/graphics/tests/EditorFixture.h"
 #include "platform/os/Module.h"
 
@@ -83,6 +84,18 @@ TEST_F(ImageTest, SkinImagesComeFromTheResourcesOnce) {
     EXPECT_EQ(none.width, 0);
     EXPECT_EQ(none.frames, 3);
   }
+}
+
+// A product's image by the id in its table comes from the process-wide cache; an id the table
+// does not have gives no image.
+TEST_F(ImageTest, AnImageOfATableComesFromTheCache) {
+  editor->moduleHandle = platform::ThisModule();
+  const SkinImageEntry table[] = {{7, "seven.png", 1, 1, 1}, {101, "dot.png", 1, 1, 1}};
+  const ISkinImage dot = LoadCachedSkinImage(*editor, table, 101);
+  ASSERT_NE(dot.bitmap, nullptr);
+  EXPECT_EQ(dot.bitmap, editor->LoadSkinImageCached(101, "dot.png", 1).bitmap);
+  EXPECT_EQ(dot.resourceId, 101);
+  EXPECT_EQ(LoadCachedSkinImage(*editor, table, 102).bitmap, nullptr);
 }
 
 TEST_F(ImageTest, BackgroundImageIsAnUnboundImageControlPaintedFirst) {
