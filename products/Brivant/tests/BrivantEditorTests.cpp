@@ -311,7 +311,8 @@ TEST_F(BrivantEditor, OpensAndClosesWhileAudioRuns) {
       ++blocks;
     }
   });
-  for (int cycle = 0; cycle < 20; ++cycle) {
+  // On until blocks ran meanwhile: a loaded machine may start the audio thread late.
+  for (int cycle = 0; cycle < 20 || blocks.load() == 0; ++cycle) {
     Close();
     ASSERT_NO_FATAL_FAILURE(Open());
     Ticks(3);

@@ -365,7 +365,8 @@ TEST_F(MorvaneEditorTest, OpensAndClosesWhileAudioRuns) {
       ++blocks;
     }
   });
-  for (int cycle = 0; cycle < 20; ++cycle) {
+  // On until blocks ran meanwhile: a loaded machine may start the audio thread late.
+  for (int cycle = 0; cycle < 20 || blocks.load() == 0; ++cycle) {
     Open();
     for (int i = 0; i < 3; ++i) {
       plugin->displayDataChanged = true;  // the audio thread publishes the meters meanwhile

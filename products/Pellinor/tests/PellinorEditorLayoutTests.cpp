@@ -431,7 +431,8 @@ TEST_F(PellinorEditorLayout, OpensAndClosesWhileAudioRuns) {
       ++blocks;
     }
   });
-  for (int cycle = 0; cycle < 20; ++cycle) {
+  // On until blocks ran meanwhile: a loaded machine may start the audio thread late.
+  for (int cycle = 0; cycle < 20 || blocks.load() == 0; ++cycle) {
     Open();
     Ticks(3);
     Drag(plugin->scope->handleX[6], plugin->scope->handleY[6], 3, -2);

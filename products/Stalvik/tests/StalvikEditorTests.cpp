@@ -300,7 +300,8 @@ TEST_F(StalvikEditor, OpensAndClosesWhileAudioRuns) {
       ++blocks;
     }
   });
-  for (int cycle = 0; cycle < 20; ++cycle) {
+  // On until blocks ran meanwhile: a loaded machine may start the audio thread late.
+  for (int cycle = 0; cycle < 20 || blocks.load() == 0; ++cycle) {
     Close();
     ASSERT_NO_FATAL_FAILURE(Open());
     Ticks(3);
