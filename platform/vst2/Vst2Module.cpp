@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
+
 #include "platform/os/Module.h"
 
 namespace vst2 {
@@ -14,7 +16,10 @@ thread_local HostState* tCreating = nullptr;
 
 intptr_t HostCallbackFunction(EffectRecord* effect, int32_t opcode, int32_t index, intptr_t value, void* ptr,
                               float opt) {
-  HostState* host = effect && effect->user ? static_cast<HostState*>(effect->user) : tCreating;
+  // The record's host pointer is set once the entry point has returned, while the plug-in's own
+  // threads (an editor's background tick) may already call: it is published as an atomic.
+  void* user = effect ? std::atomic_ref<void*>(effect->user).load(std::memory_order_acquire) : nullptr;
+  HostState* host = user ? static_cast<HostState*>(user) : tCreating;
   if (!host) return opcode == kHostVersion ? kInterfaceVersion : 0;
   return host->Answer(effect, opcode, index, value, ptr, opt);
 }
@@ -57,7 +62,7 @@ std::unique_ptr<Vst2Plugin> Vst2Module::CreateEffect(const HostSettings& setting
   tCreating = nullptr;
   if (!effect) return nullptr;
   if (effect->magic != kEffectMagic) return nullptr;  // not an effect: nothing of it is safe to call
-  effect->user = host.get();
+  std::atomic_ref<void*>(effect->user).store(host.get(), std::memory_order_release);
   auto plugin = std::make_unique<Vst2Plugin>(effect, std::move(host));
   if (settings.open) plugin->Open();
   return plugin;
