@@ -13,3 +13,13 @@ std::string ToString(const HostCall& call) {
                 call.a, call.b);
   return text;
 }
+
+std::vector<HostCallKind> EditCallKinds(const std::vector<HostCall>& calls, int index) {
+  std::vector<HostCallKind> kinds;
+  for (const HostCall& call : calls)
+    if ((call.kind == HostCallKind::BeginEdit || call.kind == HostCallKind::SendValue ||
+         call.kind == HostCallKind::EndEdit) &&
+        (index < 0 || call.index == index))
+      kinds.push_back(call.kind);
+  return kinds;
+}

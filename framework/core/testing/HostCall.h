@@ -1,6 +1,7 @@
 #pragma once
 // One call a plug-in made to its host, as the recording wrapper saw it.
 #include <string>
+#include <vector>
 
 enum class HostCallKind {
   BeginEdit,
@@ -30,3 +31,6 @@ struct HostCall {
 };
 
 std::string ToString(const HostCall& call);
+
+// The edit calls (begin, value, end) among calls, in order: of one parameter, or of all with -1.
+std::vector<HostCallKind> EditCallKinds(const std::vector<HostCall>& calls, int index = -1);

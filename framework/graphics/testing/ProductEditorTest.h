@@ -98,15 +98,7 @@ class ProductEditorTest : public ProductTest {
     graphics->ReceiveParameterValue(index, normalised, true);
   }
   // The host's record of one parameter: each edit's begin, values and end in order.
-  std::vector<HostCallKind> EditCalls(int index) const {
-    std::vector<HostCallKind> kinds;
-    for (const HostCall& call : plugin->Calls())
-      if ((call.kind == HostCallKind::BeginEdit || call.kind == HostCallKind::SendValue ||
-           call.kind == HostCallKind::EndEdit) &&
-          call.index == index)
-        kinds.push_back(call.kind);
-    return kinds;
-  }
+  std::vector<HostCallKind> EditCalls(int index) const { return EditCallKinds(plugin->Calls(), index); }
 
   PluginPtr plugin;
   IGraphics* graphics = nullptr;

@@ -34,14 +34,7 @@ class TestPlug : public RecordingWrapper {
   void GuiRefreshTick(IBounds*) override { ++refreshTicks; }
   void GuiReleased() override { ++guiReleased; }
 
-  std::vector<HostCallKind> Kinds() const {
-    std::vector<HostCallKind> kinds;
-    for (const HostCall& call : Calls())
-      if (call.kind == HostCallKind::BeginEdit || call.kind == HostCallKind::SendValue ||
-          call.kind == HostCallKind::EndEdit)
-        kinds.push_back(call.kind);
-    return kinds;
-  }
+  std::vector<HostCallKind> Kinds() const { return EditCallKinds(Calls()); }
 
   std::atomic<int> helperTicks{0};
   int refreshTicks = 0;

@@ -90,15 +90,7 @@ class HelpMenuTest : public ::testing::Test {
     }
     return labels;
   }
-  std::vector<HostCallKind> EditKinds(int index) const {
-    std::vector<HostCallKind> kinds;
-    for (const HostCall& call : plug->Calls())
-      if ((call.kind == HostCallKind::BeginEdit || call.kind == HostCallKind::SendValue ||
-           call.kind == HostCallKind::EndEdit) &&
-          call.index == index)
-        kinds.push_back(call.kind);
-    return kinds;
-  }
+  std::vector<HostCallKind> EditKinds(int index) const { return EditCallKinds(plug->Calls(), index); }
   platform::HeadlessBackend& Backend() { return *platform::Headless(); }
 
   platform::Window* host = nullptr;
