@@ -13,6 +13,17 @@ function(qf_add_subdirectories)
   endforeach()
 endfunction()
 
+# The application-data folder of a test run (presets, settings, the products' folders): made empty
+# before a ctest run's first test and removed after its last, so that no test reads what a
+# user or an earlier run left there, or writes into the user's folder.
+set(QF_TEST_DATA_HOME ${CMAKE_BINARY_DIR}/test-data-home)
+function(qf_test_data_home)
+  add_test(NAME test_data_home_setup COMMAND sh -c "rm -rf \"$1\" && mkdir \"$1\"" sh ${QF_TEST_DATA_HOME})
+  add_test(NAME test_data_home_cleanup COMMAND ${CMAKE_COMMAND} -E rm -rf ${QF_TEST_DATA_HOME})
+  set_tests_properties(test_data_home_setup PROPERTIES FIXTURES_SETUP qf_test_data_home)
+  set_tests_properties(test_data_home_cleanup PROPERTIES FIXTURES_CLEANUP qf_test_data_home)
+endfunction()
+
 # qf_test(<name> [THREADS | THREAD_CASES <filter>] SOURCES <files> DEPS <targets>): a GoogleTest
 # executable whose cases CTest runs one by one. THREADS: its cases run threads (an editor's tick
 # with audio running, a host's threads, a server's), so they run under ThreadSanitizer as well
@@ -41,7 +52,10 @@ function(qf_test name)
     list(APPEND labels x86)
     set_property(GLOBAL APPEND PROPERTY QF_X86_TARGETS ${name})
   endif()
-  set(properties TIMEOUT ${T_TIMEOUT} ENVIRONMENT "QF_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}")
+  # The discovered cases get their properties as a list split at every ';': hence one variable
+  # through each of the two environment properties.
+  set(properties TIMEOUT ${T_TIMEOUT} ENVIRONMENT "QF_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}"
+    ENVIRONMENT_MODIFICATION "XDG_DATA_HOME=set:${QF_TEST_DATA_HOME}" FIXTURES_REQUIRED qf_test_data_home)
   if(T_THREADS OR T_THREAD_CASES)
     set_property(GLOBAL APPEND PROPERTY QF_THREAD_TESTS ${name})
   endif()

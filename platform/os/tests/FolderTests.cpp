@@ -69,4 +69,18 @@ TEST(Module, FolderOfTheTestProgramEndsInASeparator) {
   EXPECT_TRUE(platform::ModuleFolder(nullptr).empty());
 }
 
+// Under ctest (which names the source folder) the plug-ins and programs a test makes keep their
+// data in the run's own folder: the user's presets neither steer a result nor get written.
+TEST(TestRun, GivesTheTestsADataFolderOfTheirOwn) {
+  if (!std::getenv("QF_TEST_DATA")) {
+    GTEST_SKIP() << "run outside ctest";
+  }
+  const char* data = std::getenv("XDG_DATA_HOME");
+  ASSERT_TRUE(data && *data) << "the user's own ~/.local/share would be used";
+  const char* home = std::getenv("HOME");
+  if (home && *home) {
+    EXPECT_NE(platform::LocalAppDataFolder(), std::string(home) + "/.local/share/");
+  }
+}
+
 }  // namespace
