@@ -10,6 +10,7 @@
 #include "framework/core/ProductFactory.h"
 #include "framework/graphics/core/IControl.h"
 #include "framework/graphics/core/IGraphicsWin.h"
+#include "framework/graphics/core/ProductEditor.h"
 #include "framework/graphics/vector/IFileSelectorControl_SVG.h"
 #include "framework/graphics/vector/ITextControl_SVG1.h"
 
@@ -46,9 +47,7 @@ Halvora::Halvora(void* hostContext, int historyCapacity)
   SetDefaultSettings();
   DeclareParameters();
 
-  auto* graphics = new IGraphicsWin(this, kEditorWidth, kEditorHeight, kEditorFrameRate);
-  graphics->moduleHandle = PluginModule();
-  ConnectGraphics(graphics);
+  IGraphicsWin* graphics = MakeProductEditor(this, kEditorWidth, kEditorHeight, kEditorFrameRate);
 
   IFxPathes::plugin = this;
   SetUpPaths("Halvora");
@@ -138,10 +137,10 @@ double Halvora::ApplyGuiScaleIndex(int index) noexcept {
 
 int Halvora::EditorWidth() const noexcept {
   const double f = guiLayout != 0 ? 1.0 : kCompactWidthFactor;
-  return static_cast<int>(static_cast<int>(scaleX.load() * baseWidth) * f);
+  return static_cast<int>(ScaledWidth() * f);
 }
 
-int Halvora::EditorHeight() const noexcept { return static_cast<int>(scaleY.load() * baseHeight); }
+int Halvora::EditorHeight() const noexcept { return ScaledHeight(); }
 
 void Halvora::ResetProcessing() {
   IScopedLock lock(&instanceLock);

@@ -76,19 +76,15 @@ void Halvora::ClearControlGroups() {
 
 void Halvora::BuildEditorLayout(IGraphics& surface, int buildMode) {
   if (buildMode == 1) {
-    surface.ClearScaledImageCache();
     shapeItems.ScaleAllItems(scaleX.load(), scaleY.load());
-    surface.guiScaleX = scaleX.load();
-    surface.guiScaleY = scaleY.load();
-    surface.imageScaleX = surface.imageScaleY = kImageResolution;
-    surface.ApplyScale(static_cast<int>(baseWidth), static_cast<int>(baseHeight), scaleX.load(), scaleY.load());
+    RescaleEditor(surface, kImageResolution);
     return;
   }
   if (buildMode != 0) return;
   BuildMainView(surface);
   BuildSetupPages(surface);
   shapeItems.ScaleAllItems(scaleX.load(), scaleY.load());
-  surface.ApplyScale(static_cast<int>(baseWidth), static_cast<int>(baseHeight), scaleX.load(), scaleY.load());
+  LayOutEditor(surface);
 }
 
 void Halvora::BuildMainView(IGraphics& g) {
@@ -107,10 +103,7 @@ void Halvora::BuildMainView(IGraphics& g) {
 
   g.AddBackgroundPanel(IArgbColour(255, 255, 255, 255));
   g.hoverHandling = true;
-  g.ClearScaledImageCache();
-  g.guiScaleX = scaleX.load();
-  g.guiScaleY = scaleY.load();
-  g.imageScaleX = g.imageScaleY = kImageResolution;
+  ScaleEditor(g, kImageResolution);
 
   auto look = [this](int n) { return shapeItems.GetItem(n); };
   auto add = [this, &g](IControl* c, const char* tooltip = nullptr, std::vector<int>* group = nullptr) {

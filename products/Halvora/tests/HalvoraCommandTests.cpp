@@ -28,16 +28,16 @@ protected:
     rig->Ebu();
   }
   void ShowPage(int page) {
-    Set(kSetup, 1);
-    Set(kSetupPage, page);
-    Tick();
+    SetFromHost(kSetup, 1);
+    SetFromHost(kSetupPage, page);
+    Ticks(1);
   }
   double Plain(int index) { return fx().ParameterAt(index)->value; }
   // Half a second measured with "Sync" and "AutoExportLogCSV" on, the host's transport stopped
   // and started again, and the automatic export it starts written.
   void ExportOnTransportRestart() {
-  Set(kSync, 1);
-  Set(kAutoExportLogCsv, 1);
+  SetFromHost(kSync, 1);
+  SetFromHost(kAutoExportLogCsv, 1);
   fx().hostHasTransport = true;
   fx().hostTransport = ITransportInfo{120.0, 0.0, 0.0, 0.0, 0.0, 0.0, 4, 4, true, false};
   rig->Play({{0.5, {-23}}});
@@ -97,8 +97,8 @@ TEST_F(HalvoraCommandTest, AnAutomaticExportThatCannotBeWrittenIsReported) {
   fx().SetAutoExportFolder(folder.c_str());
   ExportOnTransportRestart();
   ASSERT_EQ(fx().AutoExportFailures(), 1);
-  Tick();
-  Tick();
+  Ticks(1);
+  Ticks(1);
   ASSERT_EQ(Backend().MessageBoxesShown().size(), 1u);
   EXPECT_NE(Backend().MessageBoxesShown()[0].text.find("missing-folder"), std::string::npos);
 }
@@ -141,7 +141,7 @@ TEST_F(HalvoraCommandTest, ResetButtonRestartsTheMeasurement) {
   Click(241, 25);
   EXPECT_EQ(fx().LiveHistory().Count(), 0);
   EXPECT_FALSE(fx().Meter().HasIntegratedLoudness());
-  Tick();
+  Ticks(1);
   EXPECT_EQ(Text(fx().Controls().timeValueControlIndex), " 00:00:00.0");
 }
 
@@ -156,16 +156,16 @@ TEST_F(HalvoraCommandTest, LoudnessMatchSetsThePreGainFromAClickOnly) {
   // Nothing measured: the maximum short-term loudness reads -144, the gain goes to its top.
   Click(54, 409);  // "SL"
   EXPECT_EQ(Plain(kPreGain), 60.0);
-  Set(kGateMode, 3);
-  Set(kPreGain, 0.0);
+  SetFromHost(kGateMode, 3);
+  SetFromHost(kPreGain, 0.0);
   Click(87, 409);  // "ML" does nothing in dialogue gating
   EXPECT_EQ(Plain(kPreGain), 0.0);
 }
 
 TEST_F(HalvoraCommandTest, ClicksOnTheReadoutsResetTheirAlerts) {
-  Set(kFirstAlert + 3 * kILMax, 1);
-  Set(kFirstAlert + 3 * kILMax + 1, -30.0);
-  Set(kFirstAlert + 3 * kPeakMax + 1, -30.0);
+  SetFromHost(kFirstAlert + 3 * kILMax, 1);
+  SetFromHost(kFirstAlert + 3 * kILMax + 1, -30.0);
+  SetFromHost(kFirstAlert + 3 * kPeakMax + 1, -30.0);
   rig->Play({{2.0, {-20.0}}});
   ASSERT_GT(fx().Alert(kILMax).count, 0);
   ASSERT_GT(fx().Alert(kPeakMax).count, 0);
@@ -187,8 +187,8 @@ TEST_F(HalvoraCommandTest, MeterColourSchemesSaveLoadAndDefault) {
   ASSERT_TRUE(std::filesystem::exists(scheme));
   EXPECT_FALSE(Backend().FileDialogsShown().back().fileMustExist);
   EXPECT_EQ(Backend().FileDialogsShown().back().filter, "*.mcls");
-  Set(kFirstLMColour, 0x102030);
-  Tick();
+  SetFromHost(kFirstLMColour, 0x102030);
+  Ticks(1);
   EXPECT_EQ(Plain(kFirstLMColour), 0x102030);
   Backend().AnswerFileDialog(std::nullopt);
   Click(435, 105);  // "Load", cancelled
@@ -204,14 +204,14 @@ TEST_F(HalvoraCommandTest, MeterColourSchemesSaveLoadAndDefault) {
   // A damaged file changes nothing and is reported.
   const std::filesystem::path bad = root / "bad.mcls";
   std::ofstream(bad) << "not a colour file\n";
-  Set(kFirstLMColour, 0x102030);
+  SetFromHost(kFirstLMColour, 0x102030);
   Backend().AnswerFileDialog(bad.string());
   Click(435, 105);
   EXPECT_EQ(Plain(kFirstLMColour), 0x102030);
   ASSERT_EQ(Backend().MessageBoxesShown().size(), 1u);
   Click(519, 105);  // "Default"
   EXPECT_EQ(Plain(kFirstLMColour), 0xFF382D);
-  Tick();
+  Ticks(1);
   EXPECT_EQ(fx().colour[0].R, 0xFF);
 }
 
@@ -223,23 +223,23 @@ TEST_F(HalvoraCommandTest, ReadoutColourSchemesSaveLoadAndDefault) {
   Click(712, 158);  // "Save"
   ASSERT_TRUE(std::filesystem::exists(scheme));
   EXPECT_EQ(Slurp(scheme).rfind("gcls", 0), 0u) << Slurp(scheme).substr(0, 20);
-  Set(kFirstReadoutColour + 6, 0x010203);
-  Set(kFirstReadoutColour, 0x040506);  // "RVC11", which has no picker
+  SetFromHost(kFirstReadoutColour + 6, 0x010203);
+  SetFromHost(kFirstReadoutColour, 0x040506);  // "RVC11", which has no picker
   Backend().AnswerFileDialog(scheme.string());
   Click(712, 126);  // "Load"
   EXPECT_EQ(Plain(kFirstReadoutColour + 6), rvc24);
-  Set(kFirstReadoutColour + 6, 0x010203);
+  SetFromHost(kFirstReadoutColour + 6, 0x010203);
   Click(712, 190);  // "Default"
   EXPECT_EQ(Plain(kFirstReadoutColour + 6), rvc24);
   EXPECT_EQ(Plain(kFirstReadoutColour), 0x141516);
-  Tick();
+  Ticks(1);
   const IArgbColour& value = fx().shapeItems.GetItem(9)->Layer(0)->At(0)->textStyle.colour;
   EXPECT_EQ(ColourToRgbInt(value), static_cast<uint32_t>(rvc24)) << "the IL value look follows RVC24";
 }
 
 TEST_F(HalvoraCommandTest, MarkersMemoryAndGraphGestures) {
-  Set(kDisplayMode, 1);
-  Tick();
+  SetFromHost(kDisplayMode, 1);
+  Ticks(1);
   rig->Play({{2.0, {-20.0}}});
   const int count = fx().LiveHistory().Count();
   ASSERT_GT(count, 10);
@@ -254,7 +254,7 @@ TEST_F(HalvoraCommandTest, MarkersMemoryAndGraphGestures) {
 
   // The wheel over the graph steps the time scale; with Shift it widens the level scale.
   const int scale = static_cast<int>(Plain(kGraphTimescale));
-  Wheel(576, 250, 120);
+  Wheel(576, 250, 1);
   EXPECT_NE(static_cast<int>(Plain(kGraphTimescale)), scale);
   const double top = Plain(kMaxValLM), bottom = Plain(kMinValLM);
   auto* graph = dynamic_cast<IGraphControl*>(editor()->GetControl(fx().Controls().graphControlIndex));
@@ -266,15 +266,15 @@ TEST_F(HalvoraCommandTest, MarkersMemoryAndGraphGestures) {
   fx().ApplyParameterChange(kGraphCommand);
   EXPECT_EQ(Plain(kMaxValLM), top);
   // A span of 12 dB is not narrowed further.
-  Set(kMaxValLM, 0.0);
-  Set(kMinValLM, -12.0);
+  SetFromHost(kMaxValLM, 0.0);
+  SetFromHost(kMinValLM, -12.0);
   fx().ApplyParameterChange(kGraphCommand);
   EXPECT_EQ(Plain(kMaxValLM), 0.0);
   EXPECT_EQ(Plain(kMinValLM), -12.0);
   graph->eventCode = IGraphControl::kEventLeaveFollow;
   fx().ApplyParameterChange(kGraphCommand);
   EXPECT_EQ(Plain(kGraphScroll), 0.0);
-  Tick();
+  Ticks(1);
   EXPECT_EQ(graph->follow, 0);
 }
 

@@ -37,10 +37,10 @@ protected:
   }
   void Programme() {
     rig->Ebu();
-    Set(kFirstAlert + 3 * kILMax, 1);  // "IL Max Mode" On
-    Set(kFirstAlert + 3 * kILMax + 1, -24.0);
+    SetFromHost(kFirstAlert + 3 * kILMax, 1);  // "IL Max Mode" On
+    SetFromHost(kFirstAlert + 3 * kILMax + 1, -24.0);
     rig->Play({{6.0, {-23.0}}, {4.0, {-16.0, -18.0}}, {3.0, {-30.0}}});
-    Tick(3);
+    Ticks(3);
   }
 };
 
@@ -61,13 +61,13 @@ TEST_F(HalvoraLookTest, EveryViewAtOneHundredPercent) {
   // The pre-gain's unit ends before the view switch beside it: no text over the switch's frame.
   for (int x = 418; x < 422; ++x)
     for (int y = 30; y < 42; ++y) EXPECT_LT(Brightest(PixelOf(window, x, y)), 100) << x << "," << y;
-  Set(kDisplayMode, 1);
-  Tick();
+  SetFromHost(kDisplayMode, 1);
+  Ticks(1);
   Shot("graph");
-  Set(kSetup, 1);
+  SetFromHost(kSetup, 1);
   for (int page = 0; page < kSetupPages; ++page) {
-    Set(kSetupPage, page);
-    Tick();
+    SetFromHost(kSetupPage, page);
+    Ticks(1);
     Shot("setup" + std::to_string(page));
     // Every page lies on the grey set-up panel.
     EXPECT_TRUE(PanelGrey(PixelOf(window, 805, 365)));
@@ -88,26 +88,26 @@ TEST_F(HalvoraLookTest, EveryViewAtOneHundredPercent) {
       EXPECT_TRUE(PanelColumn(g.x, g.top, g.bottom)) << "page " << page << " x " << g.x;
     }
   }
-  Set(kSetup, 0);
-  Set(kGuiLayout, 0);
-  Tick(2);
+  SetFromHost(kSetup, 0);
+  SetFromHost(kGuiLayout, 0);
+  Ticks(2);
   Shot("compact");
 }
 
 TEST_F(HalvoraLookTest, LargestScale) {
   Open();
-  Set(kGuiScale, 10);
-  Tick(2);
+  SetFromHost(kGuiScale, 10);
+  Ticks(2);
   Programme();
   EXPECT_EQ(editor()->width, 2496);
   EXPECT_EQ(editor()->height, 1338);
   Shot("meter_300");
-  Set(kDisplayMode, 1);
-  Tick();
+  SetFromHost(kDisplayMode, 1);
+  Ticks(1);
   Shot("graph_300");
-  Set(kSetup, 1);
-  Set(kSetupPage, 4);
-  Tick();
+  SetFromHost(kSetup, 1);
+  SetFromHost(kSetupPage, 4);
+  Ticks(1);
   Shot("setup4_300");
 }
 
@@ -115,10 +115,10 @@ TEST_F(HalvoraLookTest, LargestScale) {
 // border of "Alerts 1" and "Alerts 2" stay clear of their texts, as the two at 100 % do.
 TEST_F(HalvoraLookTest, SetupTabTextsKeepOffTheirBordersAtTwoHundredPercent) {
   Open();
-  Set(kGuiScale, 6);
-  Tick(2);
-  Set(kSetup, 1);
-  Tick(2);
+  SetFromHost(kGuiScale, 6);
+  Ticks(2);
+  SetFromHost(kSetup, 1);
+  Ticks(2);
   ASSERT_EQ(editor()->width, 1664);
   Shot("setup_200");
   const auto shot = platform::SnapshotWindow(*window);

@@ -1,71 +1,66 @@
 #pragma once
-// Halvora with its editor in a headless window: a per-process data folder, clicks and wheel
-// turns at editor pixels, redraw ticks on the window system's clock, scripted dialogs and
-// snapshots of the window.
+// Halvora with its editor in a headless window, played through the rig: a data folder of each
+// test's own, command codes sent as the editor's buttons send them, read-out texts and snapshots
+// of the window.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "framework/graphics/core/IGraphicsWin.h"
+#include "framework/graphics/testing/ProductEditorTest.h"
 #include "framework/graphics/vector/ITextControl_SVG1.h"
-#include "platform/graphics/HeadlessBackend.h"
 #include "platform/graphics/Window.h"
-#include "platform/graphics/WindowInput.h"
-#include "platform/graphics/WindowSystem.h"
 #include "products/Halvora/tests/HalvoraRig.h"
 
-class HalvoraEditorTest : public ::testing::Test {
-protected:
+class HalvoraTest : public ::testing::Test {
+public:
   void SetUp() override {
-    root = std::filesystem::temp_directory_path() / ("qf-halvora-editor-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(root);
-    std::filesystem::create_directories(root);
+    std::string pattern = (std::filesystem::temp_directory_path() / "qf-halvora-editor-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    root = pattern;
     setenv("XDG_DATA_HOME", root.c_str(), 1);
-    platform::SetWindowBackend(nullptr);
-    host = platform::CreateWindow({nullptr, false, "HostWindow", {0, 0, 2600, 1400}, nullptr, nullptr});
-    rig = std::make_unique<HalvoraRig>();
   }
   void TearDown() override {
-    if (editor()) editor()->CloseWindow();
-    rig.reset();
-    platform::DestroyWindow(host);
-    platform::SetWindowBackend(nullptr);
-    std::filesystem::remove_all(root);
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
   }
 
-  Halvora& fx() { return *rig->fx; }
-  IGraphicsWin* editor() { return rig ? static_cast<IGraphicsWin*>(rig->fx->editor) : nullptr; }
+  static std::unique_ptr<Halvora> Make() { return HalvoraRig::Make(); }
+
+  std::filesystem::path root;
+};
+
+class HalvoraEditorTest : public ProductEditorTest<HalvoraTest> {
+public:
+  HalvoraEditorTest() : ProductEditorTest({0, 0, 2600, 1400}) {}
+
+  void SetUp() override {
+    ProductEditorTest::SetUp();
+    if (HasFatalFailure()) return;
+    rig = std::make_unique<HalvoraRig>(*plugin);
+  }
+  void TearDown() override {
+    rig.reset();
+    ProductEditorTest::TearDown();
+  }
+
+  Halvora& fx() { return *plugin; }
+  IGraphicsWin* editor() { return static_cast<IGraphicsWin*>(graphics); }
+  // Opened, and one redraw tick (the refresh tick, then the paint).
   void Open() {
-    window = editor()->OpenWindow(host);
-    ASSERT_NE(window, nullptr);
-    fx().GuiOpened();
-    Tick();
+    ProductEditorTest::Open();
+    Ticks(1);
   }
-  // One redraw tick (the refresh tick, then the paint).
-  void Tick(int ticks = 1) {
-    for (int i = 0; i < ticks; ++i) platform::AdvanceClock(17);
-  }
-  void Click(int x, int y) {
-    platform::InjectButton(*window, platform::MouseButton::Left, true, x, y);
-    platform::InjectButton(*window, platform::MouseButton::Left, false, x, y);
-  }
-  void Wheel(int x, int y, int delta) { platform::InjectWheel(*window, x, y, delta); }
   // A command code sent with the mouse button held, as the editor's buttons send it.
   void Command(int code) {
     editor()->mouseDown = true;
     fx().ApplyParameterChange(code);
     editor()->mouseDown = false;
   }
-  // A host's parameter change, which the wrapper also shows on the editor's controls.
-  void Set(int index, double plain) {
-    rig->Set(index, plain);
-    editor()->ReceiveParameterValue(index, fx().ParameterAt(index)->PlainToNormalized(plain), true);
-  }
-  platform::HeadlessBackend& Backend() { return *platform::Headless(); }
   std::string Text(int controlIndex) {
     auto* text = dynamic_cast<ITextControl_SVG1*>(editor()->GetControl(controlIndex));
     return text ? text->text.Get() : "<none>";
@@ -74,14 +69,11 @@ protected:
   // Paints everything and writes the window to the temporary folder.
   void Shot(const std::string& name) {
     editor()->RefreshAllControls(false);
-    Tick();
+    Ticks(1);
     const std::string path = (std::filesystem::temp_directory_path() / ("halvora_" + name + ".png")).string();
     ASSERT_TRUE(platform::SaveWindowPng(*window, path));
     std::printf("saved %s\n", path.c_str());
   }
 
-  std::filesystem::path root;
-  platform::Window* host = nullptr;
-  platform::Window* window = nullptr;
   std::unique_ptr<HalvoraRig> rig;
 };

@@ -92,8 +92,8 @@ TEST_F(HalvoraEditorTest, MainViewControlsStandWhereTheLayoutPutsThemAndAreBound
   for (double scale : {1.0, 2.0}) {
     if (scale != 1.0) {
       Open();
-      Set(kGuiScale, 6);
-      Tick(2);
+      SetFromHost(kGuiScale, 6);
+      Ticks(2);
     }
     for (size_t i = 0; i < rows.size(); ++i) {
       SCOPED_TRACE("row " + std::to_string(i) + " at scale " + std::to_string(scale));
@@ -157,10 +157,10 @@ TEST_F(HalvoraEditorTest, EachSettingShowsItsViewAndNothingElse) {
   } cases[] = {{0, 0, 4, 16, 0, 0, 0}, {1, 0, 4, 0, 24, 0, 0}, {0, 1, 4, 0, 0, 1, 1}, {1, 1, 5, 0, 0, 1, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.display) + " " + std::to_string(c.setup) + " " + std::to_string(c.page));
-    Set(kDisplayMode, c.display);
-    Set(kSetup, c.setup);
-    Set(kSetupPage, c.page);
-    Tick();  // without a window nothing ticks: the editor follows once it is open
+    SetFromHost(kDisplayMode, c.display);
+    SetFromHost(kSetup, c.setup);
+    SetFromHost(kSetupPage, c.page);
+    Ticks(1);  // without a window nothing ticks: the editor follows once it is open
     fx().GuiRefreshTick(nullptr);
     EXPECT_EQ(visible(ui.meterViewGroup), c.meter);
     EXPECT_EQ(visible(ui.graphViewGroup), c.graph);
@@ -211,11 +211,11 @@ TEST_F(HalvoraEditorTest, UnitsAndLabelsFollowTheModes) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.loudness);
-    Set(kUnitMode, c.unit);
-    Set(kRefOffset, c.offset);
-    Set(kTruePeakMode, c.peak);
-    Set(kLRangeMode, c.range);
-    Set(kGateMode, c.gate);
+    SetFromHost(kUnitMode, c.unit);
+    SetFromHost(kRefOffset, c.offset);
+    SetFromHost(kTruePeakMode, c.peak);
+    SetFromHost(kLRangeMode, c.range);
+    SetFromHost(kGateMode, c.gate);
     fx().GuiRefreshTick(nullptr);
     EXPECT_EQ(Text(ui.ilUnitControlIndex), c.loudness);
     EXPECT_EQ(Text(ui.slUnitControlIndex), c.loudness);
@@ -247,7 +247,7 @@ TEST_F(HalvoraEditorTest, ChannelMetersAreNamedByTheRouting) {
   EXPECT_EQ(name(0), "L");
   EXPECT_EQ(name(1), "R");
   for (int k = 2; k < 10; ++k) EXPECT_EQ(name(k), " ");
-  Set(kChannelRouting, 0);
+  SetFromHost(kChannelRouting, 0);
   fx().GuiRefreshTick(nullptr);
   EXPECT_EQ(name(0), ChannelRoutingName(0, 0));
 }
@@ -269,8 +269,8 @@ TEST_F(HalvoraEditorTest, ReadoutsShowTheMeasuredLoudness) {
   EXPECT_TRUE(time == " 00:00:10.0" || time == " 00:00:09.9") << time;
   EXPECT_EQ(Text(ui.peakValueControlIndex), "-23.0");
   EXPECT_EQ(Text(ui.ilAlertCountControlIndex), " 0");
-  Set(kUnitMode, 1);
-  Set(kRefOffset, -23.0);
+  SetFromHost(kUnitMode, 1);
+  SetFromHost(kRefOffset, -23.0);
   fx().GuiRefreshTick(nullptr);
   EXPECT_EQ(Text(ui.ilUnitControlIndex), "LU");
   std::snprintf(expected, sizeof expected, "%+.1f", il + 23.0);
@@ -287,8 +287,8 @@ TEST_F(HalvoraEditorTest, AlertLampLatchesUntilTheAlertsAreReset) {
   const auto& ui = fx().Controls();
   Open();
   rig->Ebu();
-  Set(kFirstAlert + 3 * kSLMax, 1);  // On
-  Set(kFirstAlert + 3 * kSLMax + 1, -25.0);
+  SetFromHost(kFirstAlert + 3 * kSLMax, 1);  // On
+  SetFromHost(kFirstAlert + 3 * kSLMax + 1, -25.0);
   auto lamp = [&] { return editor()->GetControl(ui.slAlertLedControlIndex)->value; };
   rig->Play({{5.0, {-20.0}}});
   fx().GuiRefreshTick(nullptr);
@@ -306,9 +306,9 @@ TEST_F(HalvoraEditorTest, AlertLampLatchesUntilTheAlertsAreReset) {
   EXPECT_EQ(lamp(), 0.0) << "mode On, nothing raised: the lamp is dark";
   EXPECT_EQ(Text(ui.slAlertCountControlIndex), " 0");
   // Both modes Auto: watching while nothing is raised.
-  Set(kFirstAlert + 3 * kSLMax, 2);
-  Set(kFirstAlert + 3 * kSLMin, 2);
-  Set(kFirstAlert + 3 * kSLMin + 1, -60.0);
+  SetFromHost(kFirstAlert + 3 * kSLMax, 2);
+  SetFromHost(kFirstAlert + 3 * kSLMin, 2);
+  SetFromHost(kFirstAlert + 3 * kSLMin + 1, -60.0);
   rig->Play({{0.2, {-40.0}}});
   fx().GuiRefreshTick(nullptr);
   EXPECT_NEAR(lamp(), 2.0 / 3.0, 1e-9);
@@ -321,7 +321,7 @@ TEST_F(HalvoraEditorTest, ChannelOverLampNeedsThePeakAlertAndAPeakAboveItsLevel)
   auto over = [&](int k) { return dynamic_cast<IMeterControl*>(editor()->GetControl(ui.channelMeterControlIndex[k]))->over; };
   EXPECT_EQ(over(0), 1.0);  // "Peak Max" Auto at -1 dBFS
   EXPECT_EQ(over(1), 0.0);
-  Set(kFirstAlert + 3 * kPeakMax, 0);
+  SetFromHost(kFirstAlert + 3 * kPeakMax, 0);
   rig->Play({{0.1, {-0.5, -6.0}}});
   fx().GuiRefreshTick(nullptr);
   EXPECT_EQ(over(0), 0.0);
@@ -332,11 +332,11 @@ TEST_F(HalvoraEditorTest, TheTimeStandsWhileTheMeasurementIsStopped) {
   rig->Play({{2.0, {-20.0}}});
   fx().GuiRefreshTick(nullptr);
   EXPECT_EQ(Text(ui.timeValueControlIndex), " 00:00:02.0");
-  Set(kPlay, 0);
+  SetFromHost(kPlay, 0);
   rig->Play({{2.0, {-20.0}}});
   fx().GuiRefreshTick(nullptr);
   EXPECT_EQ(Text(ui.timeValueControlIndex), " 00:00:02.0");
-  Set(kPlay, 1);
+  SetFromHost(kPlay, 1);
   Command(kResetMeasurement);
   fx().GuiRefreshTick(nullptr);
   EXPECT_EQ(Text(ui.timeValueControlIndex), " 00:00:00.0");
@@ -344,7 +344,7 @@ TEST_F(HalvoraEditorTest, TheTimeStandsWhileTheMeasurementIsStopped) {
 
 TEST_F(HalvoraEditorTest, ReadoutColoursRecolourOnlyTheirLooks) {
   const IArgbColour before12 = fx().shapeItems.GetItem(12)->Layer(0)->At(0)->fillColour;
-  Set(kFirstReadoutColour + 3, 0x141516);  // "RVC21": the IL outer box
+  SetFromHost(kFirstReadoutColour + 3, 0x141516);  // "RVC21": the IL outer box
   fx().GuiRefreshTick(nullptr);
   const IArgbColour& il = fx().shapeItems.GetItem(10)->Layer(0)->At(0)->fillColour;
   EXPECT_EQ(il.A, 255);
@@ -359,12 +359,12 @@ TEST_F(HalvoraEditorTest, ReadoutColoursRecolourOnlyTheirLooks) {
 
 TEST_F(HalvoraEditorTest, TooltipsFollowTheirSetting) {
   Open();
-  Set(kToggleTooltips, 0);
-  Tick();
+  SetFromHost(kToggleTooltips, 0);
+  Ticks(1);
   EXPECT_FALSE(editor()->tooltips);
   EXPECT_TRUE(editor()->hoverHandling);
-  Set(kToggleTooltips, 1);
-  Tick();
+  SetFromHost(kToggleTooltips, 1);
+  Ticks(1);
   EXPECT_TRUE(editor()->tooltips);
 }
 
@@ -372,27 +372,27 @@ TEST_F(HalvoraEditorTest, ScaleAndLayoutChangesResizeOnTheNextTick) {
   Open();
   EXPECT_EQ(editor()->width, 832);
   EXPECT_EQ(editor()->height, 446);
-  Set(kGuiScale, 6);
+  SetFromHost(kGuiScale, 6);
   EXPECT_EQ(editor()->width, 832);
-  Tick();
+  Ticks(1);
   EXPECT_EQ(editor()->width, 1664);
   EXPECT_EQ(editor()->height, 892);
   const IControl* background = editor()->GetControl(fx().Controls().backgroundControlIndex);
   EXPECT_EQ(background->drawBounds.right, 1664);
   EXPECT_EQ(background->drawBounds.bottom, 892);
   EXPECT_EQ(fx().shapeItems.GetItem(86)->Layer(0)->At(0)->textStyle.size, 32);
-  Set(kGuiLayout, 0);
-  Tick();
+  SetFromHost(kGuiLayout, 0);
+  Ticks(1);
   EXPECT_EQ(editor()->width, 608);
   EXPECT_EQ(background->drawBounds.right, 1664) << "a layout change moves no control";
-  Set(kGuiScale, 0);
-  Tick();
+  SetFromHost(kGuiScale, 0);
+  Ticks(1);
   EXPECT_EQ(editor()->width, 152);
   EXPECT_EQ(editor()->height, 223);
   // A new scale and a new layout before one tick: both are carried out.
-  Set(kGuiScale, 4);
-  Set(kGuiLayout, 1);
-  Tick();
+  SetFromHost(kGuiScale, 4);
+  SetFromHost(kGuiLayout, 1);
+  Ticks(1);
   EXPECT_EQ(editor()->width, 1248);
   EXPECT_EQ(background->drawBounds.right, 1248);
 }

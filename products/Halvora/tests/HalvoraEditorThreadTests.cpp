@@ -50,9 +50,9 @@ TEST_F(HalvoraEditorThreadTest, TwentyOpenAndCloseCyclesWhileAudioRuns) {
     window = editor()->OpenWindow(host);
     ASSERT_NE(window, nullptr);
     fx().GuiOpened();
-    if (cycle % 4 == 1) Set(kDisplayMode, 1 - fx().displayMode);
+    if (cycle % 4 == 1) SetFromHost(kDisplayMode, 1 - fx().displayMode);
     WaitForBlocks(20);
-    Tick(3);
+    Ticks(3);
     editor()->CloseWindow();
     window = nullptr;
     WaitForBlocks(5);
@@ -66,17 +66,17 @@ TEST_F(HalvoraEditorThreadTest, TwentyOpenAndCloseCyclesWhileAudioRuns) {
 
 TEST_F(HalvoraEditorThreadTest, RefreshTicksReadTheMeterWhileItMeasures) {
   Open();
-  Set(kDisplayMode, 1);  // the graph paints the live history as it grows
+  SetFromHost(kDisplayMode, 1);  // the graph paints the live history as it grows
   StartAudio();
   const auto& ui = fx().Controls();
   for (int i = 0; i < 300; ++i) {
-    Tick();
-    if (i % 50 == 0) Set(kLRangeMode, (i / 50) % 3);
+    Ticks(1);
+    if (i % 50 == 0) SetFromHost(kLRangeMode, (i / 50) % 3);
   }
   WaitForBlocks(60);  // past the first gating block of 400 ms
   StopAudio();
   fx().PublishReadouts();
-  Tick();
+  Ticks(1);
   EXPECT_GT(fx().LiveHistory().Count(), 0);
   char expected[24];
   std::snprintf(expected, sizeof expected, "%.1f", fx().Meter().GetIntegratedLoudness());
@@ -88,7 +88,7 @@ TEST_F(HalvoraEditorThreadTest, RefreshTicksReadTheMeterWhileItMeasures) {
 TEST_F(HalvoraEditorThreadTest, ReadoutsRefreshWhileAnotherThreadHoldsTheInstanceLock) {
   Open();
   rig->Ebu();
-  Tick();
+  Ticks(1);
   rig->Play({{1, {-20}}});
   std::atomic<bool> held{false}, release{false};
   std::thread holder([&] {
@@ -98,7 +98,7 @@ TEST_F(HalvoraEditorThreadTest, ReadoutsRefreshWhileAnotherThreadHoldsTheInstanc
     fx().instanceLock.Leave();
   });
   while (!held.load()) std::this_thread::yield();
-  Tick();
+  Ticks(1);
   const std::string shown = Text(fx().Controls().ilValueControlIndex);
   release.store(true);
   holder.join();

@@ -16,10 +16,20 @@ struct Level {  // one stretch of a 1 kHz sine (or silence) per channel, dBFS pe
 class HalvoraRig {
 public:
   explicit HalvoraRig(int channels = 2, double rate = 48000.0, int capacity = 20000)
-      : fx(std::make_unique<Halvora>(nullptr, capacity)), channels(channels), rate(rate) {
-    fx->RecordingWrapper::Setup(rate, kBlock);
-    in.assign(channels, std::vector<double>(kBlock));
-    out.assign(channels, std::vector<double>(kBlock));
+      : owned(Make(rate, capacity)), fx(owned.get()), channels(channels), rate(rate) {
+    Allocate();
+  }
+  // Drives an instance made by Make() and owned elsewhere (an editor test's).
+  explicit HalvoraRig(Halvora& driven, int channels = 2)
+      : fx(&driven), channels(channels), rate(driven.sampleRate) {
+    Allocate();
+  }
+
+  // An instance set up as the host side sets one up: the rate, blocks of kBlock at the most.
+  static std::unique_ptr<Halvora> Make(double rate = 48000.0, int capacity = 20000) {
+    auto made = std::make_unique<Halvora>(nullptr, capacity);
+    made->RecordingWrapper::Setup(rate, kBlock);
+    return made;
   }
 
   void Set(int index, double plain) {
@@ -60,9 +70,16 @@ public:
   }
 
   static constexpr int kBlock = 480;
-  std::unique_ptr<Halvora> fx;
+  std::unique_ptr<Halvora> owned;
+  Halvora* fx;
   int channels;
   double rate;
   long position = 0;
   std::vector<std::vector<double>> in, out;
+
+private:
+  void Allocate() {
+    in.assign(channels, std::vector<double>(kBlock));
+    out.assign(channels, std::vector<double>(kBlock));
+  }
 };

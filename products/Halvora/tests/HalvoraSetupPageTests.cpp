@@ -127,9 +127,9 @@ TEST_F(HalvoraEditorTest, ColourSchemeButtonsSendTheirCodesWithTheirFiles) {
 
 TEST_F(HalvoraEditorTest, PageControlsChangeTheirParameters) {
   Open();
-  Set(kSetup, 1);
-  Set(kSetupPage, 6);
-  Tick();
+  SetFromHost(kSetup, 1);
+  SetFromHost(kSetupPage, 6);
+  Ticks(1);
   EXPECT_EQ(fx().csvExport[0], 1);
   Click(634, 132);  // "IL" check box
   EXPECT_EQ(fx().csvExport[0], 0);
@@ -138,17 +138,17 @@ TEST_F(HalvoraEditorTest, PageControlsChangeTheirParameters) {
   // The tabs choose the page.
   Click(320 + 64 * 2 + 30, 384);
   EXPECT_EQ(fx().setupPage, 2);
-  Tick();
+  Ticks(1);
   EXPECT_FALSE(Hidden(fx().Controls().setupPageGroups[2].front()));
   EXPECT_TRUE(Hidden(fx().Controls().setupPageGroups[6].front()));
   // A wheel notch over "IL Min Level" moves it by one step, and by a tenth with Shift.
   const double level = fx().ParameterAt(kFirstAlert + 1)->value;
-  Wheel(458, 132, 120);
+  Wheel(458, 132, 1);
   EXPECT_NEAR(fx().ParameterAt(kFirstAlert + 1)->value, level + 1.0, 1e-9);
   // Off, the page ignores the mouse.
-  Set(kSetup, 0);
-  Tick();
-  Wheel(458, 132, 120);
+  SetFromHost(kSetup, 0);
+  Ticks(1);
+  Wheel(458, 132, 1);
   EXPECT_NEAR(fx().ParameterAt(kFirstAlert + 1)->value, level + 1.0, 1e-9);
 }
 
