@@ -37,11 +37,13 @@ constexpr const char* kChangeLogAddress = "https://www.quenfield.com/pellinor/ch
 const IBounds kScopeBounds(92, 84, 789, 428), kLargeScopeBounds(92, 84, 789, 604);
 constexpr int kCurveToggleX[5] = {709, 725, 741, 757, 773};
 constexpr int kCurveToggleY = 435, kLargeCurveToggleY = 612;
+// The zoom and reset buttons sit in the display's lower right corner, inside its gain labels on
+// the right and its frequency labels along the bottom, which they would cover at the edge.
 struct ButtonPlace {
   int x, y, largeY;
 };
 constexpr ButtonPlace kDisplayButtons[5] = {
-    {772, 377, 554}, {772, 395, 572}, {736, 413, 590}, {754, 413, 590}, {772, 413, 590}};
+    {742, 357, 534}, {742, 375, 552}, {706, 393, 570}, {724, 393, 570}, {742, 393, 570}};
 
 struct Styles {
   IFontStyle preset, value, viewValue, knob, switchOn, switchOff, meter;

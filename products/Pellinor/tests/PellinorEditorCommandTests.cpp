@@ -36,17 +36,17 @@ class PellinorEditorCommands : public PellinorEditorTest {
 TEST_F(PellinorEditorCommands, EqZoomButtonsStepTheEqScaleAndWithTheLinkTheGainScale) {
   SetFromHost(kLinkEq, 0);
   SetFromHost(kEqScale, 98);
-  Click(780, 385);  // EQ zoom out
+  ClickOn(plugin->displayButtonControls[0]);  // EQ zoom out
   EXPECT_EQ(Value(kEqScale), 100);
-  Click(780, 385);
+  ClickOn(plugin->displayButtonControls[0]);
   EXPECT_EQ(Value(kEqScale), 100);
   EXPECT_EQ(Value(kGScale), 100);
   EXPECT_NEAR(Scope().zoomSpectrum, 1.0, 1e-12);
-  Click(780, 403);  // EQ zoom in
+  ClickOn(plugin->displayButtonControls[1]);  // EQ zoom in
   EXPECT_EQ(Value(kEqScale), 95);
   EXPECT_EQ(Value(kGScale), 100);
   SetFromHost(kLinkEq, 1);
-  Click(780, 403);
+  ClickOn(plugin->displayButtonControls[1]);
   EXPECT_EQ(Value(kEqScale), 90);
   EXPECT_EQ(Value(kGScale), 95);
   EXPECT_EQ(plugin->mirror.gScale, 95);
@@ -58,13 +58,13 @@ TEST_F(PellinorEditorCommands, EqZoomButtonsStepTheEqScaleAndWithTheLinkTheGainS
 
 TEST_F(PellinorEditorCommands, FrequencyZoomAndViewResetButtons) {
   SetFromHost(kFScale, 50);
-  Click(744, 421);  // frequency zoom out: more of the range
+  ClickOn(plugin->displayButtonControls[2]);  // frequency zoom out: more of the range
   EXPECT_NEAR(Value(kFScale), 55, 1e-9);
-  Click(762, 421);  // frequency zoom in
-  Click(762, 421);
+  ClickOn(plugin->displayButtonControls[3]);  // frequency zoom in
+  ClickOn(plugin->displayButtonControls[3]);
   EXPECT_NEAR(Value(kFScale), 45, 1e-9);
   SetFromHost(kFScale, 100);
-  Click(744, 421);
+  ClickOn(plugin->displayButtonControls[2]);
   EXPECT_EQ(Value(kFScale), 100);
 
   // The view reset: the frequency range, the gain and EQ scales; "Reset Analyzer View" also the
@@ -85,7 +85,7 @@ TEST_F(PellinorEditorCommands, FrequencyZoomAndViewResetButtons) {
                                Value(kEqScale),  Value(kDbOffset), Value(kSpectrumSlope)};
   };
   set({40, 60, 30, 20, 12, 4.5});
-  Click(780, 421);
+  ClickOn(plugin->displayButtonControls[4]);
   EXPECT_EQ(now(), (std::vector<double>{100, 30, 100, 100, 12, 4.5}));
   EXPECT_NEAR(Scope().zoomFrequency, 1.0, 1e-12);
   set({40, 60, 30, 20, 12, 4.5});

@@ -102,11 +102,11 @@ const Row kTailRows[] = {
     {typeid(ISwitchControl_Ext), 757, 435, 0, 0, kShowCurveAll + 3, kNone, kImgShowCurveAll + 3, "Mid spectrum response curve"},
     {typeid(ISwitchControl_Ext), 773, 435, 0, 0, kShowCurveSide, kNone, kImgShowCurveAll + 4, "Side spectrum response curve"},
     {typeid(IAnalyzerMenu), 772, 87, 0, 0, kNone, kNone, kImgAnalyserOptions, "Analyzer options menu"},
-    {typeid(IClickControl), 772, 377, 0, 0, kNone, kCodeEqZoomOut, kImgZoomOut, "EQ Zoom Out"},
-    {typeid(IClickControl), 736, 413, 0, 0, kNone, kCodeFrequencyZoomOut, kImgZoomOut, "Freq. Zoom Out"},
-    {typeid(IClickControl), 772, 395, 0, 0, kNone, kCodeEqZoomIn, kImgZoomIn, "EQ Zoom In"},
-    {typeid(IClickControl), 754, 413, 0, 0, kNone, kCodeFrequencyZoomIn, kImgZoomIn, "Freq. Zoom In"},
-    {typeid(IClickControl), 772, 413, 0, 0, kNone, kCodeViewReset, kImgZoomReset, "View reset"},
+    {typeid(IClickControl), 742, 357, 0, 0, kNone, kCodeEqZoomOut, kImgZoomOut, "EQ Zoom Out"},
+    {typeid(IClickControl), 706, 393, 0, 0, kNone, kCodeFrequencyZoomOut, kImgZoomOut, "Freq. Zoom Out"},
+    {typeid(IClickControl), 742, 375, 0, 0, kNone, kCodeEqZoomIn, kImgZoomIn, "EQ Zoom In"},
+    {typeid(IClickControl), 724, 393, 0, 0, kNone, kCodeFrequencyZoomIn, kImgZoomIn, "Freq. Zoom In"},
+    {typeid(IClickControl), 742, 393, 0, 0, kNone, kCodeViewReset, kImgZoomReset, "View reset"},
     {typeid(ISwitchControl_Ext), 94, 87, 0, 0, kLargeScope, kNone, kImgLargeScope, "Toggle compact/large spectrum view"},
     {typeid(IBitmapControlClick1), 800, 145, 0, 0, kNone, 149, kImgMeterTrack, ""},
     {typeid(IBitmapControlSlider2), 800, 145, 0, 0, kNone, 150, kImgMeterTrack, ""},
@@ -291,8 +291,8 @@ TEST_F(PellinorEditorLayout, LargeScopeSwapsTheBackgroundsHidesTheBandsAndStretc
     EXPECT_FALSE(Control(plugin->largeBackgroundControl)->hidden);
     EXPECT_TRUE(bandsHidden(true));
     EXPECT_EQ(plugin->scope->drawBounds, IBounds(92, 84, 789, 604));
-    EXPECT_EQ(reset->drawBounds.left, 772);
-    EXPECT_EQ(reset->drawBounds.top, 590);
+    EXPECT_EQ(reset->drawBounds.left, 742);
+    EXPECT_EQ(reset->drawBounds.top, 570);
     EXPECT_EQ(side->drawBounds.top, 612);
     SetFromHost(kLargeScope, 0);
     Ticks(1);
@@ -300,7 +300,7 @@ TEST_F(PellinorEditorLayout, LargeScopeSwapsTheBackgroundsHidesTheBandsAndStretc
     EXPECT_TRUE(Control(plugin->largeBackgroundControl)->hidden);
     EXPECT_TRUE(bandsHidden(false));
     EXPECT_EQ(plugin->scope->drawBounds, IBounds(92, 84, 789, 428));
-    EXPECT_EQ(reset->drawBounds.top, 413);
+    EXPECT_EQ(reset->drawBounds.top, 393);
     EXPECT_EQ(side->drawBounds.top, 435);
   }
   // The large view at 150 %, and kept across a rescale.
@@ -308,7 +308,30 @@ TEST_F(PellinorEditorLayout, LargeScopeSwapsTheBackgroundsHidesTheBandsAndStretc
   SetFromHost(kGuiScale, 4);
   Ticks(2);
   EXPECT_EQ(plugin->scope->drawBounds, IBounds(138, 126, 1183, 906));
-  EXPECT_EQ(reset->drawBounds.top, 885);
+  EXPECT_EQ(reset->drawBounds.top, 855);
+}
+
+// The buttons stay clear of the column of gain labels along the display's right edge and of the
+// row of frequency labels along its bottom ("20K" and the lowest gain value lie under the corner).
+TEST_F(PellinorEditorLayout, DisplayButtonsLeaveTheScaleLabelsUncovered) {
+  Open();
+  for (int large : {0, 1})
+    for (int scale : {2, 6}) {
+      SCOPED_TRACE(std::to_string(large) + " " + std::to_string(scale));
+      SetFromHost(kLargeScope, large);
+      SetFromHost(kGuiScale, scale);
+      Ticks(2);
+      graphics->PaintControls(IBounds(0, 0, graphics->width, graphics->height));  // measures the labels
+      const IScope& scope = *plugin->scope;
+      ASSERT_GT(scope.widthMinus48, 0);
+      for (int index : plugin->displayButtonControls) {
+        const IBounds& b = Control(index)->drawBounds;
+        EXPECT_LE(b.right, scope.graph.right - scope.widthMinus48) << index;
+        EXPECT_LE(b.bottom, scope.graph.bottom - scope.fontScale) << index;
+        EXPECT_GE(b.left, scope.graph.left) << index;
+        EXPECT_GE(b.top, scope.graph.top) << index;
+      }
+    }
 }
 
 TEST_F(PellinorEditorLayout, LinkGreysTheEqScaleKnobAndMetersOffGreyTheMeters) {
