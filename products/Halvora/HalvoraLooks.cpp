@@ -157,7 +157,7 @@ void Halvora::BuildShapeItems() {
     const int looks[] = {36, 37, 38, 39, 40, 41, 107};
     const char* texts[] = {"Main 1", "Main 2", "Alerts 1", "Alerts 2", "GUI1", "GUI2", "Misc"};
     for (int i = 0; i < 7; ++i)
-      Button(t, looks[i], {kDark, 1, true, kSetupGrey}, {kSetupGrey, 1}, texts[i], 18, kSetupGrey, kDark);
+      Button(t, looks[i], {kDark, 1, true, kSetupGrey}, {kSetupGrey, 1}, texts[i], 16, kSetupGrey, kDark);
   }
   ValueFace(t, 42, kFramedDark, kPlainDark, kBright, 18);
   ValueFace(t, 45, kFramedDark, kPlainDark, kBright, 12);

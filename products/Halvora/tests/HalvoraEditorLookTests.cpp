@@ -1,6 +1,8 @@
 // Snapshots of every view of the editor after a measured programme, at 100 % and at the largest
 // scale, for the eye; and what the pictures must show regardless of taste.
 #include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 #include "platform/graphics/RasterBitmap.h"
 #include "products/Halvora/tests/HalvoraEditorRig.h"
@@ -111,25 +113,33 @@ TEST_F(HalvoraLookTest, LargestScale) {
   Shot("setup4_300");
 }
 
-// At 200 % the set-up tabs are 128 pixels wide from x 640; the four pixel columns inside each
-// border of "Alerts 1" and "Alerts 2" stay clear of their texts, as the two at 100 % do.
-TEST_F(HalvoraLookTest, SetupTabTextsKeepOffTheirBordersAtTwoHundredPercent) {
+// The set-up tabs are 64 pixels wide from x 320 at 100 %; the texts of "Alerts 1" (selected: dark
+// on grey) and "Alerts 2" (grey on dark) keep four pixels of their tab's face clear inside each
+// border, at 100 % and at 200 %.
+TEST_F(HalvoraLookTest, SetupTabTextsKeepOffTheirBorders) {
   Open();
-  SetFromHost(kGuiScale, 6);
-  Ticks(2);
   SetFromHost(kSetup, 1);
-  Ticks(2);
-  ASSERT_EQ(editor()->width, 1664);
-  Shot("setup_200");
-  const auto shot = platform::SnapshotWindow(*window);
-  ASSERT_TRUE(shot);
-  for (int tab : {2, 3}) {
-    const int left = 640 + 128 * tab, right = left + 128;
-    for (int x : {left + 1, left + 2, left + 3, left + 4, right - 5, right - 4, right - 3, right - 2})
-      for (int y = 750; y < 786; ++y) {
-        const uint32_t p = shot->Pixel(x, y);
-        EXPECT_LT(Brightest({int(p >> 16 & 255), int(p >> 8 & 255), int(p & 255)}), 60) << "tab " << tab << " at " << x << "," << y;
-      }
+  SetFromHost(kSetupPage, 2);
+  for (int factor : {1, 2}) {
+    SetFromHost(kGuiScale, factor == 1 ? 2 : 6);
+    Ticks(2);
+    ASSERT_EQ(editor()->width, 832 * factor);
+    Shot(factor == 1 ? "setup_tabs_100" : "setup_200");
+    const auto shot = platform::SnapshotWindow(*window);
+    ASSERT_TRUE(shot);
+    for (int tab : {2, 3}) {
+      const Rgb face = tab == 2 ? Rgb{148, 150, 160} : Rgb{19, 19, 19};
+      const int left = (320 + 64 * tab) * factor, right = left + 64 * factor;
+      std::vector<int> columns;
+      for (int k = 0; k < 4 * factor; ++k) columns.push_back(left + factor + k), columns.push_back(right - 1 - factor - k);
+      for (int x : columns)
+        for (int y = (372 + 6) * factor; y < (396 - 6) * factor; ++y) {
+          const uint32_t p = shot->Pixel(x, y);
+          const Rgb c{int(p >> 16 & 255), int(p >> 8 & 255), int(p & 255)};
+          EXPECT_LT(std::abs(c.r - face.r) + std::abs(c.g - face.g) + std::abs(c.b - face.b), 24)
+              << factor << "x, tab " << tab << " at " << x << "," << y;
+        }
+    }
   }
 }
 
