@@ -141,7 +141,7 @@ void Vardune::SetUpMeters() noexcept {
 void Vardune::SetUpAnalyser(CSpectrumAnalyser& analyser, bool delayed) noexcept {
   // A set-up of the same shape at another rate keeps the arrays the display reads.
   analyser.enabled =
-      analyser.Setup(mirror.hiResAnalyzer ? 16384 : 4096, 4, 2, 2, kAnalyserDelayCapacity, processingRate);
+      analyser.Setup(AnalyserBins(), 4, 2, 2, kAnalyserDelayCapacity, processingRate);
   analyser.SetDecay(mirror.analyzerSpeed / 1000, kEditorFrameRate);
   // The pre-filter and side-chain spectra show the moment the post-filter one does.
   analyser.SetInputDelay(delayed ? std::min(latencySamples, kAnalyserDelayCapacity) : 0);

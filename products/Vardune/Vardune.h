@@ -352,6 +352,7 @@ class Vardune : public IFxWrapper, public IFxPresetmanager, public IFxPathes, pu
   double** chainCopy = nullptr;   // kMaxOutputs of kChainFrames
   // Set by every parameter change; the editor's refresh tick clears it.
   std::atomic<bool> displayDataChanged{true};
+  std::atomic<bool> analyserShapeDue{false};  // "HiRes Analyzer" changed: ReshapeAnalysers
   // The editor thread's own: the bands as the display draws them (from the fetched settings) and
   // the dial's values per band (from the fetched meters).
   VarduneBands shownBands{};
@@ -372,6 +373,13 @@ class Vardune : public IFxWrapper, public IFxPresetmanager, public IFxPathes, pu
   void SetUpBand(int b) noexcept;
   void SetUpMeters() noexcept;
   void SetUpAnalyser(CSpectrumAnalyser& analyser, bool delayed) noexcept;
+  int AnalyserBins() const noexcept { return mirror.hiResAnalyzer ? 16384 : 4096; }
+  // A "HiRes Analyzer" change: analysers of the new shape are built on the editor's refresh tick,
+  // away from the instance lock, and swapped in under it, the display relinked before the old
+  // arrays are freed (it paints from them on that thread). Editor thread.
+  void ReshapeAnalysers();
+  // The display's spectra read from the analysers as they are. Under the instance lock.
+  void LinkDisplayToAnalysers() noexcept;
   void ApplyAnalyserDelay() noexcept;
   void ApplyAnalyserDecay() noexcept;
   void RebuildOversamplingChain();

@@ -91,11 +91,44 @@ void Vardune::DisplayPrePaint(void* plugin, IGraphics*) {
                {self.sideChainAnalyser, scope->sideChain, m.sidechainSpectrum},
                {self.postAnalyser, scope->sourceB, m.postFilterSpectrum}};
   for (Feed& f : feeds) {
-    CSpectrumAnalyser& a = f.analyser;
     if (f.shown && !m.hold) {
-      a.ProcessPending();
-      a.ComputeCurves();
+      f.analyser.ProcessPending();
+      f.analyser.ComputeCurves();
     }
-    LinkAnalyserSource(f.source, a);
   }
+  self.LinkDisplayToAnalysers();
+}
+
+void Vardune::LinkDisplayToAnalysers() noexcept {
+  if (!display) return;
+  LinkAnalyserSource(display->sourceA, preAnalyser);
+  LinkAnalyserSource(display->sideChain, sideChainAnalyser);
+  LinkAnalyserSource(display->sourceB, postAnalyser);
+}
+
+void Vardune::ReshapeAnalysers() {
+  int bins = 0;
+  double rate = 0.0;
+  {
+    IScopedLock lock(&instanceLock);
+    bins = AnalyserBins();
+    rate = processingRate;
+    if (preAnalyser.bins == bins && sideChainAnalyser.bins == bins && postAnalyser.bins == bins) return;
+  }
+  // Freed after the lock is left, as the ones they replace.
+  CSpectrumAnalyser built[3];
+  for (CSpectrumAnalyser& analyser : built)
+    analyser.enabled = analyser.Setup(bins, 4, 2, 2, kAnalyserDelayCapacity, rate);
+  IScopedLock lock(&instanceLock);
+  // Changed again meanwhile: the next tick builds for what it is then.
+  if (bins != AnalyserBins() || rate != processingRate) {
+    analyserShapeDue = true;
+    return;
+  }
+  preAnalyser.Swap(built[0]);
+  sideChainAnalyser.Swap(built[1]);
+  postAnalyser.Swap(built[2]);
+  ApplyAnalyserDecay();
+  ApplyAnalyserDelay();
+  LinkDisplayToAnalysers();
 }

@@ -152,6 +152,7 @@ double Vardune::BandResponseDb(double frequency, int channelMode, int index, int
 
 void Vardune::GuiRefreshTick(IBounds*) {
   ApplyPendingResize(editor);
+  if (analyserShapeDue.exchange(false)) ReshapeAnalysers();
   // Audio and parameter changes both ask for a refresh; both requests are taken here.
   const bool audio = meterHandover.Fetch();
   const bool changed = displayDataChanged.exchange(false);

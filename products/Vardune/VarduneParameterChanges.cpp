@@ -227,9 +227,7 @@ void Vardune::ApplyParameterChange(int index) {
       case kHiResAnalyzer:
         if (whole == m.hiResAnalyzer) break;
         m.hiResAnalyzer = whole;
-        for (CSpectrumAnalyser* analyser : {&preAnalyser, &sideChainAnalyser, &postAnalyser})
-          SetUpAnalyser(*analyser, analyser != &postAnalyser);
-        ApplyAnalyserDecay();
+        analyserShapeDue = true;
         break;
       case kFrequencyTracking:
         m.frequencyTracking = whole;

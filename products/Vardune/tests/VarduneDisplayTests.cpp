@@ -260,6 +260,28 @@ TEST_F(VarduneDisplay, TheBandMenuHasDynamicAndNoSlope) {
   }
 }
 
+// The host's call builds nothing (a hi-res analyser takes many milliseconds to make, which the
+// audio thread would wait for on the instance lock); the editor's tick reshapes all three and the
+// display paints from the new arrays.
+TEST_F(VarduneDisplay, AHiResAnalyzerChangeReshapesTheAnalysersOnTheEditorsTick) {
+  SetFromHost(kPreFilterSpectrum, 1);
+  SetFromHost(kPostFilterSpectrum, 1);
+  SetFromHost(kSidechainSpectrum, 1);
+  for (int hiRes : {1, 0}) {
+    SCOPED_TRACE(hiRes);
+    const int before = hiRes ? 4096 : 16384, after = hiRes ? 16384 : 4096;
+    SetFromHost(kHiResAnalyzer, hiRes);
+    for (const CSpectrumAnalyser* a : {&plugin->preAnalyser, &plugin->sideChainAnalyser, &plugin->postAnalyser})
+      EXPECT_EQ(a->bins, before);
+    Show();
+    for (const CSpectrumAnalyser* a : {&plugin->preAnalyser, &plugin->sideChainAnalyser, &plugin->postAnalyser})
+      EXPECT_EQ(a->bins, after);
+    EXPECT_EQ(display->sourceA.binLevels[1], plugin->preAnalyser.smoothed);
+    EXPECT_EQ(display->sideChain.binLevels[1], plugin->sideChainAnalyser.smoothed);
+    EXPECT_EQ(display->sourceB.binLevels[1], plugin->postAnalyser.smoothed);
+  }
+}
+
 TEST_F(VarduneDisplay, PaintsLiveCurvesAndResetsMetersBesideTheAudioThread) {
   for (int b = 0; b < kBands; ++b) {
     SetFromHost(BandParam(b, kFreq), 100.0 * (b + 1) * (b + 1));
