@@ -133,6 +133,12 @@ void IFxBase::ApplyRequestedLatencyInBlock() {
   if (requestedLatency != latency.load(std::memory_order_relaxed)) ChangeLatency(requestedLatency);
 }
 
+void IFxBase::ApplyRequestedLatencyUnannounced() {
+  IScopedLock lock(&instanceLock);
+  // The base form raises no notice for the wrapper to send.
+  if (requestedLatency != latency.load(std::memory_order_relaxed)) IFxBase::ChangeLatency(requestedLatency);
+}
+
 void IFxBase::BackgroundTick() {
   HelperThreadTick();
   SendLateHostNotices();

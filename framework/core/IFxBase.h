@@ -505,6 +505,10 @@ public:
   // do it too while no blocks come, when the instance lock is free at once.
   void ApplyRequestedLatency();
   void ApplyRequestedLatencyInBlock();
+  // The same while no host has read the latency: once the product is made (CreatePlugin, before
+  // the background thread starts) and at the format's first set-up of the new instance (VST3
+  // initialize). No host is told: it reads the latency afterwards.
+  void ApplyRequestedLatencyUnannounced();
   // What the editor's background thread calls every 10 ms: the product's tick, then the
   // wrapper's late host notices, whatever the product's tick does.
   void BackgroundTick();

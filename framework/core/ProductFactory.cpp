@@ -31,6 +31,9 @@ IFxBase* CreatePlugin(void* hostContext) {
     IScopedLock lock(gFactoryLock);
     plugin = MakeProductObject(hostContext);
   }
+  // A latency the constructor asked for is what the host reads first: the background tick would
+  // make it so only later, and tell a host that has not asked yet.
+  if (plugin) plugin->ApplyRequestedLatencyUnannounced();
   const IEditorCalls* calls = EditorCalls();
   if (plugin && plugin->editor && calls && calls->startBackgroundThread) calls->startBackgroundThread(plugin->editor);
   return plugin;

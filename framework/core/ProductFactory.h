@@ -10,8 +10,9 @@ class IFxBase;
 // Defined once per plug-in file, by its product: `return new (std::nothrow) Product(hostContext);`.
 IFxBase* MakeProductObject(void* hostContext);
 
-// Makes one instance under the process-wide factory lock, then starts its editor's background
-// thread. Null when the object could not be allocated.
+// Makes one instance under the process-wide factory lock, makes the latency its constructor
+// requested its latency (no host has read one yet), then starts its editor's background thread.
+// Null when the object could not be allocated.
 IFxBase* CreatePlugin(void* hostContext);
 // Stops the editor's background thread, then deletes the instance.
 void DestroyPlugin(IFxBase* plugin);

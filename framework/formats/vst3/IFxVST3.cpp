@@ -104,6 +104,7 @@ vst3::Result IFxVST3::initialize(vst3::FUnknown* context) {
   }
   ReservedHook();
   SelectPreset(0, false);
+  ApplyRequestedLatencyUnannounced();  // the first preset's, before the host asks
   mPendingRestart.Take();  // nothing the host has not read yet
   return result;
 }

@@ -66,6 +66,27 @@ std::vector<std::vector<double>> ProcessBlock(HostedPlugin& plugin, const std::v
   return outputs;
 }
 
+int ImpulseDelay(HostedPlugin& plugin, int blockFrames, int frames) {
+  std::vector<std::vector<double>> inputs(static_cast<size_t>(plugin.NumInputs()),
+                                          std::vector<double>(static_cast<size_t>(blockFrames), 0.0));
+  int peakAt = -1;
+  double peak = 0.0;
+  for (int start = 0; start < frames; start += blockFrames) {
+    for (auto& channel : inputs) channel[0] = start == 0 ? 0.5 : 0.0;
+    bool ok = false;
+    const auto outputs = ProcessBlock(plugin, inputs, blockFrames, &ok);
+    if (!ok || outputs.empty()) return -1;
+    for (int i = 0; i < blockFrames; ++i) {
+      const double x = std::fabs(outputs[0][static_cast<size_t>(i)]);
+      if (x > peak) {
+        peak = x;
+        peakAt = start + i;
+      }
+    }
+  }
+  return peakAt;
+}
+
 void ValidationBattery::SetUp() {
   module = GetParam().load();
   ASSERT_NE(module, nullptr);
@@ -324,6 +345,30 @@ TEST_P(ValidationBattery, AStateLoadedWhileInactiveIsTheLatencyReadOnActivation)
   ASSERT_TRUE(loaded->LoadState(saved));
   ASSERT_TRUE(loaded->SetActive(true));
   EXPECT_EQ(loaded->LatencySamples(), latency);
+}
+
+// A host reads the latency as soon as it has the instance (VST2 hosts straight after the entry
+// point, VST3 hosts after initialize), again after its set-up and activation, and compensates
+// the first blocks with what it read: every one of these is the delay those blocks give an
+// impulse. An instance assumes 44.1 kHz until the host sets a rate up.
+TEST_P(ValidationBattery, TheLatencyReadBeforeTheFirstBlockIsTheImpulsesDelay) {
+  for (double rate : {44100.0, 96000.0}) {
+    SCOPED_TRACE(::testing::Message() << rate << " Hz");
+    std::unique_ptr<HostedPlugin> plugin = NewInstance();
+    ASSERT_NE(plugin, nullptr);
+    if (plugin->NumInputs() == 0) GTEST_SKIP() << "no input";
+    const int created = plugin->LatencySamples();
+    ASSERT_TRUE(plugin->Setup(rate, kMaxBlock, true));
+    const int setUp = plugin->LatencySamples();
+    ASSERT_TRUE(plugin->SetActive(true));
+    const int active = plugin->LatencySamples();
+    const int delay = ImpulseDelay(*plugin, kMaxBlock, std::max(active, 0) + 4 * kMaxBlock);
+    if (rate == 44100.0) {
+      EXPECT_EQ(created, delay) << "read once made";
+    }
+    EXPECT_EQ(setUp, delay) << "read once set up";
+    EXPECT_EQ(active, delay) << "read once active";
+  }
 }
 
 TEST_P(ValidationBattery, ModuleLoadsUnloadsAndReloads) {

@@ -41,6 +41,10 @@ std::vector<std::vector<double>> Noise(int channels, int frames, double level, u
 std::vector<std::vector<double>> ProcessBlock(HostedPlugin& plugin, const std::vector<std::vector<double>>& inputs,
                                               int frames, bool* ok = nullptr);
 
+// Where an impulse on every input at the first frame comes out loudest on the first output, in
+// blocks of blockFrames over at least frames (-1: a block failed or nothing came out).
+int ImpulseDelay(HostedPlugin& plugin, int blockFrames, int frames);
+
 class ValidationBattery : public ::testing::TestWithParam<BatteryTarget> {
  protected:
   void SetUp() override;

@@ -30,7 +30,9 @@ TEST_F(MorvaneClass, TheFactoryHandsTheHostContextToTheWrapperWithTheProductsVal
   EXPECT_EQ(plugin->makerId, FourCharCode("QVXL"));
   EXPECT_EQ(plugin->NumInputs(), 4);
   EXPECT_EQ(plugin->NumOutputs(), 2);
-  EXPECT_EQ(plugin->latency, 0);
+  // The engine's latency from the start, with no notice: no host has read another.
+  EXPECT_EQ(plugin->latency, 1536);
+  EXPECT_TRUE(plugin->CallsOf(HostCallKind::ChangeLatency).empty());
   EXPECT_TRUE(plugin->doesChunks);
   EXPECT_FALSE(plugin->takesMidi);
   EXPECT_FALSE(plugin->isInstrument);

@@ -65,6 +65,7 @@ TEST_F(MorvaneProcess, ReportedLatencyIsTheDelayOfAnImpulseAndBypassMonitorAndDe
   for (const Mode& mode : EveryMode()) {
     SCOPED_TRACE(Name(mode));
     MorvanePtr plugin = MakeAt(48000, 512);
+    const int first = plugin->latency;
     Set(*plugin, kOsMode, mode.osMode);
     Set(*plugin, kVrdQuality, mode.quality);
     const int latency = plugin->latencySamples;
@@ -82,9 +83,14 @@ TEST_F(MorvaneProcess, ReportedLatencyIsTheDelayOfAnImpulseAndBypassMonitorAndDe
     EXPECT_EQ(plugin->requestedLatency, latency);
     ReportPending(*plugin);
     EXPECT_EQ(plugin->latency, latency);
+    // The host hears of a latency other than the one it read first, and of no other.
     const std::vector<HostCall> reports = plugin->CallsOf(HostCallKind::ChangeLatency);
-    ASSERT_FALSE(reports.empty());
-    EXPECT_EQ(reports.back().index, latency);
+    if (latency == first) {
+      EXPECT_TRUE(reports.empty());
+    } else {
+      ASSERT_FALSE(reports.empty());
+      EXPECT_EQ(reports.back().index, latency);
+    }
 
     // Bypass through the framework's delay line of the reported latency.
     plugin->bypassed = true;

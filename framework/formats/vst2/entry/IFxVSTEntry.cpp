@@ -13,6 +13,8 @@ extern "C" __attribute__((visibility("default"))) vst2::EffectRecord* VSTPluginM
     IScopedLock lock(&fx->instanceLock);
     fx->FillEmptyPresets();
     fx->effect.numPrograms = std::max(fx->NumPresets(), 1);
+    // Hosts read the delay from the record as soon as they have it.
+    fx->effect.initialDelay = fx->latency.load(std::memory_order_relaxed);
   }
   return fx->Effect();
 }

@@ -1,4 +1,4 @@
-// The products' VST2 files as a host sees them right after the entry point.
+// The VST2 files as a host sees them right after the entry point.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/formats/vst2/tests/Vst2TestFiles.h"
+#include "platform/hosting/testing/ValidationBattery.h"
 #include "platform/os/testing/WaitFor.h"
 
 namespace {
@@ -47,6 +48,26 @@ TEST(Vst2ProductFiles, MorvaneBuilds) {
     ASSERT_GT(chunk.size(), 8u);
     EXPECT_EQ(std::vector<uint8_t>(chunk.begin(), chunk.begin() + 8),
               (std::vector<uint8_t>{0x74, 0x66, 0x66, 0x70, 0x00, 0x00, 0x01, 0x00}));
+  }
+}
+
+// Most hosts read the record's delay as soon as the entry point returns, before they open the
+// effect, and compensate the first blocks with it; no notice of a change comes, as none was made.
+TEST(Vst2ProductFiles, TheDelayTheEntryReturnsIsTheImpulsesDelay) {
+  for (const char* path : kBatteryFiles) {
+    SCOPED_TRACE(path);
+    auto module = LoadTestModule(path);
+    ASSERT_TRUE(module);
+    HostSettings settings;
+    settings.open = false;
+    auto fx = module->CreateEffect(settings);
+    ASSERT_TRUE(fx);
+    const int delay = fx->LatencySamples();
+    fx->Open();
+    ASSERT_TRUE(fx->Setup(44100.0, 512, true));
+    ASSERT_TRUE(fx->SetActive(true));
+    EXPECT_EQ(delay, hosting::testing::ImpulseDelay(*fx, 512, delay + 2048));
+    EXPECT_EQ(fx->Host().Count(kHostIoChanged), 0);
   }
 }
 
