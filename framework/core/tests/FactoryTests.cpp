@@ -20,7 +20,9 @@ int gEditorToken = 0;
 
 class FactoryProduct : public RecordingWrapper {
  public:
+  static constexpr int kLatency = 96;
   explicit FactoryProduct(void* context) : RecordingWrapper(2, "2-2"), hostContext(context) {
+    requestedLatency = kLatency;
     const int inside = ++gInside;
     for (int most = gMostInside; inside > most && !gMostInside.compare_exchange_weak(most, inside);) {
     }
@@ -77,6 +79,15 @@ TEST(CreatePlugin, BackgroundThreadRunsOnlyWhileTheObjectIsComplete) {
   gEvents = nullptr;
   EXPECT_EQ(events, (std::vector<std::string>{"constructed", "thread started", "thread stopped", "product teardown",
                                               "editor deleted"}));
+}
+
+// What the host reads first: no block, tick or notice is to make it so later.
+TEST(CreatePlugin, TheLatencyTheConstructorAsksForIsTheLatencyUntold) {
+  auto* plugin = static_cast<FactoryProduct*>(CreatePlugin(nullptr));
+  ASSERT_NE(plugin, nullptr);
+  EXPECT_EQ(plugin->latency, FactoryProduct::kLatency);
+  EXPECT_TRUE(plugin->CallsOf(HostCallKind::ChangeLatency).empty());
+  DestroyPlugin(plugin);
 }
 
 TEST(DllMain, KeepsTheModuleHandle) {

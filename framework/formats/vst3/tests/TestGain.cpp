@@ -26,6 +26,10 @@ TestGain::TestGain(void* hostContext)
   MakePresetFromDefaults("Init");
   MakePresetFromValues("Loud", loud);
   MakePresetFromValues("Quiet", quiet);
+  // Made in a state other than its first slot's, as a product whose user default is not its first
+  // preset: initialize selects the slot, and with it another latency.
+  ParameterAt(kLatency)->value = 64;
+  requestedLatency = 64;
   auto* graphics = new IGraphicsWin(this, 120, 80, IGraphics::kDefaultFrameRate);
   graphics->AddBackgroundPanel(IArgbColour(255, 40, 60, 90));
   ConnectGraphics(graphics);
