@@ -40,10 +40,10 @@ struct CStripBandFilter : CEqBandFilter {
   static cvec::V ProcessPair(CStripBandFilter& left, CStripBandFilter& right, cvec::V x) noexcept;
 
   // For an owner that runs several bands over a block as one series (CBiquad::ProcessSeries and
-  // ProcessSeriesPair give what ProcessSample gives, sample after sample): appends the sections
-  // this band runs, in order, and returns their count; 0 for a flat band, whose block the owner
-  // hands to HoldBlockInput instead; -1 for a band that is stepped sample by sample (smoothing,
-  // the kit designs, the composite tilt).
+  // ProcessSeriesPair give what ProcessSample gives, sample after sample, the pair within
+  // rounding): appends the sections this band runs, in order, and returns their count; 0 for a
+  // flat band, whose block the owner hands to HoldBlockInput instead; -1 for a band that is
+  // stepped sample by sample (smoothing, the kit designs, the composite tilt).
   int AppendSeries(CBiquad** series) noexcept;
   // What a flat band keeps of a block it passed: its last two inputs.
   void HoldBlockInput(const double* x, int frames) noexcept {

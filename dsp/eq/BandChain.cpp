@@ -26,7 +26,7 @@ bool EqBandRouting::RunsPass(EqBandPass pass) const noexcept {
 namespace {
 
 // Settled section bands on both channels, one after the other, gathered into one series: more
-// sections are in flight at once than band by band, with the same results.
+// sections are in flight at once than band by band, with the same results within rounding.
 struct PendingSeries {
   static constexpr int kCapacity = 8 * CEqBandFilter::kMaxSeries;
   CBiquad* first[kCapacity];

@@ -4,8 +4,9 @@
 // inline functions of the headers (the sample step among them) could leave copies with those
 // instructions for the linker to choose over the plain ones that every other file calls.
 #if defined(__x86_64__) || defined(__i386__)
-#define WIDE_STEPS __attribute__((target("avx2")))
-#define WIDE_STEP_INLINE __attribute__((target("avx2"), always_inline)) inline
+#include <immintrin.h>
+#define WIDE_STEPS __attribute__((target("avx2,fma")))
+#define WIDE_STEP_INLINE __attribute__((target("avx2,fma"), always_inline)) inline
 #else
 #define WIDE_STEPS
 #define WIDE_STEP_INLINE __attribute__((always_inline)) inline
@@ -15,6 +16,15 @@ namespace biquadwide {
 namespace {
 
 typedef double V4 __attribute__((vector_size(32)));
+
+// a * b + c and c - a * b, each rounded once (elsewhere the series never comes here).
+#if defined(__x86_64__) || defined(__i386__)
+WIDE_STEP_INLINE V4 MulAdd(V4 a, V4 b, V4 c) noexcept { return _mm256_fmadd_pd(a, b, c); }
+WIDE_STEP_INLINE V4 NegMulAdd(V4 a, V4 b, V4 c) noexcept { return _mm256_fnmadd_pd(a, b, c); }
+#else
+WIDE_STEP_INLINE V4 MulAdd(V4 a, V4 b, V4 c) noexcept { return a * b + c; }
+WIDE_STEP_INLINE V4 NegMulAdd(V4 a, V4 b, V4 c) noexcept { return c - a * b; }
+#endif
 
 // Groups of up to kMaxVectors vectors: vector j holds sections j and j + G of the group as
 // (left, right, left, right), so that each vector takes its input whole from the one before it
@@ -85,10 +95,12 @@ struct Group {
     for (int j = 1; j < G; ++j) in[j] = hy1[j - 1];
 #pragma GCC unroll 8
     for (int j = 0; j < G; ++j) {
-      // CBiquad::ProcessSample's step, operation for operation.
-      const V4 x = in[j] + CBiquad::kAntiDenormal;
-      const V4 past = (b1[j] * hx1[j] + b2[j] * hx2[j] - a2[j] * hy2[j] + CBiquad::kAntiDenormal) - a1[j] * hy1[j];
-      const V4 y = b0[j] * x + past;
+      // CBiquad::ProcessSample's step with fused multiply-adds and without its anti-denormal
+      // offsets (every caller flushes denormals). The two older values first; what the step
+      // waits on, the latest output and the fresh input, one multiply-add and one add after.
+      const V4 x = in[j];
+      const V4 older = MulAdd(b2[j], hx2[j], NegMulAdd(a2[j], hy2[j], b1[j] * hx1[j]));
+      const V4 y = b0[j] * x + NegMulAdd(a1[j], hy1[j], older);
       if constexpr (Swap) {
         hx2[j] = x;
         hy2[j] = y;

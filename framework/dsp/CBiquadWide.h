@@ -1,9 +1,10 @@
 #pragma once
-// A series of sections over a block of a channel pair for processors with AVX2: two sections of
-// both channels per instruction, up to eight sections in flight, each one sample behind the one
-// before it. Only its vector steps are compiled for those instructions (no fused multiply-add, so
-// each lane computes what CBiquad::ProcessSample computes, bit for bit); the series calls it only
-// when the processor has them (x86 builds only).
+// A series of sections over a block of a channel pair for processors with AVX2 and FMA: two
+// sections of both channels per instruction, up to eight sections in flight, each one sample
+// behind the one before it. Only its vector steps are compiled for those instructions; the series
+// calls it only when the processor has them (x86 builds only). Each lane computes
+// CBiquad::ProcessSample's step with fused multiply-adds, so within a rounding error of it, and
+// without its anti-denormal offsets: callers run with denormals flushed (IDenormalGuard).
 #include "framework/dsp/CBiquad.h"
 
 namespace biquadwide {

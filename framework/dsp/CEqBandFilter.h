@@ -66,7 +66,8 @@ struct CEqBandFilter {
   // sample, computed stage by stage over the block (CBiquad::ProcessSeries).
   void ProcessBlock(double* x, int frames) noexcept;
   // left.ProcessBlock(x0, frames) and right.ProcessBlock(x1, frames); two channels of one design
-  // run side by side as the lanes of section pairs.
+  // run side by side as the lanes of section pairs (CBiquad::ProcessSeriesPair: within rounding,
+  // with denormals flushed).
   static void ProcessBlockPair(CEqBandFilter& left, CEqBandFilter& right, double* x0, double* x1, int frames) noexcept;
   static constexpr int kMaxSeries = 18;  // sixteen sections, the correction and the first-order one
   // The sections a settled section band runs over a block, in order, into series (room for

@@ -66,8 +66,9 @@ TEST(FilterBandChain, BlocksGiveTheValuesOfTheBandsSampleBySample) {
       if (channel[b] == 3) l = firstSteps[b].ProcessSample(l);
       if (channel[b] == 4) r = secondSteps[b].ProcessSample(r);
     }
-    ASSERT_EQ(x0[i], l) << "sample " << i;
-    ASSERT_EQ(x1[i], r) << "sample " << i;
+    // Pairs of sections run as vector steps, within rounding of the noise's scale.
+    ASSERT_NEAR(x0[i], l, 1e-12) << "sample " << i;
+    ASSERT_NEAR(x1[i], r, 1e-12) << "sample " << i;
   }
 }
 

@@ -344,7 +344,10 @@ TEST(CBiquad, PairStepEqualsTwoSingleSteps) {
 
 TEST(CBiquad, SeriesOverABlockGiveTheValuesOfSampleSteps) {
   // Every design of the table in series, the double-rate ones among them, for one channel and
-  // for two channels (the second through the series in another order).
+  // for two channels (the second through the series in another order). One channel gives the
+  // sample steps' values exactly; the pair's vector steps round their multiply-adds once each
+  // (on processors that have them), so they stay within a rounding error of the signal's scale.
+  constexpr double kRounding = 1e-12;
   const int n = int(std::size(kCases));
   std::vector<CBiquad> steps(n), series(n), left(n), right(n), rightSteps(n);
   for (int i = 0; i < n; ++i) {
@@ -374,18 +377,26 @@ TEST(CBiquad, SeriesOverABlockGiveTheValuesOfSampleSteps) {
       CBiquad::ProcessSeries(one.data(), count, x.data() + from, frames);
       CBiquad::ProcessSeriesPair(l.data(), r.data(), count, x0.data() + from, x1.data() + from, frames);
     }
+    std::vector<double> expected(in.size()), expectedRight(in.size());
+    double scale = 0, scaleRight = 0;
     for (size_t k = 0; k < in.size(); ++k) {
-      double expected = in[k], expectedRight = in1[k];
+      expected[k] = in[k];
+      expectedRight[k] = in1[k];
       for (int i = 0; i < count; ++i) {
-        expected = steps[i].ProcessSample(expected);
-        expectedRight = rightSteps[i].ProcessSample(expectedRight);
+        expected[k] = steps[i].ProcessSample(expected[k]);
+        expectedRight[k] = rightSteps[i].ProcessSample(expectedRight[k]);
       }
-      ASSERT_EQ(x[k], expected) << count << " sections, sample " << k;
-      ASSERT_EQ(x0[k], expected) << count << " sections, sample " << k;
-      ASSERT_EQ(x1[k], expectedRight) << count << " sections, sample " << k;
+      scale = std::max(scale, std::fabs(expected[k]));
+      scaleRight = std::max(scaleRight, std::fabs(expectedRight[k]));
+    }
+    for (size_t k = 0; k < in.size(); ++k) {
+      ASSERT_EQ(x[k], expected[k]) << count << " sections, sample " << k;
+      ASSERT_NEAR(x0[k], expected[k], kRounding * scale) << count << " sections, sample " << k;
+      ASSERT_NEAR(x1[k], expectedRight[k], kRounding * scaleRight) << count << " sections, sample " << k;
     }
     EXPECT_EQ(series[0].lastOutput, steps[0].lastOutput);
-    EXPECT_EQ(right[count - 1].y2, rightSteps[count - 1].y2);
+    EXPECT_NEAR(left[count - 1].y1, steps[count - 1].y1, kRounding * scale);
+    EXPECT_NEAR(right[count - 1].y2, rightSteps[count - 1].y2, kRounding * scaleRight);
   }
 }
 

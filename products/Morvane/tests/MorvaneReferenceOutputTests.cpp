@@ -25,7 +25,8 @@ using namespace morvane_signals;
 constexpr int kFrames = 8192, kBlock = 512;
 constexpr int kKeptSamples = 24;  // per channel, spread over the output
 constexpr int kSums = 4;
-constexpr double kTolerance = 1e-12;
+constexpr double kTolerance = 1e-12;  // of a value's scale: rounding, not a change of sound
+constexpr int kOutputs = 2;
 
 using Settings = std::vector<std::pair<int, double>>;
 
@@ -135,7 +136,7 @@ Record Render(const ReferenceCase& c) {
     in.push_back(Sum(Noise(kFrames, 13, 0.4), Tone(kFrames, 90.0, 0.3)));
     in.push_back(Noise(kFrames, 14, 0.4));
   }
-  const Channels out = RunBlocks(*plugin, in, 2, kBlock);
+  const Channels out = RunBlocks(*plugin, in, kOutputs, kBlock);
   Record record;
   for (const std::vector<double>& channel : out) {
     for (int k = 0; k < kKeptSamples; ++k) record.push_back(channel[size_t(kFrames - 1 - k * 331)]);
@@ -160,6 +161,14 @@ Record Render(const ReferenceCase& c) {
   record.push_back(plugin->GainReductionReadout());
   record.push_back(plugin->SlopeReadout());
   return record;
+}
+
+// A value's scale: a sum's is the count of samples it sums, each of which may differ by the
+// rounding of its own scale; a sample's or a read-out's is its size, at least 1.
+double Scale(size_t k, double value) {
+  constexpr size_t kPerChannel = kKeptSamples + kSums;
+  if (k < kOutputs * kPerChannel && k % kPerChannel >= kKeptSamples) return kFrames;
+  return std::max(1.0, std::fabs(value));
 }
 
 std::string DataPath() {
@@ -223,7 +232,8 @@ TEST_P(MorvaneReferenceOutputs, EveryCaseSoundsAsRecorded) {
     const Record record = Render(c);
     ASSERT_EQ(record.size(), found->second.size()) << c.name;
     double worst = 0;
-    for (size_t k = 0; k < record.size(); ++k) worst = std::max(worst, std::fabs(record[k] - found->second[k]));
+    for (size_t k = 0; k < record.size(); ++k)
+      worst = std::max(worst, std::fabs(record[k] - found->second[k]) / Scale(k, found->second[k]));
     EXPECT_LE(worst, kTolerance) << c.name;
   }
 }

@@ -6,6 +6,7 @@
 
 #include "dsp/eq/BandChain.h"
 #include "dsp/eq/KernelArrays.h"
+#include "framework/core/IDenormalGuard.h"
 
 int32_t FirKernelSize(int32_t mode, int32_t factor) noexcept {
   const int32_t base = mode == 3 || mode == 6 ? 16384 : mode == 2 || mode == 5 ? 4096 : 2048;
@@ -140,6 +141,8 @@ void MakeEqImpulseResponses(EqFirStage& stage, const EqBandState& bands, const i
 void MakeEqImpulseResponses(double* const* responses, int32_t n, const EqBandState& bands, const int32_t* channelModes,
                             CEqBandFilter* filtersA, CEqBandFilter* filtersB, double rate, bool linearPhase) noexcept {
   if (n < 1) return;
+  // Builds run on any thread; the impulse decays through the denormal range in the long kernels.
+  IDenormalGuard flushDenormals;
   for (int b = 0; b < EqBandState::kBands; ++b) {
     for (CEqBandFilter* filter : {&filtersA[b], &filtersB[b]}) {
       filter->Reset();
