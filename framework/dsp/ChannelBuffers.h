@@ -18,6 +18,10 @@ void ClearChannelBuffers(double* const* buffers, uint64_t frames, int channels) 
 // from a host cannot settle in a recursion, a running sum or a delay line; a clean channel costs
 // one pass of additions. Null channels are skipped. True when it replaced any.
 bool ZeroNonFiniteSamples(double* const* buffers, uint64_t frames, int channels) noexcept;
+// ZeroNonFiniteSamples on a copy, in the same pass: frames samples from source to destination
+// (apart), every NaN and infinity as 0, each through an addition of 0 so that a block's flushing
+// mode turns subnormal input into zeros as any arithmetic on it would. True when it replaced any.
+bool CopyFiniteSamples(const double* source, double* destination, uint64_t frames) noexcept;
 // Whether every sample of each channel is a number no larger in size than limit (a finite number
 // for the largest double); null channels count as clean.
 bool AllSamplesWithin(const double* const* buffers, uint64_t frames, int channels, double limit) noexcept;

@@ -43,15 +43,13 @@ void Pellinor::ProcessAudioBlock(double** inputs, double** outputs, int frames) 
       out[c] = c < outputCount && outputs[c] ? outputs[c] + done : work[kOutputCopy + c];
     for (int c = 0; c < 2; ++c) {
       const double* source = c < inputCount && inputs[c] ? inputs[c] + done : nullptr;
-      // An addition, not a copy: the block's flushing mode turns subnormal input into zeros,
-      // which a path without arithmetic (no band, the dry signal) would pass on.
+      // A NaN or an infinity from the host would stay in the filters, meters and rings; subnormal
+      // input, which a path without arithmetic (no band, the dry signal) would pass on, is zero.
       if (source)
-        for (int i = 0; i < n; ++i) in[c][i] = source[i] + 0.0;
+        CopyFiniteSamples(source, in[c], static_cast<uint64_t>(n));
       else
         std::fill(in[c], in[c] + n, 0.0);
     }
-    // A NaN or an infinity from the host would stay in the filters, meters and rings.
-    ZeroNonFiniteSamples(in, static_cast<uint64_t>(n), 2);
     ProcessSlice(in, out, n, inputCount, outputCount);
   }
 }

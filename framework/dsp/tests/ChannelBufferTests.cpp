@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/core/IDenormalGuard.h"
 #include "framework/dsp/ChannelBuffers.h"
 
 namespace {
@@ -69,6 +70,36 @@ TEST(ChannelBuffers, NonFiniteSamplesBecomeZeroAndTheRestStays) {
   EXPECT_FALSE(ZeroNonFiniteSamples(buffers, 7, 3));
   buffers[0] = keep;
   FreeChannelBuffers(buffers, 3);
+}
+
+TEST(ChannelBuffers, AFiniteCopyGivesEveryNumberAndZeroForWhatIsNone) {
+  // Each length against each position of one bad sample: the steps of four and the rest.
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN(), kInf = std::numeric_limits<double>::infinity();
+  for (int frames : {0, 1, 3, 4, 5, 9}) {
+    for (int bad = -1; bad < frames; ++bad) {
+      for (double wrong : {kNaN, kInf, -kInf}) {
+        double source[9], destination[10];
+        for (int i = 0; i < 9; ++i) source[i] = i % 2 ? 0.25 * i : -std::numeric_limits<double>::max() / (i + 1);
+        if (bad >= 0) source[bad] = wrong;
+        destination[frames] = 7.0;
+        EXPECT_EQ(CopyFiniteSamples(source, destination, static_cast<uint64_t>(frames)), bad >= 0) << frames;
+        for (int i = 0; i < frames; ++i) EXPECT_EQ(destination[i], i == bad ? 0.0 : source[i]) << frames << "," << i;
+        EXPECT_EQ(destination[frames], 7.0) << "written past the count";
+      }
+    }
+  }
+  // An addition: flushed, subnormal input is zero, and -0 comes out as +0.
+  const double tiny[4] = {std::numeric_limits<double>::denorm_min(), -0.0, 1e-300, -1e-310};
+  double copied[4];
+  {
+    IDenormalGuard flush;
+    EXPECT_FALSE(CopyFiniteSamples(tiny, copied, 4));
+  }
+  for (int i : {0, 1, 3}) {
+    EXPECT_EQ(copied[i], 0.0) << i;
+    EXPECT_FALSE(std::signbit(copied[i])) << i;
+  }
+  EXPECT_EQ(copied[2], 1e-300);
 }
 
 TEST(ChannelBuffers, SamplesHeldWithinALimitLoseOnlyWhatLiesOutside) {
