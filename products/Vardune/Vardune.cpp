@@ -82,7 +82,7 @@ Vardune::Vardune(void* hostContext)
 }
 
 Vardune::~Vardune() {
-  ReleaseOversamplingChain(oversampling);
+  ReleaseOversamplingChains(oversampling);
   FreeBuffers();
 }
 
@@ -122,7 +122,7 @@ void Vardune::SetUpForSampleRate() {
   for (CSpectrumAnalyser* analyser : {&preAnalyser, &sideChainAnalyser, &postAnalyser})
     SetUpAnalyser(*analyser, analyser != &postAnalyser);
   SetUpListen();
-  RebuildOversamplingChain();
+  BuildOversamplingChains();
   PublishCurves();
   PublishDisplaySettings();
 }
@@ -158,19 +158,32 @@ void Vardune::SetUpListen() noexcept {
     section.design.Setup(listenDamping, listenFrequency, listenGainDb, mirror.oversampling * processingRate);
 }
 
-void Vardune::RebuildOversamplingChain() {
-  ReleaseOversamplingChain(oversampling);
-  CreateOversamplingChain(oversampling, processingRate, kSliceFrames, std::min(NumInputs(), kMaxInputs), kMaxOutputs,
-                          mirror.oversampling);
+void Vardune::BuildOversamplingChains() {
+  CreateOversamplingChains(oversampling, processingRate, kSliceFrames, std::min(NumInputs(), kMaxInputs), kMaxOutputs,
+                           mirror.oversampling);
+  // The delta monitor's rings take the longest latency now, so that a factor change allocates
+  // none.
+  int longest = 1;
+  for (const OversamplingChain& chain : oversampling.chains) longest = std::max(longest, chain.LatencySamples());
+  for (CSampleRing& ring : deltaDelay) ring.Allocate(longest, 0);
+  FollowOversamplingLatency();
+}
+
+void Vardune::FollowOversamplingLatency() noexcept {
   latencySamples = LatencySamples();
   requestedLatency = latencySamples;  // the next block's, whether it processes or not
   // Everything that lines up with the output follows the new latency: the matcher compares the
   // input of the same moment, the delta monitor subtracts it, the spectra before the bands show it.
   levelMatch.Setup(mirror.fennickLiteMode, latencySamples, processingRate);
-  for (CSampleRing& ring : deltaDelay) ring.Allocate(std::max(latencySamples, 1), latencySamples);
+  for (CSampleRing& ring : deltaDelay) ring.SetLength(latencySamples);
   ApplyAnalyserDelay();
 }
 
-int Vardune::LatencySamples() const noexcept { return oversampling.LatencySamples(); }
+int Vardune::LatencySamples() const noexcept { return oversampling.Selected().LatencySamples(); }
 
 void Vardune::GuiOpened() { SizeEditorOnOpen(editor); }
+
+void Vardune::HelperThreadTick() {
+  IFxWrapper::HelperThreadTick();
+  ResetIdleOversamplingChains(oversampling);
+}

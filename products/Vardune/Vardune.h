@@ -103,6 +103,7 @@ class Vardune : public IFxWrapper, public IFxPresetmanager, public IFxPathes, pu
   void ApplyParameterChange(int index) override;
   void ProcessAudioBlock(double** inputs, double** outputs, int frames) override;
   void GuiOpened() override;
+  void HelperThreadTick() override;
   void GuiRefreshTick(IBounds* bounds) override;
   void RebuildGui(int mode) override;
 
@@ -344,7 +345,9 @@ class Vardune : public IFxWrapper, public IFxPresetmanager, public IFxPathes, pu
   CSpectrumAnalyser preAnalyser, sideChainAnalyser, postAnalyser;
   MainMeters mainMeters;
   LiteLoudnessMatcher levelMatch;
-  OversamplingChain oversampling;
+  // A chain per factor, built at set-up: an "OS Mode" change selects one, and the background
+  // tick resets the one it left.
+  OversamplingChainSet oversampling;
   CSampleRing deltaDelay[2];  // the input delayed by the latency, for the delta monitor
   // Work channels, made once: the host's inputs and outputs of a slice, the band chain's pair.
   double** inputCopy = nullptr;   // kMaxInputs of kSliceFrames
@@ -382,7 +385,9 @@ class Vardune : public IFxWrapper, public IFxPresetmanager, public IFxPathes, pu
   void LinkDisplayToAnalysers() noexcept;
   void ApplyAnalyserDelay() noexcept;
   void ApplyAnalyserDecay() noexcept;
-  void RebuildOversamplingChain();
+  void BuildOversamplingChains();
+  // The latency of the selected chain, and what lines up with the output following it.
+  void FollowOversamplingLatency() noexcept;
   void ApplyBandParameterChange(int index, bool& bandsChanged);
   // The user's edit of a band setting (plain value), copied into the mirrors; the value read back.
   double EnterBandSetting(int band, int setting, double plain);

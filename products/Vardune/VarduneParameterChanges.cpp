@@ -133,12 +133,13 @@ void Vardune::ApplyParameterChange(int index) {
         const int factor = OversamplingFactor(whole);
         if (factor == m.oversampling) break;
         m.oversampling = factor;
-        // The bands run at the new rate from a clean state; the chain is rebuilt before the
+        // The bands run at the new rate from a clean state; the factor's chain is selected before the
         // matcher, the delta monitor and the spectra take its latency.
         InitialiseBands(m.oversampling * processingRate);
         SetUpMeters();
         SetUpListen();
-        RebuildOversamplingChain();
+        SelectOversamplingFactor(oversampling, factor);
+        FollowOversamplingLatency();
         bandsChanged = true;
         break;
       }

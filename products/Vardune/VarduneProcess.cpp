@@ -73,7 +73,7 @@ void Vardune::ProcessSlice(double** in, double** out, int frames, int inputs, in
     }
   }
 
-  oversampling.Process(in, out, frames, [&](const double* const* x, double* const* y, int32_t n) {
+  oversampling.Selected().Process(in, out, frames, [&](const double* const* x, double* const* y, int32_t n) {
     ProcessBandChain(x, y, n, inputs, outputs);
   });
 

@@ -2,6 +2,7 @@
 // parameters a preset carries, the factory presets and the latency it reports.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "framework/core/FourCharCode.h"
 #include "framework/graphics/core/IGraphics.h"
@@ -172,11 +173,21 @@ TEST_F(VarduneTest, MirrorsKeepTheirDecimalsAndLatencyFollowsTheOversampling) {
   EXPECT_EQ(plugin->mirror.live, 1);
 
   EXPECT_EQ(plugin->LatencySamples(), 0);
+  // A change selects a chain built at set-up: none is designed while the host's call holds the
+  // instance lock, which the audio thread waits for.
+  auto workBuffers = [&] {
+    std::vector<double**> work;
+    for (const OversamplingChain& chain : plugin->oversampling.chains) work.push_back(chain.resampling.work);
+    return work;
+  };
+  const std::vector<double**> built = workBuffers();
   for (int os : {1, 2, 0}) {
     SCOPED_TRACE(os);
     Set(*plugin, kOsMode, os);
     EXPECT_EQ(plugin->mirror.oversampling, OversamplingFactor(os));
-    EXPECT_EQ(plugin->LatencySamples(), plugin->oversampling.LatencySamples());
+    EXPECT_EQ(plugin->oversampling.Selected().Factor(), OversamplingFactor(os));
+    EXPECT_EQ(plugin->LatencySamples(), plugin->oversampling.Selected().LatencySamples());
+    EXPECT_EQ(workBuffers(), built);
     EXPECT_EQ(plugin->latencySamples, plugin->LatencySamples());
     if (os > 0) {
       EXPECT_GT(plugin->latencySamples, 0);
