@@ -50,7 +50,7 @@ Stalvik::Stalvik(void* hostContext)
 }
 
 Stalvik::~Stalvik() {
-  ReleaseOversamplingChain(oversamplingChain);
+  ReleaseOversamplingChains(oversamplingChains);
   if (scratch) FreeChannelBuffers(scratch, kScratchBuffers);
 }
 
@@ -71,6 +71,7 @@ void Stalvik::InitialiseProcessing() {
   // Once, over the first 0.2 s at the rate the plug-in was made with.
   fadeLength = int32_t(kFadeSeconds * sampleRate);
   fadePosition = 0;
+  BuildOversamplingChains();
   SetUpRateDependents();
 }
 
@@ -84,7 +85,17 @@ void Stalvik::ResetProcessing() {
 
 void Stalvik::SetUpForSampleRate() {
   IScopedLock lock(&instanceLock);
+  BuildOversamplingChains();
   SetUpRateDependents();
+}
+
+void Stalvik::BuildOversamplingChains() {
+  CreateOversamplingChains(oversamplingChains, storedRate, storedBlockSize, NumInputs(), NumOutputs(), oversampling);
+}
+
+void Stalvik::HelperThreadTick() {
+  IFxWrapper::HelperThreadTick();
+  ResetIdleOversamplingChains(oversamplingChains);
 }
 
 // Everything that depends on the processing rate, for a new host rate, block size or
@@ -110,7 +121,6 @@ void Stalvik::SetUpRateDependents() {
   }
   meterPeriod = std::max(1, int32_t(r * kMeterPeriodMs * 0.001));
   meterCounter = 0;
-  CreateOversamplingChain(oversamplingChain, storedRate, storedBlockSize, NumInputs(), NumOutputs(), oversampling);
   latencySamples = OversamplerLatency();
   requestedLatency = latencySamples;  // the next block's, whether it processes or not
 }

@@ -78,7 +78,7 @@ class Stalvik : public IFxWrapper, public IFxPathes, public IFxPresetmanager {
   void InitialiseProcessing();
   void SetUpForSampleRate();
   double ProcessingRate() const noexcept { return oversampling * storedRate; }
-  int32_t OversamplerLatency() const noexcept { return oversamplingChain.LatencySamples(); }
+  int32_t OversamplerLatency() const noexcept { return oversamplingChains.Selected().LatencySamples(); }
 
   // ---- The channel path (audio thread, under the instance lock), module by module over the
   // first n samples of the work block.
@@ -97,6 +97,7 @@ class Stalvik : public IFxWrapper, public IFxPathes, public IFxPresetmanager {
   void CopySlotParameters() noexcept;
   void UpdateRoutingControls();
   void GuiRefreshTick(IBounds* bounds) override;
+  void HelperThreadTick() override;
 
   // ---- The editor.
   void BuildEditorLayout(IGraphics* graphics);
@@ -138,11 +139,14 @@ class Stalvik : public IFxWrapper, public IFxPathes, public IFxPresetmanager {
   int vuNeedleControl = -1, peakNeedleControl = -1, overLampControl = -1, peakTextControl = -1, gateLampControl = -1;
 
   int32_t fadeLength = 0, fadePosition = 0;
-  OversamplingChain oversamplingChain;
+  // A chain per factor, built with the rate and block size: "OS Off/On" selects one, and the
+  // background tick resets the one it left.
+  OversamplingChainSet oversamplingChains;
 
  private:
   void DeclareParameters();
   void SetUpRateDependents();
+  void BuildOversamplingChains();
   void SetUpBand(int band) noexcept;  // 0 HP, 1..5 the bells and shelves, 6 LP
   void SetCompressor() noexcept;
   void SetGate() noexcept;

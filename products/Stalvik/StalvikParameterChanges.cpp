@@ -172,6 +172,7 @@ void Stalvik::ApplyParameterChange(int index) {
         changed();
         if (const int factor = m.whole[kos_mode] == 1 ? 2 : 1; factor != oversampling) {
           oversampling = factor;
+          SelectOversamplingFactor(oversamplingChains, factor);
           SetUpRateDependents();
         }
         break;

@@ -56,7 +56,7 @@ void Stalvik::ProcessAudioBlock(double** inputs, double** outputs, int frames) {
       }
       HoldSamplesWithin(scratch, uint64_t(n), ins, kLargestInput);
     }
-    oversamplingChain.Process(in, out, n, [this, ins, outs](const double* const* x, double* const* y, int32_t m) {
+    oversamplingChains.Selected().Process(in, out, n, [this, ins, outs](const double* const* x, double* const* y, int32_t m) {
       ProcessChannelPath(x, y, m, ins, outs);
     });
     ApplyFade(out, n, outs);

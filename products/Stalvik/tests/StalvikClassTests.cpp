@@ -142,10 +142,10 @@ TEST_F(StalvikClass, AResetAtTheSameRateAndBlockKeepsEverythingAndANewBlockSizeR
   std::vector<std::vector<double>> in(2, std::vector<double>(4096, 0.25));
   RunBlocks(*plugin, in, 2, 512);
   const double vu = plugin->inputVu.output;
-  const double* const* chain = plugin->oversamplingChain.resampling.upOutputs;
+  const double* const* chain = plugin->oversamplingChains.Selected().resampling.upOutputs;
   plugin->ResetProcessing();
   EXPECT_EQ(plugin->inputVu.output, vu);
-  EXPECT_EQ(plugin->oversamplingChain.resampling.upOutputs, chain);
+  EXPECT_EQ(plugin->oversamplingChains.Selected().resampling.upOutputs, chain);
   plugin->IFxWrapper::Setup(48000, 256);
   EXPECT_EQ(plugin->inputVu.output, 0);
   EXPECT_EQ(plugin->meterCounter, 0);

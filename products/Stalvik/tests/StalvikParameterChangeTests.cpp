@@ -1,6 +1,7 @@
 #include <cmath>
 #include <filesystem>
 #include <numbers>
+#include <vector>
 
 #include "products/Stalvik/tests/StalvikEditorFixture.h"
 
@@ -114,8 +115,16 @@ TEST_F(StalvikChanges, AHostsSlotValueKeepsOneOfEachModuleAndAStoredOrderRestore
   EXPECT_EQ(Order(), (std::vector<int>{5, 4, 3, 2, 1, 0}));
 }
 
-TEST_F(StalvikChanges, OversamplingRebuildsOnceAndKeepsTheMetersTimes) {
+// A change selects a chain built with the rate: none is designed while the host's call holds the
+// instance lock, which the audio thread waits for.
+TEST_F(StalvikChanges, OversamplingSelectsABuiltChainAndKeepsTheMetersTimes) {
   plugin->IFxWrapper::Setup(48000, 512);
+  auto upOutputs = [&] {
+    std::vector<const double* const*> buffers;
+    for (const OversamplingChain& chain : plugin->oversamplingChains.chains) buffers.push_back(chain.resampling.upOutputs);
+    return buffers;
+  };
+  const std::vector<const double* const*> built = upOutputs();
   CVuBallistics expected;
   expected.Setup(0.27, -18, 96000);
   Set(*plugin, kos_mode, 1);
@@ -123,11 +132,12 @@ TEST_F(StalvikChanges, OversamplingRebuildsOnceAndKeepsTheMetersTimes) {
   EXPECT_GT(plugin->latencySamples, 0);
   EXPECT_EQ(plugin->inputVu.k, expected.k);
   EXPECT_EQ(plugin->outputVu.k, expected.k);
-  const double* const* buffers = plugin->oversamplingChain.resampling.upOutputs;
+  EXPECT_EQ(plugin->oversamplingChains.Selected().Factor(), 2);
   Set(*plugin, kos_mode, 1);
-  EXPECT_EQ(plugin->oversamplingChain.resampling.upOutputs, buffers);  // not built again
   Set(*plugin, kos_mode, 0);
   EXPECT_EQ(plugin->latencySamples, 0);
+  EXPECT_EQ(plugin->oversamplingChains.Selected().Factor(), 1);
+  EXPECT_EQ(upOutputs(), built);
 }
 
 TEST_F(StalvikChanges, SaturationAndVolumeSettings) {
