@@ -296,8 +296,7 @@ class LayoutBuilder {
 
   ISkinImage Image(int id) { return LoadCachedSkinImage(graphics, kImages, id); }
   int Add(IControl* control, const char* tooltip = nullptr, IntList* group = nullptr) {
-    const int index = graphics.AddControl(control);
-    if (tooltip) control->SetTooltipText(tooltip);
+    const int index = graphics.AddControl(control, tooltip);
     if (group) group->Append(index);
     return index;
   }

@@ -62,8 +62,7 @@ ISkinImage Load(IGraphics& surface, const Image& image) {
 int Halvora::AddEditorControl(IGraphics& surface, IControl* control, const char* tooltip, std::vector<int>* group) {
   // Every control follows the GUI scale, also those made with plain bounds.
   if (!control->resizable) control->ApplyLayout(IResizeLayout::FromBounds(control->drawBounds));
-  const int index = surface.AddControl(control);
-  if (tooltip) control->SetTooltipText(tooltip);
+  const int index = surface.AddControl(control, tooltip);
   if (group) group->push_back(index);
   return index;
 }

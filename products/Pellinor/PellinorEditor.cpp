@@ -90,39 +90,35 @@ void Pellinor::BuildEditorLayout(IGraphics* graphics, int mode) {
 
   const Styles styles = MakeStyles();
   auto image = [graphics](int id) { return LoadCachedSkinImage(*graphics, kEditorImages, id); };
-  auto add = [graphics](IControl* control, const char* tooltip = nullptr) {
-    const int index = graphics->AddControl(control);
-    if (tooltip) control->SetTooltipText(tooltip);
-    return index;
-  };
   auto selector = [&](int x, int y, int param, int id, const char* tooltip) {
-    return add(new IMyPopupMenu(this, x, y, param, image(id), true, false, false), tooltip);
+    return graphics->AddControl(new IMyPopupMenu(this, x, y, param, image(id), true, false, false), tooltip);
   };
   auto switchControl = [&](int x, int y, int param, int id, const char* tooltip) {
-    return add(new ISwitchControl_Ext(this, x, y, param, image(id)), tooltip);
+    return graphics->AddControl(new ISwitchControl_Ext(this, x, y, param, image(id)), tooltip);
   };
   auto click = [&](int x, int y, int code, int id, const char* tooltip) {
-    return add(new IClickControl(this, x, y, code, image(id)), tooltip);
+    return graphics->AddControl(new IClickControl(this, x, y, code, image(id)), tooltip);
   };
   auto stepped = [&](const IBounds& bounds, int param, const IFontStyle& style, int dragLength, const char* tooltip) {
-    return add(new IParameterButtonExtStepped(this, bounds, param, style, 0, 8.0, dragLength, 1.0, 0.1, 3.0), tooltip);
+    return graphics->AddControl(
+        new IParameterButtonExtStepped(this, bounds, param, style, 0, 8.0, dragLength, 1.0, 0.1, 3.0), tooltip);
   };
 
   // The title row and the global controls.
-  backgroundControl = add(new IBackgroundControl(this, 0, 0, image(kImgBackground)));
-  largeBackgroundControl = add(new IBackgroundControl(this, 0, 0, image(kImgLargeBackground)));
+  backgroundControl = graphics->AddControl(new IBackgroundControl(this, 0, 0, image(kImgBackground)));
+  largeBackgroundControl = graphics->AddControl(new IBackgroundControl(this, 0, 0, image(kImgLargeBackground)));
   {
     const HeapString userFolder = ProductDataFolder();
-    add(new IExtPresetMenuNew(this, IResizeLayout::FromBounds(IBounds(331, 7, 594, 30)), 331, 7,
-                              image(kImgPresetButton), IBounds(356, 7, 538, 29), styles.preset, 543, 7,
-                              image(kImgPreviousPreset), 571, 7, image(kImgNextPreset), kCodeRebuildPresetList,
-                              kCodeSaveDefaultPreset, -1, FactoryPresetCount(), userFolder.Get(), "tps", "tps",
-                              kMaxPresetNameLength, DefaultRecord()),
-        "Preset menu");
+    graphics->AddControl(new IExtPresetMenuNew(this, IResizeLayout::FromBounds(IBounds(331, 7, 594, 30)), 331, 7,
+                                               image(kImgPresetButton), IBounds(356, 7, 538, 29), styles.preset, 543, 7,
+                                               image(kImgPreviousPreset), 571, 7, image(kImgNextPreset),
+                                               kCodeRebuildPresetList, kCodeSaveDefaultPreset, -1, FactoryPresetCount(),
+                                               userFolder.Get(), "tps", "tps", kMaxPresetNameLength, DefaultRecord()),
+                         "Preset menu");
   }
-  add(new IMyHelpMenuTTScaleOS(this, IBounds(736, 37, 872, 77), kManualAddress, kChangeLogAddress, kToggleTooltips,
-                               -1, kGuiScale, -1, -1),
-      "Info");
+  graphics->AddControl(new IMyHelpMenuTTScaleOS(this, IBounds(736, 37, 872, 77), kManualAddress, kChangeLogAddress,
+                                                kToggleTooltips, -1, kGuiScale, -1, -1),
+                       "Info");
   selector(125, 50, kOsMode, kImgOsMode, "Oversampling");
   selector(270, 50, kFilterMode, kImgFilterMode, "Filter Mode: IIR Zero Delay/IIR natural phase/FIR zero phase");
   selector(510, 44, kAnalyzerMode, kImgChannel, "Analyzer mode");
@@ -130,7 +126,7 @@ void Pellinor::BuildEditorLayout(IGraphics* graphics, int mode) {
   stepped(IBounds(802, 397, 862, 419), kOutputGain, styles.value, 100, "Output Volume");
 
   scope = new IScope(this, kScopeBounds, kCodeScope, 10, 30000, sampleRate);
-  scopeControl = add(scope);
+  scopeControl = graphics->AddControl(scope);
   scope->UseBandEqForm();
   scope->SetBandData(kBands, bands.active, bands.type, bands.gain, bands.frequency, bands.q, bands.channelMode,
                      bands.slope, bands.solo);
@@ -148,10 +144,11 @@ void Pellinor::BuildEditorLayout(IGraphics* graphics, int mode) {
     char label[8];
     std::snprintf(label, sizeof label, "%d", b + 1);
     BandControlSet& set = bandControls[b];
-    set.frame = add(new IBitmapControlExt(this, 61 + x0, 452, image(kImgBandFrame)));
-    set.active = add(new ISwitchControl_ExtActive(this, 64 + x0, 458, BandParam(b, kFilterActive),
-                                                  image(kImgBandOnOff), styles.switchOn, styles.switchOff, label),
-                     "Filter off/static");
+    set.frame = graphics->AddControl(new IBitmapControlExt(this, 61 + x0, 452, image(kImgBandFrame)));
+    set.active = graphics->AddControl(
+        new ISwitchControl_ExtActive(this, 64 + x0, 458, BandParam(b, kFilterActive), image(kImgBandOnOff),
+                                     styles.switchOn, styles.switchOff, label),
+        "Filter off/static");
     set.solo = switchControl(103 + x0, 460, BandParam(b, kFilterSolo), kImgBandSolo, "Filter solo");
     set.type = selector(62 + x0, 476, BandParam(b, kFilterType), kImgBandType, "Filter type");
     set.channelMode = selector(62 + x0, 500, BandParam(b, kFilterSource), kImgChannel,
@@ -159,21 +156,21 @@ void Pellinor::BuildEditorLayout(IGraphics* graphics, int mode) {
     set.slope = selector(62 + x0, 524, BandParam(b, kFilterSlope), kImgBandSlope, "Filter slope (6-96dB)");
     set.gain = stepped(IBounds(63 + x0, 577, 123 + x0, 599), BandParam(b, kFilterGain), styles.value, 100,
                        "Filter gain (-/+48dB)");
-    set.frequency = add(new IParameterButtonExtHz(this, IBounds(63 + x0, 553, 123 + x0, 575),
-                                                  BandParam(b, kFilterFreq), styles.value, 0, 8.0),
-                        "Filter frequency (10-48kHz)");
-    set.q = add(new IParameterButtonExt(this, IBounds(63 + x0, 601, 123 + x0, 623), BandParam(b, kFilterQ),
-                                        styles.value, 0, 8.0),
-                "Filter Q (0.01-100.00)");
+    set.frequency = graphics->AddControl(new IParameterButtonExtHz(this, IBounds(63 + x0, 553, 123 + x0, 575),
+                                                                   BandParam(b, kFilterFreq), styles.value, 0, 8.0),
+                                         "Filter frequency (10-48kHz)");
+    set.q = graphics->AddControl(new IParameterButtonExt(this, IBounds(63 + x0, 601, 123 + x0, 623),
+                                                         BandParam(b, kFilterQ), styles.value, 0, 8.0),
+                                 "Filter Q (0.01-100.00)");
   }
 
   // The view controls.
   const IArgbColour knobStrip(128, 0x13, 0x16, 0x1a);
   auto knob = [&](int x, int y, int param, int id, const char* tooltip) {
     const ISkinImage strip = image(id);
-    return add(new IKnobMultiControlText_New(this, FrameBoundsAt(x, y, strip), param, strip, styles.knob, knobStrip,
-                                             true, 0, 8.0),
-               tooltip);
+    return graphics->AddControl(new IKnobMultiControlText_New(this, FrameBoundsAt(x, y, strip), param, strip,
+                                                              styles.knob, knobStrip, true, 0, 8.0),
+                                tooltip);
   };
   knob(16, 131, kFScale, kImgScaleKnob, "Spectrum/EQ frequency range scale (0-100%)");
   knob(16, 179, kFOffset, kImgOffsetKnob, "Spectrum/EQ frequency range offset (0-100%)");
@@ -185,8 +182,8 @@ void Pellinor::BuildEditorLayout(IGraphics* graphics, int mode) {
   knob(802, 92, kRefAgv, kImgOffsetKnob, "Reference magnitude range offset");
   switchControl(582, 39, kHold, kImgFreeze, "Spectrum analyzer freeze");
   switchControl(678, 39, kAb, kImgBypass, "Bypass filter");
-  add(new IParameterButtonExt(this, IBounds(16, 67, 76, 89), kAnalyzerSpeed, styles.viewValue, 0, 8.0),
-      "Spectrum analyzer update speed (0-9999,AVG)");
+  graphics->AddControl(new IParameterButtonExt(this, IBounds(16, 67, 76, 89), kAnalyzerSpeed, styles.viewValue, 0, 8.0),
+                       "Spectrum analyzer update speed (0-9999,AVG)");
   analyserResetControl = click(630, 39, kCodeResetAnalysers, kImgAnalyserReset, "Spectrum analyzer reset");
   static const char* const kCurveTooltips[5] = {"Stereo spectrum response curve", "Left spectrum response curve",
                                                 "Right spectrum response curve", "Mid spectrum response curve",
@@ -196,7 +193,7 @@ void Pellinor::BuildEditorLayout(IGraphics* graphics, int mode) {
         switchControl(kCurveToggleX[k], kCurveToggleY, kShowCurveAll + k, kImgShowCurveAll + k, kCurveTooltips[k]);
 
   analyserMenu = new IAnalyzerMenu(this, 772, 87, image(kImgAnalyserOptions));
-  add(analyserMenu, "Analyzer options menu");
+  graphics->AddControl(analyserMenu, "Analyzer options menu");
   {
     IAnalyzerMenu& menu = *analyserMenu;
     const HeapString dataFolder = ProductDataFolder();
@@ -241,11 +238,13 @@ void Pellinor::BuildEditorLayout(IGraphics* graphics, int mode) {
     const int x = side == 0 ? 800 : 835;
     const int code = kCodeFirstMeter + 4 * side;
     int* meter = meterControls + 4 * side;
-    meter[0] = add(new IBitmapControlClick1(this, x, 145, code, image(kImgMeterTrack),
-                                            image(side == 0 ? kImgMeterFillA : kImgMeterFillB), true, 0));
-    meter[1] = add(new IBitmapControlSlider2(this, x, 145, image(kImgMeterTrack), code + 1, markerColour));
-    meter[2] = add(new ITextControlClick(this, IBounds(x, 363, x + 30, 375), styles.meter, "-inf", code + 2),
-                   "Max value, click to reset");
+    meter[0] = graphics->AddControl(new IBitmapControlClick1(
+        this, x, 145, code, image(kImgMeterTrack), image(side == 0 ? kImgMeterFillA : kImgMeterFillB), true, 0));
+    meter[1] =
+        graphics->AddControl(new IBitmapControlSlider2(this, x, 145, image(kImgMeterTrack), code + 1, markerColour));
+    meter[2] =
+        graphics->AddControl(new ITextControlClick(this, IBounds(x, 363, x + 30, 375), styles.meter, "-inf", code + 2),
+                             "Max value, click to reset");
     meter[3] = click(x, 163, code + 3, kImgPeakLed, "Over LED, click to reset");
   }
   selector(811, 143, kMainMeterMode, kImgMeterMode, "Meter modes: Peak/RMS/EBU/VU");

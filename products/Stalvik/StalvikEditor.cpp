@@ -76,29 +76,25 @@ void Stalvik::BuildEditorLayout(IGraphics* graphics) {
   const IArgbColour valueBackground(191, 36, 36, 36), white(255, 235, 236, 238), gold(255, 226, 193, 112);
   const IFontStyle value = Style(13, white, 0, 1), presetName = Style(20, gold, 0, 1), peak = Style(12, white, 1, 1);
   auto image = [graphics](int id) { return LoadCachedSkinImage(*graphics, kImages, id); };
-  auto add = [graphics](IControl* control, const char* tooltip = nullptr) {
-    const int index = graphics->AddControl(control);
-    if (tooltip) control->SetTooltipText(tooltip);
-    return index;
-  };
   auto knob = [&](int x, int y, int index, int id, const char* tooltip) {
-    return add(new IKnobMultiControlText_New(this, x, y, index, image(id), value, valueBackground, true, 0, 4.0),
-               tooltip);
+    return graphics->AddControl(
+        new IKnobMultiControlText_New(this, x, y, index, image(id), value, valueBackground, true, 0, 4.0), tooltip);
   };
   auto stepped = [&](int x, int y, int index, int id, const char* tooltip) {
-    return add(new IKnobMultiControlText_Stepped(this, x, y, index, image(id), value, valueBackground, true, 0, 4.0,
-                                                 -1, 1.0, 0.1, 3.0),
-               tooltip);
+    return graphics->AddControl(new IKnobMultiControlText_Stepped(this, x, y, index, image(id), value, valueBackground,
+                                                                  true, 0, 4.0, -1, 1.0, 0.1, 3.0),
+                                tooltip);
   };
   auto toggle = [&](int x, int y, int index, int id, const char* tooltip) {
-    return add(new ISwitchControl(this, x, y, index, image(id)), tooltip);
+    return graphics->AddControl(new ISwitchControl(this, x, y, index, image(id)), tooltip);
   };
 
-  add(new IBitmapControl(this, 0, 0, -1, image(kImgBackground)));
-  add(new IMyHelpMenuExt(this, IBounds(0, 0, 144, 32), kManualAddress, kChangeLogAddress, -1), "Info");
-  add(new IExtPresetMenuNew(this, IResizeLayout::FromBounds(IBounds(229, 5, 492, 28)), 229, 5, image(kImgPresets),
-                            IBounds(257, 5, 436, 28), presetName, 441, 5, image(kImgPrevious), 469, 5,
-                            image(kImgNext), kCodeRebuildPresetList, kCodeSaveDefaultPreset, FactoryPresetCount(),
+  graphics->AddControl(new IBitmapControl(this, 0, 0, -1, image(kImgBackground)));
+  graphics->AddControl(new IMyHelpMenuExt(this, IBounds(0, 0, 144, 32), kManualAddress, kChangeLogAddress, -1), "Info");
+  graphics->AddControl(
+      new IExtPresetMenuNew(this, IResizeLayout::FromBounds(IBounds(229, 5, 492, 28)), 229, 5, image(kImgPresets),
+                            IBounds(257, 5, 436, 28), presetName, 441, 5, image(kImgPrevious), 469, 5, image(kImgNext),
+                            kCodeRebuildPresetList, kCodeSaveDefaultPreset, FactoryPresetCount(),
                             ProductDataFolder().Get(), "tps", "tps", kMaxPresetNameLength, DefaultRecord()),
       "Preset menu");
 
@@ -107,7 +103,8 @@ void Stalvik::BuildEditorLayout(IGraphics* graphics) {
   toggle(202, 75, kBypass, kImgButton, "Bypass");
   toggle(329, 630, kPhase, kImgPhase, "Phase invert");
   stepped(520, 181, kInVolume, kImgKnobBigBlack, "Input volume");
-  add(new IFaderControlText(this, 527, 290, 388, 3, 0, kOutVolume, image(kImgFader), value, false, false, true),
+  graphics->AddControl(
+      new IFaderControlText(this, 527, 290, 388, 3, 0, kOutVolume, image(kImgFader), value, false, false, true),
       "Output volume");
   toggle(436, 630, kAnalogoffon, kImgAnalogSwitch, "Analog: adds the noise floor of an analog console");
 
@@ -119,7 +116,7 @@ void Stalvik::BuildEditorLayout(IGraphics* graphics) {
   knob(528, 67, kGate_release, kImgKnobBlue, "Gate release");
   stepped(609, 67, kGate_range, kImgKnobBlue, "Gate range: how far the gate or expander closes");
   toggle(413, 42, kGate_rangemode, kImgGateMode, "Gate mode: gate or expander");
-  gateLampControl = add(new IBitmapControl(this, 347, 39, -1, image(kImgLamp)), "Gate closed");
+  gateLampControl = graphics->AddControl(new IBitmapControl(this, 347, 39, -1, image(kImgLamp)), "Gate closed");
 
   // Equaliser.
   toggle(202, 497, kAllEQ_offon, kImgButton, "Equaliser on/off");
@@ -167,21 +164,22 @@ void Stalvik::BuildEditorLayout(IGraphics* graphics) {
   // Routing.
   toggle(635, 154, kRoutingOffOn, kImgRoutingLed, "Routing: the modules in the order of the six slots");
   for (int k = 0; k < kSlots; ++k)
-    add(new IMyPopupMenu(this, 623, 271 + 60 * k, kRoutingPos0 + k, image(kImgRoutingMenu)),
-        "Module of this slot");
+    graphics->AddControl(new IMyPopupMenu(this, 623, 271 + 60 * k, kRoutingPos0 + k, image(kImgRoutingMenu)),
+                         "Module of this slot");
 
   // The VU meter, bottom layer first.
   const ISkinImage vuButton = image(kImgVuButton);
-  add(new IRadioButtonsControl_4(this, IBounds(298, 291, 490, 331), kVUMeter_mode, vuButton, vuButton, vuButton,
-                                 vuButton),
-      "VU meter: input, output, gain reduction or gate");
-  add(new IBitmapControl(this, 285, 158, -1, image(kImgVuBase)));
-  peakTextControl = add(new ITextControlExt(this, IBounds(304, 256, 340, 268), peak, "-144.0"), "Peak");
-  peakNeedleControl = add(new IBitmapControl(this, 285, 158, -1, image(kImgVuPeakNeedle)));
-  vuNeedleControl = add(new IBitmapControl(this, 285, 158, -1, image(kImgVuNeedle)));
-  overLampControl = add(new IBitmapControl(this, 451, 256, -1, image(kImgLamp)), "Over");
+  graphics->AddControl(new IRadioButtonsControl_4(this, IBounds(298, 291, 490, 331), kVUMeter_mode, vuButton, vuButton,
+                                                  vuButton, vuButton),
+                       "VU meter: input, output, gain reduction or gate");
+  graphics->AddControl(new IBitmapControl(this, 285, 158, -1, image(kImgVuBase)));
+  peakTextControl =
+      graphics->AddControl(new ITextControlExt(this, IBounds(304, 256, 340, 268), peak, "-144.0"), "Peak");
+  peakNeedleControl = graphics->AddControl(new IBitmapControl(this, 285, 158, -1, image(kImgVuPeakNeedle)));
+  vuNeedleControl = graphics->AddControl(new IBitmapControl(this, 285, 158, -1, image(kImgVuNeedle)));
+  overLampControl = graphics->AddControl(new IBitmapControl(this, 451, 256, -1, image(kImgLamp)), "Over");
   graphics->SetControlValue(overLampControl, 0);
-  add(new IBitmapControl(this, 285, 158, -1, image(kImgVuGlass)));
+  graphics->AddControl(new IBitmapControl(this, 285, 158, -1, image(kImgVuGlass)));
 }
 
 void Stalvik::GuiRefreshTick(IBounds*) {

@@ -143,45 +143,41 @@ void Vardune::BuildEditorLayout(IGraphics* graphics, int mode) {
 
   const Styles styles = MakeStyles();
   auto image = [graphics](int id) { return LoadCachedSkinImage(*graphics, kImages, id); };
-  auto add = [graphics](IControl* control, const char* tooltip = nullptr) {
-    const int index = graphics->AddControl(control);
-    if (tooltip) control->SetTooltipText(tooltip);
-    return index;
-  };
   const ISkinImage valueImage = image(kImgValue);
   auto button = [&](int x, int y, int index, const IArgbColour& bar, const char* tooltip) {
-    return add(new IParameterButton_ColoredBar(this, x, y, index, valueImage, styles.value, bar, true, false, false,
-                                               false, 8.0),
-               tooltip);
+    return graphics->AddControl(new IParameterButton_ColoredBar(this, x, y, index, valueImage, styles.value, bar, true,
+                                                                false, false, false, 8.0),
+                                tooltip);
   };
   auto stepped = [&](int x, int y, int index, const IArgbColour& bar, const char* tooltip) {
-    return add(new IParameterButton_ColoredBarStepped(this, x, y, index, valueImage, styles.value, bar, true, false,
-                                                      false, false, 8.0, 30, 1.0, 0.1, 3.0),
-               tooltip);
+    return graphics->AddControl(
+        new IParameterButton_ColoredBarStepped(this, x, y, index, valueImage, styles.value, bar, true, false, false,
+                                               false, 8.0, 30, 1.0, 0.1, 3.0),
+        tooltip);
   };
   auto popup = [&](int x, int y, int index, int id, const char* tooltip) {
-    return add(new IMyPopupMenu(this, x, y, index, image(id), true, false, false), tooltip);
+    return graphics->AddControl(new IMyPopupMenu(this, x, y, index, image(id), true, false, false), tooltip);
   };
   auto toggle = [&](int x, int y, int index, int id, const char* tooltip) {
-    return add(new ISwitchControl_Ext(this, x, y, index, image(id)), tooltip);
+    return graphics->AddControl(new ISwitchControl_Ext(this, x, y, index, image(id)), tooltip);
   };
 
-  controls.background = add(new IBackgroundControl(this, 0, 0, image(kImgBackground)));
-  controls.backgroundLarge = add(new IBackgroundControl(this, 0, 0, image(kImgBackgroundLarge)));
-  add(new IExtPresetMenuNew(this, IResizeLayout::FromBounds(IBounds(199, 14, 467, 37)), 199, 14,
-                            image(kImgPresetButton), IBounds(225, 14, 409, 37), styles.presetName, 416, 14,
-                            image(kImgPreviousPreset), 444, 14, image(kImgNextPreset), kCommandPresetSaved,
-                            kCommandSaveDefault, -1, FactoryPresetCount(), ProductDataFolder().Get(), "tps fxp", "tps",
-                            kMaxPresetNameLength, DefaultRecord()),
-      "Preset menu");
-  add(new IMyHelpMenuTTScaleOS(this, IBounds(974, 22, 1054, 55), kManualAddress, kChangeLogAddress, kToggleTooltips, -1,
-                               kGuiScale, -1, -1),
-      "Info menu");
+  controls.background = graphics->AddControl(new IBackgroundControl(this, 0, 0, image(kImgBackground)));
+  controls.backgroundLarge = graphics->AddControl(new IBackgroundControl(this, 0, 0, image(kImgBackgroundLarge)));
+  graphics->AddControl(new IExtPresetMenuNew(
+                           this, IResizeLayout::FromBounds(IBounds(199, 14, 467, 37)), 199, 14, image(kImgPresetButton),
+                           IBounds(225, 14, 409, 37), styles.presetName, 416, 14, image(kImgPreviousPreset), 444, 14,
+                           image(kImgNextPreset), kCommandPresetSaved, kCommandSaveDefault, -1, FactoryPresetCount(),
+                           ProductDataFolder().Get(), "tps fxp", "tps", kMaxPresetNameLength, DefaultRecord()),
+                       "Preset menu");
+  graphics->AddControl(new IMyHelpMenuTTScaleOS(this, IBounds(974, 22, 1054, 55), kManualAddress, kChangeLogAddress,
+                                                kToggleTooltips, -1, kGuiScale, -1, -1),
+                       "Info menu");
   popup(41, 15, kOsMode, kImgOsMode, "Oversampling");
   popup(133, 15, kAnalyzerMode, kImgChannelMode, "Analyzer mode");
 
   IScope* scope = MakeDisplay(kDisplayBounds);
-  controls.display = add(scope);
+  controls.display = graphics->AddControl(scope);
 
   // The band columns.
   const ISkinImage frameImage = image(kImgBandFrame);
@@ -191,17 +187,17 @@ void Vardune::BuildEditorLayout(IGraphics* graphics, int mode) {
     auto p = [b](int setting) { return BandParam(b, setting); };
     char number[8];
     std::snprintf(number, sizeof number, "%d", b + 1);
-    set[0] = controls.bandFrame[b] = add(new IBitmapControlExt(this, x0, 422, frameImage));
-    set[1] = add(new ISwitchControl_ExtActive1(this, x0 + 1, 420, p(kActive), image(kImgBandActive), styles.bandOn,
-                                               styles.bandOff, number),
-                 "Filter off/static/dynamic");
+    set[0] = controls.bandFrame[b] = graphics->AddControl(new IBitmapControlExt(this, x0, 422, frameImage));
+    set[1] = graphics->AddControl(new ISwitchControl_ExtActive1(this, x0 + 1, 420, p(kActive), image(kImgBandActive),
+                                                                styles.bandOn, styles.bandOff, number),
+                                  "Filter off/static/dynamic");
     set[2] = toggle(x0 + 32, 426, p(kSolo), kImgBandSolo, "Filter solo");
     set[3] = popup(x0 + 48, 426, p(kExtSc), kImgSideChain, "Toggle intern/extern narrow band/full band side chain");
     set[4] = popup(x0, 444, p(kType), kImgBandType, "Filter type LS/Peak/HS");
     set[5] = popup(x0 + 8, 473, p(kChMode), kImgChannelMode, "Filter channel stereo/left/right/mid/side");
-    set[6] = add(new IParameterButton_ColoredBarHz(this, x0, 492, p(kFreq), valueImage, styles.value, kGreenBar, true,
-                                                   false, false, false, 8.0),
-                 "Filter frequency");
+    set[6] = graphics->AddControl(new IParameterButton_ColoredBarHz(this, x0, 492, p(kFreq), valueImage, styles.value,
+                                                                    kGreenBar, true, false, false, false, 8.0),
+                                  "Filter frequency");
     set[7] = button(x0, 516, p(kQ), kGreenBar, "Filter Q");
     set[8] = stepped(x0, 540, p(kMakeup), kGreenBar, "Filter (static) gain");
     set[9] = stepped(x0, 564, p(kThreshold), kBrownBar, "Filter threshold");
@@ -235,10 +231,12 @@ void Vardune::BuildEditorLayout(IGraphics* graphics, int mode) {
     for (int k = 0; k < 12; ++k) {
       const Entry& e = kEntries[k];
       if (e.drag) {
-        controls.allFilters[k] = add(new IDragButton(this, e.x, e.y, e.code, image(kImgAllChange)), e.tooltip);
+        controls.allFilters[k] =
+            graphics->AddControl(new IDragButton(this, e.x, e.y, e.code, image(kImgAllChange)), e.tooltip);
         senders.groupButton[e.code - kCommandAllFrequencies] = controls.allFilters[k];
       } else {
-        controls.allFilters[k] = add(new IClickControl(this, e.x, e.y, e.code, image(kImgAllSet)), e.tooltip);
+        controls.allFilters[k] =
+            graphics->AddControl(new IClickControl(this, e.x, e.y, e.code, image(kImgAllSet)), e.tooltip);
       }
     }
   }
@@ -255,8 +253,8 @@ void Vardune::BuildEditorLayout(IGraphics* graphics, int mode) {
   // The top bar and the right column.
   toggle(574, 27, kHold, kImgFreeze, "Spectrum analyzer freeze");
   toggle(574, 7, kAb, kImgBypass, "Bypass filter");
-  controls.analyserReset =
-      add(new IClickControl(this, 630, 7, kCommandResetSpectra, image(kImgAnalyserReset)), "Spectrum analyzer reset");
+  controls.analyserReset = graphics->AddControl(
+      new IClickControl(this, 630, 7, kCommandResetSpectra, image(kImgAnalyserReset)), "Spectrum analyzer reset");
   popup(645, 27, kFennickLiteMode, kImgFennick, "Fennick Lite perceptual loudness matching: off/fast/slow");
   toggle(686, 7, kMonitor, kImgMonitor, "Toggle Delta Monitor Mode");
   button(14, 60, kAnalyzerSpeed, kGreyBar, "Spectrum analyzer update speed");
@@ -271,7 +269,7 @@ void Vardune::BuildEditorLayout(IGraphics* graphics, int mode) {
   }
 
   auto* menu = new IAnalyzerMenu(this, 943, 59, image(kImgAnalyserOptions));
-  add(menu, "Analyzer options menu");
+  graphics->AddControl(menu, "Analyzer options menu");
   {
     struct Entry {
       const char* text;
@@ -309,8 +307,8 @@ void Vardune::BuildEditorLayout(IGraphics* graphics, int mode) {
     static constexpr const char* kTips[5] = {"EQ Zoom Out", "EQ Zoom In", "Freq. Zoom Out", "Freq. Zoom In",
                                              "View reset"};
     for (int k = 0; k < 5; ++k)
-      controls.zoom[k] =
-          add(new IClickControl(this, kZoomPosition[k][0], kZoomPosition[k][1], kCodes[k], image(kIds[k])), kTips[k]);
+      controls.zoom[k] = graphics->AddControl(
+          new IClickControl(this, kZoomPosition[k][0], kZoomPosition[k][1], kCodes[k], image(kIds[k])), kTips[k]);
   }
   toggle(101, 59, kLargeScope, kImgLargeScope, "Toggle compact/large spectrum view");
 
@@ -319,23 +317,24 @@ void Vardune::BuildEditorLayout(IGraphics* graphics, int mode) {
   for (int b = 0; b < kBands; ++b) {
     const int x1 = 141 + kBandStride * b;
     int* set = controls.band[b].control;
-    set[14] = add(new IBitmapControlClick1(this, x1, 453, -1, meterLit, image(kImgInputMeter), true));
-    set[15] = add(new IBitmapControlSlider2(this, x1, 453, meterLit, -1, kMarkerGrey));
-    set[16] = add(new IBitmapControlSlider2(this, x1, 489, image(kImgThresholdMarker), kCommandBandMeters + 3 * b + 2,
-                                            kMarkerYellow),
-                  "Input meter, mouse drag/wheel to change threshold");
+    set[14] = graphics->AddControl(new IBitmapControlClick1(this, x1, 453, -1, meterLit, image(kImgInputMeter), true));
+    set[15] = graphics->AddControl(new IBitmapControlSlider2(this, x1, 453, meterLit, -1, kMarkerGrey));
+    set[16] = graphics->AddControl(new IBitmapControlSlider2(this, x1, 489, image(kImgThresholdMarker),
+                                                             kCommandBandMeters + 3 * b + 2, kMarkerYellow),
+                                   "Input meter, mouse drag/wheel to change threshold");
     senders.thresholdSlider[b] = set[16];
-    set[17] = add(new IBitmapControlGRMeter(this, x1 + 38, 453, -1, grLit, image(kImgGrMeter12), image(kImgGrMeter6),
-                                            image(kImgGrMeter3), -60, 12));
-    set[18] = add(new IBitmapControlSlider2(this, x1 + 38, 453, grLit, -1, kMarkerGrey));
-    set[19] = add(new ITextControlClick(this, IBounds(x1 + 1, 670, x1 + 31, 682), styles.bandReadout, "-inf",
-                                        kCommandBandMeters + 3 * b),
-                  "Max input, click to reset");
-    set[20] = add(new ITextControlClick(this, IBounds(x1 + 39, 670, x1 + 69, 682), styles.bandReadout, "0.0",
-                                        kCommandBandMeters + 3 * b + 1),
-                  "Max gain reduction, click to reset");
-    set[21] = add(new IMyPopupMenu(this, x1 + 38, 453, kGrMeterMode, image(kImgGrMeter12), false, false, false),
-                  "Right mouse click for menu");
+    set[17] = graphics->AddControl(new IBitmapControlGRMeter(this, x1 + 38, 453, -1, grLit, image(kImgGrMeter12),
+                                                             image(kImgGrMeter6), image(kImgGrMeter3), -60, 12));
+    set[18] = graphics->AddControl(new IBitmapControlSlider2(this, x1 + 38, 453, grLit, -1, kMarkerGrey));
+    set[19] = graphics->AddControl(new ITextControlClick(this, IBounds(x1 + 1, 670, x1 + 31, 682), styles.bandReadout,
+                                                         "-inf", kCommandBandMeters + 3 * b),
+                                   "Max input, click to reset");
+    set[20] = graphics->AddControl(new ITextControlClick(this, IBounds(x1 + 39, 670, x1 + 69, 682), styles.bandReadout,
+                                                         "0.0", kCommandBandMeters + 3 * b + 1),
+                                   "Max gain reduction, click to reset");
+    set[21] = graphics->AddControl(
+        new IMyPopupMenu(this, x1 + 38, 453, kGrMeterMode, image(kImgGrMeter12), false, false, false),
+        "Right mouse click for menu");
     for (int k = 0; k < 7; ++k) controls.bandMeter[b][k] = set[DynamicBandControlSet::kFirstMeter + k];
   }
 
@@ -344,13 +343,14 @@ void Vardune::BuildEditorLayout(IGraphics* graphics, int mode) {
     const int x = side == 0 ? 978 : 1018, textLeft = side == 0 ? 980 : 1018;
     const int code = side == 0 ? kCommandInputMaximum - 2 : kCommandOutputMaximum - 2;
     int* meter = controls.mainMeter + 4 * side;
-    meter[0] = add(new IBitmapControlClick1(this, x, 132, code, meterLit,
-                                            image(side == 0 ? kImgMainMeterIn : kImgMainMeterOut), true));
-    meter[1] = add(new IBitmapControlSlider2(this, x, 132, meterLit, code + 1, kMarkerGrey));
-    meter[2] = add(new ITextControlClick(this, IBounds(textLeft, 348, textLeft + 30, 364), styles.mainReadout, "-inf",
-                                         code + 2),
-                   "Max value, click to reset");
-    meter[3] = add(new IClickControl(this, x, 150, code + 3, image(kImgPeakLed)), "Over LED, click to reset");
+    meter[0] = graphics->AddControl(new IBitmapControlClick1(
+        this, x, 132, code, meterLit, image(side == 0 ? kImgMainMeterIn : kImgMainMeterOut), true));
+    meter[1] = graphics->AddControl(new IBitmapControlSlider2(this, x, 132, meterLit, code + 1, kMarkerGrey));
+    meter[2] = graphics->AddControl(
+        new ITextControlClick(this, IBounds(textLeft, 348, textLeft + 30, 364), styles.mainReadout, "-inf", code + 2),
+        "Max value, click to reset");
+    meter[3] =
+        graphics->AddControl(new IClickControl(this, x, 150, code + 3, image(kImgPeakLed)), "Over LED, click to reset");
   }
   popup(992, 130, kMainMeterMode, kImgMeterMode, "Meter modes: Peak/RMS/EBU/VU");
   popup(986, 110, kMainChannelMode, kImgMeterChannelMode, "Meter Channels: IN/OUT, IN L/R, OUT L/R, IN M/S, OUT M/S");

@@ -53,7 +53,8 @@ void IGraphics::CreateDrawBitmaps() {
 
 // ---- control list
 
-int IGraphics::AddControl(IControl* control) {
+int IGraphics::AddControl(IControl* control, const char* tooltip) {
+  if (tooltip) control->SetTooltipText(tooltip);
   if (!mControls.Append(control)) {
     delete control;
     return -1;

@@ -128,8 +128,9 @@ class IGraphics {
   void CreateDrawBitmaps();
   platform::RasterBitmap* DrawBitmap() const noexcept { return mDrawBitmap.get(); }
 
-  // Control list. AddControl takes ownership and returns the index.
-  int AddControl(IControl* control);
+  // Control list. AddControl takes ownership and returns the index (-1, the control deleted, when
+  // the list cannot grow); the tooltip is the control's when not null.
+  int AddControl(IControl* control, const char* tooltip = nullptr);
   void AddBackgroundPanel(const IArgbColour& colour);
   // A one-frame skin image as an unbound image control at (0, 0), at index 0 so it paints first.
   void AddBackgroundImage(int resourceId, const char* name);

@@ -103,6 +103,17 @@ TEST(ControlBase, LayoutGivesBoundsLiterallyThenFollowsRescales) {
   EXPECT_EQ(scaled->refWidth, 200);
 }
 
+TEST(ControlBase, AddedWithOrWithoutATooltipAtTheNextIndex) {
+  TestPlug plug;
+  IGraphicsWin graphics(&plug, 100, 100, 25);
+  auto* plain = new ProbeControl(&plug, IBounds(0, 0, 10, 10), -1, nullptr, "p");
+  auto* tipped = new ProbeControl(&plug, IBounds(0, 0, 10, 10), -1, nullptr, "t");
+  EXPECT_EQ(graphics.AddControl(plain), 0);
+  EXPECT_EQ(graphics.AddControl(tipped, "Output volume"), 1);
+  EXPECT_STREQ(plain->TooltipText(), "");
+  EXPECT_STREQ(tipped->TooltipText(), "Output volume");
+}
+
 TEST(ControlBase, AuxParametersFollowThePlugin) {
   TestPlug plug;
   IGraphicsWin graphics(&plug, 100, 100, 25);
