@@ -1,8 +1,10 @@
 #pragma once
 // For the benchmarks that time a product's editor: the plug-in made as a host makes it, with an
 // application-data folder of its own (its constructor reads the presets from there), noise run
-// through it for the meters and analysers to show, its whole editor painted, and what a tick left
-// dirty painted as the editor's timer does.
+// through it for the meters and analysers to show, its whole editor painted, what a tick left
+// dirty painted as the editor's timer does, and the meter tick timed.
+#include <benchmark/benchmark.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -44,6 +46,22 @@ class ProductEditor {
     for (const platform::Rect& r : g->DirtyRects()) pixels += double(r.Width()) * r.Height();
     areas = double(g->DirtyRects().size());
     return true;
+  }
+  // One meter tick a round: the readings of round n (makeReadings(n)) handed over, the refresh
+  // tick writing them into the controls, then what that dirtied painted; afterTick runs between
+  // the two. The counters hold what the last round painted.
+  template <class MakeReadings, class AfterTick = void (*)()>
+  void TimeMeterTicks(benchmark::State& state, MakeReadings makeReadings, AfterTick afterTick = [] {}) {
+    int n = 0;
+    double pixels = 0, areas = 0;
+    for (auto _ : state) {
+      plug->meterHandover.Publish(makeReadings(n++));
+      plug->GuiRefreshTick(nullptr);
+      afterTick();
+      PaintDirty(pixels, areas);
+    }
+    state.counters["repainted pixels"] = pixels;
+    state.counters["repainted areas"] = areas;
   }
   // Activated at 48 kHz, the same noise in both channels for 100 blocks of 512 frames.
   void RunNoise() {

@@ -31,10 +31,7 @@ BENCHMARK(BM_BrivantEditorRepaint)->Arg(2)->Arg(6)->Unit(benchmark::kMillisecond
 
 void BM_BrivantMeterTick(benchmark::State& state) {
   Editor editor(2);
-  int n = 0;
-  double pixels = 0;
-  double areas = 0;
-  for (auto _ : state) {
+  editor.TimeMeterTicks(state, [](int n) {
     BrivantMeterReadings r;
     r.meterMode = 0;
     r.reference = -18;
@@ -46,13 +43,8 @@ void BM_BrivantMeterTick(benchmark::State& state) {
       r.maximumDb[side] = r.holdDb[side] + 1;
     }
     for (double& meter : r.gainReductionMeter) meter = (n % 30) / 30.0;
-    ++n;
-    editor.plug->meterHandover.Publish(r);
-    editor.plug->GuiRefreshTick(nullptr);
-    editor.PaintDirty(pixels, areas);
-  }
-  state.counters["repainted pixels"] = pixels;
-  state.counters["repainted areas"] = areas;
+    return r;
+  });
 }
 BENCHMARK(BM_BrivantMeterTick)->Unit(benchmark::kMicrosecond);
 

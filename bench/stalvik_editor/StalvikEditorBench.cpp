@@ -27,22 +27,14 @@ BENCHMARK(BM_StalvikEditorRepaint)->Unit(benchmark::kMillisecond);
 
 void BM_StalvikMeterTick(benchmark::State& state) {
   Editor editor;
-  int n = 0;
-  double pixels = 0;
-  double areas = 0;
-  for (auto _ : state) {
+  editor.TimeMeterTicks(state, [](int n) {
     StalvikMeterReadings r;
     r.vuNeedle = (n % 50) / 50.0;
     r.peakNeedle = r.vuNeedle + 0.1;
     r.peakDb = -20 + (n % 50) * 0.3;
     r.over = n % 7 == 0;
-    ++n;
-    editor.plug->meterHandover.Publish(r);
-    editor.plug->GuiRefreshTick(nullptr);
-    editor.PaintDirty(pixels, areas);
-  }
-  state.counters["repainted pixels"] = pixels;
-  state.counters["repainted areas"] = areas;
+    return r;
+  });
 }
 BENCHMARK(BM_StalvikMeterTick)->Unit(benchmark::kMicrosecond);
 

@@ -92,28 +92,22 @@ void BM_VarduneMeterTick(benchmark::State& state) {
   Display display;
   for (int i = 0; i < 60; ++i) display.Play();
   display.Paint();
-  int n = 0;
-  double pixels = 0;
-  double areas = 0;
-  for (auto _ : state) {
-    // Readings that move every meter: the display's own repaint is left out (the benchmark above).
-    Vardune::MeterReadings r;
-    for (int b = 0; b < kBands; ++b) {
-      const double level = 0.1 + 0.8 * ((n + 7 * b) % 40) / 40.0;
-      r.band[b] = {level, level, 0.25 + 0.7 * ((n + 3 * b) % 30) / 30.0, 0.3};
-    }
-    for (int side = 0; side < 2; ++side) {
-      r.levelDb[side] = -40 + (n + 11 * side) % 40;
-      r.maximumDb[side] = -3;
-    }
-    ++n;
-    display.plug->meterHandover.Publish(r);
-    display.plug->GuiRefreshTick(nullptr);
-    display.scope->needsRedraw = false;
-    display.PaintDirty(pixels, areas);
-  }
-  state.counters["repainted pixels"] = pixels;
-  state.counters["repainted areas"] = areas;
+  // Readings that move every meter: the display's own repaint is left out (the benchmark above).
+  display.TimeMeterTicks(
+      state,
+      [](int n) {
+        Vardune::MeterReadings r;
+        for (int b = 0; b < kBands; ++b) {
+          const double level = 0.1 + 0.8 * ((n + 7 * b) % 40) / 40.0;
+          r.band[b] = {level, level, 0.25 + 0.7 * ((n + 3 * b) % 30) / 30.0, 0.3};
+        }
+        for (int side = 0; side < 2; ++side) {
+          r.levelDb[side] = -40 + (n + 11 * side) % 40;
+          r.maximumDb[side] = -3;
+        }
+        return r;
+      },
+      [&display] { display.scope->needsRedraw = false; });
 }
 BENCHMARK(BM_VarduneMeterTick)->Unit(benchmark::kMicrosecond);
 
