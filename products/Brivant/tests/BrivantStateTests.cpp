@@ -13,12 +13,6 @@ using namespace product_signals;
 
 using BrivantState = BrivantTest;
 
-std::vector<double> Values(const IFxBase& plugin) {
-  std::vector<double> values;
-  for (int i = 0; i < plugin.NumParameters(); ++i) values.push_back(plugin.ParameterAt(i)->value);
-  return values;
-}
-
 std::vector<int> Routing(const Brivant& plugin) {
   std::vector<int> modules;
   for (int slot = 0; slot < kModuleSlots; ++slot) modules.push_back(int(plugin.ParameterAt(kRoutingPos0 + slot)->value));
@@ -69,7 +63,7 @@ TEST_F(BrivantState, RoundTripGivesTheSameValuesAndBytes) {
   ASSERT_TRUE(IsPermutation(Routing(*plugin)));
   const std::string saved = Chunk(*plugin);
   BrivantPtr restored = Make();
-  ASSERT_EQ(restored->LoadChunk(BytesBuffer(saved)), int(saved.size()));
+  ASSERT_EQ(restored->LoadChunk(Bytes(saved)), int(saved.size()));
   // Values as precise as the document writes them.
   for (int i = 0; i < plugin->NumParameters(); ++i)
     EXPECT_NEAR(restored->ParameterAt(i)->value, plugin->ParameterAt(i)->value, 1e-3) << plugin->ParameterAt(i)->name;
@@ -91,7 +85,7 @@ TEST_F(BrivantState, RefusedChunksChangeNothing) {
   ASSERT_NE(mono, saved);
   for (const std::string& bytes : {saved.substr(0, saved.size() / 2), saved.substr(0, 40), mono,
                                    std::string("garbage"), std::string()}) {
-    EXPECT_LT(target->LoadChunk(BytesBuffer(bytes)), 0) << bytes.size();
+    EXPECT_LT(target->LoadChunk(Bytes(bytes)), 0) << bytes.size();
     EXPECT_EQ(Values(*target), before);
   }
 }

@@ -5,28 +5,23 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "framework/core/testing/ProductFixture.h"
 #include "framework/graphics/core/IGraphicsWin.h"
 #include "framework/graphics/testing/ProductEditorTest.h"
 #include "framework/graphics/vector/ITextControl_SVG1.h"
 #include "platform/graphics/Window.h"
 #include "products/Halvora/tests/HalvoraRig.h"
 
-class HalvoraTest : public ::testing::Test {
+// Instances made as the rig makes them, not through the factory.
+class HalvoraTest : public ProductFixture<Halvora> {
 public:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qf-halvora-editor-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root = pattern;
-    setenv("XDG_DATA_HOME", root.c_str(), 1);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
+    ProductFixture::SetUp();
+    root = dataFolder;
   }
 
   static std::unique_ptr<Halvora> Make() { return HalvoraRig::Make(); }

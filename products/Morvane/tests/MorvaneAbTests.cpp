@@ -79,7 +79,7 @@ TEST_F(MorvaneAb, OnlyTheUsersClickSwaps) {
   ClickCopy();
   const std::string saved = Chunk(*plugin);
   MorvanePtr restored = Make();
-  BytesBuffer chunk(saved);
+  Bytes chunk(saved);
   ASSERT_EQ(restored->LoadChunk(chunk), chunk.Size());
   EXPECT_EQ(restored->ParameterAt(kParameterAb)->value, 1.0);
   EXPECT_EQ(restored->ParameterAt(gain)->value, 12.0);

@@ -60,7 +60,7 @@ TEST_F(MorvaneState, RoundTripGivesTheSameValuesAndTheSameBytes) {
   const std::string saved = Chunk(*source);
 
   MorvanePtr restored = Make();
-  BytesBuffer chunk(saved);
+  Bytes chunk(saved);
   ASSERT_EQ(restored->LoadChunk(chunk), static_cast<int>(saved.size()));
   EXPECT_EQ(Values(*restored), Values(*source));
   EXPECT_EQ(AbValues(*restored), AbValues(*source));
@@ -78,7 +78,7 @@ TEST_F(MorvaneState, ACutChunkSetsNothing) {
   MorvanePtr plugin = Make();
   const std::vector<double> values = Values(*plugin), store = AbValues(*plugin);
   for (size_t length = 0; length < saved.size(); ++length) {
-    BytesBuffer chunk(saved.substr(0, length));
+    Bytes chunk(saved.substr(0, length));
     ASSERT_LT(plugin->LoadChunk(chunk), 0) << length;
     ASSERT_EQ(Values(*plugin), values) << length;
     ASSERT_EQ(AbValues(*plugin), store) << length;
@@ -110,7 +110,7 @@ TEST_F(MorvaneState, RefusedChunksChangeNothing) {
     MorvanePtr plugin = Make();
     plugin->ClearCalls();
     const std::vector<double> values = Values(*plugin), store = AbValues(*plugin);
-    BytesBuffer chunk(c.bytes);
+    Bytes chunk(c.bytes);
     EXPECT_EQ(plugin->ReadState(&chunk, 0), -1) << c.what;
     EXPECT_EQ(Values(*plugin), values) << c.what;
     EXPECT_EQ(AbValues(*plugin), store) << c.what;
@@ -137,7 +137,7 @@ TEST_F(MorvaneState, AMonoChunkIsAnotherProductsAndRefused) {
   MorvanePtr plugin = Make();
   MoveAwayFromDefaults(*plugin, 0.37);
   const std::vector<double> values = Values(*plugin), store = AbValues(*plugin);
-  BytesBuffer chunk(mono);
+  Bytes chunk(mono);
   EXPECT_EQ(plugin->LoadChunk(chunk), -1);
   EXPECT_EQ(Values(*plugin), values);
   EXPECT_EQ(AbValues(*plugin), store);
@@ -170,13 +170,13 @@ TEST_F(MorvaneState, ReadsAtAnyStartAndTheBareDocument) {
   const std::string lead = "earlier data";
 
   MorvanePtr plugin = Make();
-  BytesBuffer after(lead + saved);
+  Bytes after(lead + saved);
   EXPECT_EQ(plugin->ReadState(&after, static_cast<int>(lead.size())), static_cast<int>(after.Size()));
   EXPECT_EQ(Values(*plugin), Values(*source));
 
   MorvanePtr bare = Make();
   const uint32_t s1 = Int32At(saved, 12);
-  BytesBuffer document(saved.substr(16, s1));
+  Bytes document(saved.substr(16, s1));
   EXPECT_EQ(bare->ReadState(&document, 0), static_cast<int>(s1));
   EXPECT_EQ(Values(*bare), Values(*source));
 
@@ -199,7 +199,7 @@ TEST_F(MorvaneState, OutOfRangeValuesAreHeldToTheirRanges) {
   set("Freq 2", "25000");
   set("Slope 3", "40");
   const uint32_t length = static_cast<uint32_t>(document.size());
-  BytesBuffer chunk(saved.substr(0, 12) + Int32Bytes(length + 4) + Int32Bytes(length) + document +
+  Bytes chunk(saved.substr(0, 12) + Int32Bytes(length + 4) + Int32Bytes(length) + document +
                     saved.substr(16 + s1));
   MorvanePtr plugin = Make();
   ASSERT_EQ(plugin->LoadChunk(chunk), chunk.Size());
@@ -219,7 +219,7 @@ TEST_F(MorvaneState, AHostsCommaLocaleChangesNoByte) {
   if (!comma.Active()) GTEST_SKIP() << "no locale with a decimal comma (scripts/setup makes de_DE.UTF-8)";
   MorvanePtr plugin = Make();
   EXPECT_EQ(Chunk(*plugin).find(','), std::string::npos);
-  BytesBuffer chunk(saved);
+  Bytes chunk(saved);
   ASSERT_EQ(plugin->LoadChunk(chunk), chunk.Size());
   EXPECT_EQ(Values(*plugin), Values(*source));
   EXPECT_EQ(Chunk(*plugin), saved);

@@ -85,7 +85,7 @@ TEST_F(PellinorState, RandomisedAndRestoredTheStateSavesTheSameBytes) {
   const std::string saved = Chunk(*source);
 
   Randomise(*source, 4);
-  BytesBuffer chunk(saved);
+  Bytes chunk(saved);
   ASSERT_EQ(source->LoadChunk(chunk), int(saved.size()));
   EXPECT_EQ(Chunk(*source), saved);
 
@@ -145,7 +145,7 @@ TEST_F(PellinorState, AForeignOrDamagedChunkChangesNothing) {
   const std::string before = Chunk(*plugin);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    BytesBuffer chunk(c.bytes);
+    Bytes chunk(c.bytes);
     EXPECT_EQ(plugin->ReadState(&chunk, 0), -1);
     EXPECT_EQ(Values(*plugin), values);
     EXPECT_EQ(ReferencePoints(*plugin), points);
@@ -153,7 +153,7 @@ TEST_F(PellinorState, AForeignOrDamagedChunkChangesNothing) {
   }
   // Cut anywhere: nothing.
   for (size_t length = 0; length < saved.size(); length += 7) {
-    BytesBuffer cut(saved.substr(0, length));
+    Bytes cut(saved.substr(0, length));
     ASSERT_EQ(plugin->ReadState(&cut, 0), -1) << length;
   }
   EXPECT_EQ(Chunk(*plugin), before);
@@ -173,7 +173,7 @@ TEST_F(PellinorState, AReferenceOfAnotherCountKeepsTheReference) {
   PellinorPtr plugin = Make();
   WithReference(*plugin);
   const std::vector<double> points = ReferencePoints(*plugin);
-  BytesBuffer chunk(other);
+  Bytes chunk(other);
   EXPECT_EQ(plugin->LoadChunk(chunk), int(other.size()));
   EXPECT_EQ(plugin->ParameterAt(kOutputGain)->value, source->ParameterAt(kOutputGain)->value);
   EXPECT_EQ(ReferencePoints(*plugin), points);
@@ -186,7 +186,7 @@ TEST_F(PellinorState, ASelectiveReadSetsThePresetParametersOnly) {
   Randomise(*source, 7);
   WithReference(*source);
   const std::string saved = Chunk(*source);
-  BytesBuffer chunk(saved);
+  Bytes chunk(saved);
   ASSERT_EQ(source->LoadChunk(chunk), int(saved.size()));  // the values as the document holds them
 
   PellinorPtr plugin = Make();

@@ -16,26 +16,8 @@ namespace {
 
 using namespace vardune;
 
-std::string BytesOf(const IStateBuffer& buffer) {
-  return buffer.Size() ? std::string(static_cast<const char*>(buffer.Data()), static_cast<size_t>(buffer.Size())) : "";
-}
-
-struct BytesBuffer : IStateBuffer {
-  explicit BytesBuffer(const std::string& bytes) { AppendBytes(bytes.data(), static_cast<int>(bytes.size())); }
-};
-
 class VarduneState : public VarduneTest {
  public:
-  static std::string Chunk(Vardune& plugin) {
-    IStateBuffer chunk;
-    EXPECT_TRUE(plugin.SaveChunk(&chunk));
-    return BytesOf(chunk);
-  }
-  static std::vector<double> Values(const Vardune& plugin) {
-    std::vector<double> values;
-    for (int i = 0; i < plugin.NumParameters(); ++i) values.push_back(plugin.ParameterAt(i)->value);
-    return values;
-  }
   // Every parameter at a value of its range and step other than its default.
   static void Randomise(Vardune& plugin, unsigned seed) {
     std::mt19937 random(seed);
@@ -64,7 +46,7 @@ TEST_F(VarduneState, RoundTripGivesTheSameValuesMirrorsAndBytes) {
   EXPECT_NE(saved.find("name=\"ExtSC 6\""), std::string::npos);
 
   VardunePtr restored = Make();
-  BytesBuffer chunk(saved);
+  Bytes chunk(saved);
   ASSERT_EQ(restored->LoadChunk(chunk), static_cast<int>(saved.size()));
   ExpectSameValues(*restored, *source);
   for (int b = 0; b < kBands; ++b) {
@@ -93,7 +75,7 @@ TEST_F(VarduneState, CutDamagedAndForeignChunksAreRefusedAndChangeNothing) {
   std::vector<std::string> refused = {foreign, damaged, std::string(64, '\xFF'), ""};
   for (size_t length = 0; length < saved.size(); length += 97) refused.push_back(saved.substr(0, length));
   for (const std::string& bytes : refused) {
-    BytesBuffer chunk(bytes);
+    Bytes chunk(bytes);
     EXPECT_EQ(plugin->LoadChunk(chunk), -1) << bytes.size();
   }
   EXPECT_EQ(Values(*plugin), values);

@@ -17,7 +17,7 @@ TEST_F(BrivantMono, DeclaresItselfAndRefusesTheStereoBuildsChunks) {
   for (size_t at = stereo.find("BrivantMono"); at != std::string::npos; at = stereo.find("BrivantMono", at))
     stereo.replace(at, 11, "Brivant");
   Set(*plugin, kComp0_thres, -33);
-  EXPECT_LT(plugin->LoadChunk(BytesBuffer(stereo)), 0);
+  EXPECT_LT(plugin->LoadChunk(Bytes(stereo)), 0);
   EXPECT_EQ(plugin->ParameterAt(kComp0_thres)->value, -33);
 }
 

@@ -41,7 +41,7 @@ TEST_F(MorvaneMono, AStereoChunkIsAnotherProductsAndRefused) {
   MorvanePtr plugin = Make();
   plugin->ParameterAt(morvane::kOutputGain)->value = -7.0;
   const std::vector<double> values = Values(*plugin);
-  BytesBuffer chunk(stereo);
+  Bytes chunk(stereo);
   EXPECT_EQ(plugin->LoadChunk(chunk), -1);
   EXPECT_EQ(Values(*plugin), values);
 }
