@@ -5,15 +5,8 @@
 // counter (seconds of audio per second).
 #include <benchmark/benchmark.h>
 
-#include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <random>
-#include <string>
-#include <vector>
-
-#include "framework/core/ProductFactory.h"
+#include "bench/ProductBench.h"
+#include "framework/core/testing/ProductSignals.h"
 #include "products/Brivant/Brivant.h"
 
 namespace {
@@ -24,23 +17,10 @@ constexpr double kRate = 48000.0;
 constexpr int kBlock = 512;
 constexpr int kBlocks = 94;  // about one second
 
-struct Destroy {
-  void operator()(Brivant* plugin) const { DestroyPlugin(plugin); }
-};
+using product_signals::Set;
 
-void Set(Brivant& plugin, int index, double plain) {
-  plugin.SetParameterFromHost(index, plugin.ParameterAt(index)->PlainToNormalized(plain));
-}
-
-std::unique_ptr<Brivant, Destroy> MakeBrivant(int osMode, bool allModules) {
-  // A folder of its own: the constructor reads the default preset and the user presets.
-  static const std::string folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qf-brivant-bench-XXXXXX").string();
-    return std::string(mkdtemp(pattern.data()) ? pattern : "/tmp") + "/";
-  }();
-  setenv("XDG_DATA_HOME", folder.c_str(), 1);
-  std::unique_ptr<Brivant, Destroy> plugin(static_cast<Brivant*>(CreatePlugin(nullptr)));
-  plugin->IFxWrapper::Setup(kRate, kBlock);
+bench::ProductInstance<Brivant> MakeBrivant(int osMode, bool allModules) {
+  auto plugin = bench::MakeProduct<Brivant>("qf-brivant-bench-XXXXXX", kRate, kBlock);
   Set(*plugin, kOsMode, osMode);
   if (allModules) {
     for (int e = 0; e < 2; ++e) {
@@ -66,23 +46,7 @@ std::unique_ptr<Brivant, Destroy> MakeBrivant(int osMode, bool allModules) {
 
 void BM_BrivantBlock(benchmark::State& state) {
   auto plugin = MakeBrivant(static_cast<int>(state.range(0)), state.range(1) != 0);
-  std::mt19937 random(7);
-  std::uniform_real_distribution<double> uniform(-0.5, 0.5);
-  std::vector<std::vector<double>> in(2, std::vector<double>(size_t(kBlock) * kBlocks)), out(2, std::vector<double>(kBlock));
-  for (auto& channel : in)
-    for (double& v : channel) v = uniform(random);
-  double* ip[2];
-  double* op[2] = {out[0].data(), out[1].data()};
-  for (auto _ : state) {
-    for (int b = 0; b < kBlocks; ++b) {
-      for (int c = 0; c < 2; ++c) ip[c] = in[size_t(c)].data() + size_t(b) * kBlock;
-      plugin->ProcessDoubleBlock(ip, 2, op, 2, kBlock);
-    }
-    benchmark::DoNotOptimize(out[0][0]);
-  }
-  const int64_t frames = int64_t(state.iterations()) * kBlock * kBlocks;
-  state.SetItemsProcessed(frames);
-  state.counters["realtime"] = benchmark::Counter(double(frames) / kRate, benchmark::Counter::kIsRate);
+  bench::TimeAudioPath(state, *plugin, kRate, kBlock, kBlocks);
 }
 
 }  // namespace

@@ -4,15 +4,8 @@
 // audio per second).
 #include <benchmark/benchmark.h>
 
-#include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <random>
-#include <string>
-#include <vector>
-
-#include "framework/core/ProductFactory.h"
+#include "bench/ProductBench.h"
+#include "framework/core/testing/ProductSignals.h"
 #include "products/Morvane/Morvane.h"
 
 namespace {
@@ -23,23 +16,10 @@ constexpr double kRate = 48000.0;
 constexpr int kBlock = 512;
 constexpr int kBlocks = 94;  // about one second
 
-struct Destroy {
-  void operator()(Morvane* plugin) const { DestroyPlugin(plugin); }
-};
+using product_signals::Set;
 
-void Set(Morvane& plugin, int index, double plain) {
-  plugin.SetParameterFromHost(index, plugin.ParameterAt(index)->PlainToNormalized(plain));
-}
-
-std::unique_ptr<Morvane, Destroy> MakeMorvane(int osMode, bool allBands) {
-  // A folder of its own: the constructor reads the default preset and the user presets.
-  static const std::string folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qf-morvane-bench-XXXXXX").string();
-    return std::string(mkdtemp(pattern.data()) ? pattern : "/tmp") + "/";
-  }();
-  setenv("XDG_DATA_HOME", folder.c_str(), 1);
-  std::unique_ptr<Morvane, Destroy> plugin(static_cast<Morvane*>(CreatePlugin(nullptr)));
-  plugin->IFxWrapper::Setup(kRate, kBlock);
+bench::ProductInstance<Morvane> MakeMorvane(int osMode, bool allBands) {
+  auto plugin = bench::MakeProduct<Morvane>("qf-morvane-bench-XXXXXX", kRate, kBlock);
   Set(*plugin, kOsMode, osMode);
   if (allBands) {
     // Peaks, shelves, cuts and both families, spread over the range.
@@ -55,23 +35,7 @@ std::unique_ptr<Morvane, Destroy> MakeMorvane(int osMode, bool allBands) {
 
 void BM_MorvaneBlock(benchmark::State& state) {
   auto plugin = MakeMorvane(static_cast<int>(state.range(0)), state.range(1) != 0);
-  std::mt19937 random(7);
-  std::uniform_real_distribution<double> uniform(-0.5, 0.5);
-  std::vector<std::vector<double>> in(2, std::vector<double>(size_t(kBlock) * kBlocks)), out(2, std::vector<double>(kBlock));
-  for (auto& channel : in)
-    for (double& v : channel) v = uniform(random);
-  double* ip[2];
-  double* op[2] = {out[0].data(), out[1].data()};
-  for (auto _ : state) {
-    for (int b = 0; b < kBlocks; ++b) {
-      for (int c = 0; c < 2; ++c) ip[c] = in[size_t(c)].data() + size_t(b) * kBlock;
-      plugin->ProcessDoubleBlock(ip, 2, op, 2, kBlock);
-    }
-    benchmark::DoNotOptimize(out[0][0]);
-  }
-  const int64_t frames = int64_t(state.iterations()) * kBlock * kBlocks;
-  state.SetItemsProcessed(frames);
-  state.counters["realtime"] = benchmark::Counter(double(frames) / kRate, benchmark::Counter::kIsRate);
+  bench::TimeAudioPath(state, *plugin, kRate, kBlock, kBlocks);
 }
 
 }  // namespace
