@@ -13,26 +13,20 @@
 #include <vector>
 
 #include "framework/core/ProductFactory.h"
+#include "framework/core/testing/ProductPtr.h"
 #include "framework/formats/FxWrapper.h"
 
 namespace bench {
 
-template <class Product>
-struct DestroyProduct {
-  void operator()(Product* plugin) const { DestroyPlugin(plugin); }
-};
-template <class Product>
-using ProductInstance = std::unique_ptr<Product, DestroyProduct<Product>>;
-
 // folderPattern names the data folder, ending in "XXXXXX"; the first call makes it.
 template <class Product>
-ProductInstance<Product> MakeProduct(const char* folderPattern, double rate, int block) {
+ProductPtr<Product> MakeProduct(const char* folderPattern, double rate, int block) {
   static const std::string folder = [folderPattern] {
     std::string pattern = (std::filesystem::temp_directory_path() / folderPattern).string();
     return std::string(mkdtemp(pattern.data()) ? pattern : "/tmp") + "/";
   }();
   setenv("XDG_DATA_HOME", folder.c_str(), 1);
-  ProductInstance<Product> plugin(static_cast<Product*>(CreatePlugin(nullptr)));
+  ProductPtr<Product> plugin(static_cast<Product*>(CreatePlugin(nullptr)));
   plugin->IFxWrapper::Setup(rate, block);
   return plugin;
 }

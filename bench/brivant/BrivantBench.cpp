@@ -19,7 +19,7 @@ constexpr int kBlocks = 94;  // about one second
 
 using product_signals::Set;
 
-bench::ProductInstance<Brivant> MakeBrivant(int osMode, bool allModules) {
+ProductPtr<Brivant> MakeBrivant(int osMode, bool allModules) {
   auto plugin = bench::MakeProduct<Brivant>("qf-brivant-bench-XXXXXX", kRate, kBlock);
   Set(*plugin, kOsMode, osMode);
   if (allModules) {

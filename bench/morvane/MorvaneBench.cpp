@@ -18,7 +18,7 @@ constexpr int kBlocks = 94;  // about one second
 
 using product_signals::Set;
 
-bench::ProductInstance<Morvane> MakeMorvane(int osMode, bool allBands) {
+ProductPtr<Morvane> MakeMorvane(int osMode, bool allBands) {
   auto plugin = bench::MakeProduct<Morvane>("qf-morvane-bench-XXXXXX", kRate, kBlock);
   Set(*plugin, kOsMode, osMode);
   if (allBands) {

@@ -13,14 +13,8 @@
 
 #include "framework/core/IFxBase.h"
 #include "framework/core/ProductFactory.h"
+#include "framework/core/testing/ProductPtr.h"
 #include "framework/core/tests/StateBytes.h"
-
-template <class Product>
-struct ProductDeleter {
-  void operator()(Product* plugin) const { DestroyPlugin(plugin); }
-};
-template <class Product>
-using ProductPtr = std::unique_ptr<Product, ProductDeleter<Product>>;
 
 template <class Product>
 class ProductFixture : public ::testing::Test {
