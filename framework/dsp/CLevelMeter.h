@@ -82,23 +82,25 @@ struct CLevelMeter {
   template <class Frame>
   void ProcessFrames(const Frame& frame, int frames, int32_t selector, bool oneChannel, double* envelopes) noexcept;
   // The ballistics of one level on the envelope, its hold and its extremes, which the callers
-  // hold in members or in locals. Attack, hold (from the first sample that does not rise) and
-  // release, chosen without a branch: whether noise rises above the envelope is a coin toss
-  // that a branch mispredicts half the time.
+  // hold in members or in locals.
   [[gnu::always_inline]] void Follow(double level, double& env, int32_t& state, int32_t& counter, double& high,
                                      double& low) const noexcept {
-    const bool rise = level > env;
-    const bool holdStarts = !rise && state == kIdle;
-    const bool holding = !rise && (state == kHold || holdStarts);
-    counter = (holdStarts ? 0 : counter) + holding;
-    const bool released = !rise && (state == kRelease || (holding && counter > holdLength));
-    state = rise ? kIdle : released ? kRelease : kHold;
-    const double moved = (env - level) * (rise ? attack : release) + level;
-    env = rise || released ? moved : env;
-    const bool up = env > high;
-    low = up ? high : low;
-    high = up ? env : high;
-    low = env < low ? env : low;
+    if (level > env) {
+      state = kIdle;
+      env = (env - level) * attack + level;
+    } else {
+      if (state == kIdle) {
+        state = kHold;
+        counter = 0;
+      }
+      if (state == kHold && ++counter > holdLength) state = kRelease;
+      if (state == kRelease) env = (env - level) * release + level;
+    }
+    if (env > high) {
+      low = high;
+      high = env;
+    }
+    if (env < low) low = env;
   }
 };
 
