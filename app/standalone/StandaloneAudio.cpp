@@ -222,6 +222,7 @@ bool StandaloneAudio::PrepareStream(unsigned rate, unsigned frames, unsigned sig
   mPlugin->ChangeBlockSize(int(mSignalVectorSize));
   mPlugin->StoreSampleRate(double(rate));
   mPlugin->ResetProcessing();
+  mPlugin->StartFromSilence();
   return true;
 }
 

@@ -132,16 +132,21 @@ bool CChannelCompressor::ClearNonFiniteState() noexcept {
   bool cleared = false;
   for (CLoudnessDetectorFilter& f : mFilters) cleared |= f.ClearNonFiniteState();
   if (std::isfinite(sum) && !cleared) return false;
+  Clear();
+  return true;
+}
+
+void CChannelCompressor::Clear() noexcept {
   mSmoothed = mSlow = mMax1 = mMax2 = mAutoSmoother = 0;
   mGain = mApplied = mStatic = 1;
   mHoldState = 0;
+  mHoldCounter = 0;
   mLevelA = mLevelB = mOutputLevel = 0;
   ClearOutputs();
   ResetDetectorFilters();
   if (mLinesReady)
     for (SmoothDelayLine* lines : {mLines, mCompensation})
       for (int l = 0; l < kLineCount; ++l) lines[l].Clear();
-  return true;
 }
 
 inline double CChannelCompressor::Noise() noexcept {

@@ -34,9 +34,11 @@ public:
   void ResetDetectorFilters() noexcept;
   // The mixed and wet outputs (also the wet pair that feedback detection reads) to 0.
   void ClearOutputs() noexcept;
-  // Back at rest (envelopes 0, gain 1, filters, meters, outputs and delay lines cleared) when any
-  // of its state is not a number or infinite; once a block, after its last frame. True when it
-  // cleared.
+  // Back at rest: envelopes 0, gain 1, filters, meters, outputs and delay lines cleared; the
+  // settings stay.
+  void Clear() noexcept;
+  // Clear when any of its state is not a number or infinite; once a block, after its last
+  // frame. True when it cleared.
   bool ClearNonFiniteState() noexcept;
   void ProcessFrame(double aLeft, double aRight, double bLeft, double bRight, double mixPercent,
                     bool feedback) noexcept;

@@ -36,3 +36,9 @@ void CCompressorCore::Reset() noexcept {
   gainHold.extreme = gainHold.held = gainHold.mode == GainReductionHold::kHoldGain ? 1.0 : 0.0;
   detectorEnvelope = detectorPeak = 0;
 }
+
+void CCompressorCore::Clear() noexcept {
+  Reset();
+  gain = gainInUse = 1;
+  lastDetector = 0;
+}

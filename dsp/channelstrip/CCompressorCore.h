@@ -43,6 +43,8 @@ struct CCompressorCore {
   double ApplyTarget(double detector, double target, bool bypass) noexcept;
   // The gain hold and the detector envelope and peak back to rest.
   void Reset() noexcept;
+  // Reset, and the gain back at unity: nothing of the signal so far remains.
+  void Clear() noexcept;
 };
 
 inline double CCompressorCore::ApplyTarget(double x, double target, bool bypass) noexcept {

@@ -25,4 +25,10 @@ struct CFetCompressorCore {
   void Setup(double thresholdDb, double ratio, double makeUpDb, double attackMs, double releaseMs,
              int32_t autoRelease, double fs) noexcept;
   void Process(double a, double b, double detA, double detB, double mixPercent) noexcept;
+  // Back at rest: no envelope or program level, unity gain; the settings stay.
+  void Clear() noexcept {
+    envelope = program = smoothedProgram = autoReleaseLevel = 0;
+    gain = 1;
+    outA = outB = 0;
+  }
 };

@@ -8,6 +8,15 @@
 
 using strip::kSixDbDivisor;
 
+void CRmsCompressorCore::Clear() noexcept {
+  gain = targetGain = 1;
+  sum = 0;
+  index = 0;
+  if (ring) std::fill(ring.get(), ring.get() + capacity, 0.0);
+  autoReleaseLevel = 0;
+  outA = outB = 0;
+}
+
 void CRmsCompressorCore::Setup(double thresholdDb, double r, double attackMs, double releaseMs, int32_t autoRel,
                                double windowMs, double makeUpDb, double fs) noexcept {
   sampleRate = fs;

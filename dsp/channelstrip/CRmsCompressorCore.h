@@ -27,4 +27,6 @@ struct CRmsCompressorCore {
   void Setup(double thresholdDb, double ratio, double attackMs, double releaseMs, int32_t autoRelease,
              double windowMs, double makeUpDb, double fs) noexcept;
   void Process(double a, double b, double detA, double detB, double mixPercent) noexcept;
+  // Back at rest: unity gain, a silent window, no auto-release level; the settings stay.
+  void Clear() noexcept;
 };

@@ -16,6 +16,10 @@ struct CSideChainFilter {
 
   // Designs the four filters from the fields above (Q 0.7071, no correction, no smoothing).
   void Setup(double fs) noexcept;
+  // The four filters' history cleared, the designs kept.
+  void Clear() noexcept {
+    for (CStripCutFilter* filter : {&lowCutA, &lowCutB, &highCutA, &highCutB}) filter->Clear();
+  }
   // What CEqBandFilter::ClearNonFiniteState does, for the four filters.
   bool ClearNonFiniteState() noexcept {
     bool cleared = false;

@@ -29,6 +29,11 @@ struct CStripCompressor {
       outB = &fet.outB;
     }
   }
+  // Both cores back at rest, the settings kept.
+  void Clear() noexcept {
+    rms.Clear();
+    fet.Clear();
+  }
   // The gain of the core of this type, for the gain-reduction meters.
   double CoreGain() const noexcept { return type == kFet ? fet.gain : rms.gain; }
 };

@@ -16,6 +16,11 @@ struct CStripCutFilter {
   // A kind other than 1 and 2 only sets the enable flags.
   void Setup(int32_t kind, double f, double gainDb, double q, int32_t slopeIndex, double fs, bool correctionOff,
              bool smoothing) noexcept;
+  // Both parts' history cleared, the design kept.
+  void Clear() noexcept {
+    first.Reset();
+    second.Reset();
+  }
   // What CEqBandFilter::ClearNonFiniteState does, for both parts.
   bool ClearNonFiniteState() noexcept {
     const bool cleared = first.ClearNonFiniteState();

@@ -24,6 +24,14 @@ void CStripDeesser::Init(double fs) noexcept {
   }
 }
 
+void CStripDeesser::Clear() noexcept {
+  core.Clear();
+  for (CBiquad (*pair)[2] : {&detectorA, &detectorB, &listenA, &listenB})
+    for (CBiquad& s : *pair) s.ClearHistory();
+  for (CStripEqBand* band : {&bandA, &bandB, &staticA, &staticB}) band->Clear();
+  outA = outB = 0;
+}
+
 void CStripDeesser::Setup(double thresholdDb, double ratio, double attackMs, double releaseMs, double rangeDb,
                           int32_t t, double frequency, double q, double gain, double outputDb) noexcept {
   outputGain = outputDb <= -144 ? 0.0 : strip::DbToGain(outputDb);

@@ -23,6 +23,8 @@ struct CStripDeesser {
   void Init(double fs) noexcept;
   void Setup(double thresholdDb, double ratio, double attackMs, double releaseMs, double rangeDb, int32_t type,
              double frequency, double q, double gainDb, double outputDb) noexcept;
+  // Every filter's history and the detector at rest; the settings stay.
+  void Clear() noexcept;
   // Linked stereo. filterDetector runs the detector through the band's sections first.
   void Process(double a, double b, double detA, double detB, int32_t listenMode, bool filterDetector) noexcept;
   // One channel (a placed signal); returns the output.

@@ -20,6 +20,13 @@ struct CStripGate {
   void Setup(double thresholdDb, double attackMs, double holdMs, double releaseMs, double rangeDb,
              double mode) noexcept;
   void Process(double a, double b, double detA, double detB) noexcept;
+  // Open and at rest, the settings kept.
+  void Clear() noexcept {
+    gain = 1;
+    envelope = 0;
+    closed = false;
+    outA = outB = 0;
+  }
 };
 
 inline void CStripGate::Process(double a, double b, double detA, double detB) noexcept {

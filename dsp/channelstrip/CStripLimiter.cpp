@@ -13,7 +13,6 @@ bool CStripLimiter::SetSampleRate(double fs, int window, int f1, int f2) noexcep
     const bool reduction = m == kReductionA || m == kReductionB;
     mMeters[m].mode = reduction ? GainReductionHold::kHoldGain : GainReductionHold::kHoldMaximum;
     mMeters[m].SetRate(fs);
-    mMeters[m].extreme = mMeters[m].held = reduction ? 1.0 : 0.0;
   }
   // Room for the longest look-ahead: the window and the largest detector span.
   mRingCapacity = std::max(window, 1) * std::max(f2, 1) + PeakLimiter::kMaxHoldExtra + 1;
@@ -25,11 +24,27 @@ bool CStripLimiter::SetSampleRate(double fs, int window, int f1, int f2) noexcep
     mRingCapacity = 0;
     ok = false;
   }
-  mRingPosition = mValueDelay = mPointerDelay = 0;
+  mValueDelay = mPointerDelay = 0;
+  Clear();
+  return ok;
+}
+
+void CStripLimiter::Clear() noexcept {
+  mRecord.Clear();
+  mSmoothed[0] = mSmoothed[1] = 0;
+  mClipCounter = 0;
+  mClipFlag[0] = mClipFlag[1] = false;
+  for (int m = 0; m < kMeterCount; ++m) {
+    const bool reduction = m == kReductionA || m == kReductionB;
+    mMeters[m].extreme = mMeters[m].held = reduction ? 1.0 : 0.0;
+  }
+  if (mRingCapacity > 0) {
+    std::fill(mValueRing.get(), mValueRing.get() + mRingCapacity, 0.0);
+    std::fill(mPointerRing.get(), mPointerRing.get() + mRingCapacity, nullptr);
+  }
+  mRingPosition = 0;
   mDelayedValue = 0;
   mDelayedPointer = nullptr;
-  Reset();
-  return ok;
 }
 
 void CStripLimiter::SetParameters(double gainDb, double ceilingDb, double ceiling2Db, double detector,

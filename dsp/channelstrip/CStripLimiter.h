@@ -28,6 +28,9 @@ public:
                      int32_t value2, int32_t factor) noexcept;
   // Clears the reductions (rebuilt for the samples inside the look-ahead) and the detectors.
   void Reset() noexcept;
+  // Forgets every sample so far: the record cleared (MultiChannelLimiter::Clear), the side rings
+  // and the meters at rest; the settings stay.
+  void Clear() noexcept;
 
   // The look-ahead window w and the detector's filter delay d, in samples at the processing rate
   // (0 before the first set-up); the audio leaves w + d samples late.

@@ -35,7 +35,7 @@ void CStripSaturator::DrawTargets() noexcept {
 
 void CStripSaturator::Setup(double fs) noexcept {
   sampleRate = fs;
-  dc1 = dc2 = previousD = previousS1 = previousS2 = 0;
+  Clear();
   const double k = std::exp(-2 * kPi / (0.4 * fs));
   for (Drift* d : {&evenDrift, &oddDrift}) *d = Drift{k, 1 - k, 0, 0.01, false};
   period = std::max(int32_t(0.2 * fs), 1);

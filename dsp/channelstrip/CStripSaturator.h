@@ -28,6 +28,8 @@ struct CStripSaturator {
   // Resets the filters and settings and draws the first drift targets from the shared generator.
   void Setup(double fs) noexcept;
   double Process(double x) noexcept;
+  // The DC filters' history cleared; the drift and the settings stay.
+  void Clear() noexcept { dc1 = dc2 = previousD = previousS1 = previousS2 = 0; }
   // Fixed amounts (fractions). Each stage's input is held inside [-1, 1], where every curve is
   // finite; the output too.
   double Shape(double x, double even, double odd, int32_t mode, int32_t stages, bool dcFilter) noexcept;

@@ -32,9 +32,7 @@ bool ModuleMeter::Setup(int32_t meterMode, double fs) noexcept {
 
 void ModuleMeter::Reset() noexcept {
   meter.Reset();
-  readout.envelope = readout.maximum = 0;
-  readout.state = 0;
-  readout.holdCounter = 0;
+  readout.Clear();
 }
 
 void ModuleMeter::FeedBlock(const double* x, int frames, int stride, int32_t selector) noexcept {

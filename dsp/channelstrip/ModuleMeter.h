@@ -18,6 +18,11 @@ struct ModuleMeter {
   // Allocates (the meter's windows); ends with Reset. False when a window could not be had.
   bool Setup(int32_t meterMode, double fs) noexcept;
   void Reset() noexcept;
+  // Reset, and the level meter's delay rings and fast VU silent too (CLevelMeter::Clear).
+  void Clear() noexcept {
+    meter.Clear();
+    readout.Clear();
+  }
   // One sample of this channel: selector 1 the left, 2 the right (CLevelMeter::Process).
   void Feed(double x, int32_t selector) noexcept {
     meter.Process(x, x, selector);

@@ -17,6 +17,10 @@ struct SoloDelay {
   // The limiter's look-ahead in samples; allocates when it grows, and the rings start silent.
   // False when it could not.
   bool SetLength(int samples) noexcept;
+  // Silence in every ring, the length kept.
+  void Clear() noexcept {
+    for (CSampleRing* ring : {&inputLeft, &inputRight, &sideLeft, &sideRight}) ring->Clear();
+  }
   void Process(double& left, double& right, double& sideL, double& sideR) noexcept {
     left = inputLeft.Process(left);
     right = inputRight.Process(right);

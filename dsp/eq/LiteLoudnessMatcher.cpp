@@ -24,6 +24,11 @@ bool LiteLoudnessMatcher::Setup(int32_t mode, int32_t latency, double rate) noex
   return false;
 }
 
+void LiteLoudnessMatcher::Clear() noexcept {
+  for (CDbEnvelopeFollower::Detector* detector : {&follower.first, &follower.second}) detector->envelope = detector->peak = 0;
+  follower.window.Clear();
+}
+
 double LiteLoudnessMatcher::ProcessSample(double inLeft, double inRight, double outLeft, double outRight) noexcept {
   if (follower.mode == 0) return 1.0;
   const double powerIn = std::fabs(follower.window.Process(inLeft * inLeft + inRight * inRight));

@@ -27,6 +27,8 @@ struct LiteLoudnessMatcher {
   // mode 1 "fast" (time constant 0.6 s), 2 "slow" (3 s), any other but 0 0.3 s; the smoothed
   // powers start from silence. False when the delay ring cannot be had: the match is then off.
   bool Setup(int32_t mode, int32_t latency, double rate) noexcept;
+  // Forgets the audio so far, as Setup leaves it: silent powers, a silent delay ring.
+  void Clear() noexcept;
   // Whether the match runs (ProcessSample gives 1 otherwise).
   bool On() const noexcept { return follower.mode != 0; }
   // The gain for this sample pair's output: 1 while off; 0 while input and output have been

@@ -90,15 +90,7 @@ bool CreateOversamplingChain(OversamplingChain& chain, double hostRate, int32_t 
 
 bool ResetOversamplingChain(OversamplingChain& chain) noexcept {
   if (!chain.Ready()) return false;
-  COversampler& r = chain.resampling;
-  for (int32_t c = 0; c < r.inputCount; ++c) {
-    r.upChains[c]->Clear();
-    std::fill(r.inputBuffers[c], r.inputBuffers[c] + r.block, 0.0);
-  }
-  for (int32_t c = 0; c < r.outputCount; ++c) {
-    r.downChains[c]->Clear();
-    std::fill(r.outputBuffers[c], r.outputBuffers[c] + r.oversampledBlock, 0.0);
-  }
+  chain.resampling.Clear();
   SettleOversamplingChain(chain);
   return true;
 }

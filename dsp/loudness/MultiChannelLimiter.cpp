@@ -86,6 +86,15 @@ void MultiChannelLimiter::Reset() noexcept {
   ResetTruePeakMeters();
 }
 
+void MultiChannelLimiter::Clear() noexcept {
+  for (int k = 0; k < kChannels; ++k) {
+    mLimiter[k].Clear();
+    mTruePeak[k].Clear();
+    mDelay[k].Clear();
+    mOutput[k] = 0.0;
+  }
+}
+
 void MultiChannelLimiter::ResetTruePeakMeters() noexcept {
   // The filters' history stays: the detector must keep seeing the samples in the look-ahead.
   for (TruePeakFilter& f : mTruePeak) f.ClearValues();

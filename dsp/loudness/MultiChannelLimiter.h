@@ -36,6 +36,9 @@ public:
   void Reset() noexcept;
   // Clears the true-peak filters' current, maximum and since-clear values.
   void ResetTruePeakMeters() noexcept;
+  // Forgets every sample so far (PeakLimiter::Clear, the detector filters and the compensation
+  // lines silent); the settings stay.
+  void Clear() noexcept;
   void Destroy() noexcept;
 
   // Limits one frame: channels 0 and 1 always, channel k >= 2 when channelCount > k. Returns the

@@ -181,6 +181,17 @@ void PeakLimiter::Reset() noexcept {
   UpdateGain();
 }
 
+void PeakLimiter::Clear() noexcept {
+  if (mWindow) std::fill(mWindow.get(), mWindow.get() + mCapacity + kMaxHoldExtra, 0.0);
+  mWindowPos = 0;
+  mProgramPeak = mShortLevel = mLongLevel = 0.0;
+  mAutoReleaseCountdown = 0;
+  mAutoReleaseCoefficient = 1.0;
+  mMain.Clear();
+  mTail.Clear();
+  Reset();
+}
+
 void PeakLimiter::RescanWindow() noexcept {
   mMax = 0.0;
   mCountdown = 0;

@@ -46,6 +46,9 @@ public:
   // Clears the reduction, then rebuilds it from the detector values still in the hold window, so
   // that samples already inside the look-ahead keep the reduction they need.
   void Reset() noexcept;
+  // Forgets every sample so far: the detector values, the program followers and both delay
+  // lines silent, no reduction; the settings stay.
+  void Clear() noexcept;
   // Returns the gain factor K for the sample N - 1 (plus the owner's extra delay) samples back.
   double ProcessSample(double detectorValue) noexcept;
 

@@ -26,6 +26,11 @@ bool IChannelDelay::SetLength(int samples) noexcept {
   return true;
 }
 
+void IChannelDelay::Clear() noexcept {
+  writePosition = 0;
+  if (buffer.Size() > 0) std::memset(buffer.Data(), 0, static_cast<size_t>(buffer.Size()));
+}
+
 void IChannelDelay::Process(double** in, double** out, int frames) noexcept {
   if (Empty() || length <= 0 || frames <= 0) return;
   auto* line = static_cast<double*>(buffer.Data());

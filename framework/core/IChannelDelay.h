@@ -17,6 +17,8 @@ class IChannelDelay {
   void Process(double** in, double** out, int frames) noexcept;
   // New length, cleared; false (and an empty line) when the storage cannot be had.
   bool SetLength(int samples) noexcept;
+  // Silence in every slot, the length kept.
+  void Clear() noexcept;
   bool Empty() const noexcept { return buffer.Size() == 0; }
   // Channels Process writes when given outputs.
   int DelayedChannels() const noexcept { return channels < activeChannels ? channels : activeChannels; }

@@ -157,6 +157,14 @@ void IFxBase::ActivationChanged(bool active) {
   if (active) ApplyRequestedLatencyInBlock();
 }
 
+void IFxBase::ClearProcessingHistory() {}
+
+void IFxBase::StartFromSilence() {
+  IScopedLock lock(&instanceLock);
+  if (bypassDelay) bypassDelay->Clear();
+  ClearProcessingHistory();
+}
+
 void IFxBase::HandleMidiMessage(const IMidiEvent* message) { SendMidiToHost(message); }
 
 void IFxBase::HandleSysExMessage(const ISysExEvent*) {}

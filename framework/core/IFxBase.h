@@ -121,7 +121,8 @@ public:
   // background thread; the editor, parameters, slots and channels go with it.
   virtual ~IFxBase();
   // -- Processing.
-  // Sets the DSP up for sampleRate and blockSize and clears its history. Host thread after a
+  // Sets the DSP up for sampleRate and blockSize; a call that changes neither may keep what runs
+  // (StartFromSilence clears the history when processing starts). Host thread after a
   // rate, block-size or activation change (VST3 setupProcessing, VST2 set-rate, set-block-size
   // and mains, AAX set-up and offline start and end, RTAS set-up, a standalone stream start);
   // audio thread in a block longer than any before (EnsureBlockSize) and when a VST2 render
@@ -178,8 +179,9 @@ public:
   // -- Life cycle.
   // The host switches processing on or off: VST3 setActive (UI thread, without the lock), VST2
   // effMainsChanged (under it, ResetProcessing after it); AAX, RTAS and the standalone never
-  // call it. Base: takes the lock and, on activation, makes a requested latency the latency
-  // (ApplyRequestedLatencyInBlock); an override keeps that by calling it.
+  // call it. StartFromSilence follows an activation. Base: takes the lock and, on activation,
+  // makes a requested latency the latency (ApplyRequestedLatencyInBlock); an override keeps that
+  // by calling it.
   virtual void ActivationChanged(bool active);
   // -- Processing: MIDI input.
   // One message for the coming block, offset in frames, under the lock: audio thread (VST3
@@ -363,6 +365,19 @@ public:
   };
   virtual void ReportOutputParameters(OutputParameterSink& sink);
   virtual bool ReportsOutputParametersInProcess() const noexcept;
+  // -- Processing, after the table.
+  // The product's part of StartFromSilence: forgets every sample processed so far (delay lines,
+  // filter and envelope states, oversampling chains, convolvers, look-ahead buffers, meters and
+  // the read-outs they hand to the editor) and keeps the set-up, the settings and the latency.
+  // Under the lock on the host's thread, never during a block; clears and state resets only,
+  // no allocation or design. Base: nothing.
+  virtual void ClearProcessingHistory();
+
+  // ---- Processing starts again: VST3 setActive and VST2 effMainsChanged switching it on, AAX
+  // offline starts and ends, a standalone stream start. The first block after it hears nothing
+  // of the audio before: the bypass delay line and ClearProcessingHistory cleared, under the
+  // lock. A restart at the same rate is no new set-up: it costs clears, no allocation.
+  void StartFromSilence();
 
   // ---- Parameters.
   int NumParameters() const noexcept { return parameters.Count(); }

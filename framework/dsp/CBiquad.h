@@ -50,6 +50,7 @@ struct CBiquad {
   // leave the section outputting kAntiDenormal.
   void Design(int32_t designType, double f, double gainDb, double q, double fs) noexcept;
   double ProcessSample(double x) noexcept;
+  void ClearHistory() noexcept { x1 = x2 = lastInput = y1 = y2 = lastOutput = 0; }
   // Clears the history when it holds a NaN or an infinity, which no later input would wash out of
   // the recursion. Cheap, so an owner calls it once a block, after the block's last sample; true
   // when it cleared.
@@ -120,7 +121,7 @@ inline double CBiquad::ProcessSample(double x) noexcept {
 
 inline bool CBiquad::ClearNonFiniteState() noexcept {
   if (std::isfinite(x1 + x2 + y1 + y2)) return false;
-  x1 = x2 = lastInput = y1 = y2 = lastOutput = 0;
+  ClearHistory();
   return true;
 }
 

@@ -68,10 +68,9 @@ void CEqBandFilter::ForEachSection(Band& band, Visit visit) noexcept {
 }
 
 void CEqBandFilter::Reset() noexcept {
-  auto clear = [](CBiquad& s) { s.x1 = s.x2 = s.lastInput = s.y1 = s.y2 = s.lastOutput = 0; };
-  for (auto& s : sections) clear(s);
-  clear(correction);
-  clear(firstOrder);
+  for (auto& s : sections) s.ClearHistory();
+  correction.ClearHistory();
+  firstOrder.ClearHistory();
   for (auto& set : kits)
     for (auto& design : set) design.Reset();
 }

@@ -94,6 +94,13 @@ void CLevelMeter::Reset() noexcept {
   loudnessLevel = 0;
 }
 
+void CLevelMeter::Clear() noexcept {
+  Reset();
+  fastVu.Clear();
+  leftDelay.Clear();
+  rightDelay.Clear();
+}
+
 bool CLevelMeter::ClearNonFiniteState() noexcept {
   const double running = envelope + maximum + minimum + samplePeak + loudnessLevel + power.sum + average.sum + vu.s1 +
                          vu.s2 + fastVu.s1 + fastVu.s2;

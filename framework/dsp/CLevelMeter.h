@@ -58,6 +58,8 @@ struct CLevelMeter {
   bool SetupForDisplayMode(int32_t displayType, double fs) noexcept;
   // Clears the running state; the configuration, the fast VU and the delay rings stay.
   void Reset() noexcept;
+  // Reset, and the fast VU and the delay rings silent: nothing of the signal so far remains.
+  void Clear() noexcept;
   // Resets the running state (the fast VU too) when any of it holds a NaN or an infinity, which
   // the running sums and ballistics would otherwise keep: once a block, after its last sample.
   // True when it did. A non-finite sample still in a delay ring is caught once it comes out.

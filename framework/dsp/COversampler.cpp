@@ -94,6 +94,18 @@ void COversampler::ReleaseBuffers() noexcept {
   transition = attenuation = 0;
 }
 
+void COversampler::Clear() noexcept {
+  for (int32_t c = 0; upChains && c < inputCount; ++c) {
+    upChains[c]->Clear();
+    std::fill(inputBuffers[c], inputBuffers[c] + block, 0.0);
+  }
+  for (int32_t c = 0; downChains && c < outputCount; ++c) {
+    downChains[c]->Clear();
+    std::fill(outputBuffers[c], outputBuffers[c] + oversampledBlock, 0.0);
+  }
+  for (int32_t c = 0; work && c < workCount; ++c) std::fill(work[c], work[c] + oversampledBlock, 0.0);
+}
+
 int32_t COversampler::Upsample(const double* const* inputs, int32_t frames) noexcept {
   if (!upChains || frames > block) return 0;
   int32_t produced = factor * frames;

@@ -44,6 +44,9 @@ struct COversampler {
   bool Setup(int32_t factor, double sampleRate, int32_t blockSize, int32_t inputs, int32_t outputs,
              int32_t workChannels, double transition = kTransition, double attenuation = kAttenuation) noexcept;
   void ReleaseBuffers() noexcept;
+  // The chains and the buffers as Setup leaves them: every sample they hold forgotten, nothing
+  // designed or allocated.
+  void Clear() noexcept;
   // Up-samples frames (at most the block size) samples of each input channel through its chain;
   // upOutputs[c] then points at channel c's samples. Returns how many each chain gave: fewer
   // than factor x frames while a chain still swallows its latency after a set-up.

@@ -20,6 +20,11 @@ struct CPeakHoldDetector {
   // Times in seconds; a coefficient is base^(-1 / (time fs)), so time 0 jumps at once.
   // The envelope, maximum, counter and state stay.
   void Setup(double attackS, double holdS, double releaseS, double fs, double base) noexcept;
+  // The envelope, maximum, counter and state as a new detector has them; the set-up stays.
+  void Clear() noexcept {
+    holdCounter = state = 0;
+    envelope = maximum = 0;
+  }
   // One sample; returns Output().
   double Process(double x) noexcept;
   // Process for each of x[0 .. n), on a copy held in registers.

@@ -16,6 +16,11 @@ void SetUpMainMeters(MainMeters& meters, int32_t displayMode, double rate) noexc
   for (CPeakHoldDetector* clip : {&meters.clipA, &meters.clipB}) clip->Setup(0.0, 3.0, 0.1, rate, 10.0);
 }
 
+void ClearMainMeters(MainMeters& meters) noexcept {
+  for (CLevelMeter* meter : {&meters.meterA, &meters.meterB}) meter->Clear();
+  for (CPeakHoldDetector* clip : {&meters.clipA, &meters.clipB}) clip->Clear();
+}
+
 MainMeterReadings ReadMainMeters(const MainMeters& meters) noexcept {
   const CLevelMeter* levels[2] = {&meters.meterA, &meters.meterB};
   const CPeakHoldDetector* clips[2] = {&meters.clipA, &meters.clipB};

@@ -20,6 +20,9 @@ struct MainMeters {
 // detectors: instant attack, held 3 s, released over 0.1 s.
 void SetUpMainMeters(MainMeters& meters, int32_t displayMode, double rate) noexcept;
 
+// Both meters and both clip detectors forget the signal so far; the set-up stays.
+void ClearMainMeters(MainMeters& meters) noexcept;
+
 // What one editor frame shows of the meters (A first): dB as the meters give them (-1e9 for
 // silence), and the clip lamps (above 0: a clip within the detector's hold).
 struct MainMeterReadings {

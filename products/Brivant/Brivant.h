@@ -81,6 +81,7 @@ class Brivant : public IFxWrapper, public IFxPathes, public IFxPresetmanager, pu
 
   // ---- IFxBase.
   void ResetProcessing() override;
+  void ClearProcessingHistory() override;
   void ApplyParameterChange(int index) override;
   void ProcessAudioBlock(double** inputs, double** outputs, int frames) override;
   void GuiOpened() override;

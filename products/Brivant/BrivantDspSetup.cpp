@@ -16,11 +16,6 @@ namespace {
 // Component tolerance tapers: logarithmic for frequencies, Q and times, linear for levels.
 enum Taper : int { kLogTaper = 0, kLinearTaper = 1, kQTaper = 2, kTimeTaper = 3, kRatioTaper = 4, kPercentTaper = 5 };
 
-void Clear(CStripCutFilter& filter) noexcept {
-  filter.first.Reset();
-  filter.second.Reset();
-}
-
 }  // namespace
 
 void Brivant::UpdateEqCut(int e, bool highPass) {
@@ -160,8 +155,8 @@ void Brivant::ApplyAllParameters() {
   for (int e = 0; e < 2; ++e) {
     const int o = e * kEqStride;
     for (int side = 0; side < 2; ++side) {
-      if (mirror[kFilter0HP_offon + o] != 0) Clear(eq[e].highPass[side]);
-      if (mirror[kFilter0LP_offon + o] != 0) Clear(eq[e].lowPass[side]);
+      if (mirror[kFilter0HP_offon + o] != 0) eq[e].highPass[side].Clear();
+      if (mirror[kFilter0LP_offon + o] != 0) eq[e].lowPass[side].Clear();
       for (int b = 0; b < kEqBands; ++b) {
         if (mirror[kEqBandParams[b].offOn + o] == 0) continue;
         eq[e].band[b][side].Reset();
@@ -171,8 +166,8 @@ void Brivant::ApplyAllParameters() {
   }
   for (int m = 0; m < kDynamicsModules; ++m) {
     CSideChainFilter& filter = sideChain[m];
-    if (filter.lowCutOn) Clear(filter.lowCutA), Clear(filter.lowCutB);
-    if (filter.highCutOn) Clear(filter.highCutA), Clear(filter.highCutB);
+    if (filter.lowCutOn) filter.lowCutA.Clear(), filter.lowCutB.Clear();
+    if (filter.highCutOn) filter.highCutA.Clear(), filter.highCutB.Clear();
   }
   UpdateDynamics(kDynComp1);
   UpdateDynamics(kDynComp2);

@@ -41,6 +41,35 @@ void Brivant::ResetProcessing() {
   SetUpForSampleRate();
 }
 
+void Brivant::ClearProcessingHistory() {
+  IScopedLock lock(&instanceLock);
+  for (int e = 0; e < 2; ++e) {
+    for (int side = 0; side < 2; ++side) {
+      eq[e].highPass[side].Clear();
+      eq[e].lowPass[side].Clear();
+      for (int b = 0; b < kEqBands; ++b) {
+        eq[e].band[b][side].Reset();
+        eq[e].solo[b][side].Reset();
+      }
+    }
+  }
+  for (int m = 0; m < kDynamicsModules; ++m) sideChain[m].Clear();
+  for (CStripCompressor& c : compressor) c.Clear();
+  for (CStripGate& g : gate) g.Clear();
+  for (CStripDeesser& d : deesser) d.Clear();
+  for (CStripLimiter& l : limiter) l.Clear();
+  for (CStripSaturator& s : saturator) s.Clear();
+  levelMatch.Clear();
+  for (CSampleRing& ring : bypassRing) ring.Clear();
+  for (SoloDelay& delay : soloDelay) delay.Clear();
+  ResetOversamplingChain(Oversampling());
+  for (ModuleMeter& meter : mainMeter) meter.Clear();
+  for (CPeakHoldDetector& detector : gainDetector) detector.Clear();
+  meterRefreshCounter = 0;
+  hostGainReductionDb.store(0.0, std::memory_order_relaxed);
+  PublishMeterReadings();  // the editor shows the silence whether audio follows or not
+}
+
 void Brivant::SetUpForSampleRate() {
   IScopedLock lock(&instanceLock);
   DesignRateModules();

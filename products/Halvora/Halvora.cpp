@@ -192,6 +192,15 @@ void Halvora::SetUpEngine(const EngineSettings& before) noexcept {
                           customHighCutSlope);
 }
 
+void Halvora::ClearProcessingHistory() {
+  IScopedLock lock(&instanceLock);
+  // The audio in the limiter's look-ahead and the weighting's state go. The measurement runs on,
+  // as a loudness meter's does across a host's restarts: the user's reset, the transport (with
+  // "sync") and a standalone host's activation restart it.
+  limiter.Clear();
+  weightingFilters.ClearState();
+}
+
 void Halvora::ActivationChanged(bool active) {
   IScopedLock lock(&instanceLock);
   IFxBase::ActivationChanged(active);

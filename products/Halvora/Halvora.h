@@ -60,6 +60,7 @@ public:
 
   // ---- IFxBase
   void ResetProcessing() override;
+  void ClearProcessingHistory() override;
   void ApplyParameterChange(int index) override;
   void ProcessAudioBlock(double** inputs, double** outputs, int frames) override;
   void GuiOpened() override;

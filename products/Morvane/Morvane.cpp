@@ -125,6 +125,22 @@ void Morvane::ActivationChanged(bool active) {
   ReportLatencyOnActivation(latencySamples);
 }
 
+void Morvane::ClearProcessingHistory() {
+  IScopedLock lock(&instanceLock);
+  ClearProcessingBanks();
+  for (AuditionSection& section : audition) section.y1 = section.y2 = 0;
+  dynamics.Clear();
+  oversampler.Clear();
+  levelMatch.Clear();
+  for (MonitorDelayLine* ring : {inputMeterDelay, deltaDelay, monitorDelay, auditionDelay})
+    for (int c = 0; c < 2; ++c) ring[c].Clear();
+  for (CSpectrumAnalyser* analyser : {&inputAnalyser, &outputAnalyser}) analyser->Reset();
+  ClearMainMeters(mainMeters);
+  refreshCounter = 0;
+  // The editor shows the silence from its next tick, whether audio follows or not.
+  PublishMeterReadings();
+}
+
 void Morvane::GuiOpened() {
   editorOpen = true;
   SizeEditorOnOpen(editor);

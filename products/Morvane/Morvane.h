@@ -111,6 +111,7 @@ class Morvane : public IFxWrapper, public IFxPresetmanager, public IFxPathes, pu
   void GuiRefreshTick(IBounds* bounds) override;
   void RebuildGui(int mode) override;
   void ActivationChanged(bool active) override;
+  void ClearProcessingHistory() override;
   bool WriteState(IStateBuffer* chunk) override;
   int ReadState(const IStateBuffer* chunk, int pos) override;
   int ReadStateSelective(const IStateBuffer* chunk, int pos, bool selective) override;
@@ -315,6 +316,7 @@ class Morvane : public IFxWrapper, public IFxPresetmanager, public IFxPathes, pu
   void RenewLevelMatch();
   void DesignAudition() noexcept;
   void ApplyBandParameterChange(int index);
+  void ClearProcessingBanks() noexcept;
   void EnterParameter(int index, double normalized);
   // A change of "OS Mode", a quality mode or "Link Quality to SRate": the engine and the
   // latency follow at once online; while rendering offline at the next safe point.

@@ -39,20 +39,22 @@ void Morvane::ChangeProcessingMode() {
   ApplyProcessingMode();
 }
 
+void Morvane::ClearProcessingBanks() noexcept {
+  // Designs keep the filters' history, so banks nothing has run through since their last reset
+  // are still clear: a host's burst of changes (automation, a preset) resets them once.
+  if (processingBanksClear) return;
+  for (int c = 0; c < 2; ++c) {
+    for (CEqBandFilter& filter : detectorBank[c]) filter.Reset();
+    for (CEqBandFilter& filter : monitorBank[c]) filter.Reset();
+  }
+  processingBanksClear = true;
+}
+
 void Morvane::ApplyBandParameterChange(int index) {
   const int b = (index - kFilterActive) / kFilterParams;
   const double v = ParameterAt(index)->value;
   const int whole = static_cast<int>(v);
-  auto resetProcessingBanks = [this] {
-    // Designs keep the filters' history, so banks nothing has run through since their last reset
-    // are still clear: a host's burst of changes (automation, a preset) resets them once.
-    if (processingBanksClear) return;
-    for (int c = 0; c < 2; ++c) {
-      for (CEqBandFilter& filter : detectorBank[c]) filter.Reset();
-      for (CEqBandFilter& filter : monitorBank[c]) filter.Reset();
-    }
-    processingBanksClear = true;
-  };
+  auto resetProcessingBanks = [this] { ClearProcessingBanks(); };
   switch ((index - kFilterActive) % kFilterParams + kFilterActive) {
     case kFilterActive:
       if (whole == bands.active[b]) return;

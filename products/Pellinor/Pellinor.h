@@ -113,6 +113,7 @@ class Pellinor : public IFxWrapper, public IFxPathes, public IFxPresetmanager, p
   void ApplyParameterChange(int index) override;
   void ProcessAudioBlock(double** inputs, double** outputs, int frames) override;
   void ResetProcessing() override;
+  void ClearProcessingHistory() override;
   void GuiOpened() override;
   void EditorIdle() override;
   void HelperThreadTick() override;

@@ -124,6 +124,23 @@ void Pellinor::ResetProcessing() {
   if (editor) editor->SetFrameRate(RenderingOffline() ? kOfflineFrameRate : kEditorFrameRate);
 }
 
+void Pellinor::ClearProcessingHistory() {
+  IScopedLock lock(&instanceLock);
+  for (CEqBandFilter* filters : {processingFilterA, processingFilterB})
+    for (int b = 0; b < kBands; ++b) filters[b].Reset();
+  for (AuditionSection& section : listen) section.y1 = section.y2 = 0;
+  // Kernels in the hand-over or being built stay where they are: only the running ones restart.
+  fir.Clear();
+  ResetOversamplingChain(Oversampling());
+  ClearMainMeters(mainMeters);
+  for (CSampleRing& ring : inputMeterDelay) ring.Clear();
+  matcher.Clear();
+  for (CSpectrumAnalyser* analyser : {&preAnalyser, &postAnalyser}) analyser->Reset();
+  displayCounter = 0;
+  // The editor shows the silence whether audio follows or not.
+  meterHandover.Publish(ReadMainMeters(mainMeters));
+}
+
 void Pellinor::SetUpForSampleRate() {
   IScopedLock lock(&instanceLock);
   const double rate = sampleRate;

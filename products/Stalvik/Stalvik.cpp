@@ -63,10 +63,7 @@ void Stalvik::InitialiseProcessing() {
   for (CStripBandFilter (&pair)[2] : bands)
     for (CStripBandFilter& band : pair) band.Reset();
   for (CStripCutFilter (&pair)[2] : cuts)
-    for (CStripCutFilter& cut : pair) {
-      cut.first.Reset();
-      cut.second.Reset();
-    }
+    for (CStripCutFilter& cut : pair) cut.Clear();
   for (CSineSaturator& saturator : saturators) saturator.SetAmount(0);
   // Once, over the first 0.2 s at the rate the plug-in was made with.
   fadeLength = int32_t(kFadeSeconds * sampleRate);
@@ -81,6 +78,26 @@ void Stalvik::ResetProcessing() {
   storedRate = sampleRate;
   storedBlockSize = blockSize;
   SetUpForSampleRate();
+}
+
+void Stalvik::ClearProcessingHistory() {
+  IScopedLock lock(&instanceLock);
+  for (CStripCutFilter (&pair)[2] : cuts)
+    for (CStripCutFilter& cut : pair) cut.Clear();
+  for (CStripBandFilter (&pair)[2] : bands)
+    for (CStripBandFilter& band : pair) band.Reset();
+  gate.gain = 1;
+  gate.envelope = 0;
+  gate.closed = false;
+  compressor.Clear();
+  compressorAtRest = true;
+  for (CVuBallistics* vu : {&inputVu, &outputVu}) vu->Clear();
+  gainFollower.Clear();
+  for (CPeakHoldDetector& hold : peakHolds) hold.Clear();
+  meterCounter = 0;
+  ResetOversamplingChain(oversamplingChain);
+  reportedGain.store(1.0, std::memory_order_relaxed);
+  meterHandover.Publish(StalvikMeterReadings{});  // needles at rest until audio comes
 }
 
 void Stalvik::SetUpForSampleRate() {

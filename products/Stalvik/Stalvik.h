@@ -65,6 +65,7 @@ class Stalvik : public IFxWrapper, public IFxPathes, public IFxPresetmanager {
 
   // ---- IFxBase.
   void ResetProcessing() override;
+  void ClearProcessingHistory() override;
   void ApplyParameterChange(int index) override;
   void ProcessAudioBlock(double** inputs, double** outputs, int frames) override;
   double GainReductionDb() override;

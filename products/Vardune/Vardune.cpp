@@ -103,6 +103,21 @@ void Vardune::ResetProcessing() {
   if (editor) editor->SetFrameRate(RenderingOffline() ? kOfflineFrameRate : kEditorFrameRate);
 }
 
+void Vardune::ClearProcessingHistory() {
+  IScopedLock lock(&instanceLock);
+  for (DynamicBand& b : band) b.Clear();
+  for (ListenSection& section : listen) section.s1 = section.s2 = 0;
+  for (CSpectrumAnalyser* analyser : {&preAnalyser, &sideChainAnalyser, &postAnalyser}) analyser->Reset();
+  ClearMainMeters(mainMeters);
+  levelMatch.Clear();
+  ResetOversamplingChain(oversampling);
+  for (CSampleRing& ring : deltaDelay) ring.Clear();
+  refreshCounter = 0;
+  // The editor shows the silence whether audio follows or not.
+  PublishMeterReadings();
+  PublishCurves();
+}
+
 void Vardune::InitialiseBands(double fs) noexcept {
   for (int b = 0; b < kBands; ++b) {
     band[b].Init(fs);

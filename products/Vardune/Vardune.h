@@ -100,6 +100,7 @@ class Vardune : public IFxWrapper, public IFxPresetmanager, public IFxPathes, pu
 
   // ---- IFxBase.
   void ResetProcessing() override;
+  void ClearProcessingHistory() override;
   void ApplyParameterChange(int index) override;
   void ProcessAudioBlock(double** inputs, double** outputs, int frames) override;
   void GuiOpened() override;

@@ -75,6 +75,7 @@ AAX_Result AAX_CIFxParameters::HandleNotification(AAX_CTypeID type, const void* 
   if (type == kAAX_NotificationOfflineStart || type == kAAX_NotificationOfflineEnd) {
     Fx().renderingOffline = type == kAAX_NotificationOfflineStart;
     Fx().ResetProcessing();
+    Fx().StartFromSilence();
   }
   return AAX_CEffectParameters::HandleNotification(type, data, size);
 }

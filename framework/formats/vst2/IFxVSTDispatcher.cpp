@@ -124,6 +124,7 @@ intptr_t IFxVST::Dispatch(int32_t opcode, int32_t index, intptr_t value, void* p
     case vst2::kEffMainsChanged:
       ActivationChanged(value != 0);
       ResetProcessing();
+      if (value) StartFromSilence();
       return 0;
     case vst2::kEffEditGetRect:
       if (!ptr || !editor) return 0;

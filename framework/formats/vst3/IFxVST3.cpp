@@ -149,6 +149,7 @@ vst3::Result IFxVST3::terminate() {
 
 vst3::Result IFxVST3::setActive(vst3::Bool8 state) {
   ActivationChanged(state != 0);
+  if (state) StartFromSilence();
   FlushPendingRestarts();
   return vst3::kResultOk;
 }

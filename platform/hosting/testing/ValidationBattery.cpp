@@ -1,5 +1,6 @@
 #include "platform/hosting/testing/ValidationBattery.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cfloat>
 #include <cmath>
@@ -368,6 +369,78 @@ TEST_P(ValidationBattery, TheLatencyReadBeforeTheFirstBlockIsTheImpulsesDelay) {
     }
     EXPECT_EQ(setUp, delay) << "read once set up";
     EXPECT_EQ(active, delay) << "read once active";
+  }
+}
+
+// A host that restarts processing (off and on, with or without a new set-up of the same rate
+// between) hears nothing of the audio before it: an impulse fed after a restart that followed
+// noise comes out as after one that followed silence, and at the latency the host reads (which
+// the restart keeps) where the settings are the defaults. Random settings switch on what holds
+// history: oversampling, look-ahead, filters, envelopes. One instance plays both, so that what a
+// product draws at random for its settings (component tolerances) is the same in both.
+TEST_P(ValidationBattery, ARestartStartsFromSilence) {
+  if (!GetParam().activates) GTEST_SKIP() << "no activation";
+  struct Restart {
+    double rate;
+    int block;  // also the largest block the set-up declares, as hosts do
+    bool setUpBetween;
+    uint32_t settings;  // 0 the defaults, else the seed of every parameter's random value
+  };
+  constexpr Restart kRestarts[] = {{48000.0, 64, false, 0},   {96000.0, 1, true, 0},     {44100.0, 512, true, 11},
+                                   {96000.0, 4096, false, 12}, {192000.0, 4096, true, 13}, {22050.0, 64, false, 38}};
+  for (const Restart& restart : kRestarts) {
+    SCOPED_TRACE(::testing::Message() << restart.rate << " Hz, blocks of " << restart.block
+                                      << (restart.setUpBetween ? ", set up again" : "") << ", settings "
+                                      << restart.settings);
+    std::unique_ptr<HostedPlugin> plugin = NewInstance();
+    ASSERT_NE(plugin, nullptr);
+    ASSERT_TRUE(plugin->Setup(restart.rate, restart.block, true) && plugin->SetActive(true));
+    uint32_t state = restart.settings;
+    for (int p = 0, n = static_cast<int>(plugin->Parameters().size()); p < n && restart.settings; ++p) {
+      state = state * 1664525u + 1013904223u;
+      ASSERT_TRUE(plugin->SetParameter(p, (state >> 8) / 16777216.0));
+    }
+    // Blocks until frames are heard: noise at its level, the impulse in the first sample.
+    auto run = [&](double noise, double impulse, int frames) {
+      std::vector<std::vector<double>> heard(static_cast<size_t>(plugin->NumOutputs()));
+      for (int done = 0; done < frames; done += restart.block) {
+        auto inputs = Noise(plugin->NumInputs(), restart.block, noise, 60 + done);
+        if (done == 0) {
+          for (auto& channel : inputs) channel[0] += impulse;
+        }
+        const auto outputs = ProcessBlock(*plugin, inputs, restart.block);
+        for (size_t c = 0; c < heard.size(); ++c) heard[c].insert(heard[c].end(), outputs[c].begin(), outputs[c].end());
+      }
+      return heard;
+    };
+    // Past what a product does once after it is made (a fade-in) and the glides that new
+    // settings start, and the latency of the settings in force: the runs then fill it.
+    run(0.0, 0.0, static_cast<int>((restart.settings ? 3.0 : 0.5) * restart.rate));
+    const int latency = plugin->LatencySamples(), frames = std::max(latency, 0) + 2048;
+    auto impulseAfterRestart = [&](double noise) {
+      run(noise, 0.0, frames);
+      EXPECT_TRUE(plugin->SetActive(false));
+      if (restart.setUpBetween) {
+        EXPECT_TRUE(plugin->Setup(restart.rate, restart.block, true));
+      }
+      EXPECT_TRUE(plugin->SetActive(true));
+      EXPECT_EQ(plugin->LatencySamples(), latency) << "the restart changed the latency";
+      // Small, so that a saturation's random drift between the runs stays far below the noise.
+      return run(0.0, 0.05, frames);
+    };
+    const auto expected = impulseAfterRestart(0.0);
+    const auto heard = impulseAfterRestart(0.5);
+    for (size_t c = 0; c < heard.size(); ++c) {
+      size_t loudest = 0;
+      for (size_t i = 0; i < heard[c].size(); ++i) {
+        // Within the analogue noise some products add (about -90 dB), which runs on between runs.
+        ASSERT_NEAR(heard[c][i], expected[c][i], 1e-3) << "channel " << c << " frame " << i << " after the restart";
+        if (std::fabs(heard[c][i]) > std::fabs(heard[c][loudest])) loudest = i;
+      }
+      if (restart.settings == 0 && heard[c][loudest] != 0.0) {
+        EXPECT_EQ(static_cast<int>(loudest), latency) << "channel " << c;
+      }
+    }
   }
 }
 

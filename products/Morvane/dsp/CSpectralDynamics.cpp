@@ -133,6 +133,24 @@ bool CSpectralDynamics::Allocate(double rate, int32_t frameSize) noexcept {
   return true;
 }
 
+void CSpectralDynamics::Clear() noexcept {
+  if (!mReady) return;
+  const int bins = mHalf + 1;
+  mPosition = 0;
+  for (int c = 0; c < 2; ++c) {
+    std::fill(mMainFrame[c].get(), mMainFrame[c].get() + mFrameSize, 0.0);
+    std::fill(mDetectorFrame[c].get(), mDetectorFrame[c].get() + mFrameSize, 0.0);
+    std::fill(mState[c].get(), mState[c].get() + bins, 1.0);
+  }
+  mGainDetector.Clear();
+  mSlopeDetector.Clear();
+  mGainReadout.store(1.0, std::memory_order_relaxed);
+  mSlopeReadout.store(0.0, std::memory_order_relaxed);
+  LoadUnitKernels();
+  mConvolver.ReloadImpulse(mImpulse, 0, 4 * mFrameSize, 0, 0, 1, true);
+  mConvolver.Clear();
+}
+
 void CSpectralDynamics::ReleaseBuffers() noexcept {
   mReady = false;
   for (int c = 0; c < 2; ++c) {

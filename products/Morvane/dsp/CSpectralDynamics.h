@@ -38,6 +38,10 @@ class CSpectralDynamics {
   // settings; the kernels start as unit impulses at their centre. False (engine idle) on failure.
   bool Allocate(double rate, int32_t frameSize) noexcept;
   void ReleaseBuffers() noexcept;
+  // Forgets the signal so far, as the last Allocate left the engine: silent frames, unity gains,
+  // unit kernels, an empty convolver, released read-outs; the frame size and the settings stay.
+  // Allocates nothing.
+  void Clear() noexcept;
 
   // Threshold in "Vrd Threshold" units: the engine threshold is 30 dB lower.
   void SetThreshold(double threshold) noexcept;

@@ -201,6 +201,13 @@ void Restart(CPartitionedConvolver& convolver, int32_t n) noexcept {
 
 }  // namespace
 
+void EqFirStage::Clear() noexcept {
+  for (CPartitionedConvolver* convolver : {pairConvolver.get(), midSideConvolver.get()})
+    if (convolver) Restart(*convolver, impulseLength);
+  for (CSampleRing& ring : dry) ring.Clear();
+  dryHold = 0;
+}
+
 void InstallEqFirKernels(EqFirStage& stage, bool resetConvolvers, bool force, bool linearPhase) noexcept {
   const int32_t n = stage.impulseLength;
   if (n < 1 || !stage.responses[0] || !stage.pairConvolver || !stage.midSideConvolver) return;

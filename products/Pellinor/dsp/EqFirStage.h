@@ -60,6 +60,9 @@ struct EqFirStage {
   // convolver has fewer samples ready); otherwise the input delayed by the latency through the dry
   // rings, while both convolvers are still fed and drained so that they stay in step.
   void Process(double* x0, double* x1, int32_t frames, bool filtered) noexcept;
+  // Forgets the signal so far: the convolvers restarted from silence, the dry rings silent, no
+  // dry signal due. The kernels, their latency and a wait for new ones stay; allocates nothing.
+  void Clear() noexcept;
 
  private:
   // Both convolvers over the block; the dry rings untouched.

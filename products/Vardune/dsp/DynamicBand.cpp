@@ -28,11 +28,15 @@ int32_t DetectorShape(int32_t type) noexcept {
 void DynamicBand::Init(double fs) noexcept {
   dynamics.Init(fs, 0.0, kDetectorFallS);
   for (CBiquad* section : {&detector[0], &detector[1], &solo[0], &solo[1]}) *section = CBiquad{};
-  for (CStripEqBand* section : {&eq[0], &eq[1], &curve}) {
-    section->Clear();
-    section->sampleRate = fs;
-  }
+  for (CStripEqBand* section : {&eq[0], &eq[1], &curve}) section->sampleRate = fs;
   rate = fs;
+  Clear();
+}
+
+void DynamicBand::Clear() noexcept {
+  dynamics.Clear();
+  for (CBiquad* section : {&detector[0], &detector[1], &solo[0], &solo[1]}) section->ClearHistory();
+  for (CStripEqBand* section : {&eq[0], &eq[1], &curve}) section->Clear();
   // The band glides to its makeup from flat, not from a notch.
   smoother.Clear();
   smoother.y = 1.0;

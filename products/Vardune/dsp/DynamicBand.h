@@ -67,6 +67,8 @@ struct DynamicBand {
   // The live coefficients for the display: the shelf or peak at makeup x the dynamic gain of the
   // last sample (dynamic), or at the makeup (static).
   CStripEqBand::Coefficients LiveCoefficients(bool isDynamic) noexcept;
+  // Every history, the gain and the meters as Init leaves them; the designs stay.
+  void Clear() noexcept;
   // Clears every history holding a NaN or an infinity, and a gain that is not a number.
   void ClearNonFiniteState() noexcept;
 };
