@@ -202,8 +202,14 @@ void Restart(CPartitionedConvolver& convolver, int32_t n) noexcept {
 }  // namespace
 
 void EqFirStage::Clear() noexcept {
-  for (CPartitionedConvolver* convolver : {pairConvolver.get(), midSideConvolver.get()})
-    if (convolver) Restart(*convolver, impulseLength);
+  // Convolvers that never had kernels installed (latency 0) hold nothing to align.
+  for (CPartitionedConvolver* convolver : {pairConvolver.get(), midSideConvolver.get()}) {
+    if (!convolver) continue;
+    if (latency > 0)
+      Restart(*convolver, impulseLength);
+    else
+      convolver->Clear();
+  }
   for (CSampleRing& ring : dry) ring.Clear();
   dryHold = 0;
 }
