@@ -95,7 +95,7 @@ void Stalvik::ClearProcessingHistory() {
   gainFollower.Clear();
   for (CPeakHoldDetector& hold : peakHolds) hold.Clear();
   meterCounter = 0;
-  ResetOversamplingChain(oversamplingChain);
+  ResetOversamplingChain(oversamplingChains.Selected());
   reportedGain.store(1.0, std::memory_order_relaxed);
   meterHandover.Publish(StalvikMeterReadings{});  // needles at rest until audio comes
 }

@@ -110,7 +110,7 @@ void Vardune::ClearProcessingHistory() {
   for (CSpectrumAnalyser* analyser : {&preAnalyser, &sideChainAnalyser, &postAnalyser}) analyser->Reset();
   ClearMainMeters(mainMeters);
   levelMatch.Clear();
-  ResetOversamplingChain(oversampling);
+  ResetOversamplingChain(oversampling.Selected());
   for (CSampleRing& ring : deltaDelay) ring.Clear();
   refreshCounter = 0;
   // The editor shows the silence whether audio follows or not.
