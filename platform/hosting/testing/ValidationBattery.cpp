@@ -425,8 +425,9 @@ TEST_P(ValidationBattery, ARestartStartsFromSilence) {
       }
       EXPECT_TRUE(plugin->SetActive(true));
       EXPECT_EQ(plugin->LatencySamples(), latency) << "the restart changed the latency";
-      // Small, so that a saturation's random drift between the runs stays far below the noise.
-      return run(0.0, 0.05, frames);
+      // Small: a saturation's random drift between the two runs changes the impulse's output by
+      // up to about 3 % of it (Brivant), which must stay far below the tolerance.
+      return run(0.0, 0.01, frames);
     };
     const auto expected = impulseAfterRestart(0.0);
     const auto heard = impulseAfterRestart(0.5);
