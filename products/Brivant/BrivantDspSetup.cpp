@@ -175,9 +175,7 @@ void Brivant::ApplyAllParameters() {
   noiseAmplitude[0] = noiseAmplitude[1] = noise;
   for (CStripGate& g : gate) {
     g.sampleRate = fs;
-    g.gain = 1.0;
-    g.envelope = 0;
-    g.closed = false;
+    g.Clear();
   }
   UpdateDynamics(kDynGate1);
   UpdateDynamics(kDynGate2);

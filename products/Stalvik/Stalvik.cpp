@@ -86,9 +86,7 @@ void Stalvik::ClearProcessingHistory() {
     for (CStripCutFilter& cut : pair) cut.Clear();
   for (CStripBandFilter (&pair)[2] : bands)
     for (CStripBandFilter& band : pair) band.Reset();
-  gate.gain = 1;
-  gate.envelope = 0;
-  gate.closed = false;
+  gate.Clear();
   compressor.Clear();
   compressorAtRest = true;
   for (CVuBallistics* vu : {&inputVu, &outputVu}) vu->Clear();
@@ -123,9 +121,7 @@ void Stalvik::SetUpRateDependents() {
   compressor.Init(r, 0);  // no look-ahead, nothing to compensate: no delay memory
   SetCompressor();
   gate.sampleRate = r;
-  gate.gain = 1;
-  gate.envelope = 0;
-  gate.closed = false;
+  gate.Clear();
   SetGate();
   inputVu.Setup(kVuSeconds, kVuReferenceDb, r);
   outputVu.Setup(kVuSeconds, kVuReferenceDb, r);

@@ -86,10 +86,7 @@ void Stalvik::ClearNonFiniteState() noexcept {
     for (CStripBandFilter& band : pair) band.ClearNonFiniteState();
   compressor.ClearNonFiniteState();
   gainFollower.ClearNonFiniteState();
-  if (!std::isfinite(gate.gain + gate.envelope)) {
-    gate.gain = 1;
-    gate.envelope = 0;
-  }
+  if (!std::isfinite(gate.gain + gate.envelope)) gate.Clear();
   for (CVuBallistics* vu : {&inputVu, &outputVu})
     if (!std::isfinite(vu->output + vu->s1 + vu->maximum + vu->peak)) vu->Clear();
   for (CPeakHoldDetector& hold : peakHolds)
@@ -131,9 +128,7 @@ void Stalvik::GateStep(int n, bool stereo) noexcept {
   double* left = work[0];
   double* right = stereo ? work[1] : work[0];
   if (mirror.whole[kGate_offon] != 1) {
-    gate.gain = 1;
-    gate.envelope = 0;
-    gate.closed = false;
+    gate.Clear();
     std::fill(gateGain, gateGain + n, 1.0);
     std::fill(gateClosed, gateClosed + n, false);
     return;
