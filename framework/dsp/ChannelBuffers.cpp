@@ -95,6 +95,18 @@ bool CopyFiniteSamples(const double* source, double* destination, uint64_t frame
   return !(sum[0] + sum[1] == 0);
 }
 
+bool CopyFiniteChannels(const double* const* source, double* const* destination, uint64_t frames,
+                        int channels) noexcept {
+  bool replaced = false;
+  for (int i = 0; i < channels; ++i) {
+    if (source[i])
+      replaced |= CopyFiniteSamples(source[i], destination[i], frames);
+    else
+      std::fill(destination[i], destination[i] + frames, 0.0);
+  }
+  return replaced;
+}
+
 bool AllSamplesWithin(const double* const* buffers, uint64_t frames, int channels, double limit) noexcept {
   if (!buffers) return true;
   for (int i = 0; i < channels; ++i) {

@@ -22,6 +22,10 @@ bool ZeroNonFiniteSamples(double* const* buffers, uint64_t frames, int channels)
 // (apart), every NaN and infinity as 0, each through an addition of 0 so that a block's flushing
 // mode turns subnormal input into zeros as any arithmetic on it would. True when it replaced any.
 bool CopyFiniteSamples(const double* source, double* destination, uint64_t frames) noexcept;
+// CopyFiniteSamples for each of `channels` channels; a null source channel gives silence.
+// True when it replaced any.
+bool CopyFiniteChannels(const double* const* source, double* const* destination, uint64_t frames,
+                        int channels) noexcept;
 // Whether every sample of each channel is a number no larger in size than limit (a finite number
 // for the largest double); null channels count as clean.
 bool AllSamplesWithin(const double* const* buffers, uint64_t frames, int channels, double limit) noexcept;

@@ -30,9 +30,8 @@ void Morvane::ProcessAudioBlock(double** inputs, double** outputs, int frames) {
     const int n = std::min(kSliceFrames, frames - done);
     for (int c = 0; c < inputCount; ++c) in[c] = inputs[c] ? inputs[c] + done : nullptr;
     for (int c = 0; c < outputCount; ++c) out[c] = outputs[c] ? outputs[c] + done : nullptr;
-    CopyChannelBuffers(in, bufferSets[kInputCopy], n, inputCount, 0);
     // A NaN or an infinity from the host would stay in the filters, meters and delay rings.
-    ZeroNonFiniteSamples(bufferSets[kInputCopy], static_cast<uint64_t>(n), inputCount);
+    CopyFiniteChannels(in, bufferSets[kInputCopy], static_cast<uint64_t>(n), inputCount);
     ProcessDsp(bufferSets[kInputCopy], bufferSets[kOutputCopy], n);
     CopyChannelBuffers(bufferSets[kOutputCopy], out, n, outputCount, 0);
   }

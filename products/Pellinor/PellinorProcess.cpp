@@ -41,15 +41,11 @@ void Pellinor::ProcessAudioBlock(double** inputs, double** outputs, int frames) 
     double* out[2];
     for (int c = 0; c < 2; ++c)
       out[c] = c < outputCount && outputs[c] ? outputs[c] + done : work[kOutputCopy + c];
-    for (int c = 0; c < 2; ++c) {
-      const double* source = c < inputCount && inputs[c] ? inputs[c] + done : nullptr;
-      // A NaN or an infinity from the host would stay in the filters, meters and rings; subnormal
-      // input, which a path without arithmetic (no band, the dry signal) would pass on, is zero.
-      if (source)
-        CopyFiniteSamples(source, in[c], static_cast<uint64_t>(n));
-      else
-        std::fill(in[c], in[c] + n, 0.0);
-    }
+    const double* source[2];
+    for (int c = 0; c < 2; ++c) source[c] = c < inputCount && inputs[c] ? inputs[c] + done : nullptr;
+    // A NaN or an infinity from the host would stay in the filters, meters and rings; subnormal
+    // input, which a path without arithmetic (no band, the dry signal) would pass on, is zero.
+    CopyFiniteChannels(source, in, static_cast<uint64_t>(n), 2);
     ProcessSlice(in, out, n, inputCount, outputCount);
   }
 }

@@ -38,11 +38,9 @@ void Vardune::ProcessAudioBlock(double** inputs, double** outputs, int frames) {
     const int n = std::min(kSliceFrames, frames - done);
     for (int c = 0; c < inputCount; ++c) in[c] = inputs[c] ? inputs[c] + done : nullptr;
     for (int c = 0; c < outputCount; ++c) out[c] = outputs[c] ? outputs[c] + done : nullptr;
-    // Inputs the layout has but the host does not connect are silent.
-    ClearChannelBuffers(inputCopy, static_cast<uint64_t>(n), kMaxInputs);
-    CopyChannelBuffers(in, inputCopy, static_cast<uint64_t>(n), inputCount, 0);
     // A NaN or an infinity from the host would stay in the filters, meters and delay lines.
-    ZeroNonFiniteSamples(inputCopy, static_cast<uint64_t>(n), inputCount);
+    // Inputs the layout has but the host does not connect are silent.
+    CopyFiniteChannels(in, inputCopy, static_cast<uint64_t>(n), kMaxInputs);
     ProcessSlice(inputCopy, outputCopy, n, inputCount, outputCount);
     CopyChannelBuffers(outputCopy, out, static_cast<uint64_t>(n), outputCount, 0);
   }

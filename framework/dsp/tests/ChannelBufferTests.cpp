@@ -102,6 +102,27 @@ TEST(ChannelBuffers, AFiniteCopyGivesEveryNumberAndZeroForWhatIsNone) {
   EXPECT_EQ(copied[2], 1e-300);
 }
 
+TEST(ChannelBuffers, AFiniteCopyOfChannelsSilencesThoseTheSourceLacks) {
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  const double left[3] = {0.5, -0.25, 1.0}, right[3] = {kNaN, 2.0, -1.0};
+  struct Case {
+    const double* first;
+    const double* second;
+    bool replaced;
+  };
+  for (const Case& c : {Case{left, nullptr, false}, Case{nullptr, right, true}, Case{left, right, true}}) {
+    const double* source[2] = {c.first, c.second};
+    double a[3] = {9, 9, 9}, b[3] = {9, 9, 9};  // what an earlier block left
+    double* destination[2] = {a, b};
+    EXPECT_EQ(CopyFiniteChannels(source, destination, 3, 2), c.replaced);
+    for (int ch = 0; ch < 2; ++ch)
+      for (int i = 0; i < 3; ++i) {
+        const double* from = source[ch];
+        EXPECT_EQ(destination[ch][i], from && std::isfinite(from[i]) ? from[i] : 0.0) << ch << "," << i;
+      }
+  }
+}
+
 TEST(ChannelBuffers, SamplesHeldWithinALimitLoseOnlyWhatLiesOutside) {
   double left[5] = {0.5, -3.0, std::numeric_limits<double>::quiet_NaN(), 2.0, -std::numeric_limits<double>::infinity()};
   double right[5] = {1e300, -2.0, 0.25, -1e300, 1.0};
