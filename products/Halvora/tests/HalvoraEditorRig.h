@@ -61,11 +61,11 @@ public:
     return text ? text->text.Get() : "<none>";
   }
   bool Hidden(int controlIndex) { return editor()->GetControl(controlIndex)->hidden; }
-  // Paints everything and writes the window to the temporary folder.
+  // Paints everything and writes the window into the test's own folder, removed with it.
   void Shot(const std::string& name) {
     editor()->RefreshAllControls(false);
     Ticks(1);
-    const std::string path = (std::filesystem::temp_directory_path() / ("halvora_" + name + ".png")).string();
+    const std::string path = (root / ("halvora_" + name + ".png")).string();
     ASSERT_TRUE(platform::SaveWindowPng(*window, path));
     std::printf("saved %s\n", path.c_str());
   }
