@@ -45,6 +45,8 @@ function(qf_test name)
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  # The folder holding the test's data and the fuzz seeds, also when the program is run by hand.
+  target_compile_definitions(${name} PRIVATE QF_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
   # The tests of the host formats with 32-bit x86 builds also run in the 32-bit tree (label x86,
   # built by the target x86_deliverables).
   set(labels "")

@@ -9,9 +9,7 @@
 #include <gtest/gtest.h>
 
 inline void CheckSeed(const std::string& target, const std::string& name, const std::string& bytes) {
-  const char* root = std::getenv("QF_TEST_DATA");
-  ASSERT_NE(root, nullptr);
-  const std::filesystem::path path = std::filesystem::path(root) / "fuzz" / "seeds" / target / name;
+  const std::filesystem::path path = std::filesystem::path(QF_TEST_SOURCE_DIR) / "fuzz" / "seeds" / target / name;
   if (std::getenv("QF_WRITE_SEEDS")) {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << bytes;

@@ -1,6 +1,6 @@
 // Selecting and rewriting slots by name and index, and the preset source lines, compared byte
 // for byte with the files in tests/data.
-#include <cstdlib>
+#include <cstdio>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -12,9 +12,7 @@
 namespace {
 
 std::string Expected(const char* name) {
-  const char* root = std::getenv("QF_TEST_DATA");
-  if (!root) return "";
-  std::ifstream in(std::string(root) + "/tests/data/" + name, std::ios::binary);
+  std::ifstream in(std::string(QF_TEST_SOURCE_DIR "/tests/data/") + name, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
@@ -36,7 +34,6 @@ void SetChunk(PresetRecord* record, const std::string& bytes) {
 }
 
 TEST(PresetDumps, NamedParamsLineHasEveryValueInItsKindsText) {
-  if (!std::getenv("QF_TEST_DATA")) GTEST_SKIP() << "QF_TEST_DATA names the source folder (ctest sets it)";
   DumpPlugin plugin;
   plugin.ParameterAt(0)->value = 0.5;  // at least 0.5 is true
   plugin.ParameterAt(1)->value = 3.7;  // whole numbers truncated
@@ -51,7 +48,6 @@ TEST(PresetDumps, NamedParamsLineHasEveryValueInItsKindsText) {
 }
 
 TEST(PresetDumps, BlobLinesCarryTheWholeEncodingAndTheByteCount) {
-  if (!std::getenv("QF_TEST_DATA")) GTEST_SKIP() << "QF_TEST_DATA names the source folder (ctest sets it)";
   StateTestPlugin plugin(false, 3);
   SetChunk(plugin.PresetAt(0), "abcd");
   plugin.SetPresetName(0, "Warm");

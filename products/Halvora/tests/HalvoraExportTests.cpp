@@ -104,7 +104,7 @@ TEST_P(HalvoraExport, MatchesTheCommittedFile) {
   KnownHistory known(c.gatingMode);
   known.settings.decimalComma = c.decimalComma;
   const std::string text = Written(c.log ? WriteSummaryLog : WriteMeasurementCsv, known.settings, known.Span());
-  EXPECT_EQ(text, Slurp(std::string(QF_HALVORA_TEST_DATA "/") + c.file));
+  EXPECT_EQ(text, Slurp(std::string(QF_TEST_SOURCE_DIR "/tests/data/") + c.file));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, HalvoraExport,

@@ -1,4 +1,3 @@
-#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -41,9 +40,7 @@ TEST_F(StalvikState, TheChunkIsOneDoublePerParameterAndRoundTrips) {
 }
 
 std::string SourceFile(const std::string& relative) {
-  const char* data = std::getenv("QF_TEST_DATA");
-  EXPECT_NE(data, nullptr);
-  std::ifstream in(std::string(data ? data : "") + "/" + relative, std::ios::binary);
+  std::ifstream in(std::string(QF_TEST_SOURCE_DIR "/") + relative, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 

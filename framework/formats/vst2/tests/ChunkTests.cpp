@@ -202,8 +202,6 @@ namespace {
 // The fuzz target's seeds are chunks as the writers make them: a first byte picking the kind, then
 // the chunk. Kept current by this check.
 TEST(Vst2ChunkSeeds, MatchTheWriters) {
-  const char* folder = std::getenv("QF_TEST_DATA");
-  if (!folder) GTEST_SKIP() << "QF_TEST_DATA names the source folder (ctest sets it)";
   auto module = LinkedTestModule();
   auto fx = module->CreateEffect();
   fx->SetParameter(kGain, 0.3);
@@ -211,7 +209,7 @@ TEST(Vst2ChunkSeeds, MatchTheWriters) {
     std::vector<uint8_t> chunk;
     ASSERT_TRUE(fx->SaveChunk(program, &chunk));
     chunk.insert(chunk.begin(), program ? 1 : 0);
-    const std::string path = std::string(folder) + "/fuzz/seeds/" + (program ? "program.bin" : "bank.bin");
+    const std::string path = std::string(QF_TEST_SOURCE_DIR "/fuzz/seeds/") + (program ? "program.bin" : "bank.bin");
     if (std::getenv("QF_WRITE_SEEDS")) {
       FILE* file = std::fopen(path.c_str(), "wb");
       ASSERT_TRUE(file);

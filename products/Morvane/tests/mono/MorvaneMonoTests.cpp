@@ -6,9 +6,7 @@ namespace {
 class MorvaneMono : public MorvaneTest {
  public:
   static std::string Fixture(const char* name) {
-    const char* data = std::getenv("QF_TEST_DATA");
-    EXPECT_NE(data, nullptr);
-    return data ? ReadFile(std::string(data) + "/tests/data/" + name) : "";
+    return ReadFile(std::string(QF_TEST_SOURCE_DIR "/tests/data/") + name);
   }
 };
 
