@@ -93,6 +93,8 @@ AAX_Result DescribeAaxEffect(AAX_ICollection* collection, const AaxProductDescri
     setup.inputMidiName = midiName.c_str();
     setup.inputMidiChannelMask = 1;
     setup.needsTransport = true;
+    // Described once per file, before any instance or sample rate exists: each instance reports
+    // its own latency to the host as the host initialises it.
     setup.latency = 0;
     result |= AAX_CIFxParameters::DescribeComponent(effect, setup);
   }
