@@ -1,46 +1,21 @@
 // Brivant's state and preset reader (the chunk and the ".tps" files are one XML document) on any
 // bytes, fully and selectively, from the same starting state.
-#include <cstddef>
-#include <cstdint>
-#include <cstdlib>
-
-#include "framework/core/ProductFactory.h"
-#include "framework/core/fuzz/ReadChecks.h"
+#include "framework/core/fuzz/ProductStateFuzz.h"
 #include "products/Brivant/Brivant.h"
 
 namespace {
 
-struct Bytes : IStateBuffer {
-  Bytes(const uint8_t* data, size_t size) { AppendBytes(data, static_cast<int>(size)); }
-};
-
-Brivant& Instance(IStateBuffer& start) {
-  static Brivant* plugin = [&start] {
-    // No data folder: no preset file is read or written.
-    unsetenv("XDG_DATA_HOME");
-    setenv("HOME", "", 1);
-    auto* made = static_cast<Brivant*>(CreatePlugin(nullptr));
-    made->SaveChunk(&start);
-    return made;
-  }();
-  return *plugin;
-}
-
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static IStateBuffer start;
-  Brivant& plugin = Instance(start);
-  const Bytes chunk(data, size);
-  for (bool selective : {false, true}) {
-    if (plugin.LoadChunk(start) != start.Size()) std::abort();
-    const std::vector<double> before = LiveValues(plugin);
-    const int result = plugin.ReadStateSelective(&chunk, 0, selective);
-    CheckRead(plugin, before, result, chunk.Size());
-    // The routing stays a permutation whatever the document said.
+struct RoutingChecks : NoProductStateChecks<Brivant> {
+  // The routing stays a permutation whatever the document said.
+  void After(Brivant& plugin, int, bool) {
     int seen = 0;
     for (int slot = 0; slot < brivant::kModuleSlots; ++slot) seen |= 1 << plugin.routing[slot];
     if (seen != (1 << brivant::kModuleSlots) - 1) std::abort();
   }
-  return 0;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  return FuzzProductState<Brivant, RoutingChecks>(data, size);
 }

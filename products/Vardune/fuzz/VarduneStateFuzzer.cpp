@@ -1,41 +1,7 @@
 // Vardune's state reader on any bytes, fully and selectively, from the same starting state.
-#include <cstddef>
-#include <cstdint>
-#include <cstdlib>
-
-#include "framework/core/ProductFactory.h"
-#include "framework/core/fuzz/ReadChecks.h"
+#include "framework/core/fuzz/ProductStateFuzz.h"
 #include "products/Vardune/Vardune.h"
 
-namespace {
-
-struct Bytes : IStateBuffer {
-  Bytes(const uint8_t* data, size_t size) { AppendBytes(data, static_cast<int>(size)); }
-};
-
-Vardune& Instance(IStateBuffer& start) {
-  static Vardune* plugin = [&start] {
-    // No data folder: no preset file is read or written.
-    unsetenv("XDG_DATA_HOME");
-    setenv("HOME", "", 1);
-    auto* made = static_cast<Vardune*>(CreatePlugin(nullptr));
-    made->SaveChunk(&start);
-    return made;
-  }();
-  return *plugin;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static IStateBuffer start;
-  Vardune& plugin = Instance(start);
-  const Bytes chunk(data, size);
-  for (bool selective : {false, true}) {
-    if (plugin.LoadChunk(start) != start.Size()) std::abort();
-    const std::vector<double> before = LiveValues(plugin);
-    const int result = plugin.ReadStateSelective(&chunk, 0, selective);
-    CheckRead(plugin, before, result, chunk.Size());
-  }
-  return 0;
+  return FuzzProductState<Vardune>(data, size);
 }
