@@ -36,6 +36,9 @@ bool MakeLinearPhaseKernel(double* kernel, int n) noexcept {
   // centre go to n / 2 and its neighbours. Reading from the middle of the p points instead
   // would miss the centre whenever p is larger than n.
   for (int i = 0; i < n; ++i) kernel[i] = c[2 * ((i - n / 2 + p) % p)];
+  // An even length leaves the first point without a partner past the end: kept, it would be an
+  // echo before the centre alone wherever the response still rings half a kernel away.
+  if (n % 2 == 0) kernel[0] = 0.0;
   return true;
 }
 

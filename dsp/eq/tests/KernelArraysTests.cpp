@@ -30,6 +30,15 @@ Vec BandKernel(int n) {
   return h;
 }
 
+// A narrow bell at 100 Hz whose ringing outlasts the kernels it is cut to.
+Vec RingingKernel(int n) {
+  CBiquad bell;
+  bell.Design(CBiquad::kPeak, 100, 12, 20, 48000);
+  Vec h(n);
+  for (int i = 0; i < n; ++i) h[i] = bell.ProcessSample(i == 0 ? 1.0 : 0.0);
+  return h;
+}
+
 TEST(RotateArrayCircular, MovesElementsTowardsTheEndByAnyShift) {
   const struct {
     int shift;
@@ -47,17 +56,23 @@ TEST(RotateArrayCircular, MovesElementsTowardsTheEndByAnyShift) {
 
 TEST(MakeLinearPhaseKernel, IsSymmetricAboutTheMiddleAndKeepsTheMagnitude) {
   // Lengths that are not powers of two transform at the next one; the centre must still be found.
+  // An even length's first point has no partner past the end: it must be silent, also where the
+  // response still rings at the kernel's end.
   for (int n : {2048, 1000, 4097}) {
-    SCOPED_TRACE(n);
-    const Vec original = BandKernel(n);
-    Vec h = original;
-    ASSERT_TRUE(MakeLinearPhaseKernel(h.data(), n));
-    int peak = 0;
-    for (int i = 0; i < n; ++i)
-      if (std::fabs(h[i]) > std::fabs(h[peak])) peak = i;
-    EXPECT_EQ(peak, n / 2);
-    for (int k = 1; n / 2 + k < n; ++k) ASSERT_NEAR(h[n / 2 + k], h[n / 2 - k], 1e-12) << k;
-    for (double f = 20; f < 20000; f *= 1.25) ASSERT_NEAR(ResponseDb(h, f, 48000), ResponseDb(original, f, 48000), 0.01) << f;
+    for (bool ringing : {false, true}) {
+      SCOPED_TRACE(testing::Message() << n << (ringing ? " ringing" : ""));
+      const Vec original = ringing ? RingingKernel(n) : BandKernel(n);
+      Vec h = original;
+      ASSERT_TRUE(MakeLinearPhaseKernel(h.data(), n));
+      int peak = 0;
+      for (int i = 0; i < n; ++i)
+        if (std::fabs(h[i]) > std::fabs(h[peak])) peak = i;
+      EXPECT_EQ(peak, n / 2);
+      for (int k = 1; k <= n / 2; ++k) ASSERT_NEAR(n / 2 + k < n ? h[n / 2 + k] : 0.0, h[n / 2 - k], 1e-12) << k;
+      if (ringing) continue;
+      for (double f = 20; f < 20000; f *= 1.25)
+        ASSERT_NEAR(ResponseDb(h, f, 48000), ResponseDb(original, f, 48000), 0.01) << f;
+    }
   }
 }
 
