@@ -182,6 +182,54 @@ TEST_F(PellinorEngine, ReportedLatencyIsTheDelayOfAnImpulseInEveryModeAndFactor)
   }
 }
 
+// With bands set, an impulse's largest output sample need not sit at the latency: a linear-phase
+// response peaks wherever its ringing adds up, a minimum-phase one after its onset. What places
+// the latency is a linear-phase response's centre of symmetry, and a minimum-phase response's
+// lag behind the direct path's. Random bands at 96 kHz in every factor.
+TEST_F(PellinorEngine, WithRandomBandsTheLatencyIsTheLinearPhaseCentreAndTheMinimumPhaseLag) {
+  constexpr double kHighRate = 96000.0;
+  constexpr size_t kSpan = 2048;
+  for (int os = 0; os <= 2; ++os) {
+    for (int mode : {1, 4, 5, 6}) {
+      SCOPED_TRACE(testing::Message() << kFilterModes[mode] << " at " << (1 << os) << "x");
+      auto make = [&](int filterMode) {
+        PellinorPtr plugin = MakeAt(kHighRate);
+        Set(*plugin, kOsMode, os);
+        std::mt19937 random(unsigned(10 * os + mode));
+        std::uniform_real_distribution<double> unit(0.0, 1.0);
+        // On both channels (the mid/side pass stays a plain delay), decaying within the kernels.
+        for (int band = 0; band < kBands; ++band) {
+          if (unit(random) < 0.5)
+            SetBand(*plugin, band, int(unit(random) * 16), 40.0 * std::pow(400.0, unit(random)),
+                    -15.0 + 30.0 * unit(random), 0.3 + 3.7 * unit(random), int(unit(random) * 4));
+        }
+        Set(*plugin, kFilterMode, filterMode);
+        Settle(*plugin);
+        return plugin;
+      };
+      PellinorPtr plugin = make(mode);
+      const size_t latency = size_t(plugin->pluginLatency);
+      const std::vector<double> h = ImpulseResponse(*plugin, latency + kSpan + 4);
+      if (IsLinearPhaseMode(mode)) {
+        const double tolerance = 1e-9 * MaxAbs(h);
+        for (size_t k = 1; k <= kSpan; ++k)
+          ASSERT_NEAR(h[latency - k], h[latency + k], tolerance) << "not symmetric about the latency at " << k;
+      } else {
+        PellinorPtr direct = make(0);
+        const size_t directLatency = size_t(direct->pluginLatency), lag = latency - directLatency;
+        const std::vector<double> reference = ImpulseResponse(*direct, directLatency + kSpan);
+        auto correlation = [&](size_t shift) {
+          double sum = 0;
+          for (size_t i = directLatency; i < directLatency + kSpan; ++i) sum += h[shift + i] * reference[i];
+          return sum;
+        };
+        for (size_t shift : {lag - 3, lag - 2, lag - 1, lag + 1, lag + 2, lag + 3})
+          EXPECT_GT(correlation(lag), correlation(shift)) << "shifted by " << shift;
+      }
+    }
+  }
+}
+
 TEST_F(PellinorEngine, AbOffGivesTheInputExactlyOrDelayedByTheLatency) {
   const size_t n = 4096;
   const std::vector<double> a = Noise(n + 49152, 3);
