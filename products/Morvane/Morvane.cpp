@@ -107,6 +107,7 @@ void Morvane::ResetProcessing() {
   IScopedLock lock(&instanceLock);
   processingRate.store(sampleRate, std::memory_order_relaxed);
   maxBlockSize = blockSize;
+  blocksRunning = false;
   ApplyProcessingMode();
   if (FormatId() != kFormatAU && HostId() == kPresonusHostId && RenderingOffline() && latencySamples != latency) {
     requestedLatency = latencySamples;
@@ -120,6 +121,7 @@ void Morvane::ResetProcessing() {
 
 void Morvane::ActivationChanged(bool active) {
   IScopedLock lock(&instanceLock);
+  blocksRunning = false;
   if (!active) return;
   ApplyProcessingMode();
   ReportLatencyOnActivation(latencySamples);
@@ -129,8 +131,10 @@ void Morvane::ClearProcessingHistory() {
   IScopedLock lock(&instanceLock);
   ClearProcessingBanks();
   for (AuditionSection& section : audition) section.y1 = section.y2 = 0;
-  dynamics.Clear();
-  oversampler.Clear();
+  engine->dynamics.Clear();
+  engine->oversampler.Clear();
+  gainReductionReadout.store(1.0, std::memory_order_relaxed);
+  slopeReadout.store(0.0, std::memory_order_relaxed);
   levelMatch.Clear();
   for (MonitorDelayLine* ring : {inputMeterDelay, deltaDelay, monitorDelay, auditionDelay})
     for (int c = 0; c < 2; ++c) ring[c].Clear();

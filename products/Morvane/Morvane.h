@@ -4,6 +4,9 @@
 // layouts, effect name, product text and identifier, so neither reads the other's state.
 #include <atomic>
 #include <cmath>
+#include <memory>
+#include <mutex>
+#include <optional>
 
 #include "dsp/eq/BandAudition.h"
 #include "dsp/eq/LiteLoudnessMatcher.h"
@@ -14,15 +17,14 @@
 #include "framework/core/ParameterMarks.h"
 #include "framework/dsp/CEqBandFilter.h"
 #include "framework/dsp/CMABStore.h"
-#include "framework/dsp/COversampler.h"
 #include "framework/dsp/CResonantBandPass.h"
 #include "framework/dsp/CSampleRing.h"
 #include "framework/dsp/CSpectrumAnalyser.h"
 #include "framework/dsp/MainMeters.h"
 #include "framework/formats/FxWrapper.h"
 #include "framework/graphics/core/IFxGUIScale.h"
+#include "products/Morvane/MorvaneEngine.h"
 #include "products/Morvane/MorvaneParameters.h"
-#include "products/Morvane/dsp/CSpectralDynamics.h"
 
 class IAnalyzerMenu;
 class IControl;
@@ -116,6 +118,8 @@ class Morvane : public IFxWrapper, public IFxPresetmanager, public IFxPathes, pu
   int ReadState(const IStateBuffer* chunk, int pos) override;
   int ReadStateSelective(const IStateBuffer* chunk, int pos, bool selective) override;
   bool ReservedQuery() override;
+  // Builds and swaps in the engine a processing-mode change asked for, then the base's tick.
+  void HelperThreadTick() override;
 
   // ---- IFxPresetmanager.
   int BuildFactoryPresets() override;
@@ -124,7 +128,7 @@ class Morvane : public IFxWrapper, public IFxPresetmanager, public IFxPathes, pu
   // ---- Audio path. The framework calls ProcessAudioBlock under the instance lock; a block of
   // any length is processed in slices of at most kSliceFrames, so the DSP's buffers never depend
   // on the host's block size.
-  static constexpr int kSliceFrames = 1024;
+  static constexpr int kSliceFrames = MorvaneEngine::kSliceFrames;
   static constexpr int kRingCapacity = 32768;  // longest latency the monitor rings align
   static constexpr int kAnalyserBins = 4096;
   static constexpr int kAnalyserDelayCapacity = 131072;
@@ -149,9 +153,18 @@ class Morvane : public IFxWrapper, public IFxPresetmanager, public IFxPathes, pu
   // online or offline settings give. All of it runs under the instance lock, never during a block.
   void InitDsp();
   void ApplyProcessingMode();
+  // The engine the processing mode asks for now: the online or the offline settings.
+  MorvaneEngineSetting ProcessingModeSetting();
   void SetUpForSampleRate(double rate, int maxBlockSize, int factor, int quality);
-  // Rebuilds the oversampler and the engine for factor and quality and recomputes the latency.
+  // Rebuilds the oversampler and the engine for factor and quality in place and recomputes the
+  // latency.
   void SetUpEngine(int factor, int quality);
+  // A processing-mode change while blocks run: the engine for it is built on the background
+  // tick, away from the instance lock (InstallRequestedEngine), and swapped in under it, so no
+  // host call keeps a block waiting for a build. Until then the blocks run the engine they had,
+  // with its latency.
+  void RequestEngine(const MorvaneEngineSetting& setting);
+  void InstallRequestedEngine();
   void ConfigureDynamics();
   // Designs band b (or every band for -1) of the detector and monitor banks, or of the curve banks.
   void DesignProcessingBands(int band, bool resetAfterDesign) noexcept;
@@ -180,8 +193,8 @@ class Morvane : public IFxWrapper, public IFxPresetmanager, public IFxPathes, pu
   // displayFrequencies, averageCurve, liveCurve and holdCurve (displayCount points).
   void ApplyAnalyserSettings();
   // The engine's read-outs, each a single value the editor reads at any time.
-  double GainReductionReadout() const noexcept { return dynamics.GainReductionReadout(); }
-  double SlopeReadout() const noexcept { return dynamics.SlopeReadout(); }
+  double GainReductionReadout() const noexcept { return gainReductionReadout.load(std::memory_order_relaxed); }
+  double SlopeReadout() const noexcept { return slopeReadout.load(std::memory_order_relaxed); }
   // What one editor frame shows of the main meters (mainMeters.meterA the input, meterB the
   // output): dB as the meters give them (-1e9 for silence), and the clip lamps (above 0: a clip
   // within the last 3 s). The audio thread publishes a set once per editor frame of audio
@@ -255,6 +268,9 @@ class Morvane : public IFxWrapper, public IFxPresetmanager, public IFxPathes, pu
   int refreshPeriodSamples = 1;
   int refreshCounter = 0;
   int32_t latencySamples = 0;  // what the processing adds at the host rate
+  // A block has run since the last reset or activation: a processing-mode change is then built
+  // away from the lock; before, nothing waits for it and it is set up at once.
+  bool blocksRunning = false;
   // A processing-mode change made while rendering offline, applied at the next reset or
   // activation, or at the next parameter change once the render is over.
   bool processingModePending = false;
@@ -275,8 +291,15 @@ class Morvane : public IFxWrapper, public IFxPresetmanager, public IFxPathes, pu
   bool auditionOn = false;
   double auditionFrequency = 1000.0, auditionGain = 0.0;
   static constexpr double kAuditionDamping = 0.5;
-  CSpectralDynamics dynamics;
-  COversampler oversampler;
+  // Swapped whole for another processing mode (RequestEngine); only under the instance lock.
+  std::unique_ptr<MorvaneEngine> engine{std::make_unique<MorvaneEngine>()};
+  // The engine's read-outs as the last block left them, for the editor, which reads them without
+  // the lock while an engine may be swapped.
+  std::atomic<double> gainReductionReadout{1.0}, slopeReadout{0.0};
+  // The engine a change asked for that is not built yet; under its own small lock, as the tick
+  // reads it without the instance lock.
+  std::mutex engineRequestLock;
+  std::optional<MorvaneEngineSetting> engineRequest;
   MainMeters mainMeters;
   LiteLoudnessMatcher levelMatch{8.685889638065037};  // the level difference in dB: 20 / ln 10
   int levelMatchMode = -1, levelMatchLength = -1;  // what the matcher was set up for
@@ -310,6 +333,9 @@ class Morvane : public IFxWrapper, public IFxPresetmanager, public IFxPathes, pu
   void RegisterAbEntries();
   void FreeBufferSets() noexcept;
   void SetUpMeters();
+  // What follows the engine: meters, audition, latency, band designs and the engine's settings.
+  void FollowEngine(bool newProcessingRate);
+  void ApplyEditorFrameRate(bool offline);
   void WriteMonitorOutputs(double** outputs, int frames, int outputCount) noexcept;
   void CountRefresh(int frames) noexcept;
   void PublishMeterReadings() noexcept;

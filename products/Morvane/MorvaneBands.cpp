@@ -102,6 +102,8 @@ void Morvane::ProcessBands(double** inputs, double** outputs, double** monitor, 
   }
 
   const double mix = mirror.vrdMix / 100.0;
+  CSpectralDynamics& dynamics = engine->dynamics;
+  COversampler& oversampler = engine->oversampler;
   if (plainRate) {
     dynamics.bypass = mirror.ab > 0;
     dynamics.ProcessBlock(main, bufferSets[kDetector], engineOut, frames, 2, mix);
@@ -117,6 +119,8 @@ void Morvane::ProcessBands(double** inputs, double** outputs, double** monitor, 
     }
     oversampler.Downsample(engineOut, count, frames);
   }
+  gainReductionReadout.store(dynamics.GainReductionReadout(), std::memory_order_relaxed);
+  slopeReadout.store(dynamics.SlopeReadout(), std::memory_order_relaxed);
   if (midSide) DecodeMidSide(engineOut[0], engineOut[1], out[0], out[1], frames);
 }
 

@@ -1,7 +1,7 @@
 // Set-up of the audio path: the one-time set-up, the re-configuration for a rate, an
 // oversampling factor and a quality mode, the engine settings, the band designs and the latency.
 // Everything here allocates or redesigns, so it runs under the instance lock and never inside a
-// block.
+// block; an engine built while blocks run is built without the lock and only swapped in under it.
 #include <algorithm>
 #include <cmath>
 
@@ -13,13 +13,6 @@
 #include "products/Morvane/Morvane.h"
 
 using namespace morvane;
-
-namespace {
-
-// The resampler chains' inputs: main pair, side-chain pair; outputs and work channels: a pair.
-constexpr int kOversampledInputs = 4, kOversampledPair = 2;
-
-}  // namespace
 
 int Morvane::OversamplingFactor(int osMode) noexcept { return OversamplingFactorFromIndex(osMode); }
 
@@ -55,21 +48,27 @@ void Morvane::InitDsp() {
   SetUpForSampleRate(processingRate, maxBlockSize, oversampling, quality);
 }
 
-void Morvane::ApplyProcessingMode() {
-  const bool offline = RenderingOffline();
+MorvaneEngineSetting Morvane::ProcessingModeSetting() {
   int osMode = mirror.osMode;
   int mode = mirror.vrdQuality;
-  int frameRate = kEditorFrameRate;
-  if (offline) {
+  if (RenderingOffline()) {
     // "1:1" keeps the online setting; the others name their own.
     if (mirror.osModeOffline > 0) osMode = mirror.osModeOffline - 1;
     if (mirror.vrdQualityOffline >= 1) mode = mirror.vrdQualityOffline - 1;
-    frameRate = kOfflineFrameRate;
   }
+  return {processingRate, OversamplingFactor(osMode), mode, mirror.linkQualityToRate == 1};
+}
+
+void Morvane::ApplyProcessingMode() {
+  const MorvaneEngineSetting setting = ProcessingModeSetting();
   processingModePending = false;
-  SetUpForSampleRate(processingRate, maxBlockSize, OversamplingFactor(osMode), mode);
-  editorFrameRate = frameRate;
-  if (editor) editor->SetFrameRate(frameRate);
+  SetUpForSampleRate(processingRate, maxBlockSize, setting.factor, setting.quality);
+  ApplyEditorFrameRate(RenderingOffline());
+}
+
+void Morvane::ApplyEditorFrameRate(bool offline) {
+  editorFrameRate = offline ? kOfflineFrameRate : kEditorFrameRate;
+  if (editor) editor->SetFrameRate(static_cast<int>(editorFrameRate));
 }
 
 void Morvane::SetUpForSampleRate(double rate, int, int factor, int qualityMode) {
@@ -81,9 +80,19 @@ void Morvane::SetUpForSampleRate(double rate, int, int factor, int qualityMode) 
     if (std::trunc(analyser->sampleRate) != std::trunc(rate))
       analyser->enabled = analyser->Setup(kAnalyserBins, 4, 2, 2, kAnalyserDelayCapacity, rate);
   }
+  SetUpEngine(factor, qualityMode);
+  FollowEngine(newProcessingRate);
+}
+
+void Morvane::FollowEngine(bool newProcessingRate) {
+  oversampling = engine->setting.factor;
+  quality = engine->setting.quality;
+  // Asked for with the engine, not by the processing: the next block makes it the latency also
+  // when it only passes the host's bypass through or has no input to process.
+  latencySamples = ComputeLatency();
+  requestedLatency = latencySamples;
   SetUpMeters();
   DesignAudition();
-  SetUpEngine(factor, qualityMode);
   DesignProcessingBands(-1, newProcessingRate);
   DesignCurveBands(-1);
   ConfigureDynamics();
@@ -98,22 +107,61 @@ void Morvane::SetUpMeters() {
 }
 
 void Morvane::SetUpEngine(int factor, int qualityMode) {
-  oversampling = factor;
-  quality = qualityMode;
-  oversampler.Setup(factor, processingRate, kSliceFrames, kOversampledInputs, kOversampledPair, kOversampledPair);
-  dynamics.Setup(factor * processingRate, qualityMode, factor, mirror.linkQualityToRate == 1);
-  // Asked for with the engine, not by the processing: the next block makes it the latency also
-  // when it only passes the host's bypass through or has no input to process.
-  latencySamples = ComputeLatency();
-  requestedLatency = latencySamples;
+  engine->Build({processingRate, factor, qualityMode, mirror.linkQualityToRate == 1});
+  // What was asked for before is set up or outdated.
+  std::lock_guard<std::mutex> request(engineRequestLock);
+  engineRequest.reset();
+}
+
+void Morvane::RequestEngine(const MorvaneEngineSetting& setting) {
+  std::lock_guard<std::mutex> request(engineRequestLock);
+  engineRequest = setting;
+}
+
+void Morvane::InstallRequestedEngine() {
+  MorvaneEngineSetting wanted;
+  {
+    std::lock_guard<std::mutex> request(engineRequestLock);
+    if (!engineRequest) return;
+    wanted = *engineRequest;
+  }
+  // Declared before the lock: the engine swapped out is freed after it is left.
+  std::unique_ptr<MorvaneEngine> built(new (std::nothrow) MorvaneEngine);
+  if (!built) return;
+  built->Build(wanted);
+  IScopedLock lock(&instanceLock);
+  {
+    std::lock_guard<std::mutex> request(engineRequestLock);
+    // Asked for again meanwhile: the next tick builds what is asked for then.
+    if (engineRequest != wanted) return;
+    engineRequest.reset();
+  }
+  // A render keeps the frame size and latency it started with, as for a change made during it.
+  if (RenderingOffline()) {
+    processingModePending = true;
+    return;
+  }
+  if (engine->setting == wanted) return;
+  const bool newProcessingRate = wanted.factor != oversampling;
+  engine.swap(built);
+  FollowEngine(newProcessingRate);
+  ReportLatency(latencySamples);
+  displayDataChanged.store(true, std::memory_order_relaxed);
+}
+
+void Morvane::HelperThreadTick() {
+  InstallRequestedEngine();
+  IFxWrapper::HelperThreadTick();
 }
 
 int Morvane::ComputeLatency() const noexcept {
-  return ComputeProcessingLatency(oversampler, dynamics.Convolver(), dynamics.IsReady(), dynamics.FrameSize());
+  const CSpectralDynamics& dynamics = engine->dynamics;
+  return ComputeProcessingLatency(engine->oversampler, dynamics.Convolver(), dynamics.IsReady(), dynamics.FrameSize());
 }
 
 void Morvane::ConfigureDynamics() {
   const MorvaneMirrors& m = mirror;
+  CSpectralDynamics& dynamics = engine->dynamics;
   dynamics.SetTimes(m.vrdAttack, m.vrdRelease);
   dynamics.SetThreshold(m.vrdThreshold);
   dynamics.selectivity = std::pow(m.vrdSelectivity / 100.0, 2.0 / oversampling);

@@ -36,7 +36,13 @@ void Morvane::ChangeProcessingMode() {
     processingModePending = true;
     return;
   }
-  ApplyProcessingMode();
+  if (!blocksRunning) {
+    ApplyProcessingMode();
+    return;
+  }
+  processingModePending = false;
+  RequestEngine(ProcessingModeSetting());
+  ApplyEditorFrameRate(false);
 }
 
 void Morvane::ClearProcessingBanks() noexcept {
@@ -124,12 +130,13 @@ void Morvane::ApplyBandParameterChange(int index) {
 void Morvane::ApplyParameterChange(int index) {
   IScopedLock lock(&instanceLock);
   // A processing mode changed during a render takes effect at the first change after it.
-  if (processingModePending && !RenderingOffline()) ApplyProcessingMode();
+  if (processingModePending && !RenderingOffline()) ChangeProcessingMode();
 
   const IParamValue* parameter = ParameterAt(index);
   const double v = parameter ? parameter->value : 0.0;
   const int whole = static_cast<int>(v);
   MorvaneMirrors& m = mirror;
+  CSpectralDynamics& dynamics = engine->dynamics;
   auto changed = [](auto& cache, auto value) {
     if (cache == value) return false;
     cache = value;

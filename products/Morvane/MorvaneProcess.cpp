@@ -12,6 +12,7 @@ using namespace morvane;
 
 void Morvane::ProcessAudioBlock(double** inputs, double** outputs, int frames) {
   if (!inputs || !outputs || frames <= 0 || !bufferSets[kOutputCopy]) return;
+  blocksRunning = true;
   numInputsConnected = numOutputsConnected = 0;
   for (int i = 0; i < NumInputs(); ++i) numInputsConnected += InputConnected(i);
   for (int i = 0; i < NumOutputs(); ++i) numOutputsConnected += OutputConnected(i);

@@ -2,11 +2,14 @@
 // delay of an impulse in every mode, the bands' effect on the detection, the side chain, the
 // channel routing, the monitors, meters, level match and delta, block-length independence and
 // the processing mode while rendering offline.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <limits>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "framework/core/IScopedLock.h"
 #include "framework/core/testing/HostCall.h"
@@ -402,6 +405,7 @@ TEST_F(MorvaneProcess, LatencyFollowsAQualityChangeMadeWhileBlocksDoNotProcess) 
     Set(*plugin, kVrdQuality, 1);
     Set(*plugin, kOsMode, 2);
     Set(*plugin, kOsMode, 0);
+    WaitForEngine(*plugin);
     std::vector<double> left(512), right(512);
     double* out[2] = {left.data(), right.data()};
     for (int block = 0; block < 2; ++block) {
@@ -422,6 +426,59 @@ TEST_F(MorvaneProcess, LatencyFollowsAQualityChangeMadeWhileBlocksDoNotProcess) 
     const Channels impulse{Impulse(n, at, 0.01), Impulse(n, at, 0.01)};
     const Channels heard = RunBlocks(*plugin, impulse, 2, 512);
     EXPECT_EQ(PeakIndex(heard[0]), at + size_t(plugin->latency.load()));
+  }
+}
+
+// A processing-mode change while blocks run swaps in an engine built on the background tick:
+// from then on the output is that of an instance made with the new setting, sample for sample.
+TEST_F(MorvaneProcess, AfterAProcessingModeChangeWhileBlocksRunTheOutputIsThatOfAFreshInstance) {
+  using Settings = std::vector<std::pair<int, double>>;
+  struct Case {
+    const char* name;
+    Settings before, after;
+  };
+  const Case cases[] = {
+      {"OS Mode off to 4x", {}, {{kOsMode, 2}}},
+      {"OS Mode 4x to 2x", {{kOsMode, 2}}, {{kOsMode, 1}}},
+      {"Vrd Quality Mode Normal to Ultra 2", {}, {{kVrdQuality, 4}}},
+      {"Vrd Quality Mode Ultra 2 to Eco at 2x", {{kOsMode, 1}, {kVrdQuality, 4}}, {{kVrdQuality, 0}}},
+      {"Link Quality to SRate on", {}, {{kVrdLinkQualityToRate, 1}}},
+  };
+  constexpr double kRate = 96000;
+  const Settings dynamics = {{kVrdThreshold, -30}, {kVrdAttack, 5}, {kVrdSlope, 0}};
+  auto apply = [](Morvane& plugin, const Settings& settings) {
+    for (const auto& [index, plain] : settings) Set(plugin, index, plain);
+  };
+  const size_t n = 32768;
+  const Channels signal{Sum(Noise(n, 3, 0.2), Tone(n, 1000, 0.5, kRate)), Noise(n, 4, 0.3)};
+  const Channels silence{std::vector<double>(1024, 0.0), std::vector<double>(1024, 0.0)};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MorvanePtr changed = MakeAt(kRate, 512);
+    apply(*changed, dynamics);
+    ActivateBand(*changed, 0, 0, 1000, 12, 1);
+    apply(*changed, c.before);
+    RunBlocks(*changed, silence, 2, 512);
+    const int before = changed->latency;
+    apply(*changed, c.after);
+    WaitForEngine(*changed);
+
+    MorvanePtr fresh = MakeAt(kRate, 512);
+    apply(*fresh, dynamics);
+    ActivateBand(*fresh, 0, 0, 1000, 12, 1);
+    apply(*fresh, c.before);
+    apply(*fresh, c.after);
+    ASSERT_NE(fresh->latencySamples, before);
+    ReportPending(*changed);
+    EXPECT_EQ(changed->latency, fresh->latencySamples);
+
+    const Channels heard = RunBlocks(*changed, signal, 2, 512), expected = RunBlocks(*fresh, signal, 2, 512);
+    ASSERT_GT(MaxAbs(expected[0]), 0.1);
+    for (int channel = 0; channel < 2; ++channel) {
+      double difference = 0;
+      for (size_t i = 0; i < n; ++i) difference = std::max(difference, std::abs(heard[channel][i] - expected[channel][i]));
+      EXPECT_LE(difference, 1e-12) << "channel " << channel;
+    }
   }
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/core/testing/AllocationCounter.h"
+#include "products/Morvane/tests/MorvaneSignals.h"
 #include "products/Morvane/tests/MorvaneTesting.h"
 
 namespace {
@@ -17,6 +18,30 @@ namespace {
 using namespace morvane;
 
 class MorvaneRealtime : public MorvaneTest {};
+
+// A processing-mode change while blocks run builds its engine on the background tick: the host's
+// call itself makes nothing, so no block waits for a build behind the instance lock.
+TEST_F(MorvaneRealtime, AProcessingModeChangeWhileBlocksRunBuildsNothingInTheHostsCall) {
+  MorvanePtr plugin = Make();
+  plugin->IFxWrapper::Setup(96000, 512);
+  const product_signals::Channels noise{product_signals::Noise(1024, 1), product_signals::Noise(1024, 2)};
+  struct Change {
+    int index;
+    double plain;
+  };
+  for (const Change& change : {Change{kVrdLinkQualityToRate, 1}, Change{kOsMode, 2}, Change{kVrdQuality, 4},
+                               Change{kOsMode, 0}, Change{kVrdQuality, 0}}) {
+    SCOPED_TRACE(change.index);
+    product_signals::RunBlocks(*plugin, noise, 2, 512);
+    const int latency = plugin->latencySamples;
+    plugin->ClearCalls();
+    const long before = ThreadAllocationCount();
+    product_signals::Set(*plugin, change.index, change.plain);
+    EXPECT_EQ(ThreadAllocationCount() - before, 0);
+    WaitForEngine(*plugin);
+    EXPECT_NE(plugin->latencySamples, latency);
+  }
+}
 
 TEST_F(MorvaneRealtime, RandomParametersEvery32SamplesKeepTheOutputFiniteAndTheBlocksAllocationFree) {
   for (int osMode : {0, 1, 2}) {

@@ -1,0 +1,70 @@
+// How long Morvane's audio thread waits for the instance lock while the host changes a setting
+// that rebuilds the engine: "OS Mode" between off and 4x, and "Vrd Quality Mode" through its five
+// modes, at 192 kHz. An audio thread runs blocks of 512 frames (a pause of 200 us between them, as
+// a host's period leaves); before each it takes and leaves the instance lock, as the process
+// call's first step does, and times that wait (longest_lock_wait_ms). The host's thread makes one
+// change per iteration; longest_call_ms is the longest such host call.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "bench/ProductBench.h"
+#include "framework/core/IScopedLock.h"
+#include "products/Morvane/Morvane.h"
+
+namespace {
+
+using namespace morvane;
+using Clock = std::chrono::steady_clock;
+
+constexpr double kRate = 192000.0;
+constexpr int kFrames = 512;
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+void BM_LockWaitDuringAChange(benchmark::State& state) {
+  const int parameter = state.range(0) == 0 ? kOsMode : kVrdQuality;
+  auto plugin = bench::MakeProduct<Morvane>("qf-morvane-lock-XXXXXX", kRate, kFrames);
+  auto set = [&](int index, double plain) {
+    plugin->SetParameterFromHost(index, plugin->ParameterAt(index)->PlainToNormalized(plain));
+  };
+  std::vector<std::vector<double>> in(2, std::vector<double>(kFrames, 0.1)), out(2, std::vector<double>(kFrames));
+  double* ip[2] = {in[0].data(), in[1].data()};
+  double* op[2] = {out[0].data(), out[1].data()};
+  std::atomic<bool> stop{false};
+  double longestWaitMs = 0;
+  std::thread audio([&] {
+    while (!stop.load()) {
+      const auto t0 = Clock::now();
+      { IScopedLock lock(&plugin->instanceLock); }
+      longestWaitMs = std::max(longestWaitMs, Ms(Clock::now() - t0));
+      plugin->ProcessDoubleBlock(ip, 2, op, 2, kFrames);
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+  });
+  double longestCallMs = 0;
+  int step = 0;
+  for (auto _ : state) {
+    const double value = parameter == kOsMode ? (step % 2 == 0 ? 2 : 0) : (step + 2) % 5;
+    ++step;
+    const auto t0 = Clock::now();
+    set(parameter, value);
+    longestCallMs = std::max(longestCallMs, Ms(Clock::now() - t0));
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));  // blocks run between the changes
+  }
+  stop.store(true);
+  audio.join();
+  state.counters["longest_lock_wait_ms"] = longestWaitMs;
+  state.counters["longest_call_ms"] = longestCallMs;
+  state.SetLabel(parameter == kOsMode ? "OS Mode off <-> 4x" : "Vrd Quality Mode Eco .. Ultra 2");
+}
+
+BENCHMARK(BM_LockWaitDuringAChange)->ArgName("quality")->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
+
+BENCHMARK_MAIN();
