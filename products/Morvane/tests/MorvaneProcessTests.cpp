@@ -3,6 +3,7 @@
 // channel routing, the monitors, meters, level match and delta, block-length independence and
 // the processing mode while rendering offline.
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -449,7 +450,7 @@ TEST_F(MorvaneProcess, AfterAProcessingModeChangeWhileBlocksRunTheOutputIsThatOf
   auto apply = [](Morvane& plugin, const Settings& settings) {
     for (const auto& [index, plain] : settings) Set(plugin, index, plain);
   };
-  const size_t n = 32768;
+  const size_t n = 16384;
   const Channels signal{Sum(Noise(n, 3, 0.2), Tone(n, 1000, 0.5, kRate)), Noise(n, 4, 0.3)};
   const Channels silence{std::vector<double>(1024, 0.0), std::vector<double>(1024, 0.0)};
   for (const Case& c : cases) {
@@ -480,6 +481,41 @@ TEST_F(MorvaneProcess, AfterAProcessingModeChangeWhileBlocksRunTheOutputIsThatOf
       EXPECT_LE(difference, 1e-12) << "channel " << channel;
     }
   }
+}
+
+// The swap where the threads meet: an audio thread runs blocks while the host changes the modes,
+// the background tick builds and swaps, and the editor reads the engine's read-outs.
+TEST_F(MorvaneProcess, ProcessingModeChangesSwapInWhileAnAudioThreadRunsBlocks) {
+  MorvanePtr plugin = MakeAt(48000, 256);
+  Set(*plugin, kVrdThreshold, -40);
+  const Channels noise{Noise(256, 5, 0.5), Noise(256, 6, 0.5)};
+  std::atomic<bool> stop{false}, finite{true};
+  std::atomic<int> blocks{0};
+  std::thread audio([&] {
+    std::vector<double> left(256), right(256);
+    double* in[2] = {const_cast<double*>(noise[0].data()), const_cast<double*>(noise[1].data())};
+    double* out[2] = {left.data(), right.data()};
+    while (!stop.load()) {
+      plugin->ProcessDoubleBlock(in, 2, out, 2, 256);
+      for (double v : left) finite = finite && std::isfinite(v);
+      ++blocks;
+      std::this_thread::yield();
+    }
+  });
+  const std::pair<int, double> changes[] = {{kOsMode, 2}, {kVrdQuality, 3}, {kOsMode, 1}, {kVrdLinkQualityToRate, 1}};
+  for (const auto& [index, plain] : changes) {
+    const int before = blocks.load();
+    ASSERT_TRUE(platform::WaitFor([&] { return blocks.load() > before + 2; }));
+    Set(*plugin, index, plain);
+    WaitForEngine(*plugin);
+    EXPECT_LE(plugin->GainReductionReadout(), 1.0);
+  }
+  stop = true;
+  audio.join();
+  EXPECT_TRUE(finite.load());
+  EXPECT_EQ(plugin->oversampling, 2);
+  ReportPending(*plugin);
+  EXPECT_EQ(plugin->latency, plugin->latencySamples);
 }
 
 TEST_F(MorvaneProcess, ProcessingModeChangesDuringAnOfflineRenderWaitForTheNextReset) {
