@@ -4,11 +4,16 @@
 // a host's period leaves); before each it takes and leaves the instance lock, as the process
 // call's first step does, and times that wait (longest_lock_wait_ms). The host's thread makes one
 // change per iteration; longest_call_ms is the longest such host call.
+// Then every parameter in turn set from 0 to 1 and back to 0 between blocks run back to back, on
+// one thread: each call holds the instance lock for as long as it takes. The label names the
+// slowest parameter and every one whose calls take over 1 ms in every pass.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -62,6 +67,41 @@ void BM_LockWaitDuringAChange(benchmark::State& state) {
   state.counters["longest_call_ms"] = longestCallMs;
   state.SetLabel(parameter == kOsMode ? "OS Mode off <-> 4x" : "Vrd Quality Mode Eco .. Ultra 2");
 }
+
+void BM_EveryParameterBackToBack(benchmark::State& state) {
+  auto plugin = bench::MakeProduct<Morvane>("qf-morvane-lock-XXXXXX", kRate, kFrames);
+  std::vector<std::vector<double>> in(2, std::vector<double>(kFrames, 0.1)), out(2, std::vector<double>(kFrames));
+  double* ip[2] = {in[0].data(), in[1].data()};
+  double* op[2] = {out[0].data(), out[1].data()};
+  // Per parameter its longest call of a pass, and of those the shortest: a pass the loaded
+  // machine preempted shows in one pass, a slow call in all of them.
+  std::vector<double> longest(Morvane::kNumParameters, 1e9);
+  for (auto _ : state) {
+    for (int index = 0; index < Morvane::kNumParameters; ++index) {
+      double pass = 0;
+      for (double normalised : {0.0, 1.0, 0.0}) {
+        plugin->ProcessDoubleBlock(ip, 2, op, 2, kFrames);
+        const auto t0 = Clock::now();
+        plugin->SetParameterFromHost(index, normalised);
+        pass = std::max(pass, Ms(Clock::now() - t0));
+      }
+      longest[size_t(index)] = std::min(longest[size_t(index)], pass);
+    }
+  }
+  const auto slowest = std::max_element(longest.begin(), longest.end());
+  std::string label = "slowest \"" + std::string(plugin->ParameterAt(int(slowest - longest.begin()))->Name()) + "\"";
+  std::string over;
+  for (int index = 0; index < Morvane::kNumParameters; ++index) {
+    if (longest[size_t(index)] <= 1.0) continue;
+    char entry[96];
+    std::snprintf(entry, sizeof entry, " \"%s\" %.2f ms", plugin->ParameterAt(index)->Name(), longest[size_t(index)]);
+    over += entry;
+  }
+  state.counters["longest_call_ms"] = *slowest;
+  state.SetLabel(label + (over.empty() ? "; none over 1 ms" : "; over 1 ms:" + over));
+}
+
+BENCHMARK(BM_EveryParameterBackToBack)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 BENCHMARK(BM_LockWaitDuringAChange)->ArgName("quality")->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(10);
 
