@@ -4,14 +4,19 @@
 // the user presets from there), and stereo noise at half scale run through it block by block.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "framework/core/IScopedLock.h"
 #include "framework/core/ProductFactory.h"
 #include "framework/core/testing/ProductPtr.h"
 #include "framework/formats/FxWrapper.h"
@@ -51,6 +56,43 @@ inline void TimeAudioPath(benchmark::State& state, IFxWrapper& plugin, double ra
   const int64_t frames = int64_t(state.iterations()) * block * blocks;
   state.SetItemsProcessed(frames);
   state.counters["realtime"] = benchmark::Counter(double(frames) / rate, benchmark::Counter::kIsRate);
+}
+
+// A host's changes while audio runs. An audio thread runs blocks of frames (stereo, 0.1) with a
+// pause of 200 us between them (what a host's period leaves); before each it takes and leaves the
+// instance lock, as the process call's first step does, and times that wait
+// (longest_lock_wait_ms). Each iteration the host's thread makes one change(step), timed
+// (longest_call_ms), and then lets blocks run for pauseMs.
+template <class Change>
+void TimeChangesWhileAudioRuns(benchmark::State& state, IFxWrapper& plugin, int frames, int pauseMs, Change&& change) {
+  using Clock = std::chrono::steady_clock;
+  auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+  std::vector<std::vector<double>> in(2, std::vector<double>(size_t(frames), 0.1)), out(2, std::vector<double>(size_t(frames)));
+  double* ip[2] = {in[0].data(), in[1].data()};
+  double* op[2] = {out[0].data(), out[1].data()};
+  std::atomic<bool> stop{false};
+  double longestWaitMs = 0;
+  std::thread audio([&] {
+    while (!stop.load()) {
+      const auto t0 = Clock::now();
+      { IScopedLock lock(&plugin.instanceLock); }
+      longestWaitMs = std::max(longestWaitMs, ms(Clock::now() - t0));
+      plugin.ProcessDoubleBlock(ip, 2, op, 2, frames);
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+  });
+  double longestCallMs = 0;
+  int step = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    change(step++);
+    longestCallMs = std::max(longestCallMs, ms(Clock::now() - t0));
+    std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+  }
+  stop.store(true);
+  audio.join();
+  state.counters["longest_lock_wait_ms"] = longestWaitMs;
+  state.counters["longest_call_ms"] = longestCallMs;
 }
 
 }  // namespace bench

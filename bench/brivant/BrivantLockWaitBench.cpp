@@ -1,29 +1,20 @@
 // How long Brivant's audio thread waits for the instance lock while the host changes a setting
 // that rebuilds processing objects: "OS Mode" between off and 4x, and "Meter Mode" through its
-// five modes at 4x, at 192 kHz. An audio thread runs blocks of 512 frames (a pause of 200 us
-// between them, as a host's period leaves); before each it takes and leaves the instance lock,
-// as the process call's first step does, and times that wait (longest_lock_wait_ms). The host's
-// thread makes one change per iteration; longest_call_ms is the longest such host call.
+// five modes at 4x, at 192 kHz, with blocks of 512 frames (bench::TimeChangesWhileAudioRuns).
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
-#include <vector>
 
-#include "framework/core/IScopedLock.h"
+#include "bench/ProductBench.h"
 #include "framework/core/ProductFactory.h"
 #include "products/Brivant/Brivant.h"
 
 namespace {
 
 using namespace brivant;
-using Clock = std::chrono::steady_clock;
 
 constexpr double kRate = 192000.0;
 constexpr int kFrames = 512;
@@ -31,8 +22,6 @@ constexpr int kFrames = 512;
 struct Destroy {
   void operator()(Brivant* plugin) const { DestroyPlugin(plugin); }
 };
-
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 void BM_LockWaitDuringAChange(benchmark::State& state) {
   const int parameter = state.range(0) == 0 ? kOsMode : kMeterMode;
@@ -49,34 +38,9 @@ void BM_LockWaitDuringAChange(benchmark::State& state) {
     plugin->SetParameterFromHost(index, plugin->ParameterAt(index)->PlainToNormalized(plain));
   };
   set(kOsMode, 2);
-  std::vector<std::vector<double>> in(2, std::vector<double>(kFrames, 0.1)), out(2, std::vector<double>(kFrames));
-  double* ip[2] = {in[0].data(), in[1].data()};
-  double* op[2] = {out[0].data(), out[1].data()};
-  std::atomic<bool> stop{false};
-  double longestWaitMs = 0;
-  std::thread audio([&] {
-    while (!stop.load()) {
-      const auto t0 = Clock::now();
-      { IScopedLock lock(&plugin->instanceLock); }
-      longestWaitMs = std::max(longestWaitMs, Ms(Clock::now() - t0));
-      plugin->ProcessDoubleBlock(ip, 2, op, 2, kFrames);
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
+  bench::TimeChangesWhileAudioRuns(state, *plugin, kFrames, 5, [&](int step) {
+    set(parameter, parameter == kOsMode ? (step % 2 == 0 ? 0 : 2) : step % 5);
   });
-  double longestCallMs = 0;
-  int step = 0;
-  for (auto _ : state) {
-    const double value = parameter == kOsMode ? (step % 2 == 0 ? 0 : 2) : step % 5;
-    ++step;
-    const auto t0 = Clock::now();
-    set(parameter, value);
-    longestCallMs = std::max(longestCallMs, Ms(Clock::now() - t0));
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));  // blocks run between the changes
-  }
-  stop.store(true);
-  audio.join();
-  state.counters["longest_lock_wait_ms"] = longestWaitMs;
-  state.counters["longest_call_ms"] = longestCallMs;
   state.SetLabel(parameter == kOsMode ? "OS Mode off <-> 4x" : "Meter Mode at 4x");
   plugin.reset();
   std::error_code ignored;

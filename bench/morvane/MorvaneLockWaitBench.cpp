@@ -1,24 +1,18 @@
 // How long Morvane's audio thread waits for the instance lock while the host changes a setting
 // that rebuilds the engine: "OS Mode" between off and 4x, and "Vrd Quality Mode" through its five
-// modes, at 192 kHz. An audio thread runs blocks of 512 frames (a pause of 200 us between them, as
-// a host's period leaves); before each it takes and leaves the instance lock, as the process
-// call's first step does, and times that wait (longest_lock_wait_ms). The host's thread makes one
-// change per iteration; longest_call_ms is the longest such host call.
+// modes, at 192 kHz, with blocks of 512 frames (bench::TimeChangesWhileAudioRuns).
 // Then every parameter in turn set from 0 to 1 and back to 0 between blocks run back to back, on
 // one thread: each call holds the instance lock for as long as it takes. The label names the
 // slowest parameter and every one whose calls take over 1 ms in every pass.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "bench/ProductBench.h"
-#include "framework/core/IScopedLock.h"
 #include "products/Morvane/Morvane.h"
 
 namespace {
@@ -37,34 +31,10 @@ void BM_LockWaitDuringAChange(benchmark::State& state) {
   auto set = [&](int index, double plain) {
     plugin->SetParameterFromHost(index, plugin->ParameterAt(index)->PlainToNormalized(plain));
   };
-  std::vector<std::vector<double>> in(2, std::vector<double>(kFrames, 0.1)), out(2, std::vector<double>(kFrames));
-  double* ip[2] = {in[0].data(), in[1].data()};
-  double* op[2] = {out[0].data(), out[1].data()};
-  std::atomic<bool> stop{false};
-  double longestWaitMs = 0;
-  std::thread audio([&] {
-    while (!stop.load()) {
-      const auto t0 = Clock::now();
-      { IScopedLock lock(&plugin->instanceLock); }
-      longestWaitMs = std::max(longestWaitMs, Ms(Clock::now() - t0));
-      plugin->ProcessDoubleBlock(ip, 2, op, 2, kFrames);
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
+  // Long enough a pause for the background tick to build and swap in the engine asked for.
+  bench::TimeChangesWhileAudioRuns(state, *plugin, kFrames, 30, [&](int step) {
+    set(parameter, parameter == kOsMode ? (step % 2 == 0 ? 2 : 0) : (step + 2) % 5);
   });
-  double longestCallMs = 0;
-  int step = 0;
-  for (auto _ : state) {
-    const double value = parameter == kOsMode ? (step % 2 == 0 ? 2 : 0) : (step + 2) % 5;
-    ++step;
-    const auto t0 = Clock::now();
-    set(parameter, value);
-    longestCallMs = std::max(longestCallMs, Ms(Clock::now() - t0));
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));  // blocks run between the changes
-  }
-  stop.store(true);
-  audio.join();
-  state.counters["longest_lock_wait_ms"] = longestWaitMs;
-  state.counters["longest_call_ms"] = longestCallMs;
   state.SetLabel(parameter == kOsMode ? "OS Mode off <-> 4x" : "Vrd Quality Mode Eco .. Ultra 2");
 }
 
