@@ -19,6 +19,7 @@
 #include "platform/vst3/host/HostApplication.h"
 #include "platform/vst3/host/Vst3Module.h"
 #include "platform/vst3/host/Vst3Plugin.h"
+#include "platform/vst3/host/testing/LoadBundle.h"
 #include "platform/x11/testing/X11TestSession.h"
 
 namespace platform::testing {
@@ -79,9 +80,8 @@ class X11EditorTest : public ::testing::Test {
   // what the product checks while it shows, and its closing: the VST3 view on the host's run loop
   // (one event handler registered while it is open, none after), the VST2 editor on idle calls.
   void ExpectVst3EditorShows(const char* bundle, int width, int height, const WhileShown& whileShown = {}) {
-    std::string error;
-    auto module = vst3host::Vst3Module::Load(bundle, "Quenfield Host", &error);
-    ASSERT_NE(module, nullptr) << error;
+    auto module = vst3host::testing::LoadBundle(bundle);
+    ASSERT_NE(module, nullptr);
     auto instance = module->CreateInstance();
     auto* plugin = static_cast<vst3host::Vst3Plugin*>(instance.get());
     ASSERT_NE(plugin, nullptr);

@@ -7,22 +7,18 @@
 #include "platform/hosting/testing/ValidationBattery.h"
 #include "platform/vst3/host/Vst3Module.h"
 #include "platform/vst3/host/Vst3Plugin.h"
+#include "platform/vst3/host/testing/LoadBundle.h"
 
 namespace {
 
 using hosting::testing::BatteryTarget;
 using hosting::testing::ValidationBattery;
-
-std::unique_ptr<vst3host::Vst3Module> Load(const char* bundle) {
-  std::string error;
-  auto module = vst3host::Vst3Module::Load(bundle, "Quenfield Host", &error);
-  EXPECT_NE(module, nullptr) << error;
-  return module;
-}
+using vst3host::testing::LoadBundle;
 
 INSTANTIATE_TEST_SUITE_P(Vst3, ValidationBattery,
-                         ::testing::Values(BatteryTarget{"Brivant", [] { return Load(QF_BRIVANT_VST3); }, true},
-                                           BatteryTarget{"BrivantMono", [] { return Load(QF_BRIVANT_MONO_VST3); }, true}),
+                         ::testing::Values(BatteryTarget{"Brivant", [] { return LoadBundle(QF_BRIVANT_VST3); }, true},
+                                           BatteryTarget{"BrivantMono", [] { return LoadBundle(QF_BRIVANT_MONO_VST3); },
+                                                         true}),
                          hosting::testing::TargetName);
 
 TEST(BrivantVst3, ClassAndBusesAsAHostReadsThem) {
@@ -34,7 +30,7 @@ TEST(BrivantVst3, ClassAndBusesAsAHostReadsThem) {
   };
   for (const Case& c : {Case{QF_BRIVANT_VST3, "Brivant", 2, "QV26"}, Case{QF_BRIVANT_MONO_VST3, "BrivantMono", 1, "QV27"}}) {
     SCOPED_TRACE(c.name);
-    auto module = Load(c.bundle);
+    auto module = LoadBundle(c.bundle);
     ASSERT_NE(module, nullptr);
     ASSERT_EQ(module->Classes().size(), 1u);
     const vst3::ClassInfo2& info = module->Classes()[0];

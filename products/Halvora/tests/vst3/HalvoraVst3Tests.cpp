@@ -11,27 +11,23 @@
 #include "platform/hosting/testing/ValidationBattery.h"
 #include "platform/vst3/host/Vst3Module.h"
 #include "platform/vst3/host/Vst3Plugin.h"
+#include "platform/vst3/host/testing/LoadBundle.h"
 
 namespace {
 
 using hosting::testing::BatteryTarget;
 using hosting::testing::ValidationBattery;
-
-std::unique_ptr<vst3host::Vst3Module> Load() {
-  std::string error;
-  auto module = vst3host::Vst3Module::Load(QF_HALVORA_VST3, "Quenfield Host", &error);
-  EXPECT_NE(module, nullptr) << error;
-  return module;
-}
+using vst3host::testing::LoadBundle;
 
 // The state's XML finds parameters by name, and two of Halvora's slots are never declared: the
 // byte-for-byte round trip of randomised states is left out.
 INSTANTIATE_TEST_SUITE_P(Vst3, ValidationBattery,
-                         ::testing::Values(BatteryTarget{"Halvora", [] { return Load(); }, true, false}),
+                         ::testing::Values(BatteryTarget{"Halvora", [] { return LoadBundle(QF_HALVORA_VST3); }, true,
+                                                         false}),
                          hosting::testing::TargetName);
 
 TEST(HalvoraVst3, ClassAsAHostReadsIt) {
-  auto module = Load();
+  auto module = LoadBundle(QF_HALVORA_VST3);
   ASSERT_NE(module, nullptr);
   ASSERT_EQ(module->Classes().size(), 1u);
   const vst3::ClassInfo2& info = module->Classes()[0];
@@ -44,7 +40,7 @@ TEST(HalvoraVst3, ClassAsAHostReadsIt) {
 // block that measured them, and the host never hears an edit gesture or edit call for them.
 TEST(HalvoraVst3, ReadoutsGoThroughTheOutputQueueWithoutEditGestures) {
   constexpr int kWriteAutomationData = 5, kOutIL = 10, kOutPeakMaxAlert = 27, kBlock = 480;
-  auto module = Load();
+  auto module = LoadBundle(QF_HALVORA_VST3);
   ASSERT_NE(module, nullptr);
   std::unique_ptr<vst3host::Vst3Plugin> plugin(static_cast<vst3host::Vst3Plugin*>(module->CreateInstance().release()));
   ASSERT_NE(plugin, nullptr);
@@ -101,7 +97,7 @@ TEST(HalvoraVst3, ReadoutsGoThroughTheOutputQueueWithoutEditGestures) {
 TEST(HalvoraVst3, AfterAutomationTheOutputsAreAFreshInstancesWithTheSameValues) {
   constexpr int kPreGain = 6, kChannelConfig = 43, kPeakLimit = 49, kEnableLimiter = 190, kBlock = 512;
   constexpr double kRate = 192000.0;
-  auto module = Load();
+  auto module = LoadBundle(QF_HALVORA_VST3);
   ASSERT_NE(module, nullptr);
   struct Run {
     int latency = 0;

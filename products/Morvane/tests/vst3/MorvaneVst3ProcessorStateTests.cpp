@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/vst3/host/Vst3Module.h"
+#include "platform/vst3/host/testing/LoadBundle.h"
 
 namespace {
 
@@ -35,9 +36,8 @@ void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
 TEST(MorvaneVst3, StateCrossesBetweenThe64And32BitBuilds) {
   const char* folder = std::getenv("QF_STATE_EXCHANGE");
   if (!folder) GTEST_SKIP() << "scripts/test runs this across the 64- and 32-bit trees";
-  std::string error;
-  auto module = vst3host::Vst3Module::Load(QF_MORVANE_VST3, "Quenfield Host", &error);
-  ASSERT_TRUE(module) << error;
+  auto module = vst3host::testing::LoadBundle(QF_MORVANE_VST3);
+  ASSERT_TRUE(module);
   const std::string base = std::string(folder) + "/morvane-vst3-";
 
   // This build's state, every parameter away from its default.

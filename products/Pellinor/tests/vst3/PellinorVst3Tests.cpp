@@ -1,6 +1,5 @@
 // Pellinor's VST3 bundle through our VST3 host side: the validation battery and what a host reads
 // of the class and its buses.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,29 +7,20 @@
 #include "platform/hosting/testing/ValidationBattery.h"
 #include "platform/vst3/host/Vst3Module.h"
 #include "platform/vst3/host/Vst3Plugin.h"
+#include "platform/vst3/host/testing/LoadBundle.h"
 
 namespace {
 
 using hosting::testing::BatteryTarget;
 using hosting::testing::ValidationBattery;
+using vst3host::testing::LoadBundle;
 
-// The pixel library allocates at its load and never frees: a host keeps it loaded, as this
-// program does, so unloading a module does not take it along and lose its tables each time.
-const bool kPixmanResident = dlopen("libpixman-1.so.0", RTLD_NOW | RTLD_NODELETE) != nullptr;
-
-std::unique_ptr<vst3host::Vst3Module> Load() {
-  EXPECT_TRUE(kPixmanResident);
-  std::string error;
-  auto module = vst3host::Vst3Module::Load(QF_PELLINOR_VST3, "Quenfield Host", &error);
-  EXPECT_NE(module, nullptr) << error;
-  return module;
-}
-
-INSTANTIATE_TEST_SUITE_P(Vst3, ValidationBattery, ::testing::Values(BatteryTarget{"Pellinor", [] { return Load(); }}),
+INSTANTIATE_TEST_SUITE_P(Vst3, ValidationBattery,
+                         ::testing::Values(BatteryTarget{"Pellinor", [] { return LoadBundle(QF_PELLINOR_VST3); }}),
                          hosting::testing::TargetName);
 
 TEST(PellinorVst3, ClassAndBusesAsAHostReadsThem) {
-  auto module = Load();
+  auto module = LoadBundle(QF_PELLINOR_VST3);
   ASSERT_NE(module, nullptr);
   ASSERT_EQ(module->Classes().size(), 1u);
   const vst3::ClassInfo2& info = module->Classes()[0];

@@ -7,24 +7,20 @@
 #include "platform/hosting/testing/ValidationBattery.h"
 #include "platform/vst3/host/Vst3Module.h"
 #include "platform/vst3/host/Vst3Plugin.h"
+#include "platform/vst3/host/testing/LoadBundle.h"
 
 namespace {
 
 using hosting::testing::BatteryTarget;
 using hosting::testing::ValidationBattery;
+using vst3host::testing::LoadBundle;
 
-std::unique_ptr<vst3host::Vst3Module> Load() {
-  std::string error;
-  auto module = vst3host::Vst3Module::Load(QF_STALVIK_VST3, "Quenfield Host", &error);
-  EXPECT_NE(module, nullptr) << error;
-  return module;
-}
-
-INSTANTIATE_TEST_SUITE_P(Vst3, ValidationBattery, ::testing::Values(BatteryTarget{"Stalvik", [] { return Load(); }, true}),
+INSTANTIATE_TEST_SUITE_P(Vst3, ValidationBattery,
+                         ::testing::Values(BatteryTarget{"Stalvik", [] { return LoadBundle(QF_STALVIK_VST3); }, true}),
                          hosting::testing::TargetName);
 
 TEST(StalvikVst3, ClassAndBusesAsAHostReadsThem) {
-  auto module = Load();
+  auto module = LoadBundle(QF_STALVIK_VST3);
   ASSERT_NE(module, nullptr);
   ASSERT_EQ(module->Classes().size(), 1u);
   const vst3::ClassInfo2& info = module->Classes()[0];
