@@ -5,6 +5,10 @@
 // each test its application-data folder and makes instances as a host does (a static Make()).
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <thread>
 #include <vector>
 
 #include "framework/core/testing/HostCall.h"
@@ -96,6 +100,46 @@ class ProductEditorTest : public ProductTest {
     const double normalised = plugin->ParameterAt(index)->PlainToNormalized(plain);
     plugin->SetParameterFromHost(index, normalised);
     graphics->ReceiveParameterValue(index, normalised, true);
+  }
+  // Pink noise with a tone (of amplitude 0.1 times level) through the instance as it is set up,
+  // 96 blocks of 512, the editor ticking every eighth block as a host's timer does.
+  void PlayNoiseAndTone(double level) {
+    std::vector<double> in0(512), in1(512), out0(512), out1(512);
+    double* inputs[] = {in0.data(), in1.data()};
+    double* outputs[] = {out0.data(), out1.data()};
+    uint32_t seed = 1;
+    double pink = 0;
+    for (int block = 0; block < 96; ++block) {
+      for (int i = 0; i < 512; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        pink = 0.98 * pink + 0.02 * (seed / 4294967296.0 - 0.5);
+        in0[size_t(i)] = in1[size_t(i)] = level * (2.0 * pink + 0.1 * std::sin(0.0654 * (block * 512 + i)));
+      }
+      plugin->ProcessDoubleBlock(inputs, 2, outputs, 2, 512);
+      if (block % 8 == 7) Ticks(1);
+    }
+  }
+  // `cycle` again and again while another thread processes a sine in blocks of 256 as a host
+  // does: 20 times, and on until blocks ran meanwhile (a loaded machine may start the audio
+  // thread late); a fatal failure in a cycle ends the cycles.
+  template <class Cycle>
+  void RepeatWhileAudioRuns(Cycle cycle) {
+    std::atomic<bool> running{true};
+    std::atomic<int> blocks{0};
+    std::thread audio([&] {
+      std::vector<double> in0(256), in1(256), out0(256), out1(256);
+      double* inputs[] = {in0.data(), in1.data()};
+      double* outputs[] = {out0.data(), out1.data()};
+      for (int n = 0; running; ++n) {
+        for (int i = 0; i < 256; ++i) in0[size_t(i)] = in1[size_t(i)] = 0.25 * std::sin(0.05 * (n * 256 + i));
+        plugin->ProcessDoubleBlock(inputs, 2, outputs, 2, 256);
+        ++blocks;
+      }
+    });
+    for (int n = 0; (n < 20 || blocks.load() == 0) && !::testing::Test::HasFatalFailure(); ++n) cycle();
+    running = false;
+    audio.join();
+    EXPECT_GT(blocks.load(), 0);
   }
   // The host's record of one parameter: each edit's begin, values and end in order.
   std::vector<HostCallKind> EditCalls(int index) const { return EditCallKinds(plugin->Calls(), index); }

@@ -299,28 +299,12 @@ TEST_F(BrivantEditor, MeterFaceAndModeLabel) {
 // Twenty openings and closings of the editor while audio runs.
 TEST_F(BrivantEditor, OpensAndClosesWhileAudioRuns) {
   plugin->SetActive(true);
-  std::atomic<bool> running{true};
-  std::atomic<int> blocks{0};
-  std::thread audio([&] {
-    std::vector<double> in0(256), in1(256), out0(256), out1(256);
-    double* inputs[] = {in0.data(), in1.data()};
-    double* outputs[] = {out0.data(), out1.data()};
-    for (int n = 0; running; ++n) {
-      for (int i = 0; i < 256; ++i) in0[size_t(i)] = in1[size_t(i)] = 0.25 * std::sin(0.05 * (n * 256 + i));
-      plugin->ProcessDoubleBlock(inputs, 2, outputs, 2, 256);
-      ++blocks;
-    }
-  });
-  // On until blocks ran meanwhile: a loaded machine may start the audio thread late.
-  for (int cycle = 0; cycle < 20 || blocks.load() == 0; ++cycle) {
+  RepeatWhileAudioRuns([&] {
     Close();
     ASSERT_NO_FATAL_FAILURE(Open());
     Ticks(3);
     Drag(540, 500, 0, 4);
-  }
-  running = false;
-  audio.join();
-  EXPECT_GT(blocks.load(), 0);
+  });
 }
 
 // A host thread automates what the editor shows while the editor ticks and paints: the editor

@@ -27,6 +27,7 @@
 #include "framework/graphics/menus/IMyHelpMenuMorvane.h"
 #include "framework/graphics/menus/IMyPopupMenu.h"
 #include "framework/graphics/menus/IMyPopupMenuFilterNr.h"
+#include "framework/graphics/testing/ControlRows.h"
 #include "platform/graphics/RasterPng.h"
 #include "products/Morvane/MorvaneEditorLayout.h"
 #include "products/Morvane/tests/MorvaneEditorFixture.h"
@@ -35,15 +36,7 @@ using namespace morvane;
 
 namespace {
 
-// One control of the list: its class, its rectangle at GUI scale 1 (image controls: left and top,
-// the size follows from the image), the bound parameter or the reported code, the image and the
-// tooltip.
-struct Row {
-  const std::type_info& type;
-  int left, top, right, bottom;
-  int param, code, image;
-  const char* tooltip;
-};
+using Row = editor_testing::ControlRow;
 
 constexpr int kNone = -1;
 
@@ -124,21 +117,6 @@ Row BandRow(int b, int slot) {
 const Row kShowFilterRow = {typeid(ISwitchControl_Ext), 92, 358, 0, 0, kShowFilterParameter, kNone, kImgShowFilter,
                             "Toggle Filter Parameter"};
 
-int CodeOf(const IControl* c) {
-  if (auto* p = dynamic_cast<const IClickControl*>(c)) return p->commandCode;
-  if (auto* p = dynamic_cast<const IBitmapControlClick1*>(c)) return p->commandCode;
-  if (auto* p = dynamic_cast<const IBitmapControlSlider2*>(c)) return p->commandCode;
-  if (auto* p = dynamic_cast<const ITextControlClick*>(c)) return p->commandCode;
-  if (auto* p = dynamic_cast<const IScope*>(c)) return p->eventIndex;
-  return kNone;
-}
-
-int ImageOf(const IControl* c) {
-  if (auto* p = dynamic_cast<const IKnobMultiControlTextStepped*>(c)) return p->unscaledImage.resourceId;
-  if (auto* p = dynamic_cast<const IBitmapControlExt*>(c)) return p->unscaledImage.resourceId;
-  return kNone;
-}
-
 }  // namespace
 
 TEST_F(MorvaneEditorTest, EveryControlHasItsClassPlaceParameterImageAndTooltip) {
@@ -157,32 +135,7 @@ TEST_F(MorvaneEditorTest, EveryControlHasItsClassPlaceParameterImageAndTooltip) 
     for (int slot = 0; slot < 8; ++slot) rows.push_back(BandRow(b, slot));
   rows.push_back(kShowFilterRow);
   ASSERT_EQ(graphics->ControlCount(), 10 + static_cast<int>(rows.size()));
-  for (size_t i = 0; i < rows.size(); ++i) {
-    const Row& row = rows[i];
-    const IControl* c = Control(10 + static_cast<int>(i));
-    SCOPED_TRACE("control " + std::to_string(10 + i) + " at " + std::to_string(row.left) + ", " +
-                 std::to_string(row.top));
-    EXPECT_EQ(typeid(*c), row.type);
-    EXPECT_EQ(c->drawBounds.left, row.left);
-    EXPECT_EQ(c->drawBounds.top, row.top);
-    if (row.image != kNone) {
-      const EditorImage* image = FindEditorImage(row.image);
-      ASSERT_NE(image, nullptr);
-      EXPECT_EQ(ImageOf(c), row.image);
-      // Drawn at half the stored size, one frame high.
-      EXPECT_EQ(c->drawBounds.Width(), image->width / 2);
-      EXPECT_EQ(c->drawBounds.Height(), image->height / image->frames / 2);
-    }
-    if (row.right != 0) {
-      EXPECT_EQ(c->drawBounds.right, row.right);
-      EXPECT_EQ(c->drawBounds.bottom, row.bottom);
-    }
-    EXPECT_EQ(c->paramIndex, row.param);
-    EXPECT_EQ(CodeOf(c), row.code);
-    if (row.tooltip) {
-      EXPECT_STREQ(c->TooltipText(), row.tooltip);
-    }
-  }
+  editor_testing::ExpectControlsAsRows(*graphics, 10, rows, {kEditorImages, size_t(kEditorImageCount)});
   EXPECT_EQ(plugin->scopeControl, 19);
   EXPECT_EQ(Control(plugin->scopeControl), plugin->scope);
   EXPECT_EQ(plugin->backgroundControl, 10);
@@ -353,20 +306,7 @@ TEST_F(MorvaneEditorTest, OpensAndClosesWhileAudioRuns) {
   Close();
   plugin->IFxWrapper::Setup(48000, 256);
   plugin->SetActive(true);
-  std::atomic<bool> running{true};
-  std::atomic<int> blocks{0};
-  std::thread audio([&] {
-    std::vector<double> in0(256), in1(256), out0(256), out1(256);
-    double* inputs[] = {in0.data(), in1.data()};
-    double* outputs[] = {out0.data(), out1.data()};
-    for (int n = 0; running; ++n) {
-      for (int i = 0; i < 256; ++i) in0[i] = in1[i] = 0.25 * std::sin(0.05 * (n * 256 + i));
-      plugin->ProcessDoubleBlock(inputs, 2, outputs, 2, 256);
-      ++blocks;
-    }
-  });
-  // On until blocks ran meanwhile: a loaded machine may start the audio thread late.
-  for (int cycle = 0; cycle < 20 || blocks.load() == 0; ++cycle) {
+  RepeatWhileAudioRuns([&] {
     Open();
     for (int i = 0; i < 3; ++i) {
       plugin->displayDataChanged = true;  // the audio thread publishes the meters meanwhile
@@ -374,10 +314,7 @@ TEST_F(MorvaneEditorTest, OpensAndClosesWhileAudioRuns) {
     }
     Drag(plugin->scope->handleX[6], plugin->scope->handleY[6], 3, -2);
     Close();
-  }
-  running = false;
-  audio.join();
-  EXPECT_GT(blocks.load(), 0);
+  });
   EXPECT_FALSE(plugin->editorOpen);
   Open();
 }
@@ -400,22 +337,7 @@ TEST_F(MorvaneEditorTest, NoFontIsMadeUntilTheEditorPaints) {
 TEST_F(MorvaneEditorTest, PaintsTheWholeEditorAtBothSizes) {
   plugin->IFxWrapper::Setup(48000, 512);
   plugin->SetActive(true);
-  {
-    std::vector<double> in0(512), in1(512), out0(512), out1(512);
-    double* inputs[] = {in0.data(), in1.data()};
-    double* outputs[] = {out0.data(), out1.data()};
-    uint32_t seed = 1;
-    double pink = 0;
-    for (int block = 0; block < 96; ++block) {
-      for (int i = 0; i < 512; ++i) {
-        seed = seed * 1664525u + 1013904223u;
-        pink = 0.98 * pink + 0.02 * (seed / 4294967296.0 - 0.5);
-        in0[i] = in1[i] = 2.0 * pink + 0.1 * std::sin(0.0654 * (block * 512 + i));
-      }
-      plugin->ProcessDoubleBlock(inputs, 2, outputs, 2, 512);
-      if (block % 8 == 7) Ticks(1);
-    }
-  }
+  PlayNoiseAndTone(1.0);
   SetFromHost(BandParam(2, kFilterActive), 1);
   SetFromHost(BandParam(2, kFilterGain), 8);
   SetFromHost(BandParam(8, kFilterActive), 1);

@@ -25,6 +25,7 @@
 #include "framework/graphics/menus/IMyHelpMenuTTScaleOS.h"
 #include "framework/graphics/menus/IMyPopupMenu.h"
 #include "framework/graphics/scope/IScope.h"
+#include "framework/graphics/testing/ControlRows.h"
 #include "products/Pellinor/PellinorEditorLayout.h"
 #include "products/Pellinor/tests/PellinorEditorFixture.h"
 
@@ -32,15 +33,7 @@ using namespace pellinor;
 
 namespace {
 
-// One control of the list: its class, its rectangle at GUI scale 1 (image controls: left and top,
-// the size follows from the image), the bound parameter or the reported code, the image and the
-// tooltip.
-struct Row {
-  const std::type_info& type;
-  int left, top, right, bottom;
-  int param, code, image;
-  const char* tooltip;
-};
+using Row = editor_testing::ControlRow;
 
 constexpr int kNone = -1;
 
@@ -123,21 +116,6 @@ const Row kTailRows[] = {
      "Fennick Lite perceptual loudness matching: off/fast/slow"},
 };
 
-int CodeOf(const IControl* c) {
-  if (auto* p = dynamic_cast<const IClickControl*>(c)) return p->commandCode;
-  if (auto* p = dynamic_cast<const IBitmapControlClick1*>(c)) return p->commandCode;
-  if (auto* p = dynamic_cast<const IBitmapControlSlider2*>(c)) return p->commandCode;
-  if (auto* p = dynamic_cast<const ITextControlClick*>(c)) return p->commandCode;
-  if (auto* p = dynamic_cast<const IScope*>(c)) return p->eventIndex;
-  return kNone;
-}
-
-int ImageOf(const IControl* c) {
-  if (auto* p = dynamic_cast<const IKnobMultiControlText_New*>(c)) return p->unscaledImage.resourceId;
-  if (auto* p = dynamic_cast<const IBitmapControlExt*>(c)) return p->unscaledImage.resourceId;
-  return kNone;
-}
-
 std::vector<Row> AllRows() {
   std::vector<Row> rows(std::begin(kHeadRows), std::end(kHeadRows));
   for (int b = 0; b < kBands; ++b)
@@ -162,30 +140,7 @@ TEST_F(PellinorEditorLayout, EveryControlHasItsClassPlaceBindingImageAndTooltip)
   EXPECT_EQ(typeid(*Control(0)), typeid(IPanelControl));
   const std::vector<Row> rows = AllRows();
   ASSERT_EQ(graphics->ControlCount(), 1 + static_cast<int>(rows.size()));
-  for (size_t i = 0; i < rows.size(); ++i) {
-    const Row& row = rows[i];
-    const IControl* c = Control(1 + static_cast<int>(i));
-    SCOPED_TRACE("control " + std::to_string(1 + i) + " at " + std::to_string(row.left) + ", " +
-                 std::to_string(row.top));
-    EXPECT_EQ(typeid(*c), row.type);
-    EXPECT_EQ(c->drawBounds.left, row.left);
-    EXPECT_EQ(c->drawBounds.top, row.top);
-    if (row.image != kNone) {
-      const SkinImageEntry* image = FindSkinImage(kEditorImages, row.image);
-      ASSERT_NE(image, nullptr);
-      EXPECT_EQ(ImageOf(c), row.image);
-      // Drawn at half the stored size, one frame high.
-      EXPECT_EQ(c->drawBounds.Width(), image->width / 2);
-      EXPECT_EQ(c->drawBounds.Height(), image->height / image->frames / 2);
-    }
-    if (row.right != 0) {
-      EXPECT_EQ(c->drawBounds.right, row.right);
-      EXPECT_EQ(c->drawBounds.bottom, row.bottom);
-    }
-    EXPECT_EQ(c->paramIndex, row.param);
-    EXPECT_EQ(CodeOf(c), row.code);
-    EXPECT_STREQ(c->TooltipText(), row.tooltip);
-  }
+  editor_testing::ExpectControlsAsRows(*graphics, 1, rows, kEditorImages);
   // Band 12's column and its labels.
   const BandControlSet& last = plugin->bandControls[11];
   EXPECT_EQ(Control(last.frame)->drawBounds.left, 765);
@@ -442,28 +397,12 @@ TEST_F(PellinorEditorLayout, MetersFollowASignalAndAClickOnAMaximumResetsBoth) {
 TEST_F(PellinorEditorLayout, OpensAndClosesWhileAudioRuns) {
   plugin->IFxWrapper::Setup(48000, 256);
   plugin->SetActive(true);
-  std::atomic<bool> running{true};
-  std::atomic<int> blocks{0};
-  std::thread audio([&] {
-    std::vector<double> in0(256), in1(256), out0(256), out1(256);
-    double* inputs[] = {in0.data(), in1.data()};
-    double* outputs[] = {out0.data(), out1.data()};
-    for (int n = 0; running; ++n) {
-      for (int i = 0; i < 256; ++i) in0[i] = in1[i] = 0.25 * std::sin(0.05 * (n * 256 + i));
-      plugin->ProcessDoubleBlock(inputs, 2, outputs, 2, 256);
-      ++blocks;
-    }
-  });
-  // On until blocks ran meanwhile: a loaded machine may start the audio thread late.
-  for (int cycle = 0; cycle < 20 || blocks.load() == 0; ++cycle) {
+  RepeatWhileAudioRuns([&] {
     Open();
     Ticks(3);
     Drag(plugin->scope->handleX[6], plugin->scope->handleY[6], 3, -2);
     Close();
-  }
-  running = false;
-  audio.join();
-  EXPECT_GT(blocks.load(), 0);
+  });
 }
 
 // The help button's menu: the information entries, the tooltip switch and the seven GUI scales

@@ -19,20 +19,7 @@ class PellinorEditorPaint : public PellinorEditorTest {
   void RunAudio() {
     plugin->IFxWrapper::Setup(48000, 512);
     plugin->SetActive(true);
-    std::vector<double> in0(512), in1(512), out0(512), out1(512);
-    double* inputs[] = {in0.data(), in1.data()};
-    double* outputs[] = {out0.data(), out1.data()};
-    uint32_t seed = 1;
-    double pink = 0;
-    for (int block = 0; block < 96; ++block) {
-      for (int i = 0; i < 512; ++i) {
-        seed = seed * 1664525u + 1013904223u;
-        pink = 0.98 * pink + 0.02 * (seed / 4294967296.0 - 0.5);
-        in0[i] = in1[i] = 2.0 * pink + 0.1 * std::sin(0.0654 * (block * 512 + i));
-      }
-      plugin->ProcessDoubleBlock(inputs, 2, outputs, 2, 512);
-      if (block % 8 == 7) Ticks(1);
-    }
+    PlayNoiseAndTone(1.0);
   }
   // Every band on, each of another kind.
   void TwelveBands() {

@@ -288,28 +288,12 @@ TEST_F(StalvikEditor, TheReadoutAndLampsFollowTheMeterUpdates) {
 TEST_F(StalvikEditor, OpensAndClosesWhileAudioRuns) {
   plugin->IFxWrapper::Setup(48000, 256);
   plugin->SetActive(true);
-  std::atomic<bool> running{true};
-  std::atomic<int> blocks{0};
-  std::thread audio([&] {
-    std::vector<double> in0(256), in1(256), out0(256), out1(256);
-    double* inputs[] = {in0.data(), in1.data()};
-    double* outputs[] = {out0.data(), out1.data()};
-    for (int n = 0; running; ++n) {
-      for (int i = 0; i < 256; ++i) in0[i] = in1[i] = 0.25 * std::sin(0.05 * (n * 256 + i));
-      plugin->ProcessDoubleBlock(inputs, 2, outputs, 2, 256);
-      ++blocks;
-    }
-  });
-  // On until blocks ran meanwhile: a loaded machine may start the audio thread late.
-  for (int cycle = 0; cycle < 20 || blocks.load() == 0; ++cycle) {
+  RepeatWhileAudioRuns([&] {
     Close();
     ASSERT_NO_FATAL_FAILURE(Open());
     Ticks(3);
     Drag(547, 300, 0, 4);
-  }
-  running = false;
-  audio.join();
-  EXPECT_GT(blocks.load(), 0);
+  });
 }
 
 // The painted editor as a PNG file, for a look, after a second of audio through busy modules.

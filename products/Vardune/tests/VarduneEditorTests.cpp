@@ -268,22 +268,7 @@ TEST_F(VarduneEditor, ScalesFromHalfToDoubleAndPaintsBothViews) {
   Open();
   const int count = graphics->ControlCount();
   const Vardune::EditorControlIndices before = plugin->controls;
-  {
-    std::vector<double> in0(512), in1(512), out0(512), out1(512);
-    double* inputs[] = {in0.data(), in1.data()};
-    double* outputs[] = {out0.data(), out1.data()};
-    uint32_t seed = 1;
-    double pink = 0;
-    for (int block = 0; block < 96; ++block) {
-      for (int i = 0; i < 512; ++i) {
-        seed = seed * 1664525u + 1013904223u;
-        pink = 0.98 * pink + 0.02 * (seed / 4294967296.0 - 0.5);
-        in0[size_t(i)] = in1[size_t(i)] = 4.0 * pink + 0.2 * std::sin(0.0654 * (block * 512 + i));
-      }
-      plugin->ProcessDoubleBlock(inputs, 2, outputs, 2, 512);
-      if (block % 8 == 7) Ticks(1);
-    }
-  }
+  PlayNoiseAndTone(2.0);
   const struct {
     int index, width, height;
   } scales[] = {{0, 530, 348}, {1, 795, 522}, {2, 1060, 696}, {4, 1590, 1044}, {6, 2120, 1392}};
@@ -311,23 +296,11 @@ TEST_F(VarduneEditor, ScalesFromHalfToDoubleAndPaintsBothViews) {
 
 TEST_F(VarduneEditor, OpensAndClosesWhileAudioRuns) {
   plugin->IFxWrapper::Setup(48000, 256);
-  std::atomic<bool> stop{false};
-  std::thread audio([&] {
-    std::vector<double> left(256), right(256), outLeft(256), outRight(256);
-    double* in[2] = {left.data(), right.data()};
-    double* out[2] = {outLeft.data(), outRight.data()};
-    for (long n = 0; !stop.load();) {
-      for (int i = 0; i < 256; ++i, ++n) left[size_t(i)] = right[size_t(i)] = 0.5 * std::sin(0.05 * n);
-      plugin->ProcessDoubleBlock(in, 2, out, 2, 256);
-    }
-  });
-  for (int cycle = 0; cycle < 20; ++cycle) {
+  RepeatWhileAudioRuns([&] {
     Open();
     Ticks(2);
     Close();
-  }
-  stop.store(true);
-  audio.join();
+  });
   EXPECT_EQ(window, nullptr);
 }
 

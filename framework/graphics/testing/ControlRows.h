@@ -1,0 +1,86 @@
+#pragma once
+// A product's editor controls against its layout table, for the product's layout tests: one row
+// per control, in the order the editor attaches them.
+#include <gtest/gtest.h>
+
+#include <span>
+#include <string>
+#include <typeinfo>
+
+#include "framework/graphics/controls/IBitmapControlClick1.h"
+#include "framework/graphics/controls/IBitmapControlExt.h"
+#include "framework/graphics/controls/IBitmapControlSlider2.h"
+#include "framework/graphics/controls/IClickControl.h"
+#include "framework/graphics/controls/IKnobMultiControlTextStepped.h"
+#include "framework/graphics/controls/IKnobMultiControlText_New.h"
+#include "framework/graphics/controls/ITextControlClick.h"
+#include "framework/graphics/core/IGraphics.h"
+#include "framework/graphics/core/SkinImageTable.h"
+#include "framework/graphics/scope/IScope.h"
+
+namespace editor_testing {
+
+// One control: its class, its rectangle at GUI scale 1 (image controls: left and top, the size
+// follows from the image; right 0: the corner only), the bound parameter or the reported code
+// (-1 for none), the image id (-1 for none) and the tooltip (null: not checked).
+struct ControlRow {
+  const std::type_info& type;
+  int left, top, right, bottom;
+  int param, code, image;
+  const char* tooltip;
+};
+
+inline constexpr int kNoRowValue = -1;
+
+// The command a clicking control reports, or the scope's event index.
+inline int CodeOf(const IControl* c) {
+  if (auto* p = dynamic_cast<const IClickControl*>(c)) return p->commandCode;
+  if (auto* p = dynamic_cast<const IBitmapControlClick1*>(c)) return p->commandCode;
+  if (auto* p = dynamic_cast<const IBitmapControlSlider2*>(c)) return p->commandCode;
+  if (auto* p = dynamic_cast<const ITextControlClick*>(c)) return p->commandCode;
+  if (auto* p = dynamic_cast<const IScope*>(c)) return p->eventIndex;
+  return kNoRowValue;
+}
+
+// The resource id of the image a knob or a bitmap draws.
+inline int ImageOf(const IControl* c) {
+  if (auto* p = dynamic_cast<const IKnobMultiControlTextStepped*>(c)) return p->unscaledImage.resourceId;
+  if (auto* p = dynamic_cast<const IKnobMultiControlText_New*>(c)) return p->unscaledImage.resourceId;
+  if (auto* p = dynamic_cast<const IBitmapControlExt*>(c)) return p->unscaledImage.resourceId;
+  return kNoRowValue;
+}
+
+// Controls first, first + 1, ... against the rows; images stored at twice their drawn size.
+inline void ExpectControlsAsRows(IGraphics& graphics, int first, std::span<const ControlRow> rows,
+                                 std::span<const SkinImageEntry> images) {
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const ControlRow& row = rows[i];
+    const int index = first + static_cast<int>(i);
+    const IControl* c = graphics.GetControl(index);
+    SCOPED_TRACE("control " + std::to_string(index) + " at " + std::to_string(row.left) + ", " +
+                 std::to_string(row.top));
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(typeid(*c), row.type);
+    EXPECT_EQ(c->drawBounds.left, row.left);
+    EXPECT_EQ(c->drawBounds.top, row.top);
+    if (row.image != kNoRowValue) {
+      const SkinImageEntry* image = FindSkinImage(images, row.image);
+      ASSERT_NE(image, nullptr);
+      EXPECT_EQ(ImageOf(c), row.image);
+      // Drawn at half the stored size, one frame high.
+      EXPECT_EQ(c->drawBounds.Width(), image->width / 2);
+      EXPECT_EQ(c->drawBounds.Height(), image->height / image->frames / 2);
+    }
+    if (row.right != 0) {
+      EXPECT_EQ(c->drawBounds.right, row.right);
+      EXPECT_EQ(c->drawBounds.bottom, row.bottom);
+    }
+    EXPECT_EQ(c->paramIndex, row.param);
+    EXPECT_EQ(CodeOf(c), row.code);
+    if (row.tooltip) {
+      EXPECT_STREQ(c->TooltipText(), row.tooltip);
+    }
+  }
+}
+
+}  // namespace editor_testing
