@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -135,6 +136,23 @@ inline void TimeVst2File(benchmark::State& state, const std::string& path, doubl
                          const std::vector<float> (&input)[2], const std::vector<std::pair<int, double>>& settings,
                          const std::vector<DisplayedSetting>& displayed = {}, int settleFrames = 0) {
   TimeVst2Series(state, {{path, settings, displayed}}, rate, block, input, settleFrames);
+}
+
+// Noise at half scale, the same in every run: `frames` samples of each channel.
+inline void HalfScaleNoise(std::vector<float> (&in)[2], int frames) {
+  uint32_t seed = 1;
+  for (auto& channel : in) {
+    channel.resize(size_t(frames));
+    for (float& v : channel) {
+      seed = seed * 1664525u + 1013904223u;
+      v = float((int(seed >> 9) - (1 << 22)) / double(1 << 23));
+    }
+  }
+}
+
+// The "realtime" counter: seconds of audio processed per second, `frames` at `rate` an iteration.
+inline void CountRealtime(benchmark::State& state, int frames, double rate) {
+  state.counters["realtime"] = benchmark::Counter(frames / rate, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 // Console output as usual, keeping one counter of every run for a comparison at the end (the

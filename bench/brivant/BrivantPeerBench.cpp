@@ -28,25 +28,9 @@ constexpr int kFrames = 94 * kBlock;  // about one second
 constexpr const char* kPeers[] = {"para-equalizer-x16-stereo.so", "gate-stereo.so", "compressor-stereo.so",
                                   "limiter-stereo.so"};
 
-// Noise at half scale.
-void Input(std::vector<float> (&in)[2]) {
-  uint32_t seed = 1;
-  for (auto& channel : in) {
-    channel.resize(kFrames);
-    for (float& v : channel) {
-      seed = seed * 1664525u + 1013904223u;
-      v = float((int(seed >> 9) - (1 << 22)) / double(1 << 23));
-    }
-  }
-}
-
-void Realtime(benchmark::State& state) {
-  state.counters["realtime"] = benchmark::Counter(double(kFrames) / kRate, benchmark::Counter::kIsIterationInvariantRate);
-}
-
 void BM_Brivant(benchmark::State& state) {
   std::vector<float> in[2];
-  Input(in);
+  bench::HalfScaleNoise(in, kFrames);
   // Normalised values: every on switch and the five bands at +4 dB ((4 + 18) / 36).
   std::vector<std::pair<int, double>> settings{{kFilter0HP_offon, 1}, {kGate0_offon, 1}, {kComp0_offon, 1},
                                                {kLimit0_offon, 1}};
@@ -55,14 +39,14 @@ void BM_Brivant(benchmark::State& state) {
     settings.push_back({band.offOn, 1});
   }
   bench::TimeVst2Series(state, {{QF_BRIVANT_VST2, settings}}, kRate, kBlock, in);
-  Realtime(state);
+  bench::CountRealtime(state, kFrames, kRate);
 }
 
 void BM_LspSeries(benchmark::State& state, const std::vector<bench::Vst2Stage>& series) {
   std::vector<float> in[2];
-  Input(in);
+  bench::HalfScaleNoise(in, kFrames);
   bench::TimeVst2Series(state, series, kRate, kBlock, in);
-  Realtime(state);
+  bench::CountRealtime(state, kFrames, kRate);
 }
 
 }  // namespace

@@ -42,33 +42,24 @@ std::vector<std::pair<int, double>> Settings(int setting) {
 
 // Noise at half scale; fading, it falls by 60 dB every 0.2 s, into silence within the second.
 void Input(bool fading, std::vector<float> (&in)[2]) {
-  uint32_t seed = 1;
-  for (auto& channel : in) {
-    channel.resize(kFrames);
-    for (int n = 0; n < kFrames; ++n) {
-      seed = seed * 1664525u + 1013904223u;
-      const double noise = (int(seed >> 9) - (1 << 22)) / double(1 << 23);
-      channel[size_t(n)] = float(fading ? noise * std::pow(10.0, -3.0 * n / (0.2 * kRate)) : noise);
-    }
-  }
-}
-
-void Realtime(benchmark::State& state) {
-  state.counters["realtime"] = benchmark::Counter(double(kFrames) / kRate, benchmark::Counter::kIsIterationInvariantRate);
+  bench::HalfScaleNoise(in, kFrames);
+  if (!fading) return;
+  for (auto& channel : in)
+    for (int n = 0; n < kFrames; ++n) channel[size_t(n)] *= float(std::pow(10.0, -3.0 * n / (0.2 * kRate)));
 }
 
 void BM_Morvane(benchmark::State& state) {
   std::vector<float> in[2];
   Input(state.range(0) == kTwelvePeaksFading, in);
   bench::TimeVst2File(state, QF_MORVANE_VST2, kRate, kBlock, in, Settings(int(state.range(0))));
-  Realtime(state);
+  bench::CountRealtime(state, kFrames, kRate);
 }
 
 void BM_LspMultibandCompressor(benchmark::State& state, const std::string& path) {
   std::vector<float> in[2];
   Input(false, in);
   bench::TimeVst2File(state, path, kRate, kBlock, in, {});
-  Realtime(state);
+  bench::CountRealtime(state, kFrames, kRate);
 }
 
 }  // namespace

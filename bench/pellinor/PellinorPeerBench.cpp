@@ -25,26 +25,11 @@ constexpr int kFrames = 94 * kBlock;  // about one second
 constexpr int kBandsTimed = 12;
 constexpr double kSettleS = 6.0;
 
-void Input(std::vector<float> (&in)[2]) {
-  uint32_t seed = 1;
-  for (auto& channel : in) {
-    channel.resize(kFrames);
-    for (float& v : channel) {
-      seed = seed * 1664525u + 1013904223u;
-      v = float((int(seed >> 9) - (1 << 22)) / double(1 << 23));
-    }
-  }
-}
-
-void Realtime(benchmark::State& state) {
-  state.counters["realtime"] = benchmark::Counter(double(kFrames) / kRate, benchmark::Counter::kIsIterationInvariantRate);
-}
-
 // Normalised values: "A - Peak" bands at +6 dB ((6 + 48) / 96), "Hold" on (no analyser input),
 // "Main Meter Channel Mode" "Off".
 void BM_Pellinor(benchmark::State& state, int filterMode) {
   std::vector<float> in[2];
-  Input(in);
+  bench::HalfScaleNoise(in, kFrames);
   std::vector<std::pair<int, double>> settings{
       {kFilterMode, filterMode / 6.0}, {kHold, 1.0}, {kMainMeterChannelMode, 1.0}, {kPostFilterSpectrum, 0.0}};
   for (int b = 0; b < kBandsTimed; ++b) {
@@ -54,21 +39,21 @@ void BM_Pellinor(benchmark::State& state, int filterMode) {
   }
   // The bands glide to their new values over seconds: timed once they are there.
   bench::TimeVst2File(state, QF_PELLINOR_VST2, kRate, kBlock, in, settings, {}, int(kSettleS * kRate));
-  Realtime(state);
+  bench::CountRealtime(state, kFrames, kRate);
 }
 
 // LSP's bands: nine parameters each from index 13 (type, then gain at +5); "Bell" 0.125, +6 dB
 // (6 + 36) / 72; mode 3: IIR 0, FIR 0.35; its analyser ("fft", 4) off by default.
 void BM_Lsp(benchmark::State& state, const std::string& path, double mode) {
   std::vector<float> in[2];
-  Input(in);
+  bench::HalfScaleNoise(in, kFrames);
   std::vector<std::pair<int, double>> settings{{3, mode}, {4, 0.0}};
   for (int b = 0; b < kBandsTimed; ++b) {
     settings.push_back({13 + 9 * b, 0.125});
     settings.push_back({19 + 9 * b, 42.0 / 72.0});
   }
   bench::TimeVst2File(state, path, kRate, kBlock, in, settings);
-  Realtime(state);
+  bench::CountRealtime(state, kFrames, kRate);
 }
 
 }  // namespace

@@ -57,33 +57,18 @@ std::vector<bench::DisplayedSetting> LspSettings() {
   return values;
 }
 
-void Input(std::vector<float> (&in)[2]) {
-  uint32_t seed = 1;
-  for (auto& channel : in) {
-    channel.resize(kFrames);
-    for (int n = 0; n < kFrames; ++n) {
-      seed = seed * 1664525u + 1013904223u;
-      channel[size_t(n)] = float((int(seed >> 9) - (1 << 22)) / double(1 << 23));
-    }
-  }
-}
-
-void Realtime(benchmark::State& state) {
-  state.counters["realtime"] = benchmark::Counter(double(kFrames) / kRate, benchmark::Counter::kIsIterationInvariantRate);
-}
-
 void BM_Vardune(benchmark::State& state) {
   std::vector<float> in[2];
-  Input(in);
+  bench::HalfScaleNoise(in, kFrames);
   bench::TimeVst2File(state, QF_VARDUNE_VST2, kRate, kBlock, in, {}, VarduneSettings(int(state.range(0))));
-  Realtime(state);
+  bench::CountRealtime(state, kFrames, kRate);
 }
 
 void BM_LspMultibandCompressorSixBands(benchmark::State& state, const std::string& path) {
   std::vector<float> in[2];
-  Input(in);
+  bench::HalfScaleNoise(in, kFrames);
   bench::TimeVst2File(state, path, kRate, kBlock, in, {}, LspSettings());
-  Realtime(state);
+  bench::CountRealtime(state, kFrames, kRate);
 }
 
 }  // namespace
