@@ -1,13 +1,10 @@
 // Morvane's RTAS build through our RTAS host side.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <random>
-#include <vector>
-
 #include "framework/core/IParamValue.h"
 #include "platform/hosting/testing/ValidationBattery.h"
 #include "platform/rtas/host/RtasHost.h"
+#include "platform/rtas/host/testing/RenderStateEditorCheck.h"
 #include "products/Morvane/Morvane.h"
 
 namespace {
@@ -54,33 +51,7 @@ TEST_F(MorvaneRtas, ControlsRenderStateAndEditor) {
     EXPECT_EQ(process.ControlAt(i + 2)->FullName(), reference.ParameterAt(i)->name);
   }
 
-  std::mt19937 random(7);
-  std::uniform_real_distribution<double> unit(0.0, 1.0);
-  const int blocks[] = {1, 7, 64, 512, 1024, 4096};
-  std::vector<std::vector<double>> in(3, std::vector<double>(4096)), out(2, std::vector<double>(4096));
-  for (auto& channel : in)
-    for (double& x : channel) x = unit(random) - 0.5;
-  std::vector<const double*> ins = {in[0].data(), in[1].data(), in[2].data()};
-  std::vector<double*> outs = {out[0].data(), out[1].data()};
-  for (int frames : blocks) {
-    ASSERT_TRUE(instance->Process(ins.data(), outs.data(), frames));
-    for (int c = 0; c < 2; ++c)
-      for (int i = 0; i < frames; ++i) ASSERT_TRUE(std::isfinite(out[c][i])) << frames;
-  }
-
-  std::vector<uint8_t> saved, again;
-  ASSERT_TRUE(instance->SaveState(&saved));
-  const auto parameters = instance->Parameters();
-  for (int i = 0; i < int(parameters.size()); ++i) instance->SetParameter(i, unit(random), 0);
-  ASSERT_TRUE(instance->LoadState(saved));
-  ASSERT_TRUE(instance->SaveState(&again));
-  EXPECT_EQ(saved, again);
-
-  for (int i = 0; i < 20; ++i) {
-    ASSERT_TRUE(instance->OpenEditor());
-    ASSERT_TRUE(instance->Process(ins.data(), outs.data(), 256));
-    instance->CloseEditor();
-  }
+  rtas::host::testing::ExpectRendersKeepsStateAndOpensEditor(*instance, 3);
 }
 
 using hosting::testing::BatteryTarget;
