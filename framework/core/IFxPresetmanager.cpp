@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "framework/core/IFxBase.h"
+#include "framework/core/IFxPathes.h"
 #include "framework/core/IScopedLock.h"
+#include "framework/core/PresetParamEntry.h"
 #include "platform/os/Directory.h"
 
 namespace {
@@ -51,6 +53,15 @@ void IFxPresetmanager::Setup(IFxBase* plugin, const char* productFolder, const c
   mProductFolder.Set(productFolder);
   mFormatFolder.Set(formatFolder);
   mDefaultPresetName.Set(kInitName);
+}
+
+void IFxPresetmanager::SetUpProductPresets(IFxBase* plugin, IFxPathes& paths, const PresetParamEntry* table) {
+  paths.plugin = plugin;
+  paths.SetUpPaths();
+  Setup(plugin, paths.ProductDataFolder().Get(), paths.FormatDataFolder().Get());
+  SetStoreFlagsFromTable(*plugin, table);
+  LoadDefaultPreset(true);
+  RebuildPresetList(true);
 }
 
 bool IFxPresetmanager::LoadDefaultPreset(bool enabled) {

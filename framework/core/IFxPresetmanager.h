@@ -9,6 +9,8 @@
 #include "framework/core/PresetRecord.h"
 
 class IFxBase;
+class IFxPathes;
+struct PresetParamEntry;
 
 class IFxPresetmanager {
 public:
@@ -23,6 +25,10 @@ public:
 
   // Both folders end in a separator (IFxPathes); an empty one means no files are touched.
   void Setup(IFxBase* plugin, const char* productFolder, const char* formatFolder);
+  // A constructor's whole sequence: the plug-in's paths set up, Setup on their folders, the
+  // store flags from table (SetStoreFlagsFromTable), LoadDefaultPreset(true) and
+  // RebuildPresetList(true).
+  void SetUpProductPresets(IFxBase* plugin, IFxPathes& paths, const PresetParamEntry* table);
   // Loads default.tps of the format folder into the live parameters and takes its preset name;
   // when it cannot (disabled, missing, damaged, another product's) the name is "Init" again.
   bool LoadDefaultPreset(bool enabled);

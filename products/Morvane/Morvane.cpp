@@ -72,12 +72,7 @@ Morvane::Morvane(void* hostContext)
 
   MakeProductEditor(this, kEditorWidth, kEditorHeight, kEditorFrameRate);
 
-  IFxPathes::plugin = this;
-  SetUpPaths();
-  IFxPresetmanager::Setup(this, ProductDataFolder().Get(), FormatDataFolder().Get());
-  SetStoreFlagsFromTable(*this, kPresetParamTable);
-  LoadDefaultPreset(true);
-  RebuildPresetList(true);
+  SetUpProductPresets(this, *this, kPresetParamTable);
   // The default preset file may have brought another scale.
   mirror.guiScale = static_cast<int>(ParameterAt(kGuiScale)->value);
   FactorForIndex(mirror.guiScale);

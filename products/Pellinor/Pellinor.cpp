@@ -41,12 +41,7 @@ Pellinor::Pellinor(void* hostContext)
 
   MakeProductEditor(this, kEditorWidth, kEditorHeight, kEditorFrameRate);
 
-  IFxPathes::plugin = this;
-  SetUpPaths();
-  IFxPresetmanager::Setup(this, ProductDataFolder().Get(), FormatDataFolder().Get());
-  SetStoreFlagsFromTable(*this, kNamedParameterTable);
-  LoadDefaultPreset(true);
-  RebuildPresetList(true);
+  SetUpProductPresets(this, *this, kNamedParameterTable);
 
   BuildEditorLayout(editor, 0);
   PushParametersToGui();

@@ -36,12 +36,7 @@ Stalvik::Stalvik(void* hostContext)
 
   MakeProductEditor(this, kEditorWidth, kEditorHeight, kEditorFrameRate);
 
-  IFxPathes::plugin = this;
-  SetUpPaths();
-  IFxPresetmanager::Setup(this, ProductDataFolder().Get(), FormatDataFolder().Get());
-  SetStoreFlagsFromTable(*this, kNamedParameterTable);
-  LoadDefaultPreset(true);
-  RebuildPresetList(true);
+  SetUpProductPresets(this, *this, kNamedParameterTable);
 
   InitialiseProcessing();
   BuildEditorLayout(editor);

@@ -70,12 +70,7 @@ Vardune::Vardune(void* hostContext)
 
   MakeProductEditor(this, kEditorWidth, kEditorHeight, kEditorFrameRate);
 
-  IFxPathes::plugin = this;
-  SetUpPaths();
-  IFxPresetmanager::Setup(this, ProductDataFolder().Get(), FormatDataFolder().Get());
-  SetStoreFlagsFromTable(*this, kNamedParameterTable);
-  LoadDefaultPreset(true);
-  RebuildPresetList(true);
+  SetUpProductPresets(this, *this, kNamedParameterTable);
   BuildEditorLayout(editor, 0);
   PushParametersToGui();
   RefreshDisplayControls();
