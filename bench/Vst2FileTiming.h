@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -153,6 +155,24 @@ inline void HalfScaleNoise(std::vector<float> (&in)[2], int frames) {
 // The "realtime" counter: seconds of audio processed per second, `frames` at `rate` an iteration.
 inline void CountRealtime(benchmark::State& state, int frames, double rate) {
   state.counters["realtime"] = benchmark::Counter(frames / rate, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// The main of a benchmark beside one peer's file: the file at the path the environment variable
+// names, else at defaultPath, is registered as `name` (timed by peer) when it exists and left out
+// with a message when not; then every benchmark runs as usual.
+inline int RunBesidePeerFile(int argc, char** argv, const char* variable, const char* defaultPath, const char* name,
+                             void (*peer)(benchmark::State&, const std::string&)) {
+  const char* overridePath = std::getenv(variable);
+  const std::string path = overridePath ? overridePath : defaultPath;
+  if (std::filesystem::exists(path))
+    benchmark::RegisterBenchmark(name, peer, path)->Unit(benchmark::kMillisecond);
+  else
+    std::printf("%s: no file at %s, left out\n", name, path.c_str());
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
 }
 
 // Console output as usual, keeping one counter of every run for a comparison at the end (the

@@ -67,16 +67,5 @@ void BM_LspMultibandCompressor(benchmark::State& state, const std::string& path)
 BENCHMARK(BM_Morvane)->ArgName("setting")->DenseRange(kDefaults, kTwelvePeaksFading)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-  const char* overridePath = std::getenv("QF_LSP_MB_COMPRESSOR");
-  const std::string lsp = overridePath ? overridePath : kLspDefault;
-  if (std::filesystem::exists(lsp))
-    benchmark::RegisterBenchmark("BM_LspMultibandCompressor", BM_LspMultibandCompressor, lsp)
-        ->Unit(benchmark::kMillisecond);
-  else
-    std::printf("LSP multiband compressor not found at %s: left out\n", lsp.c_str());
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunBesidePeerFile(argc, argv, "QF_LSP_MB_COMPRESSOR", kLspDefault, "BM_LspMultibandCompressor", BM_LspMultibandCompressor);
 }

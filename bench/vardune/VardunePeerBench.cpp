@@ -76,16 +76,5 @@ void BM_LspMultibandCompressorSixBands(benchmark::State& state, const std::strin
 BENCHMARK(BM_Vardune)->ArgName("setting")->DenseRange(kDefaults, kSixBands4x)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-  const char* overridePath = std::getenv("QF_LSP_MB_COMPRESSOR");
-  const std::string lsp = overridePath ? overridePath : kLspDefault;
-  if (std::filesystem::exists(lsp))
-    benchmark::RegisterBenchmark("BM_LspMultibandCompressorSixBands", BM_LspMultibandCompressorSixBands, lsp)
-        ->Unit(benchmark::kMillisecond);
-  else
-    std::printf("LSP multiband compressor not found at %s: left out\n", lsp.c_str());
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunBesidePeerFile(argc, argv, "QF_LSP_MB_COMPRESSOR", kLspDefault, "BM_LspMultibandCompressorSixBands", BM_LspMultibandCompressorSixBands);
 }
