@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/core/testing/AllocationCounter.h"
+#include "framework/core/testing/RandomAutomation.h"
 #include "products/Morvane/tests/MorvaneSignals.h"
 #include "products/Morvane/tests/MorvaneTesting.h"
 
@@ -49,35 +50,12 @@ TEST_F(MorvaneRealtime, RandomParametersEvery32SamplesKeepTheOutputFiniteAndTheB
     MorvanePtr plugin = Make();
     plugin->IFxWrapper::Setup(48000, 512);
     plugin->SetParameterFromHost(kOsMode, plugin->ParameterAt(kOsMode)->PlainToNormalized(osMode));
-    std::mt19937 random(11 + unsigned(osMode));
-    std::uniform_real_distribution<double> unit(0.0, 1.0), noise(-1.0, 1.0);
-    constexpr int kBlock = 32, kBlocks = 1500;
-    std::vector<double> in[4], out[2];
-    for (auto& channel : in) channel.resize(kBlock);
-    for (auto& channel : out) channel.resize(kBlock);
-    double* ip[4] = {in[0].data(), in[1].data(), in[2].data(), in[3].data()};
-    double* op[2] = {out[0].data(), out[1].data()};
-    long processingNews = 0;
-    for (int b = 0; b < kBlocks; ++b) {
-      for (int index = 0; index < plugin->NumParameters(); ++index) {
-        // The GUI scale would only resize a window; the processing modes are changed now and
-        // then, as a user would, not on every block.
-        if (index == kGuiScale) continue;
-        if ((index == kOsMode || index == kVrdQuality || index == kVrdLinkQualityToRate) && b % 400 != 399) continue;
-        plugin->SetParameterFromHost(index, unit(random));
-      }
-      for (auto& channel : in)
-        for (double& v : channel) v = noise(random);
-      // The recording wrapper notes the host calls; emptied, its record keeps its room, so
-      // after the first blocks only the plug-in could allocate.
-      plugin->ClearCalls();
-      const long before = ThreadAllocationCount();
-      plugin->ProcessDoubleBlock(ip, 4, op, 2, kBlock);
-      if (b >= 10) processingNews += ThreadAllocationCount() - before;
-      for (auto& channel : out)
-        for (double v : channel) ASSERT_TRUE(std::isfinite(v)) << "block " << b;
-    }
-    EXPECT_EQ(processingNews, 0);
+    // The GUI scale would only resize a window; the processing modes are changed now and then,
+    // as a user would, not on every block.
+    ExpectRandomAutomationFiniteAndAllocationFree(*plugin, 11 + unsigned(osMode), [](int index, int block) {
+      return index == kGuiScale ||
+             ((index == kOsMode || index == kVrdQuality || index == kVrdLinkQualityToRate) && block % 400 != 399);
+    });
   }
 }
 

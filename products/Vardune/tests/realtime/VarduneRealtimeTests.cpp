@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/core/testing/AllocationCounter.h"
+#include "framework/core/testing/RandomAutomation.h"
 #include "products/Vardune/tests/VarduneTesting.h"
 
 namespace {
@@ -23,37 +24,14 @@ TEST_F(VarduneRealtime, RandomParametersEvery32SamplesKeepTheOutputFiniteAndTheB
     VardunePtr plugin = Make();
     plugin->IFxWrapper::Setup(48000, 512);
     plugin->SetParameterFromHost(kOsMode, plugin->ParameterAt(kOsMode)->PlainToNormalized(osMode));
-    std::mt19937 random(23 + unsigned(osMode));
-    std::uniform_real_distribution<double> unit(0.0, 1.0), noise(-1.0, 1.0);
-    constexpr int kBlock = 32, kBlocks = 1500;
-    std::vector<double> in[4], out[2];
-    for (auto& channel : in) channel.resize(kBlock);
-    for (auto& channel : out) channel.resize(kBlock);
-    double* ip[4] = {in[0].data(), in[1].data(), in[2].data(), in[3].data()};
-    double* op[2] = {out[0].data(), out[1].data()};
     // A latency change is reported from the block that takes it; the record gets room for such
     // calls now, so that its growth is not counted as the plug-in's.
     for (int i = 0; i < 8; ++i) plugin->RequestHostRefresh();
-    long processingNews = 0;
-    for (int b = 0; b < kBlocks; ++b) {
-      for (int index = 0; index < plugin->NumParameters(); ++index) {
-        // The GUI scale would only resize a window; the oversampling and the analysers' size
-        // change now and then, as a user would change them, not on every block.
-        if (index == kGuiScale || ((index == kOsMode || index == kHiResAnalyzer) && b % 500 != 499)) continue;
-        plugin->SetParameterFromHost(index, unit(random));
-      }
-      for (auto& channel : in)
-        for (double& v : channel) v = noise(random);
-      // The recording wrapper notes the host calls; emptied, its record keeps its room, so
-      // after the first blocks only the plug-in could allocate.
-      plugin->ClearCalls();
-      const long before = ThreadAllocationCount();
-      plugin->ProcessDoubleBlock(ip, 4, op, 2, kBlock);
-      if (b >= 10) processingNews += ThreadAllocationCount() - before;
-      for (auto& channel : out)
-        for (double v : channel) ASSERT_TRUE(std::isfinite(v)) << "block " << b;
-    }
-    EXPECT_EQ(processingNews, 0);
+    // The GUI scale would only resize a window; the oversampling and the analysers' size change
+    // now and then, as a user would change them, not on every block.
+    ExpectRandomAutomationFiniteAndAllocationFree(*plugin, 23 + unsigned(osMode), [](int index, int block) {
+      return index == kGuiScale || ((index == kOsMode || index == kHiResAnalyzer) && block % 500 != 499);
+    });
   }
 }
 

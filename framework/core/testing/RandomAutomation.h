@@ -1,0 +1,41 @@
+#pragma once
+// A realtime test's run of a product under automation as a host drives it: before each of 1500
+// blocks of 32 frames of noise (four inputs, two outputs) every parameter takes a random value,
+// but those skip(index, block) keeps (what sets up again, or only resizes a window, a user does
+// not change every block). The output stays finite, and after the first ten blocks the
+// processing allocates nothing on this thread. Needs the program's allocation counter.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "framework/core/testing/AllocationCounter.h"
+
+template <class Product, class Skip>
+void ExpectRandomAutomationFiniteAndAllocationFree(Product& plugin, unsigned seed, Skip skip) {
+  std::mt19937 random(seed);
+  std::uniform_real_distribution<double> unit(0.0, 1.0), noise(-1.0, 1.0);
+  constexpr int kBlock = 32, kBlocks = 1500;
+  std::vector<double> in[4], out[2];
+  for (auto& channel : in) channel.resize(kBlock);
+  for (auto& channel : out) channel.resize(kBlock);
+  double* ip[4] = {in[0].data(), in[1].data(), in[2].data(), in[3].data()};
+  double* op[2] = {out[0].data(), out[1].data()};
+  long processingNews = 0;
+  for (int b = 0; b < kBlocks; ++b) {
+    for (int index = 0; index < plugin.NumParameters(); ++index)
+      if (!skip(index, b)) plugin.SetParameterFromHost(index, unit(random));
+    for (auto& channel : in)
+      for (double& v : channel) v = noise(random);
+    // The recording wrapper notes the host calls; emptied, its record keeps its room, so
+    // after the first blocks only the plug-in could allocate.
+    plugin.ClearCalls();
+    const long before = ThreadAllocationCount();
+    plugin.ProcessDoubleBlock(ip, 4, op, 2, kBlock);
+    if (b >= 10) processingNews += ThreadAllocationCount() - before;
+    for (auto& channel : out)
+      for (double v : channel) ASSERT_TRUE(std::isfinite(v)) << "block " << b;
+  }
+  EXPECT_EQ(processingNews, 0);
+}
