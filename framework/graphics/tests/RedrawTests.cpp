@@ -1,9 +1,10 @@
 // The redraw cycle on the window's timer: the plug-in's refresh tick, the dirty area, painting
 // limited to it, idle ticks after a quiet spell, and the window as a picture.
-#include <cstdlib>
-#include <filesystem>
+#include <memory>
 
+#include "framework/core/tests/TempFolder.h"
 #include "framework/graphics/tests/EditorFixture.h"
+#include "framework/graphics/testing/PicturePath.h"
 #include "platform/graphics/RasterPng.h"
 
 namespace {
@@ -186,8 +187,8 @@ TEST_F(RedrawTest, WindowSavesAsPng) {
   mode->colour = IArgbColour(255, 60, 220, 60);
   freq->colour = IArgbColour(255, 60, 60, 220);
   Ticks(1);
-  const std::filesystem::path path = std::filesystem::temp_directory_path() / "qf_editor_window.png";
-  ASSERT_TRUE(platform::SaveWindowPng(*window, path.string()));
+  const TempFolder folder;
+  ASSERT_TRUE(platform::SaveWindowPng(*window, PicturePath(folder.Path(), "qf_editor_window.png")));
   std::unique_ptr<platform::RasterMemBitmap> shot = platform::SnapshotWindow(*window);
   ASSERT_NE(shot, nullptr);
   EXPECT_EQ(shot->Width(), kWidth);
@@ -202,7 +203,6 @@ TEST_F(RedrawTest, WindowSavesAsPng) {
   for (int y = 60; y < 90; ++y)
     for (int x = 10; x < 190; ++x) lit += (shot->Pixel(x, y) & 0xff) > 0xa0;
   EXPECT_GT(lit, 50);  // the label's letters
-  if (!std::getenv("QF_KEEP_PNG")) std::filesystem::remove(path);
 }
 
 }  // namespace

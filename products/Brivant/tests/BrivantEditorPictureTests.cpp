@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "framework/graphics/testing/PicturePath.h"
 #include "platform/graphics/RasterPng.h"
 #include "products/Brivant/tests/BrivantEditorFixture.h"
 
@@ -23,7 +24,7 @@ TEST_F(BrivantEditorPicture, PaintsEveryThemeAtTwoScales) {
     graphics->PaintControls(IBounds(0, 0, graphics->width, graphics->height));
     const platform::RasterBitmap* bitmap = graphics->DrawBitmap();
     ASSERT_NE(bitmap, nullptr);
-    const std::string path = ::testing::TempDir() + "brivant_editor_" + name + ".png";
+    const std::string path = PicturePath(dataFolder, "brivant_editor_" + name + ".png");
     EXPECT_TRUE(platform::RasterSavePng(*bitmap, path));
     std::printf("saved %s\n", path.c_str());
   };

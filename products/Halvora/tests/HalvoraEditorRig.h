@@ -12,6 +12,7 @@
 #include "framework/core/testing/ProductFixture.h"
 #include "framework/graphics/core/IGraphicsWin.h"
 #include "framework/graphics/testing/ProductEditorTest.h"
+#include "framework/graphics/testing/PicturePath.h"
 #include "framework/graphics/vector/ITextControl_SVG1.h"
 #include "platform/graphics/Window.h"
 #include "products/Halvora/tests/HalvoraRig.h"
@@ -65,7 +66,7 @@ public:
   void Shot(const std::string& name) {
     editor()->RefreshAllControls(false);
     Ticks(1);
-    const std::string path = (root / ("halvora_" + name + ".png")).string();
+    const std::string path = PicturePath(dataFolder, "halvora_" + name + ".png");
     ASSERT_TRUE(platform::SaveWindowPng(*window, path));
     std::printf("saved %s\n", path.c_str());
   }

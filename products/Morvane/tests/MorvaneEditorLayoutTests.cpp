@@ -28,6 +28,7 @@
 #include "framework/graphics/menus/IMyPopupMenu.h"
 #include "framework/graphics/menus/IMyPopupMenuFilterNr.h"
 #include "framework/graphics/testing/ControlRows.h"
+#include "framework/graphics/testing/PicturePath.h"
 #include "platform/graphics/RasterPng.h"
 #include "products/Morvane/MorvaneEditorLayout.h"
 #include "products/Morvane/tests/MorvaneEditorFixture.h"
@@ -354,7 +355,7 @@ TEST_F(MorvaneEditorTest, PaintsTheWholeEditorAtBothSizes) {
     EXPECT_GT(plugin->scope->sourceB.pointLevels[1][40], 0.0);  // the output spectrum has its levels
     // The top bar of the background, not the black panel under it.
     EXPECT_NE(bitmap->Pixel(graphics->width / 2, 2) & 0xffffff, 0u);
-    const std::string path = ::testing::TempDir() + (index == 2 ? "morvane_editor_100.png" : "morvane_editor_150.png");
+    const std::string path = PicturePath(dataFolder, index == 2 ? "morvane_editor_100.png" : "morvane_editor_150.png");
     EXPECT_TRUE(platform::RasterSavePng(*bitmap, path));
     std::printf("saved %s\n", path.c_str());
   }

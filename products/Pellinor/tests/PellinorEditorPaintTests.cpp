@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/graphics/scope/IScope.h"
+#include "framework/graphics/testing/PicturePath.h"
 #include "platform/graphics/RasterPng.h"
 #include "products/Pellinor/tests/PellinorEditorFixture.h"
 
@@ -54,8 +55,8 @@ TEST_F(PellinorEditorPaint, PaintsBothViewsAtBothSizes) {
       EXPECT_GT(plugin->scope->sourceA.pointCount, 0);
       // The title row of the background, not the black panel under it.
       EXPECT_NE(bitmap->Pixel(graphics->width / 2, 2) & 0xffffff, 0u);
-      const std::string path = ::testing::TempDir() + "pellinor_editor" + (large ? "_large_" : "_") +
-                               (index == 2 ? "100" : "200") + ".png";
+      const std::string path = PicturePath(dataFolder, std::string("pellinor_editor") + (large ? "_large_" : "_") +
+                                                         (index == 2 ? "100" : "200") + ".png");
       EXPECT_TRUE(platform::RasterSavePng(*bitmap, path));
       std::printf("saved %s\n", path.c_str());
     }

@@ -17,6 +17,7 @@
 #include "framework/graphics/menus/IExtPresetMenuNew.h"
 #include "framework/graphics/menus/IMyHelpMenuExt.h"
 #include "framework/graphics/menus/IMyPopupMenu.h"
+#include "framework/graphics/testing/PicturePath.h"
 #include "platform/graphics/RasterPng.h"
 #include "products/Stalvik/StalvikEditorLayout.h"
 #include "products/Stalvik/tests/StalvikEditorFixture.h"
@@ -309,7 +310,7 @@ TEST_F(StalvikEditor, PaintsTheWholeEditor) {
   ASSERT_NE(bitmap, nullptr);
   EXPECT_EQ(bitmap->Width(), Stalvik::kEditorWidth);
   EXPECT_EQ(bitmap->Height(), Stalvik::kEditorHeight);
-  const std::string path = ::testing::TempDir() + "stalvik_editor.png";
+  const std::string path = PicturePath(dataFolder, "stalvik_editor.png");
   EXPECT_TRUE(platform::RasterSavePng(*bitmap, path));
   std::printf("saved %s\n", path.c_str());
 }

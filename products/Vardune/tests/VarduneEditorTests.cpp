@@ -25,6 +25,7 @@
 #include "framework/graphics/controls/ITextControlClick.h"
 #include "framework/graphics/menus/IMyPopupMenu.h"
 #include "framework/graphics/scope/IScope.h"
+#include "framework/graphics/testing/PicturePath.h"
 #include "platform/graphics/RasterPng.h"
 #include "products/Vardune/tests/VarduneEditorFixture.h"
 
@@ -285,8 +286,8 @@ TEST_F(VarduneEditor, ScalesFromHalfToDoubleAndPaintsBothViews) {
     for (int large : {0, 1}) {
       Apply(kLargeScope, large);
       graphics->PaintControls(IBounds(0, 0, graphics->width, graphics->height));
-      const std::string path = ::testing::TempDir() + "vardune_editor_" + (s.index == 2 ? "100" : "200") +
-                               (large ? "_large" : "") + ".png";
+      const std::string path = PicturePath(dataFolder, std::string("vardune_editor_") + (s.index == 2 ? "100" : "200") +
+                                                         (large ? "_large" : "") + ".png");
       EXPECT_TRUE(platform::RasterSavePng(*graphics->DrawBitmap(), path));
       std::printf("saved %s\n", path.c_str());
     }

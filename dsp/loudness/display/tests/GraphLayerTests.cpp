@@ -6,13 +6,15 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
+#include <string>
 #include <thread>
 
 #include "GraphFixture.h"
+#include "framework/core/tests/TempFolder.h"
 #include "framework/graphics/meters/IDynaMeterControl.h"
 #include "framework/graphics/meters/IMeterControl.h"
 #include "framework/graphics/meters/IMeterScaleControl.h"
+#include "framework/graphics/testing/PicturePath.h"
 #include "platform/graphics/RasterPng.h"
 
 namespace {
@@ -326,9 +328,10 @@ TEST(MeterEditor, GraphAndMetersSaveAsPng) {
   ASSERT_NE(editor->OpenWindow(host), nullptr);
   editor->drawArea = IBounds(0, 0, 760, 400);
   editor->PaintControls(editor->drawArea);
-  const std::filesystem::path path = std::filesystem::temp_directory_path() / "qf_meter_editor.png";
-  ASSERT_TRUE(platform::RasterSavePng(*editor->DrawBitmap(), path.string()));
-  std::printf("saved %s\n", path.string().c_str());
+  const TempFolder folder;
+  const std::string path = PicturePath(folder.Path(), "qf_meter_editor.png");
+  ASSERT_TRUE(platform::RasterSavePng(*editor->DrawBitmap(), path));
+  std::printf("saved %s\n", path.c_str());
   // The ML meter at -14.5 dB: navy below -24 dB, blue up to its level, faint above.
   EXPECT_EQ(editor->DrawBitmap()->Pixel(610, 300), 0xff000080u);
   EXPECT_EQ(editor->DrawBitmap()->Pixel(610, 170), 0xff0000ffu);

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "framework/core/tests/TempFolder.h"
 #include "platform/graphics/RasterPng.h"
 #include "platform/x11/testing/X11EditorTest.h"
 
@@ -31,11 +32,12 @@ int DifferingPixels(const std::vector<uint32_t>& shown, const std::string& png) 
 }
 
 TEST_F(MorvaneX11, Vst3EditorOpensInTheHostsWindowOnItsRunLoop) {
+  const TempFolder folder;
   ExpectVst3EditorShows(QF_MORVANE_VST3, kWidth, kHeight, [&](const ShownEditor& shown) {
     session.Click(300, 200);
     auto* headless = vst3::QueryInterface<vst3::IHeadlessView>(shown.view);
     ASSERT_NE(headless, nullptr);
-    const std::string png = ::testing::TempDir() + "morvane_vst3_x11.png";
+    const std::string png = folder.Path() + "morvane_vst3_x11.png";
     // The click's repaint reaches the server on a later turn of the loop, later on a slow machine.
     int differing = -1;
     TurnUntil(shown.turn, [&] {
