@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -62,7 +63,12 @@ inline void TimeAudioPath(benchmark::State& state, IFxWrapper& plugin, double ra
 // pause of 200 us between them (what a host's period leaves); before each it takes and leaves the
 // instance lock, as the process call's first step does, and times that wait
 // (longest_lock_wait_ms). Each iteration the host's thread makes one change(step), timed
-// (longest_call_ms), and then lets blocks run for pauseMs.
+// (longest_call_ms), and then lets blocks run for pauseMs. The host's thread takes the lock for
+// the change (the change re-enters it), so that how long the change holds it, the most an audio
+// thread can wait for it, is timed apart from the wait for a block: longest_hold_ms and, in the
+// thread's processor time that a loaded machine's preemptions leave out, longest_hold_cpu_ms and
+// median_hold_cpu_ms. No background tick runs (as in a host without the editor open): whatever a
+// change leaves for the tick to tidy is still untidy at the next change.
 template <class Change>
 void TimeChangesWhileAudioRuns(benchmark::State& state, IFxWrapper& plugin, int frames, int pauseMs, Change&& change) {
   using Clock = std::chrono::steady_clock;
@@ -81,11 +87,24 @@ void TimeChangesWhileAudioRuns(benchmark::State& state, IFxWrapper& plugin, int 
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
   });
-  double longestCallMs = 0;
+  auto cpuMs = [] {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+  };
+  double longestCallMs = 0, longestHoldMs = 0;
+  std::vector<double> holdCpuMs;
   int step = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    change(step++);
+    {
+      IScopedLock lock(&plugin.instanceLock);
+      const auto held = Clock::now();
+      const double c0 = cpuMs();
+      change(step++);
+      holdCpuMs.push_back(cpuMs() - c0);
+      longestHoldMs = std::max(longestHoldMs, ms(Clock::now() - held));
+    }
     longestCallMs = std::max(longestCallMs, ms(Clock::now() - t0));
     std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
   }
@@ -93,6 +112,11 @@ void TimeChangesWhileAudioRuns(benchmark::State& state, IFxWrapper& plugin, int 
   audio.join();
   state.counters["longest_lock_wait_ms"] = longestWaitMs;
   state.counters["longest_call_ms"] = longestCallMs;
+  if (holdCpuMs.empty()) return;
+  std::sort(holdCpuMs.begin(), holdCpuMs.end());
+  state.counters["longest_hold_ms"] = longestHoldMs;
+  state.counters["longest_hold_cpu_ms"] = holdCpuMs.back();
+  state.counters["median_hold_cpu_ms"] = holdCpuMs[holdCpuMs.size() / 2];
 }
 
 }  // namespace bench
