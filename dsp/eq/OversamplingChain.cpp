@@ -55,6 +55,10 @@ void SettleOversamplingChain(OversamplingChain& chain) noexcept {
     const double* out = nullptr;
     if (phase != 0) down.Process(r.outputBuffers[c], factor - phase, &out);
   }
+  // A reset returns here without settling again. The chains are powers of two: stages alone,
+  // which a mark always holds.
+  for (int32_t c = 0; c < r.inputCount; ++c) r.upChains[c]->MarkSettled();
+  for (int32_t c = 0; c < r.outputCount; ++c) r.downChains[c]->MarkSettled();
 }
 
 }  // namespace
@@ -90,8 +94,10 @@ bool CreateOversamplingChain(OversamplingChain& chain, double hostRate, int32_t 
 
 bool ResetOversamplingChain(OversamplingChain& chain) noexcept {
   if (!chain.Ready()) return false;
-  chain.resampling.Clear();
-  SettleOversamplingChain(chain);
+  COversampler& r = chain.resampling;
+  r.Clear();
+  for (int32_t c = 0; c < r.inputCount; ++c) r.upChains[c]->ClearToMark();
+  for (int32_t c = 0; c < r.outputCount; ++c) r.downChains[c]->ClearToMark();
   return true;
 }
 

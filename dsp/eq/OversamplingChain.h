@@ -60,9 +60,10 @@ struct OversamplingChain {
 bool CreateOversamplingChain(OversamplingChain& chain, double hostRate, int32_t blockSize, int32_t inputs,
                              int32_t outputs, int32_t factor,
                              OversamplingDesign design = kEqualiserOversampling) noexcept;
-// A built chain back to the state its build left, without designing anything anew: its history
-// cleared and settled on silence as at the build, so an owner can keep chains for several
-// factors and change between them quickly. False (nothing done) for a chain that is not ready.
+// A built chain back to the state its build left, without designing or convolving anything: its
+// history cleared and every stage where the build's settling on silence left it, so an owner can
+// keep chains for several factors and change between them quickly (the cost of clearing the
+// buffers). False (nothing done) for a chain that is not ready.
 bool ResetOversamplingChain(OversamplingChain& chain) noexcept;
 // Frees the chains and every buffer; the chain is not ready until built again.
 void ReleaseOversamplingChain(OversamplingChain& chain) noexcept;

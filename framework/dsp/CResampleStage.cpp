@@ -43,6 +43,16 @@ void CResampleStage::Clear() noexcept {
   decimationPhase = 0;
 }
 
+void CResampleStage::ClearTo(Position at) noexcept {
+  if (!Ready()) return;
+  std::fill(history, history + blockLength, 0.0);
+  std::fill(current, current + 2 * blockLength, 0.0);
+  std::fill(finished, finished + 2 * blockLength, 0.0);
+  freeSpace = at.freeSpace;
+  toSkip = at.toSkip;
+  decimationPhase = at.decimationPhase;
+}
+
 void CResampleStage::PushInput(const double* input, int32_t p, int32_t n) noexcept {
   double* back = current + blockLength;
   if (upShift) {

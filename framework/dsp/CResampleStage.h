@@ -34,8 +34,19 @@ struct CResampleStage {
   CResampleStage(const CResampleStage&) = delete;
   CResampleStage& operator=(const CResampleStage&) = delete;
 
+  // Where a stage stands in its stream: the counters a clear and the samples since leave.
+  struct Position {
+    int32_t freeSpace;
+    int32_t toSkip;
+    int32_t decimationPhase;
+  };
+
   bool Ready() const noexcept { return current != nullptr; }
   void Clear() noexcept;
+  Position Where() const noexcept { return {freeSpace, toSkip, decimationPhase}; }
+  // Every sample forgotten and the stage at a position it reached on silence after a clear: as
+  // that clear and silence leave it (silence convolves to silence), without convolving anything.
+  void ClearTo(Position at) noexcept;
 
   // Writes count samples (stuffed samples for mode 1) at fill position p of the current frame.
   void PushInput(const double* input, int32_t position, int32_t count) noexcept;

@@ -18,6 +18,7 @@ void CResamplerChain::Release() noexcept {
   delete[] fractionalOutput;
   fractionalOutput = nullptr;
   output = nullptr;
+  mMarked = false;
 }
 
 bool CResamplerChain::AddStage(double a, double b, double att, int32_t key, int32_t mode, double& phase) noexcept {
@@ -136,6 +137,20 @@ int32_t CResamplerChain::Process(const double* input, int32_t count, const doubl
 void CResamplerChain::Clear() noexcept {
   for (int32_t i = 0; i < stageCount; ++i) stages[i]->Clear();
   if (fractional) fractional->Clear();
+}
+
+bool CResamplerChain::MarkSettled() noexcept {
+  mMarked = !fractional;
+  for (int32_t i = 0; mMarked && i < stageCount; ++i) mMarks[i] = stages[i]->Where();
+  return mMarked;
+}
+
+void CResamplerChain::ClearToMark() noexcept {
+  if (!mMarked) {
+    Clear();
+    return;
+  }
+  for (int32_t i = 0; i < stageCount; ++i) stages[i]->ClearTo(mMarks[i]);
 }
 
 int32_t CResamplerChain::LatencySamples() const noexcept {

@@ -36,6 +36,14 @@ struct CResamplerChain {
   // samples, placed at *out (the input itself when the chain is empty).
   int32_t Process(const double* input, int32_t count, const double** out) noexcept;
   void Clear() noexcept;
+  // Remembers where the stages stand, once silence alone has run through them since a clear, so
+  // that ClearToMark can return them there at the cost of clearing their buffers: a chain settled
+  // on silence (which costs convolutions) is settled again without running. False, and nothing
+  // marked, for a chain with a fractional resampler (its ring is not kept).
+  bool MarkSettled() noexcept;
+  // Every sample forgotten and each stage where MarkSettled found it; a chain never marked is
+  // cleared.
+  void ClearToMark() noexcept;
   // Delay of the output in samples at the input rate, counting what the stages and the
   // fractional resampler hold back after a clear.
   int32_t LatencySamples() const noexcept;
@@ -46,6 +54,8 @@ private:
   bool AddStage(double a, double b, double att, int32_t key, int32_t mode, double& phase) noexcept;
 
   bool mComplete = true;
+  bool mMarked = false;
+  CResampleStage::Position mMarks[kMaxStages] = {};
 };
 
 using ResamplerChainHolder = OwningHolder<CResamplerChain>;
