@@ -11,5 +11,10 @@ bool CDbEnvelopeFollower::Setup(int32_t followerMode, int n, double time) noexce
     d->attack = d->release = coefficient;
     d->envelope = d->peak = 0;
   }
+  // A latency change under the owner's lock allocates only for a ring longer than any before.
+  if (window.data && n <= window.capacity) {
+    window.SetLength(n);
+    return true;
+  }
   return window.Allocate(n, n);
 }

@@ -24,6 +24,7 @@ struct CDbEnvelopeFollower {
 
   // time is scaled by 0.6 in mode 1, by 3 in mode 2, else by 0.3; both detectors get the
   // coefficient 10^(-1 / scaled time), so a time given as the sample rate yields seconds.
-  // The ring holds n values (at least one slot). False when the ring cannot be had.
+  // The ring holds n values (at least one slot), silent; one that has room keeps its memory.
+  // False when the ring cannot be had.
   bool Setup(int32_t followerMode, int n, double time) noexcept;
 };

@@ -198,6 +198,8 @@ class Pellinor : public IFxWrapper, public IFxPathes, public IFxPresetmanager, p
   bool FirKernelsBuiltInBlock() noexcept;
   // In host samples: the oversampling chain's and the FIR modes'.
   int ComputeEqLatency() const noexcept;
+  // The longest of them over every factor and filter mode, with the chains built.
+  int LongestEqLatency() const noexcept;
   // The latency recomputed, with the rings and the analyser alignment that follow it.
   void UpdateLatency() noexcept;
   // Each band's channel mode as the engine runs it: with one channel, left and right act as both.

@@ -205,6 +205,18 @@ int Pellinor::ComputeEqLatency() const noexcept {
   return Oversampling().LatencySamples() + filterPart;
 }
 
+int Pellinor::LongestEqLatency() const noexcept {
+  int longest = 0;
+  for (int i = 0; i < OversamplingChainSet::kCount; ++i) {
+    const int factor = OversamplingChainSet::kFactors[i];
+    for (int mode = 1; IsFirMode(mode); ++mode) {
+      const int filterPart = EqFirLatency(FirKernelSize(mode, factor), IsLinearPhaseMode(mode)) / factor;
+      longest = std::max(longest, oversamplingChains.chains[i].LatencySamples() + filterPart);
+    }
+  }
+  return longest;
+}
+
 void Pellinor::UpdateLatency() noexcept {
   pluginLatency = ComputeEqLatency();
   requestedLatency = pluginLatency;  // the next block's, whether it processes or not

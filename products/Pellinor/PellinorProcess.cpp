@@ -151,6 +151,8 @@ void Pellinor::SetUpForSampleRate() {
                            mirror.osFactor);
   StartFirKernels();
   UpdateLatency();
+  // Its ring made for the longest latency: a latency change then allocates nothing under the lock.
+  matcher.Setup(mirror.fennickLiteMode, LongestEqLatency(), rate);
   matcher.Setup(mirror.fennickLiteMode, pluginLatency, rate);
   // The display follows the rate at the editor's next tick.
   scopeSettingsDue = true;

@@ -72,13 +72,16 @@ TEST(LiteLoudnessMatcher, OffGivesUnityAndSilenceOnBothSidesGivesNothing) {
 
 // A product of 300 samples latency: its output is its input 300 samples late. Aligned, the
 // match sees equal levels from the first sample on; without the alignment the onset of a burst
-// looks like a boost the output lacks.
+// looks like a boost the output lacks. The matcher ran before at a longer latency, so that the
+// ring it keeps holds sound: none of it may reach the new alignment.
 TEST(LiteLoudnessMatcher, TheInputIsComparedWithTheOutputOfTheSameMoment) {
   constexpr int kLatency = 300;
   const Tone tone{0.5};
   auto input = [&](long n) { return n >= 1000 && n < 30000 ? tone.Left(n) : 0.0; };
   for (int alignedBy : {kLatency, 0}) {
     LiteLoudnessMatcher matcher;
+    ASSERT_TRUE(matcher.Setup(1, 4 * kLatency, kFs));
+    for (long n = 0; n < 4000; ++n) matcher.ProcessSample(tone.Left(n), 0, tone.Left(n), 0);
     ASSERT_TRUE(matcher.Setup(1, alignedBy, kFs));
     double worst = 0;
     for (long n = 0; n < 60000; ++n) {

@@ -1,6 +1,7 @@
 // The twelve-band engine measured with signals through the recording wrapper: band types against
 // their analog designs, channel modes, the latency of every filter mode against an impulse's
 // delay, "AB", the loudness match, factory presets as curves, and block-length independence.
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <complex>
@@ -410,6 +411,46 @@ TEST_F(PellinorEngine, AModeFactorOrRateChangeTakesItsLatencyAtOnceAndItsKernels
     for (int c = 0; c < 2; ++c)
       for (size_t i = arrival + settling; i < in[c].size(); ++i)
         ASSERT_NEAR(out[c][i], expected[c][i], 1e-9) << "channel " << c << ", sample " << i;
+  }
+}
+
+// "OS Mode" changed back to back (the chain taken back not yet reset by the background tick), with
+// the tick between the changes, or with it on a thread of its own meanwhile: the output is that of
+// an instance set up at the new factor from the start.
+TEST_F(PellinorEngine, AnOsChangePlaysAsAFreshInstanceAtTheNewFactor) {
+  enum Tick { kNone, kBetween, kOwnThread };
+  const Channels noise{Noise(1024, 21), Noise(1024, 22)}, probe{Noise(4096, 23), Noise(4096, 24)};
+  auto configure = [](Pellinor& plugin, int os) {
+    SetBand(plugin, 0, 0, 1000, 9, 1);
+    Set(plugin, kOsMode, os);
+    Settle(plugin);
+  };
+  PellinorPtr plugin = MakeAt(kRate);
+  configure(*plugin, 0);
+  for (int os : {1, 2}) {
+    PellinorPtr fresh = MakeAt(kRate);
+    configure(*fresh, os);
+    const Channels expected = RunBlocks(*fresh, probe, 2, 512);
+    for (Tick tick : {kNone, kBetween, kOwnThread}) {
+      SCOPED_TRACE(testing::Message() << (1 << os) << "x, tick " << tick);
+      std::atomic<bool> ticking{tick == kOwnThread};
+      std::thread ticker([&] {
+        while (ticking.load()) plugin->HelperThreadTick();
+      });
+      for (int step : {os, 0, os, 0}) {
+        if (tick == kBetween) plugin->HelperThreadTick();
+        Set(*plugin, kOsMode, step);
+        RunBlocks(*plugin, noise, 2, 512);
+      }
+      if (tick == kBetween) plugin->HelperThreadTick();
+      Set(*plugin, kOsMode, os);
+      const Channels out = RunBlocks(*plugin, probe, 2, 512);
+      ticking.store(false);
+      ticker.join();
+      for (int c = 0; c < 2; ++c)
+        for (size_t i = 0; i < probe[0].size(); ++i)
+          ASSERT_NEAR(out[c][i], expected[c][i], 1e-12) << "channel " << c << ", sample " << i;
+    }
   }
 }
 
