@@ -86,6 +86,8 @@ class Brivant : public IFxWrapper, public IFxPathes, public IFxPresetmanager, pu
   void ProcessAudioBlock(double** inputs, double** outputs, int frames) override;
   void GuiOpened() override;
   void GuiRefreshTick(IBounds* bounds) override;
+  // Also resets the oversampling chain an "OS Mode" change left, away from the lock.
+  void HelperThreadTick() override;
   // Mode 0 after a rescale of the editor that dropped its controls, 1 after one that kept them.
   void RebuildGui(int mode) override;
   // The two compressors' gain reduction, as the host's gain-reduction display reads it: worked

@@ -1,6 +1,7 @@
 // The audio process (at 1x through the module chain on the host's arrays, at 2x and 4x through
 // the oversampling chain), the reset for a new rate or block size, the change of the
-// oversampling factor and the latency that reaches the host.
+// oversampling factor (the chain it leaves reset on the background tick) and the latency that
+// reaches the host.
 #include <algorithm>
 
 #include "framework/core/IScopedLock.h"
@@ -90,6 +91,11 @@ void Brivant::ChangeOversampling(int newFactor) {
   SelectOversamplingFactor(oversamplingChains, factor);
   ApplyAllParameters();
   ResetMeters();
+}
+
+void Brivant::HelperThreadTick() {
+  IFxWrapper::HelperThreadTick();
+  ResetIdleOversamplingChains(oversamplingChains);
 }
 
 void Brivant::RefreshLatency() {

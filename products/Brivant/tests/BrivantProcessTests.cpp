@@ -2,10 +2,12 @@
 // the delay of an impulse, both bypasses, the stereo placements, the limiter's ceiling, the noise
 // stage and the clip, the saturation's aliasing at each factor, and block-length independence.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <numbers>
 #include <random>
+#include <thread>
 
 #include "products/Brivant/tests/BrivantTesting.h"
 
@@ -129,6 +131,39 @@ TEST_F(BrivantProcess, AnEqualiserSetAtOneFactorPlaysAtTheNext) {
     const Channels out = RunBlocks(*plugin, {tone, tone}, 2, 512);
     EXPECT_NEAR(Db(Amplitude(out[0], 4800, 1000) / 0.1), step.gainDb, 0.1);
     EXPECT_NEAR(Db(Amplitude(out[1], 4800, 1000) / 0.1), step.gainDb, 0.1);
+  }
+}
+
+// An "OS Mode" change plays as an instance set up at the new factor from the start, whether the
+// chain it takes back was tidied by the background tick between the changes, by a tick on a
+// thread of its own meanwhile, or not yet (changes back to back).
+TEST_F(BrivantProcess, AnOsChangePlaysAsAFreshInstanceAtTheNewFactor) {
+  enum Tick { kNone, kBetween, kOwnThread };
+  const Channels noise{Noise(512, 1), Noise(512, 2)}, probe{Noise(2048, 3), Noise(2048, 4)};
+  BrivantPtr plugin = MakeAt(48000, 512);
+  for (int os : {1, 2}) {
+    BrivantPtr fresh = MakeAt(48000, 512);
+    Set(*fresh, kOsMode, os);
+    const Channels expected = RunBlocks(*fresh, probe, 2, 512);
+    for (Tick tick : {kNone, kBetween, kOwnThread}) {
+      SCOPED_TRACE(testing::Message() << "OS " << os << ", tick " << tick);
+      std::atomic<bool> ticking{tick == kOwnThread};
+      std::thread ticker([&] {
+        while (ticking.load()) plugin->HelperThreadTick();
+      });
+      for (int step : {os, 0, os}) {
+        if (tick == kBetween) plugin->HelperThreadTick();
+        Set(*plugin, kOsMode, step);
+        RunBlocks(*plugin, noise, 2, 512);
+      }
+      Set(*plugin, kOsMode, 0);
+      if (tick == kBetween) plugin->HelperThreadTick();
+      Set(*plugin, kOsMode, os);
+      const Channels out = RunBlocks(*plugin, probe, 2, 512);
+      ticking.store(false);
+      ticker.join();
+      EXPECT_EQ(out, expected);
+    }
   }
 }
 
