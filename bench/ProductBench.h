@@ -14,6 +14,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -24,14 +25,23 @@
 
 namespace bench {
 
+// The data folder the benchmark process made, removed as the process ends.
+struct DataFolder {
+  std::string path;  // with a trailing "/"; empty when none could be made
+  ~DataFolder() {
+    std::error_code ignored;
+    if (!path.empty()) std::filesystem::remove_all(path, ignored);
+  }
+};
+
 // folderPattern names the data folder, ending in "XXXXXX"; the first call makes it.
 template <class Product>
 ProductPtr<Product> MakeProduct(const char* folderPattern, double rate, int block) {
-  static const std::string folder = [folderPattern] {
+  static const DataFolder folder = [folderPattern] {
     std::string pattern = (std::filesystem::temp_directory_path() / folderPattern).string();
-    return std::string(mkdtemp(pattern.data()) ? pattern : "/tmp") + "/";
+    return DataFolder{mkdtemp(pattern.data()) ? pattern + "/" : std::string()};
   }();
-  setenv("XDG_DATA_HOME", folder.c_str(), 1);
+  setenv("XDG_DATA_HOME", folder.path.empty() ? "/tmp/" : folder.path.c_str(), 1);
   ProductPtr<Product> plugin(static_cast<Product*>(CreatePlugin(nullptr)));
   plugin->IFxWrapper::Setup(rate, block);
   return plugin;
