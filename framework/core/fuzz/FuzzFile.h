@@ -1,11 +1,13 @@
 #pragma once
 // The one file a fuzz target's process hands to readers that take a path: made on first use in the
-// temporary folder, its bytes replaced for each input, removed as the process exits.
+// temporary folder, its bytes replaced for each input, removed as the process exits. Readers that
+// go by the extension get a file of their own that ends in it.
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -14,6 +16,13 @@ class FuzzFile {
   static const FuzzFile& Get() {
     static const FuzzFile file;
     return file;
+  }
+  // A file whose name ends in the extension (".tps"), removed with the object.
+  explicit FuzzFile(const char* extension)
+      : mPath((std::filesystem::temp_directory_path() / "qf-fuzz-XXXXXX").string() + extension) {
+    const int fd = mkstemps(mPath.data(), static_cast<int>(std::strlen(extension)));
+    if (fd < 0) std::abort();
+    close(fd);
   }
   ~FuzzFile() { unlink(mPath.c_str()); }
   FuzzFile(const FuzzFile&) = delete;
@@ -36,11 +45,7 @@ class FuzzFile {
   }
 
  private:
-  FuzzFile() : mPath((std::filesystem::temp_directory_path() / "qf-fuzz-XXXXXX").string()) {
-    const int fd = mkstemp(mPath.data());
-    if (fd < 0) std::abort();
-    close(fd);
-  }
+  FuzzFile() : FuzzFile("") {}
 
   std::string mPath;
 };

@@ -6,6 +6,7 @@
 #include "framework/core/tests/SectionedPlugin.h"
 #include "framework/core/tests/StateBytes.h"
 #include "framework/core/tests/StateTestPlugin.h"
+#include "framework/core/tests/TempFolder.h"
 
 namespace {
 
@@ -15,6 +16,15 @@ template <class Plugin> std::string StateOf(Plugin& plugin) {
   Bytes chunk;
   EXPECT_TRUE(plugin.WriteState(&chunk));
   return chunk.str();
+}
+
+// The preset file the preset menus save, which their load reads back.
+std::string PresetFileOf(StateTestPlugin& plugin) {
+  plugin.SetValues({4.5, 0.0, 1.0, 1.25});
+  const TempFolder folder;
+  EXPECT_TRUE(plugin.SavePresetXmlFile("Quenfield", "Morvane", "1.3.1", folder.Path().c_str(), "Stored", ".tps",
+                                       "Stored", false));
+  return folder.Read("Stored.tps");
 }
 
 std::string BankOf(bool xml) {
@@ -40,6 +50,7 @@ TEST(FuzzSeeds, AreWhatTheWritersMake) {
   const int32_t id = binary.uniqueId;
   CheckSeed("FxpFuzzer", "list.fxp", Fxp("FxCk", id, 4, BigEndianFloats({0.75f, 0.5f, 1.0f, 0.0f})));
   CheckSeed("FxpFuzzer", "chunk.fxp", Fxp("FPCh", id, 4, BigEndian(40) + Int32(0x70666674) + Int32(1) + binaryState));
+  CheckSeed("FxpFuzzer", "preset.tps", PresetFileOf(binary));
   CheckSeed("BankFuzzer", "binary.bin", BankOf(false));
   CheckSeed("BankFuzzer", "xml.bin", BankOf(true));
 }

@@ -11,6 +11,7 @@
 #include "framework/core/IFxPresetmanager.h"
 #include "framework/core/tests/StateBytes.h"
 #include "framework/graphics/menus/IExtPresetMenuNew.h"
+#include "framework/graphics/menus/PresetMenuModel.h"
 #include "framework/graphics/tests/ControlFixture.h"
 #include "framework/graphics/tests/PresetProduct.h"
 
