@@ -147,12 +147,35 @@ TEST_F(ButtonGroupTest, DragButtonReportsMovementOnlyDuringItsCommand) {
 }
 
 TEST_F(ButtonGroupTest, PushSwitchReturnsToZeroAlsoWhenReleasedOutside) {
-  auto* push = Add(new ISwitchControl_Push(plug, 20, 20, kCtlSwitch, Image(kImgStrip2, 2)));
-  platform::InjectButton(*window, platform::MouseButton::Left, true, 22, 22);
-  EXPECT_EQ(push->value, 1.0);
-  platform::InjectMouseMove(*window, 200, 150);
-  platform::InjectButton(*window, platform::MouseButton::Left, false, 200, 150);
-  EXPECT_EQ(push->value, 0.0);
+  auto* push = Add(new ISwitchControl_Push(plug, 20, 20, kCtlSwitch, Image(kImgStrip2, 2)));  // black, red
+  for (const int releaseAt : {23, 150}) {  // inside, then outside
+    plug->ClearCalls();
+    platform::InjectButton(*window, platform::MouseButton::Left, true, 22, 22);
+    EXPECT_EQ(push->value, 1.0);
+    PaintAll();
+    EXPECT_EQ(DrawnAt(25, 25) & 0xffffff, 0xff0000u) << "held: frame 2";
+    platform::InjectMouseMove(*window, releaseAt, releaseAt);
+    platform::InjectButton(*window, platform::MouseButton::Left, false, releaseAt, releaseAt);
+    EXPECT_EQ(push->value, 0.0);
+    PaintAll();
+    EXPECT_EQ(DrawnAt(25, 25) & 0xffffff, 0u) << "released: frame 1";
+    // Both values inside the one edit the press began.
+    EXPECT_EQ(EditCallKinds(plug->Calls(), kCtlSwitch),
+              (std::vector<HostCallKind>{HostCallKind::BeginEdit, HostCallKind::SendValue, HostCallKind::SendValue,
+                                         HostCallKind::EndEdit}))
+        << releaseAt;
+    EXPECT_EQ(plug->SentValues(kCtlSwitch), (std::vector<double>{1.0, 0.0})) << releaseAt;
+  }
+}
+
+TEST_F(ButtonGroupTest, PushSwitchFollowsTheGuiScale) {
+  auto* push = Add(new ISwitchControl_Push(plug, 20, 20, kCtlSwitch, Image(kImgStrip2, 2)));  // 10 x 10 frames
+  editor->guiScaleX = editor->guiScaleY = 2.0;
+  editor->ApplyScale(100, 100, 2.0, 2.0);
+  EXPECT_EQ(push->drawBounds, IBounds(40, 40, 60, 60));
+  EXPECT_EQ(push->image.width, 20);
+  EXPECT_EQ(push->image.height, 40);
+  Click(58, 58);
   EXPECT_EQ(plug->SentValues(kCtlSwitch), (std::vector<double>{1.0, 0.0}));
 }
 
