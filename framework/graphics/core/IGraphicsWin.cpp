@@ -329,16 +329,18 @@ void IGraphicsWin::OpenTextEntry(IControl* control, const IFontStyle* style, con
 
 void IGraphicsWin::CommitEntry() {
   const std::string text = mEntry->Text().substr(0, kMaxEntryTextLength);
+  // What a bound control sends of a typed text or value is an edit of its own.
+  const bool bound = mEntryControl->IsBound() && plug;
   if (!mEntryParam) {
+    if (bound) BeginEdit(mEntryControl->paramIndex);
     mEntryControl->AcceptTextEntry(text.c_str());
+    if (bound) EndEdit();
     return;
   }
   // The parameter's own reading of a text, as a host's text is read: what it refuses (no number,
   // one out of range or not finite) changes nothing.
   double plain = 0.0;
   if (!mEntryParam->PlainFromText(text.c_str(), &plain)) return;
-  // A typed value is an edit of its own.
-  const bool bound = mEntryControl->IsBound() && plug;
   if (bound) BeginEdit(mEntryControl->paramIndex);
   mEntryControl->EnterValue(mEntryParam->PlainToNormalized(plain));
   if (bound) EndEdit();
