@@ -33,8 +33,10 @@ int IMyPopupMenu::CurrentEntry() const noexcept {
   return param ? static_cast<int>(param->value) : -1;
 }
 
-void IMyPopupMenu::HandlePress(int, int, const IMouseKeys& keys) {
-  if (!leftButtonOnly || keys.L) ShowSelectorMenu();
+void IMyPopupMenu::HandlePress(int, int, const IMouseKeys& keys) { ChooseAndSend(!leftButtonOnly || keys.L); }
+
+void IMyPopupMenu::ChooseAndSend(bool showMenu) {
+  if (showMenu) ShowSelectorMenu();
   // The value goes to the plug-in whether it changed or not.
   pendingChange = true;
   RefreshValue(true);

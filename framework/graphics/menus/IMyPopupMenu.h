@@ -36,6 +36,9 @@ class IMyPopupMenu : public IBitmapControlExt {
   virtual void RebuildMenu() {}
   IParamValue* Parameter() const noexcept;
   int CurrentEntry() const noexcept;
+  // The press's work: the menu when asked, then the value sent, the choice seen as held while it
+  // is carried out and the button released afterwards (the menu took the release).
+  void ChooseAndSend(bool showMenu);
 
  private:
   void ShowSelectorMenu();
