@@ -46,6 +46,13 @@ std::vector<HostCall> RecordingWrapper::CallsOf(HostCallKind kind) const {
   return found;
 }
 
+std::vector<double> RecordingWrapper::SentValues(int index) const {
+  std::vector<double> values;
+  for (const HostCall& call : CallsOf(HostCallKind::SendValue))
+    if (call.index == index) values.push_back(call.value);
+  return values;
+}
+
 void RecordingWrapper::ClearCalls() {
   std::lock_guard<std::mutex> lock(mRecordLock);
   mCalls.clear();

@@ -75,6 +75,8 @@ class RecordingWrapper : public IFxBase {
   // ---- The record (safe to read while other threads call in).
   std::vector<HostCall> Calls() const;
   std::vector<HostCall> CallsOf(HostCallKind kind) const;
+  // The normalised values the host received for one parameter, in order.
+  std::vector<double> SentValues(int index) const;
   void ClearCalls();
 
  private:

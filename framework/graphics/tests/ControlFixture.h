@@ -48,18 +48,15 @@ class ControlPlug : public RecordingWrapper {
       if (c >= kFirstCode) codes.push_back(c);
     return codes;
   }
-  std::vector<double> SentValues(int index) const {
-    std::vector<double> values;
-    for (const HostCall& call : CallsOf(HostCallKind::SendValue))
-      if (call.index == index) values.push_back(call.value);
-    return values;
-  }
 
   std::vector<int> changes;
   std::function<void(int)> onChange;
 };
 
-class ControlFixture : public ::testing::Test {
+// The editor of a product of the test's choosing (ControlFixture: ControlPlug's), 300 x 200
+// with a background panel, its window open in a host window at (100, 50) on the screen.
+template <class Plug>
+class ProductControlFixture : public ::testing::Test {
  public:
   static constexpr int kWidth = 300;
   static constexpr int kHeight = 200;
@@ -68,7 +65,7 @@ class ControlFixture : public ::testing::Test {
     platform::SetWindowBackend(nullptr);
     host = platform::CreateWindow({nullptr, false, "HostWindow", {100, 50, 500, 350}, nullptr, nullptr});
     ASSERT_NE(host, nullptr);
-    plug = new ControlPlug();
+    plug = new Plug();
     editor = new IGraphicsWin(plug, kWidth, kHeight, 25);
     editor->moduleHandle = platform::ThisModule();
     editor->AddBackgroundPanel(IArgbColour(255, 30, 30, 60));
@@ -116,6 +113,8 @@ class ControlFixture : public ::testing::Test {
 
   platform::Window* host = nullptr;
   platform::Window* window = nullptr;
-  ControlPlug* plug = nullptr;
+  Plug* plug = nullptr;
   IGraphicsWin* editor = nullptr;
 };
+
+using ControlFixture = ProductControlFixture<ControlPlug>;
