@@ -70,21 +70,25 @@ TEST_F(LabelTest, SetTextRedrawsAndReportsNothing) {
 
 TEST_F(LabelTest, TextRestoredOnAnotherThreadReachesTheLabelOnTheRefreshTick) {
   // A host restoring states one after the other on its own thread while the editor ticks and
-  // paints: the text lands whole, the newest one last, and no parameter change is reported.
-  constexpr int kRestores = 400;
-  std::atomic<bool> done{false};
+  // paints: each text lands whole, the newest one last, and no parameter change is reported.
+  std::atomic<bool> stop{false};
+  std::atomic<int> restored{0};
   std::thread host([&] {
-    for (int i = 1; i <= kRestores; ++i) plug->RestoreLabel(("Restored " + std::to_string(i)).c_str());
-    done.store(true);
+    for (int i = 1; !stop.load(); ++i) {
+      plug->RestoreLabel(("Restored " + std::to_string(i)).c_str());
+      restored.store(i);
+    }
   });
-  while (!done.load()) {
+  while (restored.load() == 0) std::this_thread::yield();
+  for (int tick = 0; tick < 40; ++tick) {
     Ticks(1);
     const std::string shown = Label().text.Get();
-    EXPECT_TRUE(shown == "----------" || shown.rfind("Restored ", 0) == 0) << shown;
+    EXPECT_EQ(shown.rfind("Restored ", 0), 0u) << shown;
   }
+  stop.store(true);
   host.join();
   Ticks(1);
-  EXPECT_STREQ(Label().text.Get(), ("Restored " + std::to_string(kRestores)).c_str());
+  EXPECT_STREQ(Label().text.Get(), ("Restored " + std::to_string(restored.load())).c_str());
   EXPECT_TRUE(plug->CallsOf(HostCallKind::SendValue).empty());
   EXPECT_TRUE(plug->applied.empty());
 }
