@@ -15,6 +15,10 @@ void CButterworthFilter::Setup(int32_t kind, double f, int32_t orderIndex, doubl
   }
 }
 
+void CButterworthFilter::SetupSections(int32_t kind, double f, int32_t n, double fs) noexcept {
+  Setup(kind, f, n > 2 * kPairs - 1 ? kPairs : n < 0 ? 0 : n / 2, fs);
+}
+
 void CButterworthFilter::Clear() noexcept {
   *this = CButterworthFilter{};
 }
@@ -30,6 +34,11 @@ void CCrossoverBank::Setup(double f1, double f2, double f3, double f4, int32_t o
 void CCrossoverBank::Clear() noexcept {
   for (CButterworthFilter& f : filters) f.Clear();
   orderIndex = 0;
+  for (double& out : outputs) out = 0;
+}
+
+void CCrossoverBank::ClearHistory() noexcept {
+  for (CButterworthFilter& f : filters) f.ClearHistory();
   for (double& out : outputs) out = 0;
 }
 

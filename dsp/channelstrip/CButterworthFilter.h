@@ -16,8 +16,16 @@ struct CButterworthFilter {
 
   // orderIndex 0..7 for order 2 (orderIndex + 1); outside, every pair keeps Q = sqrt(2)/2.
   void Setup(int32_t kind, double f, int32_t orderIndex, double fs) noexcept;
+  // The same design addressed by the last section a filter of it runs, n (ProcessSections): the
+  // order index n / 2, so that n = 2 s + 1 designs the filter of order index s; above 15 every
+  // pair keeps Q = sqrt(2)/2, and below 0 the design is order index 0's.
+  void SetupSections(int32_t kind, double f, int32_t n, double fs) noexcept;
   // Back to the constructed state: coefficients, history and design types zero.
   void Clear() noexcept;
+  // The sections' history only: the design stays, as after Setup.
+  void ClearHistory() noexcept {
+    for (CBiquad& section : sections) section.ClearHistory();
+  }
   // Clears the history of each section that holds a NaN or an infinity (once a block, after its
   // last sample); true when it cleared any.
   bool ClearNonFiniteState() noexcept {
@@ -34,6 +42,13 @@ struct CButterworthFilter {
   // order index n: a Linkwitz-Riley filter of order 4 (n + 1).
   double Process(double x, int32_t n) noexcept {
     for (int i = 0, last = SectionsRun(n); i < last; ++i) x = sections[i].ProcessSample(x);
+    return x;
+  }
+  // Sections 0 to n in order (n + 1 of them, at least one, all sixteen from n = 15 on): with
+  // SetupSections' n = 2 s + 1 the Linkwitz-Riley filter that Process(x, s) gives.
+  double ProcessSections(double x, int32_t n) noexcept {
+    for (int i = 0, last = n < 0 ? 1 : n >= 2 * kPairs - 1 ? 2 * kPairs : n + 1; i < last; ++i)
+      x = sections[i].ProcessSample(x);
     return x;
   }
   // (a.Process(x[0], n), b.Process(x[1], n)) in one pass, lane by lane: the same results.
@@ -62,6 +77,8 @@ struct CCrossoverBank {
 
   void Setup(double f1, double f2, double f3, double f4, int32_t orderIndex, double fs) noexcept;
   void Clear() noexcept;
+  // Every filter's history and the band outputs cleared; the designs stay.
+  void ClearHistory() noexcept;
   // Splits x into bandCount bands (2 to 5; f1 the split of two and three bands, f2 the first
   // split of four and five) with the filters squared to order index n, into outputs; the outputs
   // of the bands above the count, and all five for any other count, are 0.

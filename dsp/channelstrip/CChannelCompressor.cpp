@@ -14,7 +14,7 @@ double Floor(double x) { return std::abs(x) < 1e-15 ? 1e-15 : x; }
 
 }  // namespace
 
-bool CChannelCompressor::Init(double fs, double delaySeconds) noexcept {
+bool CChannelCompressor::Init(double fs, double delaySeconds, bool compensationLines) noexcept {
   platform::SeedRandom(uint32_t(std::clock()));
   mSampleRate = fs;
   mThreshold = mLower = mUpper = 1;
@@ -35,8 +35,19 @@ bool CChannelCompressor::Init(double fs, double delaySeconds) noexcept {
   mMetersOn = true;
   mDelayCapacity = int32_t(std::max(delaySeconds, 0.0) * fs);
   mLinesReady = true;
-  for (SmoothDelayLine* lines : {mLines, mCompensation})
-    for (int l = 0; l < kLineCount; ++l) mLinesReady &= lines[l].Init(mDelayCapacity, int32_t(0.2 * fs));
+  for (int l = 0; l < kLineCount; ++l) {
+    mLinesReady &= mLines[l].Init(mDelayCapacity, int32_t(0.2 * fs));
+    // Left out, a line keeps one sample and no audio memory.
+    mLinesReady &= mCompensation[l].Init(compensationLines ? mDelayCapacity : 0, int32_t(0.2 * fs));
+  }
+  if (!mLinesReady) {
+    // Without all of them no look-ahead is possible: the lines that were had go back too, and
+    // the compressor runs without delay.
+    mDelayCapacity = 0;
+    for (SmoothDelayLine* lines : {mLines, mCompensation})
+      for (int l = 0; l < kLineCount; ++l) lines[l].Init(0, 1);
+  }
+  mCompensationReady = mLinesReady && compensationLines;
   mFloorGain = 0;
   mAutoSmootherCoefficient = std::pow(10.0, -1 / (0.25 * fs));
   mAutoSmoother = 0;
@@ -120,6 +131,10 @@ void CChannelCompressor::UpdateCoefficients() noexcept {
 
 void CChannelCompressor::ResetDetectorFilters() noexcept {
   for (CLoudnessDetectorFilter& f : mFilters) f.Clear();
+  ResetMeters();
+}
+
+void CChannelCompressor::ResetMeters() noexcept {
   for (GainReductionHold& m : mMeters) m.extreme = m.held = m.mode == GainReductionHold::kHoldGain ? 1.0 : 0.0;
 }
 
@@ -138,6 +153,12 @@ bool CChannelCompressor::ClearNonFiniteState() noexcept {
 
 void CChannelCompressor::Clear() noexcept {
   mSmoothed = mSlow = mMax1 = mMax2 = mAutoSmoother = 0;
+  // The peak-hold windows and the automatic release start where a set-up starts them, so that
+  // a cleared compressor runs as a fresh one with its settings.
+  mCounter1 = 0;
+  mCounter2 = mWindow / 2;
+  mRelease = mManualRelease;
+  mAutoExcessDb = mAutoTime = mAutoCoefficient = 0;
   mGain = mApplied = mStatic = 1;
   mHoldState = 0;
   mHoldCounter = 0;

@@ -22,8 +22,9 @@ public:
 
   // Reseeds the shared generator from the processor time used and makes the eight delay lines of
   // delaySeconds each (an owner that never looks ahead nor compensates passes 0 and keeps no
-  // audio memory); false when a delay line could not be had (look-ahead then stays off).
-  bool Init(double fs, double delaySeconds = kDelaySeconds) noexcept;
+  // audio memory; one that looks ahead but never runs Compensate leaves out the four
+  // compensation lines); false when a delay line could not be had (look-ahead then stays off).
+  bool Init(double fs, double delaySeconds = kDelaySeconds, bool compensationLines = true) noexcept;
   void SetParameters(int32_t smoothingType, int32_t detectorType, double detectorTimeMs, double lookAheadMs,
                      double thresholdDb, double ratio, double maxRatio, int32_t linearMode, double kneeDb,
                      double attackMs, double releaseMs, int32_t autoRelease, double makeUpDb, int32_t autoMakeUp,
@@ -32,6 +33,9 @@ public:
   // The detector filters cleared and the level meters at rest: what a bypassed compressor is
   // left with, so that it starts afresh when it runs again.
   void ResetDetectorFilters() noexcept;
+  // The level meters alone at rest (maxima 0, the gain meter at 1): what a click on a meter
+  // asks, leaving the detection as it runs.
+  void ResetMeters() noexcept;
   // The mixed and wet outputs (also the wet pair that feedback detection reads) to 0.
   void ClearOutputs() noexcept;
   // Back at rest: envelopes 0, gain 1, filters, meters, outputs and delay lines cleared; the
@@ -50,8 +54,10 @@ public:
   // One sample through a compensation line, which delays by the delay capacity less the
   // look-ahead: an owner's signal that bypasses the look-ahead lines stays as late as theirs
   // plus this, whatever the look-ahead.
-  double Compensate(Line line, double x) noexcept { return mLinesReady ? mCompensation[line].ProcessSample(x) : x; }
-  int CompensationSamples() const noexcept { return mLinesReady ? mCompensation[kLeftA].Target() : 0; }
+  double Compensate(Line line, double x) noexcept {
+    return mCompensationReady ? mCompensation[line].ProcessSample(x) : x;
+  }
+  int CompensationSamples() const noexcept { return mCompensationReady ? mCompensation[kLeftA].Target() : 0; }
 
   double StaticGain(double level, bool softKnee) const noexcept;
   double SoftKneeGain(double level) const noexcept;
@@ -118,5 +124,6 @@ private:
   SmoothDelayLine mLines[kLineCount];         // look-ahead
   SmoothDelayLine mCompensation[kLineCount];  // capacity less look-ahead, run by the owner
   bool mLinesReady = false;
+  bool mCompensationReady = false;
   double mOutA = 0, mOutB = 0, mWetA = 0, mWetB = 0;
 };

@@ -171,7 +171,6 @@ class Stalvik : public IFxWrapper, public IFxPathes, public IFxPresetmanager {
   void EnterAsEdit(int index, double plain);
   void ReportGain() noexcept;
   void SetSlotsFromParameters();
-  bool StateIsStalviks(const IStateBuffer* chunk, int pos) const noexcept;
 
   bool inParameterChange = false;
   bool compressorAtRest = true;  // its detectors reset since it last ran

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <iterator>
 
+#include "framework/core/PlainStateCheck.h"
 #include "products/Stalvik/Stalvik.h"
 
 using namespace stalvik;
@@ -165,24 +166,9 @@ void Stalvik::DeclareParameters() {
   Fill(vuScale, kVuScalePoints, int(std::size(kVuScalePoints)));
 }
 
-bool Stalvik::StateIsStalviks(const IStateBuffer* chunk, int pos) const noexcept {
-  // One double per parameter, each as this plug-in writes it: a number in the parameter's range,
-  // a whole one for the whole-number parameters. Another product's bytes, cut short or not,
-  // fail at once.
-  if (!chunk || pos < 0 || int64_t{pos} + 8 * int64_t{kNumParams} > chunk->Size()) return false;
-  for (int index = 0; index < kNumParams; ++index) {
-    double value = 0;
-    chunk->ReadDouble(pos + 8 * index, &value);
-    const ParameterRow& row = kRows[index];
-    if (!(value >= row.minimum && value <= row.maximum)) return false;
-    if (row.kind != kDouble && value != std::floor(value)) return false;
-  }
-  return true;
-}
-
 int Stalvik::ReadState(const IStateBuffer* chunk, int pos) { return ReadStateSelective(chunk, pos, false); }
 
 int Stalvik::ReadStateSelective(const IStateBuffer* chunk, int pos, bool selective) {
-  if (!StateIsStalviks(chunk, pos)) return -1;
+  if (!PlainStateFits(*this, chunk, pos)) return -1;
   return IFxWrapper::ReadStateSelective(chunk, pos, selective);
 }

@@ -1,0 +1,92 @@
+// An "OS Mode" change while audio runs: the stage for the new factor is built on the background
+// tick and taken up by the audio thread at a block's start, the old factor playing until then; a
+// block rendered offline, and a host's calls outside real time, take it up at once.
+#include <chrono>
+#include <cstddef>
+#include <thread>
+#include <vector>
+
+#include "products/Corvith/tests/CorvithTesting.h"
+
+namespace {
+
+using namespace corvith;
+using namespace product_signals;
+
+class CorvithStages : public CorvithTest {
+ public:
+  static constexpr int kBlock = 512;
+
+  static void Settings(Corvith& plugin) {
+    SetPlain(plugin, kThreshold_db, -24);
+    SetPlain(plugin, kRatio, 4);
+    SetPlain(plugin, klookahead, 1);
+    SetPlain(plugin, kin_enable_filter, 1);
+  }
+  // A fresh instance at the factor of "OS Mode" osMode, fed input from block `from` on.
+  static Channels FreshFrom(int osMode, const Channels& in, size_t from) {
+    CorvithPtr fresh = MakeAt(48000, kBlock);
+    Settings(*fresh);
+    SetPlain(*fresh, kos_mode, osMode);
+    Channels tail;
+    for (const auto& channel : in) tail.emplace_back(channel.begin() + long(from), channel.end());
+    return RunBlocks(*fresh, tail, 2, kBlock);
+  }
+};
+
+TEST_F(CorvithStages, TheTicksStageIsTakenUpAtABlocksStartAndPlaysAsAFreshInstance) {
+  CorvithPtr plugin = MakeAt(48000, kBlock);
+  Settings(*plugin);
+  const int before = plugin->LatencySamples();
+  plugin->SetParameterFromHost(kos_mode, plugin->ParameterAt(kos_mode)->PlainToNormalized(2));
+  EXPECT_TRUE(plugin->StagePending());
+  EXPECT_EQ(plugin->LatencySamples(), before);
+  // Blocks paced as a host's audio thread runs them, until the stage has come and eight more.
+  Channels in(2), out(2);
+  size_t takenUp = 0;
+  for (size_t b = 0; b < 4000 && (takenUp == 0 || b < takenUp + 8); ++b) {
+    for (int c = 0; c < 2; ++c) {
+      const std::vector<double> block = Noise(kBlock, unsigned(2 * b + size_t(c)));
+      in[size_t(c)].insert(in[size_t(c)].end(), block.begin(), block.end());
+      out[size_t(c)].resize(in[size_t(c)].size());
+    }
+    double* ins[2] = {in[0].data() + b * kBlock, in[1].data() + b * kBlock};
+    double* outs[2] = {out[0].data() + b * kBlock, out[1].data() + b * kBlock};
+    const bool pending = plugin->StagePending();
+    plugin->ProcessDoubleBlock(ins, 2, outs, 2, kBlock);
+    if (pending && !plugin->StagePending()) takenUp = b;
+    if (takenUp == 0) {
+      EXPECT_EQ(plugin->latency, before) << b;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_GT(takenUp, 0u);
+  EXPECT_EQ(plugin->Factor(), 4);
+  EXPECT_EQ(plugin->latency, plugin->LatencySamples());
+  EXPECT_NE(plugin->LatencySamples(), before);
+  const Channels fresh = FreshFrom(2, in, takenUp * kBlock);
+  for (int c = 0; c < 2; ++c)
+    EXPECT_EQ(std::vector<double>(out[size_t(c)].begin() + long(takenUp * kBlock), out[size_t(c)].end()),
+              fresh[size_t(c)]);
+}
+
+// Offline, the block itself builds the stage: a render never depends on how soon the tick runs.
+// A host's set-up or activation outside real time finishes it as well.
+TEST_F(CorvithStages, AnOfflineBlockOrAHostsSetUpTakesTheStageUpAtOnce) {
+  const Channels in{Noise(8 * kBlock, 3), Noise(8 * kBlock, 4)};
+  for (int how = 0; how < 3; ++how) {
+    SCOPED_TRACE(how);
+    CorvithPtr plugin = MakeAt(48000, kBlock);
+    Settings(*plugin);
+    plugin->SetParameterFromHost(kos_mode, plugin->ParameterAt(kos_mode)->PlainToNormalized(1));
+    if (how == 0) plugin->hostOffline = true;
+    if (how == 1) plugin->IFxWrapper::Setup(48000, kBlock);
+    if (how == 2) plugin->SetActive(true);
+    const Channels out = RunBlocks(*plugin, in, 2, kBlock);
+    EXPECT_FALSE(plugin->StagePending());
+    EXPECT_EQ(plugin->Factor(), 2);
+    EXPECT_EQ(out, FreshFrom(1, in, 0));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+// Corvith when its delay memory cannot be had, in a program of its own: it makes every
+// allocation above a size it is given fail, as a machine out of memory does.
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <new>
+
+#include "products/Corvith/tests/CorvithTesting.h"
+
+namespace {
+
+std::atomic<size_t> gLargestAllocation{~size_t{0}};
+
+void* Allocate(std::size_t size) noexcept {
+  if (size > gLargestAllocation.load(std::memory_order_relaxed)) return nullptr;
+  return std::malloc(size ? size : 1);
+}
+
+}  // namespace
+
+// The replacements pair malloc with free; the compiler cannot see that through the operators.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+  if (void* p = Allocate(size)) return p;
+  throw std::bad_alloc();
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+using namespace corvith;
+using namespace product_signals;
+
+class CorvithMemory : public CorvithTest {
+ public:
+  void TearDown() override {
+    gLargestAllocation.store(~size_t{0});
+    CorvithTest::TearDown();
+  }
+};
+
+// The delay lines hold 3 s at the engine rate: 64 MB each at 192 kHz x 8. Refused, they leave an
+// instance that compresses without look-ahead, its latency the oversampling chain's alone and
+// still the impulse's delay; memory had again, the next set-up gives the look-ahead back.
+TEST_F(CorvithMemory, WithoutDelayMemoryTheLookAheadIsOffAndTheLatencyStillTrue) {
+  CorvithPtr plugin = MakeAt(192000, 512);
+  SetPlain(*plugin, klookahead, 10);
+  ASSERT_TRUE(plugin->stage->engine.LookAheadAvailable());
+  EXPECT_EQ(plugin->stage->engine.LookAheadSamples(), 1920);
+  gLargestAllocation.store(size_t{32} << 20);
+  SetPlain(*plugin, kos_mode, 3);
+  ASSERT_EQ(plugin->Factor(), 8);
+  EXPECT_FALSE(plugin->stage->engine.LookAheadAvailable());
+  EXPECT_EQ(plugin->stage->engine.LookAheadSamples(), 0);
+  const int latency = plugin->LatencySamples();
+  SetPlain(*plugin, kThreshold_db, -30);
+  SetPlain(*plugin, kRatio, 4);
+  const size_t n = size_t(latency) + 4096;
+  Channels out = RunBlocks(*plugin, {Impulse(n, 0, 0.01), Impulse(n, 0, 0.01)}, 2, 512);
+  EXPECT_EQ(plugin->latency, latency);
+  EXPECT_EQ(PeakIndex(out[0]), size_t(latency));
+  const size_t m = 38400;  // 200 ms: the attack's 10 ms twenty times over
+  out = RunBlocks(*plugin, {Tone(m, 1000, 0.5, 192000), Tone(m, 1000, 0.5, 192000)}, 2, 512);
+  for (double v : out[0]) ASSERT_TRUE(std::isfinite(v));
+  // 0.5 is 24 dB over -30: 18 dB of it taken away.
+  EXPECT_NEAR(20 * std::log10(MaxAbs(out[0], m - 1920) / 0.5), -18, 0.5);
+
+  gLargestAllocation.store(~size_t{0});
+  SetPlain(*plugin, kos_mode, 1);
+  EXPECT_TRUE(plugin->stage->engine.LookAheadAvailable());
+  EXPECT_EQ(plugin->stage->engine.LookAheadSamples(), 3840);
+}
+
+// An instance made while even its first lines cannot be had works the same way.
+TEST_F(CorvithMemory, AnInstanceMadeWithoutDelayMemoryRuns) {
+  gLargestAllocation.store(size_t{1} << 20);
+  CorvithPtr plugin = MakeAt(48000, 512);
+  ASSERT_NE(plugin, nullptr);
+  ASSERT_NE(plugin->stage, nullptr);
+  EXPECT_FALSE(plugin->stage->engine.LookAheadAvailable());
+  SetPlain(*plugin, klookahead, 50);
+  EXPECT_EQ(plugin->LatencySamples(), 0);
+  const Channels out = RunBlocks(*plugin, {Impulse(2048, 0), Impulse(2048, 0)}, 2, 512);
+  EXPECT_EQ(PeakIndex(out[0]), 0u);
+  EXPECT_EQ(out[0][0], 0.5);
+}
+
+}  // namespace
