@@ -143,3 +143,58 @@ TEST(CCrossoverBank, OtherBandCountsGiveSilenceAndOrderIndicesAreClamped) {
 }
 
 }  // namespace
+
+namespace {
+
+// Addressed by the last section it runs, n = 2 s + 1, a filter is the Linkwitz-Riley filter of
+// order index s; an even n designs s = n / 2 and runs one section fewer; from 15 on all sixteen
+// run, with every pair at Q = sqrt(2)/2 above 15.
+TEST(CButterworthFilter, SectionCountsAddressTheOrderIndexDesigns) {
+  auto impulse = [](CButterworthFilter& f, auto step) {
+    std::vector<double> h(512);
+    for (size_t i = 0; i < h.size(); ++i) h[i] = step(f, i == 0 ? 1.0 : 0.0);
+    return h;
+  };
+  for (int kind : {CButterworthFilter::kHighPass, CButterworthFilter::kLowPass}) {
+    for (int32_t s = 0; s < CButterworthFilter::kPairs; ++s) {
+      CButterworthFilter bySections, byOrder;
+      bySections.SetupSections(kind, 1000, 2 * s + 1, kFs);
+      byOrder.Setup(kind, 1000, s, kFs);
+      EXPECT_EQ(impulse(bySections, [s](CButterworthFilter& f, double x) { return f.ProcessSections(x, 2 * s + 1); }),
+                impulse(byOrder, [s](CButterworthFilter& f, double x) { return f.Process(x, s); }))
+          << kind << " " << s;
+    }
+    // n = 4: order index 2's design, its first five sections.
+    CButterworthFilter even, five;
+    even.SetupSections(kind, 1000, 4, kFs);
+    five.Setup(kind, 1000, 2, kFs);
+    const auto h = impulse(even, [](CButterworthFilter& f, double x) { return f.ProcessSections(x, 4); });
+    const auto g = impulse(five, [](CButterworthFilter& f, double x) {
+      for (int i = 0; i < 5; ++i) x = f.sections[i].ProcessSample(x);
+      return x;
+    });
+    EXPECT_EQ(h, g);
+    // Beyond 15: sixteen sections, each a second-order Butterworth section, 1/sqrt(2) at 1 kHz.
+    CButterworthFilter wide;
+    wide.SetupSections(kind, 1000, 40, kFs);
+    const auto w = impulse(wide, [](CButterworthFilter& f, double x) { return f.ProcessSections(x, 40); });
+    EXPECT_NEAR(probe::GainDb(w, 1000, kFs), 16 * -3.0103, 0.01);
+  }
+}
+
+// The history only: afterwards the filter answers an impulse as a freshly designed one does.
+TEST(CButterworthFilter, ClearingTheHistoryKeepsTheDesign) {
+  CCrossoverBank played, fresh;
+  for (CCrossoverBank* bank : {&played, &fresh}) bank->Setup(kSplits[0], kSplits[1], kSplits[2], kSplits[3], 2, kFs);
+  for (int i = 0; i < 3000; ++i) played.ProcessSample(std::sin(0.03 * i), 2, 5);
+  played.ClearHistory();
+  for (double out : played.outputs) EXPECT_EQ(out, 0.0);
+  for (int i = 0; i < 3000; ++i) {
+    const double x = i == 0 ? 1.0 : 0.0;
+    played.ProcessSample(x, 2, 5);
+    fresh.ProcessSample(x, 2, 5);
+    for (int b = 0; b < CCrossoverBank::kBands; ++b) ASSERT_EQ(played.outputs[b], fresh.outputs[b]) << i;
+  }
+}
+
+}  // namespace
