@@ -139,6 +139,8 @@ void Corvith::ClearProcessingHistory() {
   if (stage) {
     stage->engine.ClearHistory();
     ResetOversamplingChain(stage->chain);
+    ResetOversamplingChain(stage->sideChain);
+    stage->sideChainRunning = false;
   }
   meterCounter = histogramCounter = 0;
   ResetMeters();

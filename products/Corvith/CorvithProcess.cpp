@@ -52,13 +52,19 @@ void Corvith::ProcessAudioBlock(double** inputs, double** outputs, int frames) {
   int connectedIn = 0, connectedOut = 0;
   for (int c = 0; c < NumInputs(); ++c) connectedIn += InputConnected(c);
   for (int c = 0; c < NumOutputs(); ++c) connectedOut += OutputConnected(c);
+  const int mainChannels = std::min(stage->MainInputs(), inChannels);
+  // Oversampled, the side-chain inputs are taken up only while the detector listens to them.
+  const bool sideChain = stage->setup.factor > 1 && stage->sideChain.Ready() && inChannels > mainChannels &&
+                         routing.source == CorvithEngine::kSideChainSource && connectedIn > mainChannels;
+  if (sideChain && !stage->sideChainRunning) ResetOversamplingChain(stage->sideChain);
+  stage->sideChainRunning = sideChain;
   const double* in[kMaxInputs] = {};
   double* out[kMaxOutputs] = {};
   for (int done = 0; done < frames;) {
     const int n = std::min(kSliceFrames, frames - done);
     for (int c = 0; c < inChannels; ++c) in[c] = inputs[c] + done;
     for (int c = 0; c < outChannels; ++c) out[c] = outputs[c] + done;
-    // A NaN, an infinity or a number no audio has would stay in the filters' and the chain's
+    // A NaN, an infinity or a number no audio has would stay in the filters' and the chains'
     // state.
     if (!AllSamplesWithin(in, uint64_t(n), inChannels, kLargestInput)) {
       double* copies[kMaxInputs] = {};
@@ -69,9 +75,23 @@ void Corvith::ProcessAudioBlock(double** inputs, double** outputs, int frames) {
       }
       HoldSamplesWithin(copies, uint64_t(n), inChannels, kLargestInput);
     }
-    stage->chain.Process(in, out, n, [&](const double* const* x, double* const* y, int32_t m) {
-      ProcessEngineBlock(x, y, m, connectedIn, connectedOut);
-    });
+    if (stage->setup.factor == 1) {
+      stage->chain.Process(in, out, n, [&](const double* const* x, double* const* y, int32_t m) {
+        ProcessEngineBlock(x, y, m, connectedIn, connectedOut);
+      });
+    } else {
+      const double* const* side = nullptr;
+      if (sideChain) {
+        stage->sideChain.resampling.Upsample(in + mainChannels, n);
+        side = stage->sideChain.resampling.upOutputs;
+      }
+      stage->chain.Process(in, out, n, [&](const double* const* x, double* const* y, int32_t m) {
+        // The engine reads the side channels only while the side chain runs.
+        const double* engineIn[kMaxInputs] = {};
+        for (int c = 0; c < inChannels; ++c) engineIn[c] = c < mainChannels ? x[c] : side ? side[c - mainChannels] : x[0];
+        ProcessEngineBlock(engineIn, y, m, connectedIn, connectedOut);
+      });
+    }
     done += n;
   }
   // Should the engine still overflow, its state is let go after the block, so nothing sticks.
@@ -83,19 +103,45 @@ void Corvith::ProcessEngineBlock(const double* const* inputs, double* const* out
   const EngineChannels c = ChooseChannels(routing.source, connectedInputs, connectedOutputs, inputs, outputs,
                                           std::min(NumOutputs(), kMaxOutputs));
   CorvithEngine& engine = stage->engine;
-  for (int i = 0; i < frames; ++i) {
-    const double l = c.mainLeft[i], r = c.mainRight[i];
-    histograms.input.Add(std::max(std::fabs(l), std::fabs(r)));
-    engine.ProcessFrame(l, r, c.sideLeft[i], c.sideRight[i], routing);
-    const double a = engine.OutLeft(), b = engine.OutRight();
-    c.outLeft[i] = a;
-    c.outRight[i] = b;
-    histograms.output.Add(std::max(std::fabs(a), std::fabs(b)));
-    if (++meterCounter >= meterLength) {
+  // The plain case, the core on the main pair and heard as it leaves, runs as the core's block
+  // step: the same numbers, the frames' static gains worked out together.
+  const bool coreAlone = routing.inputMode == CorvithEngine::kStereo && routing.detectorMode == CorvithEngine::kStereo &&
+                         !routing.bandFilter && !routing.detectorFilter && engine.LookAheadSamples() == 0 &&
+                         (routing.monitor == CorvithEngine::kMonitorOut ||
+                          routing.monitor == CorvithEngine::kMonitorCompressed) &&
+                         (routing.source == CorvithEngine::kMainSource ||
+                          (c.sideLeft == c.mainLeft && c.sideRight == c.mainRight)) &&
+                         c.outLeft != c.outRight;
+  constexpr int kRun = 256;
+  double gains[kRun];
+  for (int start = 0; start < frames;) {
+    // Runs end where the meters or the histograms are due.
+    const int n = std::min({frames - start, kRun, meterLength - meterCounter, histogramLength - histogramCounter});
+    const double *mainLeft = c.mainLeft + start, *mainRight = c.mainRight + start;
+    double *outLeft = c.outLeft + start, *outRight = c.outRight + start;
+    histograms.input.AddPeaks(mainLeft, mainRight, n);
+    if (coreAlone) {
+      if (outLeft != mainLeft) std::memmove(outLeft, mainLeft, sizeof(double) * size_t(n));
+      if (outRight != mainRight) std::memmove(outRight, mainRight, sizeof(double) * size_t(n));
+      engine.Core().ProcessBlock(outLeft, outRight, gains, n, routing.dryWetPercent);
+      histograms.output.AddPeaks(outLeft, outRight, n);
+    } else {
+      const double *sideLeft = c.sideLeft + start, *sideRight = c.sideRight + start;
+      for (int i = 0; i < n; ++i) {
+        engine.ProcessFrame(mainLeft[i], mainRight[i], sideLeft[i], sideRight[i], routing);
+        const double a = engine.OutLeft(), b = engine.OutRight();
+        // With one output both results go to it, the right one last.
+        outLeft[i] = a;
+        outRight[i] = b;
+        histograms.output.Add(std::max(std::fabs(a), std::fabs(b)));
+      }
+    }
+    start += n;
+    if ((meterCounter += n) >= meterLength) {
       meterCounter = 0;
       PublishMeterReadings();
     }
-    if (++histogramCounter >= histogramLength) {
+    if ((histogramCounter += n) >= histogramLength) {
       histogramCounter = 0;
       PublishHistograms();
     }

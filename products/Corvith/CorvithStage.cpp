@@ -8,7 +8,10 @@ std::unique_ptr<CorvithStage> CorvithStage::Build(const CorvithStageSetup& setup
   stage->setup = setup;
   stage->engine.SetSampleRate(setup.factor * setup.hostRate);
   // The chains of the products' common design (0.5 % transition, 64.08 dB).
-  CreateOversamplingChain(stage->chain, setup.hostRate, setup.blockSize, setup.inputs, setup.outputs, setup.factor);
+  const int32_t main = stage->MainInputs();
+  CreateOversamplingChain(stage->chain, setup.hostRate, setup.blockSize, main, setup.outputs, setup.factor);
+  if (setup.factor > 1 && setup.inputs > main)
+    CreateOversamplingChain(stage->sideChain, setup.hostRate, setup.blockSize, setup.inputs - main, 0, setup.factor);
   return stage;
 }
 

@@ -23,14 +23,25 @@ struct CorvithStageSetup {
 struct CorvithStage {
   CorvithStageSetup setup;
   CorvithEngine engine;
+  // Oversampled, the main inputs and the outputs go through the chain; the side-chain inputs go
+  // up through a chain of their own, which runs only while the detector listens to them (reset
+  // as it starts again, so that it gives what it takes from then on, as late as the main chain).
   OversamplingChain chain;
+  OversamplingChain sideChain;
+  bool sideChainRunning = false;
+
+  // The main inputs are as many as the outputs; the rest are the side chain's.
+  int32_t MainInputs() const noexcept { return setup.inputs < setup.outputs ? setup.inputs : setup.outputs; }
 
   // Makes the stage for the set-up (allocates; the engine's filters and core are designed by
   // the owner's SetParameters after). Null only when the stage itself cannot be had; a stage
   // whose delay memory could not be had runs without look-ahead (engine.LookAheadAvailable()),
   // one whose chain could not be built is silent.
   static std::unique_ptr<CorvithStage> Build(const CorvithStageSetup& setup) noexcept;
-  ~CorvithStage() { ReleaseOversamplingChain(chain); }
+  ~CorvithStage() {
+    ReleaseOversamplingChain(chain);
+    ReleaseOversamplingChain(sideChain);
+  }
 };
 
 // The way a stage built on the background tick reaches the audio thread. The owner (under its

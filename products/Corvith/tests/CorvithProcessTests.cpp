@@ -150,6 +150,17 @@ TEST_F(CorvithProcess, TheReportedLatencyIsTheImpulsesDelayAtEveryFactorAndTap) 
           EXPECT_GE(std::abs(x[size_t(latency)]), 2 * std::abs(x[size_t(std::max(latency - 1, 0)) + (latency == 0)]));
         }
       }
+      // The side chain's own up-sampling, started now, delays its inputs as much: an impulse on
+      // them alone reaches the detector tap at the latency.
+      SCOPED_TRACE("side chain");
+      SetPlain(*plugin, ksc_cfg, CorvithEngine::kSideChainSource);
+      SetPlain(*plugin, klisten_mode, CorvithEngine::kMonitorDetector);
+      const size_t n = size_t(latency) + 1024;
+      const std::vector<double> silence(n, 0.0);
+      const Channels out = RunBlocks(*plugin, {silence, silence, Impulse(n, 0), Impulse(n, 0)}, 2, 512);
+      EXPECT_EQ(PeakIndex(out[0]), size_t(latency));
+      EXPECT_NEAR(out[0][size_t(latency)], 0.5, 0.005);  // the chains keep the band below the cut-off
+      SetPlain(*plugin, ksc_cfg, CorvithEngine::kMainSource);
     }
   }
 }
@@ -157,10 +168,11 @@ TEST_F(CorvithProcess, TheReportedLatencyIsTheImpulsesDelayAtEveryFactorAndTap) 
 // A tone on the side-chain pair alone takes the main signal down; with that bus unconnected the
 // detector's "SideChain" is the main input, as "Main" is.
 TEST_F(CorvithProcess, TheSideChainAloneReducesTheMainAndUnconnectedIsTheMain) {
-  const size_t n = 9600;
+  const size_t n = 19200, from = n - 4800;  // past the oversampling chain's latency (5.8 k at 2x)
   const std::vector<double> main = Tone(n, 440, 0.05), key = Tone(n, 100, 0.9);
-  auto run = [&](int source, int inputs, const std::vector<double>& side) {
+  auto run = [&](int source, int inputs, const std::vector<double>& side, int os = 0) {
     CorvithPtr plugin = MakeAt(kRate, 512);
+    SetPlain(*plugin, kos_mode, os);
     SetPlain(*plugin, ksc_cfg, source);
     SetPlain(*plugin, kThreshold_db, -20);
     SetPlain(*plugin, kRatio, 4);
@@ -169,11 +181,14 @@ TEST_F(CorvithProcess, TheSideChainAloneReducesTheMainAndUnconnectedIsTheMain) {
     return RunBlocks(*plugin, in, 2, 512);
   };
   const std::vector<double> silence(n, 0.0);
-  const Channels keyed = run(1, 4, key), unkeyed = run(1, 4, silence);
-  // The key at -0.9 dB is 19.1 dB over the threshold: 3/4 of it taken away.
-  EXPECT_NEAR(20 * std::log10(Amplitude(keyed[0], 4800, 440) / 0.05), -0.75 * 19.08, 0.3);
-  EXPECT_NEAR(Amplitude(unkeyed[0], 4800, 440), 0.05, 1e-9);
-  EXPECT_EQ(run(1, 2, key), run(0, 2, key));
+  for (int os : {0, 1}) {
+    SCOPED_TRACE(os);
+    const Channels keyed = run(1, 4, key, os), unkeyed = run(1, 4, silence, os);
+    // The key at -0.9 dB is 19.1 dB over the threshold: 3/4 of it taken away.
+    EXPECT_NEAR(20 * std::log10(Amplitude(keyed[0], from, 440) / 0.05), -0.75 * 19.08, 0.3);
+    EXPECT_NEAR(Amplitude(unkeyed[0], from, 440), 0.05, os ? 1e-4 : 1e-9);
+    EXPECT_EQ(run(1, 2, key, os), run(0, 2, key, os));
+  }
 }
 
 // Blocks of 1, 7, 512 and 4096 frames, back to back, give what one long block gives at every

@@ -1,7 +1,10 @@
 // The level histogram's bins: 80 from -60 to +20 dB (bin int(79 r) for a level r of the way up),
 // the levels outside in the end bins, the noise floor and what is no number left out.
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +33,35 @@ TEST(LevelHistogram, EachLevelCountsInItsBin) {
   for (double x : {0.0, 6e-8, std::numeric_limits<double>::quiet_NaN()}) h.Add(x);
   for (int b = 0; b < h.binCount; ++b) EXPECT_EQ(h.bins[b], 0) << b;
   EXPECT_EQ(h.largest, 0);
+}
+
+// Everywhere in and around the range, as the logarithm puts it: bin int(79 r) with
+// r = (20 log10 |x| + 60) / 80 held to 0..1, for single levels and for runs of pairs.
+TEST(LevelHistogram, BinsAreThoseOfTheLogarithmOfTheLevel) {
+  std::mt19937 random(3);
+  std::uniform_real_distribution<double> db(-90, 40);
+  LevelHistogram one, pairs;
+  one.Init(20, -60);
+  pairs.Init(20, -60);
+  double expected[80] = {};
+  std::vector<double> a(4096), b(4096);
+  for (size_t i = 0; i < a.size(); ++i) {
+    a[i] = Amplitude(db(random));
+    b[i] = i % 3 ? -Amplitude(db(random)) : 0.0;
+    const double x = std::max(a[i], std::fabs(b[i]));
+    const double r = std::clamp((20 * std::log10(x) + 60) / 80, 0.0, 1.0);
+    expected[int(79 * r)] += 1;
+    one.Add(x);
+  }
+  for (size_t start = 0; start < a.size(); start += 256) pairs.AddPeaks(a.data() + start, b.data() + start, 256);
+  for (int bin = 0; bin < 80; ++bin) {
+    EXPECT_EQ(one.bins[bin], expected[bin]) << bin;
+    EXPECT_EQ(pairs.bins[bin], expected[bin]) << bin;
+  }
+  EXPECT_EQ(pairs.largest, *std::max_element(expected, expected + 80));
+  one.Clear();
+  one.Add(INFINITY);
+  EXPECT_EQ(one.bins[79], 1);
 }
 
 TEST(LevelHistogram, TheLargestCountIsTheFullestBinsAndClearEmptiesAll) {
