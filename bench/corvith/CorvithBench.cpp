@@ -10,7 +10,9 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/ProductBench.h"
@@ -70,6 +72,9 @@ void BM_Memory(benchmark::State& state) {
   for (auto _ : state) {
     const size_t before = BytesInUse();
     auto plugin = MakeCorvith(rate, osMode);
+    // A stage the background tick built for the factor while the set-up built its own is freed
+    // by the tick's next round: what stays is the instance's.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     mib = double(BytesInUse() - before) / (1 << 20);
     benchmark::DoNotOptimize(plugin.get());
   }

@@ -96,6 +96,10 @@ void Corvith::RequestStage() { stagePending = !stageHandover.Want(WantedSetup(),
 
 void Corvith::CompletePendingStage() {
   if (!stagePending) return;
+  if (CorvithStage* built = stageHandover.AwaitBuilt(WantedSetup())) {
+    InstallStage(std::unique_ptr<CorvithStage>(built));
+    return;
+  }
   CreateEngine();
 }
 

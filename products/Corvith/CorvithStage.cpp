@@ -1,6 +1,8 @@
 #include "products/Corvith/CorvithStage.h"
 
+#include <chrono>
 #include <new>
+#include <thread>
 
 std::unique_ptr<CorvithStage> CorvithStage::Build(const CorvithStageSetup& setup) noexcept {
   std::unique_ptr<CorvithStage> stage(new (std::nothrow) CorvithStage);
@@ -46,6 +48,15 @@ CorvithStage* CorvithStageHandover::TakeBuilt(const CorvithStageSetup& wanted) n
   return stage;
 }
 
+CorvithStage* CorvithStageHandover::AwaitBuilt(const CorvithStageSetup& wanted) noexcept {
+  while (mBuildingSerial.load(std::memory_order_acquire) == mSerial.load(std::memory_order_relaxed) &&
+         !mBuilt.load(std::memory_order_acquire))
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  // What the tick left to free would keep the built stage from being taken: freed here instead.
+  delete mRetired.exchange(nullptr, std::memory_order_acq_rel);
+  return TakeBuilt(wanted);
+}
+
 void CorvithStageHandover::Serve() noexcept {
   delete mRetired.exchange(nullptr, std::memory_order_acq_rel);
   const uint32_t serial = mSerial.load(std::memory_order_acquire);
@@ -57,9 +68,11 @@ void CorvithStageHandover::Serve() noexcept {
   }
   if (serial == mPublishedSerial) return;
   mPublishedSerial = serial;
+  mBuildingSerial.store(serial, std::memory_order_release);
   const CorvithStageSetup setup{mFactor.load(std::memory_order_relaxed), mRate.load(std::memory_order_relaxed),
                                 mBlockSize.load(std::memory_order_relaxed), mInputs.load(std::memory_order_relaxed),
                                 mOutputs.load(std::memory_order_relaxed)};
   std::unique_ptr<CorvithStage> stage = CorvithStage::Build(setup);
   if (stage) delete mBuilt.exchange(stage.release(), std::memory_order_acq_rel);
+  mBuildingSerial.store(0, std::memory_order_release);
 }

@@ -63,6 +63,9 @@ class CorvithStageHandover {
   CorvithStage* TakeBuilt(const CorvithStageSetup& wanted) noexcept;
   // Owner: the stage left behind, for the tick to free. Only after TakeBuilt gave one.
   void Retire(CorvithStage* stage) noexcept { mRetired.store(stage, std::memory_order_release); }
+  // Owner, outside real time: when the tick is building the set-up wanted now, waits for it and
+  // takes it (rather than build it a second time beside it); null when it is not, or gives none.
+  CorvithStage* AwaitBuilt(const CorvithStageSetup& wanted) noexcept;
   // Background tick: frees what was retired, and builds and publishes what is wanted when the
   // running stage does not have it and no build of it was published.
   void Serve() noexcept;
@@ -76,6 +79,7 @@ class CorvithStageHandover {
   std::atomic<int32_t> mFactor{1}, mBlockSize{0}, mInputs{0}, mOutputs{0};
   std::atomic<double> mRate{44100};
   uint32_t mPublishedSerial = 0;  // the tick's own
+  std::atomic<uint32_t> mBuildingSerial{0};  // what the tick is building, 0 while it builds none
   std::atomic<CorvithStage*> mBuilt{nullptr};
   std::atomic<CorvithStage*> mRetired{nullptr};
 };

@@ -2,6 +2,8 @@
 // default state and the latency and stage bookkeeping of the set-up.
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "framework/core/FourCharCode.h"
 #include "framework/graphics/core/IGraphics.h"
@@ -187,6 +189,37 @@ TEST_F(CorvithClass, LatencyFollowsTheFactorAndTheLookAheadAndTheSameFactorKeeps
   EXPECT_EQ(plugin->requestedLatency, chainLatency + 480);
   SetPlain(*plugin, kos_mode, 0);
   EXPECT_EQ(plugin->LatencySamples(), 480);
+}
+
+// Studio One, FL Studio, Waveform and Sadie hear of a new latency from the change itself; every
+// other host's queries answer it from the end of the next block.
+TEST_F(CorvithClass, TheLatencyReachesTheListedHostsAtOnceAndTheOthersAtTheNextBlock) {
+  for (const char* host : {"PreSonus Studio One", "Fruity Loops", "Tracktion Waveform", "Sadie", "Cubase"}) {
+    SCOPED_TRACE(host);
+    CorvithPtr plugin = Make();
+    plugin->SetHost(host, 0);
+    plugin->IFxWrapper::Setup(48000, 512);
+    SetPlain(*plugin, klookahead, 5);
+    const bool atOnce = std::string(host) != "Cubase";
+    EXPECT_EQ(plugin->latency, atOnce ? 240 : 0);
+    RunBlocks(*plugin, {std::vector<double>(512), std::vector<double>(512)}, 2, 512);
+    EXPECT_EQ(plugin->latency, 240);
+  }
+}
+
+// A host loading a session sets the values with processing off and reads the latency as it
+// switches processing on, before any block: the stage for a new factor is there by then.
+TEST_F(CorvithClass, WhatChangedWhileInactiveIsThereOnActivation) {
+  CorvithPtr plugin = MakeAt(48000, 512);
+  plugin->SetActive(false);
+  product_signals::Set(*plugin, kos_mode, 1);
+  product_signals::Set(*plugin, klookahead, 5);
+  EXPECT_TRUE(plugin->StagePending());
+  plugin->SetActive(true);
+  EXPECT_FALSE(plugin->StagePending());
+  EXPECT_EQ(plugin->Factor(), 2);
+  EXPECT_EQ(plugin->latency, plugin->LatencySamples());
+  EXPECT_EQ(plugin->LatencySamples(), plugin->stage->chain.LatencySamples() + 240);
 }
 
 }  // namespace

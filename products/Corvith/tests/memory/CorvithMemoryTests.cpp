@@ -1,38 +1,10 @@
-// Corvith when its delay memory cannot be had, in a program of its own: it makes every
-// allocation above a size it is given fail, as a machine out of memory does.
-#include <atomic>
+// Corvith when its delay memory cannot be had, in a program of its own: the allocation counter
+// makes every allocation above a size it is given fail, as a machine out of memory does.
 #include <cmath>
-#include <cstdlib>
-#include <new>
+#include <cstdint>
 
+#include "framework/core/testing/AllocationCounter.h"
 #include "products/Corvith/tests/CorvithTesting.h"
-
-namespace {
-
-std::atomic<size_t> gLargestAllocation{~size_t{0}};
-
-void* Allocate(std::size_t size) noexcept {
-  if (size > gLargestAllocation.load(std::memory_order_relaxed)) return nullptr;
-  return std::malloc(size ? size : 1);
-}
-
-}  // namespace
-
-// The replacements pair malloc with free; the compiler cannot see that through the operators.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  if (void* p = Allocate(size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -42,7 +14,7 @@ using namespace product_signals;
 class CorvithMemory : public CorvithTest {
  public:
   void TearDown() override {
-    gLargestAllocation.store(~size_t{0});
+    FailAllocationsAbove(SIZE_MAX);
     CorvithTest::TearDown();
   }
 };
@@ -55,7 +27,7 @@ TEST_F(CorvithMemory, WithoutDelayMemoryTheLookAheadIsOffAndTheLatencyStillTrue)
   SetPlain(*plugin, klookahead, 10);
   ASSERT_TRUE(plugin->stage->engine.LookAheadAvailable());
   EXPECT_EQ(plugin->stage->engine.LookAheadSamples(), 1920);
-  gLargestAllocation.store(size_t{32} << 20);
+  FailAllocationsAbove(size_t{32} << 20);
   SetPlain(*plugin, kos_mode, 3);
   ASSERT_EQ(plugin->Factor(), 8);
   EXPECT_FALSE(plugin->stage->engine.LookAheadAvailable());
@@ -73,7 +45,7 @@ TEST_F(CorvithMemory, WithoutDelayMemoryTheLookAheadIsOffAndTheLatencyStillTrue)
   // 0.5 is 24 dB over -30: 18 dB of it taken away.
   EXPECT_NEAR(20 * std::log10(MaxAbs(out[0], m - 1920) / 0.5), -18, 0.5);
 
-  gLargestAllocation.store(~size_t{0});
+  FailAllocationsAbove(SIZE_MAX);
   SetPlain(*plugin, kos_mode, 1);
   EXPECT_TRUE(plugin->stage->engine.LookAheadAvailable());
   EXPECT_EQ(plugin->stage->engine.LookAheadSamples(), 3840);
@@ -81,7 +53,7 @@ TEST_F(CorvithMemory, WithoutDelayMemoryTheLookAheadIsOffAndTheLatencyStillTrue)
 
 // An instance made while even its first lines cannot be had works the same way.
 TEST_F(CorvithMemory, AnInstanceMadeWithoutDelayMemoryRuns) {
-  gLargestAllocation.store(size_t{1} << 20);
+  FailAllocationsAbove(size_t{1} << 20);
   CorvithPtr plugin = MakeAt(48000, 512);
   ASSERT_NE(plugin, nullptr);
   ASSERT_NE(plugin->stage, nullptr);
