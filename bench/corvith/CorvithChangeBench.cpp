@@ -46,7 +46,8 @@ void BM_StageHeardAfterAChange(benchmark::State& state) {
     SetPlain(*plugin, kos_mode, osMode);
     const auto t0 = std::chrono::steady_clock::now();
     while (plugin->StagePending()) plugin->ProcessDoubleBlock(ins, 2, outs, 2, kFrames);
-    longestMs = std::max(longestMs, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    longestMs =
+        std::max(longestMs, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
   }
   state.counters["longest_ms"] = longestMs;
   state.SetLabel(state.range(0) == 1 ? "1x <-> 2x" : state.range(0) == 2 ? "1x <-> 4x" : "1x <-> 8x");

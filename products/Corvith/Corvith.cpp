@@ -46,7 +46,6 @@ Corvith::Corvith(void* hostContext)
   // The mono build names itself in its preset files, so that the two builds refuse each other's.
   SetProductStrings("Quenfield", kEffectName, kVersionText);
   hostRate = sampleRate;
-  hostBlockSize = blockSize;
   inputCount = NumInputs();
   outputCount = NumOutputs();
   settings.ratioLimit = kRatioLimit;
@@ -92,7 +91,9 @@ std::unique_ptr<CorvithStage> Corvith::InstallStage(std::unique_ptr<CorvithStage
   return built;
 }
 
-void Corvith::RequestStage() { stagePending = !stageHandover.Want(WantedSetup(), stage ? stage->setup : CorvithStageSetup{0}); }
+void Corvith::RequestStage() {
+  stagePending = !stageHandover.Want(WantedSetup(), stage ? stage->setup : CorvithStageSetup{0});
+}
 
 void Corvith::CompletePendingStage() {
   if (!stagePending) return;
@@ -121,7 +122,6 @@ void Corvith::ResetProcessing() {
   IScopedLock lock(&instanceLock);
   // The block size changes nothing: the engine runs in slices of its own length. Hosts reset
   // often: at the same rate every filter, envelope and delay keeps its history.
-  hostBlockSize = blockSize;
   inputCount = NumInputs();
   outputCount = NumOutputs();
   if (!stage || sampleRate != hostRate || stage->setup.inputs != inputCount || stage->setup.outputs != outputCount) {

@@ -60,7 +60,7 @@ class Corvith : public IFxWrapper, public IFxPathes, public IFxPresetmanager {
   void SetUpForSampleRate();
   // Latency at once for the hosts that must hear of it from the change itself.
   void ReportLatencyToHost(int latencySamples);
-  int Factor() const noexcept { return stage->setup.factor; }
+  int Factor() const noexcept { return stage ? stage->setup.factor : 1; }
   int32_t LatencySamples() const noexcept { return latencySamples; }
   // A stage for another factor is being built and not yet heard.
   bool StagePending() const noexcept { return stagePending; }
@@ -82,7 +82,6 @@ class Corvith : public IFxWrapper, public IFxPathes, public IFxPresetmanager {
   bool stagePending = false;
 
   double hostRate = 44100.0;
-  int32_t hostBlockSize = 0;
   int32_t inputCount = 0, outputCount = 0;  // the channel lists' lengths
   int32_t latencySamples = 0;               // host samples
 

@@ -25,6 +25,7 @@ bool Corvith::StoreParameter(int index) {
   };
   CorvithSettings& s = settings;
   CorvithRouting& r = routing;
+  // clang-format off
   switch (index) {
     case kos_mode: return keep(wantedFactor, int(OversamplingFactorFromIndex(whole)));
     case klisten_mode: return keep(r.monitor, whole);
@@ -59,6 +60,7 @@ bool Corvith::StoreParameter(int index) {
     case kHold_ms: return keep(s.holdMs, v);
     default: return false;
   }
+  // clang-format on
 }
 
 void Corvith::ApplyParameterChange(int index) {
@@ -136,7 +138,8 @@ void Corvith::ResetMeters() noexcept {
 }
 
 void Corvith::MakeUpFromOutputPeak() {
-  const double peakDb = RoundToTenth(PeakLevel(stage->engine.Core().MeterHold(CChannelCompressor::kOutputMeter).extreme));
+  const double peakDb =
+      RoundToTenth(PeakLevel(stage->engine.Core().MeterHold(CChannelCompressor::kOutputMeter).extreme));
   const double shift = editor->lastKeys.S ? 0.1 : 0.0;
   const double makeUp = std::clamp(settings.makeUpDb - peakDb - shift, -24.0, 24.0);
   // As the user's own entry: one edit for the host, the controls follow, and this operation

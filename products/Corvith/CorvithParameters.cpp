@@ -66,7 +66,8 @@ static_assert(std::size(kRows) == kNumParams);
 
 namespace corvith {
 
-#define CORVITH_ROW(enumerator, type, format) {#enumerator, enumerator, type, format}
+#define CORVITH_ROW(enumerator, type, format) \
+  { #enumerator, enumerator, type, format }
 
 // clang-format off
 const PresetParamEntry kNamedParameterTable[] = {

@@ -88,7 +88,8 @@ void Corvith::ProcessAudioBlock(double** inputs, double** outputs, int frames) {
       stage->chain.Process(in, out, n, [&](const double* const* x, double* const* y, int32_t m) {
         // The engine reads the side channels only while the side chain runs.
         const double* engineIn[kMaxInputs] = {};
-        for (int c = 0; c < inChannels; ++c) engineIn[c] = c < mainChannels ? x[c] : side ? side[c - mainChannels] : x[0];
+        for (int c = 0; c < inChannels; ++c)
+          engineIn[c] = c < mainChannels ? x[c] : side ? side[c - mainChannels] : x[0];
         ProcessEngineBlock(engineIn, y, m, connectedIn, connectedOut);
       });
     }
@@ -98,20 +99,19 @@ void Corvith::ProcessAudioBlock(double** inputs, double** outputs, int frames) {
   stage->engine.ClearNonFiniteState();
 }
 
-void Corvith::ProcessEngineBlock(const double* const* inputs, double* const* outputs, int frames,
-                                 int connectedInputs, int connectedOutputs) noexcept {
+void Corvith::ProcessEngineBlock(const double* const* inputs, double* const* outputs, int frames, int connectedInputs,
+                                 int connectedOutputs) noexcept {
   const EngineChannels c = ChooseChannels(routing.source, connectedInputs, connectedOutputs, inputs, outputs,
                                           std::min(NumOutputs(), kMaxOutputs));
   CorvithEngine& engine = stage->engine;
   // The plain case, the core on the main pair and heard as it leaves, runs as the core's block
   // step: the same numbers, the frames' static gains worked out together.
-  const bool coreAlone = routing.inputMode == CorvithEngine::kStereo && routing.detectorMode == CorvithEngine::kStereo &&
-                         !routing.bandFilter && !routing.detectorFilter && engine.LookAheadSamples() == 0 &&
-                         (routing.monitor == CorvithEngine::kMonitorOut ||
-                          routing.monitor == CorvithEngine::kMonitorCompressed) &&
-                         (routing.source == CorvithEngine::kMainSource ||
-                          (c.sideLeft == c.mainLeft && c.sideRight == c.mainRight)) &&
-                         c.outLeft != c.outRight;
+  const bool coreAlone =
+      routing.inputMode == CorvithEngine::kStereo && routing.detectorMode == CorvithEngine::kStereo &&
+      !routing.bandFilter && !routing.detectorFilter && engine.LookAheadSamples() == 0 &&
+      (routing.monitor == CorvithEngine::kMonitorOut || routing.monitor == CorvithEngine::kMonitorCompressed) &&
+      (routing.source == CorvithEngine::kMainSource || (c.sideLeft == c.mainLeft && c.sideRight == c.mainRight)) &&
+      c.outLeft != c.outRight;
   constexpr int kRun = 256;
   double gains[kRun];
   for (int start = 0; start < frames;) {

@@ -78,7 +78,7 @@ class CorvithStageHandover {
   std::atomic<uint32_t> mRunningSerial{0};  // the serial whose set-up runs
   std::atomic<int32_t> mFactor{1}, mBlockSize{0}, mInputs{0}, mOutputs{0};
   std::atomic<double> mRate{44100};
-  uint32_t mPublishedSerial = 0;  // the tick's own
+  uint32_t mPublishedSerial = 0;             // the tick's own
   std::atomic<uint32_t> mBuildingSerial{0};  // what the tick is building, 0 while it builds none
   std::atomic<CorvithStage*> mBuilt{nullptr};
   std::atomic<CorvithStage*> mRetired{nullptr};

@@ -60,8 +60,17 @@ class CorvithEngine {
   };
   // The latency lines, by what each carries.
   enum Line : int32_t {
-    kMainLeft, kMainRight, kRemainderX, kRemainderY, kBandX, kBandY, kDetectorP, kDetectorQ, kSourceLeft,
-    kSourceRight, kLineCount
+    kMainLeft,
+    kMainRight,
+    kRemainderX,
+    kRemainderY,
+    kBandX,
+    kBandY,
+    kDetectorP,
+    kDetectorQ,
+    kSourceLeft,
+    kSourceRight,
+    kLineCount
   };
   static constexpr double kMaxDelaySeconds = 3.0;
   static constexpr double kGlideSeconds = 0.2;
@@ -84,13 +93,11 @@ class CorvithEngine {
 
   double OutLeft() const noexcept { return mOutLeft; }
   double OutRight() const noexcept { return mOutRight; }
-  double SampleRate() const noexcept { return mRate; }
   // The core's look-ahead, the delay of every line, in engine samples.
   int32_t LookAheadSamples() const noexcept { return mDelay; }
   bool LookAheadAvailable() const noexcept { return mLinesReady; }
   CChannelCompressor& Core() noexcept { return mCore; }
   const CChannelCompressor& Core() const noexcept { return mCore; }
-  const CCrossoverBank& BandBank(int which) const noexcept { return mBand[which]; }
 
  private:
   // A frequency the filters can be designed at: a cut-off at or above half the rate (a low host
@@ -99,14 +106,14 @@ class CorvithEngine {
   double Delayed(Line line, double x) noexcept { return mLines[line].ProcessSample(x); }
 
   CChannelCompressor mCore;
-  CCrossoverBank mBand[2];           // the first and the second processed signal
-  CButterworthFilter mHighPass[2];   // the first and the second detector signal
+  CCrossoverBank mBand[2];          // the first and the second processed signal
+  CButterworthFilter mHighPass[2];  // the first and the second detector signal
   CButterworthFilter mLowPass[2];
   SmoothDelayLine mLines[kLineCount];
   bool mLinesReady = false;
-  int32_t mMaxDelay = 0;   // samples the lines hold
-  int32_t mDelay = 0;      // the look-ahead, in engine samples
-  int32_t mBandSlope = 0;  // the band split's order index
+  int32_t mMaxDelay = 0;          // samples the lines hold
+  int32_t mDelay = 0;             // the look-ahead, in engine samples
+  int32_t mBandSlope = 0;         // the band split's order index
   int32_t mDetectorSections = 1;  // the last section each detector filter runs, 2 s + 1
   double mRate = 44100;
   double mOutLeft = 0, mOutRight = 0;

@@ -58,7 +58,8 @@ void LevelHistogram::AddPeaks(const double* a, const double* b, int32_t n) noexc
     const double x = std::max(std::fabs(a[i]), std::fabs(b[i]));
     if (x > 7e-8) ++lanes[i & 3][BinOf(x)];
   }
-  for (int32_t bin = 0; bin < binCount; ++bin) bins[bin] += double(lanes[0][bin] + lanes[1][bin] + lanes[2][bin] + lanes[3][bin]);
+  for (int32_t bin = 0; bin < binCount; ++bin)
+    bins[bin] += double(lanes[0][bin] + lanes[1][bin] + lanes[2][bin] + lanes[3][bin]);
   // The counts only grow until cleared: the fullest bin once a run, not once a sample.
   largest = *std::max_element(bins, bins + binCount);
 }

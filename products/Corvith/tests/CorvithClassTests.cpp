@@ -105,9 +105,15 @@ TEST_F(CorvithClass, ParametersAsDeclared) {
   const struct {
     int index, value;
     const char* text;
-  } texts[] = {{klisten_mode, 2, "Main + MB + CL"}, {klisten_mode, 4, "Det + Flt"}, {kin_cfg, 3, "Mid+Side"},
-               {kdet_cfg, 5, "Side"},           {kMB_SL, 7, "192dB"},        {kDF_SL, 0, "24dB"},
-               {ksc_cfg, 1, "SideChain"},        {kCL_type, 0, "Classic"},    {kLDet_mode, 2, "BS.1770"},
+  } texts[] = {{klisten_mode, 2, "Main + MB + CL"},
+               {klisten_mode, 4, "Det + Flt"},
+               {kin_cfg, 3, "Mid+Side"},
+               {kdet_cfg, 5, "Side"},
+               {kMB_SL, 7, "192dB"},
+               {kDF_SL, 0, "24dB"},
+               {ksc_cfg, 1, "SideChain"},
+               {kCL_type, 0, "Classic"},
+               {kLDet_mode, 2, "BS.1770"},
                {kGainStage_mode, 2, "Vintage Clean"}};
   for (const auto& t : texts) EXPECT_STREQ(plugin->ParameterAt(t.index)->ValueTextFor(t.value), t.text);
   // Shapes: a normalised x maps to min + (max - min) x^shape; decimals follow the step.
@@ -118,8 +124,11 @@ TEST_F(CorvithClass, ParametersAsDeclared) {
     int index;
     double value;
     const char* text;
-  } shown[] = {{kAttack_ms, 10, "10.000"}, {kThreshold_db, -20, "-20.0"}, {kMB_HP, 300, "300"},
-               {kos_mode, 2, "2"},         {kRatio, 4, "4.0"}};
+  } shown[] = {{kAttack_ms, 10, "10.000"},
+               {kThreshold_db, -20, "-20.0"},
+               {kMB_HP, 300, "300"},
+               {kos_mode, 2, "2"},
+               {kRatio, 4, "4.0"}};
   for (const auto& s : shown) {
     plugin->ParameterAt(s.index)->FormatDisplay(s.value, false, text, true);
     EXPECT_STREQ(text, s.text) << s.index;

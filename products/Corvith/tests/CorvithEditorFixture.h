@@ -23,8 +23,10 @@ class CorvithEditorTest : public ProductEditorTest<CorvithTest> {
     }
     for (int l = 0; l < kCorvithLamps; ++l)
       c.lamp[l] = Add(new IPanelControl(plugin.get(), IBounds(10 + 20 * l, 130, 20 + 20 * l, 140), IArgbColour()));
-    makeUpButton = Add(new IInvisibleClickControl(plugin.get(), IBounds(200, 10, 240, 30), corvith::kCommandMakeUpFromPeak));
-    meterButton = Add(new IInvisibleClickControl(plugin.get(), IBounds(200, 40, 240, 60), corvith::kCommandResetGainMeter));
+    makeUpButton =
+        Add(new IInvisibleClickControl(plugin.get(), IBounds(200, 10, 240, 30), corvith::kCommandMakeUpFromPeak));
+    meterButton =
+        Add(new IInvisibleClickControl(plugin.get(), IBounds(200, 40, 240, 60), corvith::kCommandResetGainMeter));
     Open();
   }
 

@@ -44,7 +44,10 @@ TEST_F(CorvithProcess, ChannelModesDecodeBackToLeftAndRight) {
     for (size_t i = 0; i < n; ++i) {
       changed = std::max(changed, std::abs(out[0][i] - in[0][i]) + std::abs(out[1][i] - in[1][i]));
       // What the mode leaves as it came: the right, the left, the side or the mid.
-      const double kept[] = {0, out[1][i] - in[1][i], out[0][i] - in[0][i], 0,
+      const double kept[] = {0,
+                             out[1][i] - in[1][i],
+                             out[0][i] - in[0][i],
+                             0,
                              (out[0][i] - out[1][i]) - (in[0][i] - in[1][i]),
                              (out[0][i] + out[1][i]) - (in[0][i] + in[1][i])};
       ASSERT_NEAR(kept[mode], 0, 1e-15) << i;
@@ -207,7 +210,8 @@ TEST_F(CorvithProcess, AnyBlockLengthGivesWhatOneLongBlockGives) {
     };
     const Channels whole = run(int(n));
     EXPECT_GT(MaxAbs(whole[0], n - 1000), 0.01);
-    for (int block : {1, 7, 512, 4096}) EXPECT_EQ(run(block), whole) << "factor " << (1 << os) << ", blocks of " << block;
+    for (int block : {1, 7, 512, 4096})
+      EXPECT_EQ(run(block), whole) << "factor " << (1 << os) << ", blocks of " << block;
   }
 }
 
@@ -247,7 +251,8 @@ TEST_F(CorvithProcess, CleanOutputAtTheEndsOfEveryRangeAndANonFiniteInputLetGo) 
     for (int setting : {0, 1, 2}) {
       SCOPED_TRACE(testing::Message() << rate << " Hz, setting " << setting);
       CorvithPtr plugin = MakeAt(rate, 8192);
-      for (int i = 0; i < plugin->NumParameters(); ++i) plugin->SetParameterFromHost(i, setting == 2 ? unit(random) : setting);
+      for (int i = 0; i < plugin->NumParameters(); ++i)
+        plugin->SetParameterFromHost(i, setting == 2 ? unit(random) : setting);
       // The largest factor at the lowest rate only: the lines hold 3 s at the engine rate, near
       // a gigabyte at 192 kHz x 8 (the memory tests take that case).
       SetPlain(*plugin, kos_mode, setting == 0 ? 0 : rate > 30000 ? 1 : setting == 1 ? 3 : 2);

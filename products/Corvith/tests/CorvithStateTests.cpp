@@ -113,7 +113,8 @@ TEST_F(CorvithState, TheSavedDefaultPresetIsHeardAsTheHostsValuesAndADamagedOneI
   ASSERT_FALSE(text.empty());
   std::ofstream(file, std::ios::binary | std::ios::trunc) << text.substr(0, text.size() / 2);
   CorvithPtr fresh = Make();
-  for (int i = 0; i < kNumParams; ++i) EXPECT_EQ(fresh->ParameterAt(i)->value, fresh->ParameterAt(i)->defaultValue) << i;
+  for (int i = 0; i < kNumParams; ++i)
+    EXPECT_EQ(fresh->ParameterAt(i)->value, fresh->ParameterAt(i)->defaultValue) << i;
 }
 
 }  // namespace

@@ -21,8 +21,8 @@ TEST(LevelHistogram, EachLevelCountsInItsBin) {
   const struct {
     double db;
     int bin;
-  } levels[] = {{-60, 0}, {-59.5, 0}, {-58.9, 1}, {-20, 39}, {-20.2, 39}, {-19.1, 40}, {0, 59}, {19.9, 78}, {20, 79},
-                {30, 79}, {-90, 0}, {-140, 0}};
+  } levels[] = {{-60, 0}, {-59.5, 0}, {-58.9, 1}, {-20, 39}, {-20.2, 39}, {-19.1, 40},
+                {0, 59},  {19.9, 78}, {20, 79},   {30, 79},  {-90, 0},    {-140, 0}};
   for (const auto& l : levels) {
     h.Clear();
     h.Add(l.db == -20 ? -Amplitude(l.db) : Amplitude(l.db));  // the sign is no matter

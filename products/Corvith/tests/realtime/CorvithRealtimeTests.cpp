@@ -15,9 +15,8 @@ using CorvithRealtime = CorvithTest;
 // puts it: each new latency resizes the host's bypass delay, which may allocate.
 TEST_F(CorvithRealtime, RandomAutomationStaysFiniteAndAllocatesNothing) {
   CorvithPtr plugin = MakeAt(44100, 32);
-  ExpectRandomAutomationFiniteAndAllocationFree(*plugin, 5, [](int index, int block) {
-    return (index == klookahead || index == kos_mode) && block > 0;
-  });
+  ExpectRandomAutomationFiniteAndAllocationFree(
+      *plugin, 5, [](int index, int block) { return (index == klookahead || index == kos_mode) && block > 0; });
 }
 
 }  // namespace
