@@ -247,7 +247,9 @@ TEST_F(CorvithProcess, ARestartPlaysAsAFreshInstance) {
 TEST_F(CorvithProcess, CleanOutputAtTheEndsOfEveryRangeAndANonFiniteInputLetGo) {
   std::mt19937 random(5);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
-  for (double rate : {22050.0, 44100.0, 96000.0, 192000.0}) {
+  std::vector<double> rates{22050.0, 44100.0, 96000.0, 192000.0};
+  if (kSanitized) rates = {22050.0, 192000.0};  // the ends of the range
+  for (double rate : rates) {
     for (int setting : {0, 1, 2}) {
       SCOPED_TRACE(testing::Message() << rate << " Hz, setting " << setting);
       CorvithPtr plugin = MakeAt(rate, 8192);

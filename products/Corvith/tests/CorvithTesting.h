@@ -7,6 +7,13 @@
 
 using CorvithPtr = ProductPtr<Corvith>;
 
+// The sanitizers' builds run the long cases shorter.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr bool kSanitized = true;
+#else
+inline constexpr bool kSanitized = false;
+#endif
+
 // The plain value set as a host sets it; an "OS Mode" change is heard from the set-up that
 // follows it, as a host's next set-up call finishes the stage it asked for.
 inline void SetPlain(Corvith& plugin, int index, double plain) {
