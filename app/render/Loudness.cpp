@@ -9,14 +9,6 @@
 
 namespace render {
 
-namespace {
-const char* ChannelName(int channels, int k) {
-  static const char* const kFiveOne[] = {"L", "R", "C", "LFE", "Ls", "Rs"};
-  if (channels == 6) return kFiveOne[k];
-  return "";
-}
-}  // namespace
-
 LoudnessMeasurement::LoudnessMeasurement(double sampleRate, int channels) {
   const int measured = std::clamp(channels, 0, LoudnessMeter::kChannels);
   if (measured == 0 || sampleRate <= 0.0) return;
@@ -25,7 +17,7 @@ LoudnessMeasurement::LoudnessMeasurement(double sampleRate, int channels) {
   mChannels = measured;
   for (int k = 0; k < measured; ++k) {
     mFilters[k].Design(WeightingFilter::kK, sampleRate, 0.0, 0, 0.0, 0);
-    mWeights[k] = ChannelWeightFromName(ChannelName(channels, k), 0.0, 1.189207);
+    mWeights[k] = ChannelWeightFromName(SoundFileChannelName(channels, k), 0.0, kSurroundWeightK);
     mActivity.active[k] = 1;
   }
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The loudness figures the renderer prints for a stream of samples, measured by our loudness
 // engine as the blocks pass: integrated loudness (gated), loudness range and true peak over the
-// first ten channels, with the front channels weighted 1 and the rest as surrounds where the
-// layout is 5.1. A sample that is not finite is counted and measured as silence, so that it
-// neither poisons the engine's filters nor stands for a peak.
+// first ten channels. A file names no layout, so its width decides each channel's weight
+// (SoundFileChannelName): front channels 1, surrounds 1.41 in power, the LFE left out. A sample
+// that is not finite is counted and measured as silence, so that it neither poisons the engine's
+// filters nor stands for a peak.
 #include <memory>
 #include <string>
 

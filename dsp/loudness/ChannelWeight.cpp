@@ -12,3 +12,16 @@ double ChannelWeightFromName(const char* name, double lfeWeight, double otherWei
   if (name[0] >= '0' && name[0] <= '9') return 1.0;
   return otherWeight;
 }
+
+const char* SoundFileChannelName(int channels, int index) noexcept {
+  static const char* const kLayouts[6][6] = {
+      {"C"},
+      {"L", "R"},
+      {"L", "R", "C"},
+      {"L", "R", "Ls", "Rs"},
+      {"L", "R", "C", "Ls", "Rs"},
+      {"L", "R", "C", "LFE", "Ls", "Rs"},
+  };
+  if (channels < 1 || index < 0 || index >= channels || index >= 6) return " ";
+  return kLayouts[channels < 6 ? channels - 1 : 5][index];
+}

@@ -1,3 +1,4 @@
+#include <ebur128.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -13,11 +14,13 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <numbers>
 #include <optional>
 #include <sstream>
 
 #include "app/render/DemoSignal.h"
 #include "app/render/Loudness.h"
+#include "app/render/MeasuredStream.h"
 #include "app/render/MemoryStream.h"
 #include "app/render/PluginFile.h"
 #include "app/render/PluginSettings.h"
@@ -367,6 +370,23 @@ TEST_F(RenderFolder, ShowsAProgressBarWhileALongFileRenders) {
     EXPECT_EQ(bar.back(), '\n');
     EXPECT_EQ(std::count(bar.begin(), bar.end(), '\n'), 1);
   }
+}
+
+// The program prints the standard's figure for a stereo file: EBU Tech 3341's first case, a
+// 1 kHz sine at -23 dBFS on both channels, reads -23.0 LUFS on its way in.
+TEST_F(RenderFolder, PrintsTheLoudnessOfAStereoFileAsTheStandardGivesIt) {
+  render::SoundFile sine;
+  sine.sampleRate = 48000.0;
+  sine.channels.assign(2, std::vector<double>(5 * 48000));
+  for (long i = 0; i < 5 * 48000; ++i)
+    sine.channels[0][i] = sine.channels[1][i] =
+        std::pow(10.0, -23.0 / 20.0) * std::sin(2.0 * std::numbers::pi * i / 48.0);
+  std::string error;
+  ASSERT_TRUE(render::WriteSoundFile(Path("sine.wav"), sine, &error)) << error;
+  ASSERT_EQ(Run({QF_MORVANE_VST2, Path("sine.wav"), Path("out.wav")}), 0) << err.str();
+  EXPECT_NE(out.str().find("2 channels, 5.00 s\n       -23.0 LUFS, range 0.0 LU, true peak -23.0 dBTP\n"),
+            std::string::npos)
+      << out.str();
 }
 
 // A file cut short renders what it holds, with the progress bar to 100 %.
@@ -760,6 +780,199 @@ TEST(Loudness, SaysWhatDoesNotExistAndLeavesOutWhatIsNotFinite) {
   brief.channels[1][100] = std::nan("");
   EXPECT_NE(render::FormatLoudness(measure(brief)).find("dBTP, 1 sample not finite (left out)"), std::string::npos);
 }
+
+// The EBU's loudness cases (Tech 3341 1 to 6, Tech 3342 1 to 4) and noise at every width, each
+// file's printed figures beside libebur128 measuring the same samples with the channels weighted
+// as the file's width names them: mono and stereo at 1, L R C LFE Ls Rs with the LFE left out and
+// the surrounds at 1.41, the channels past 5.1 at 1, and only the first ten measured.
+struct PrintedLoudnessCase {
+  const char* name;
+  std::function<render::SoundFile()> make;  // made by the case that measures it
+  double integrated, range;                 // what the documents give, where they give it (NAN elsewhere)
+};
+
+// 1 kHz sines, each part's level per channel (-inf for silence), one continuous phase.
+render::SoundFile Sines(int channels, const std::vector<std::pair<double, std::vector<double>>>& parts) {
+  render::SoundFile file;
+  file.sampleRate = 48000.0;
+  file.channels.resize(static_cast<size_t>(channels));
+  double period[48];  // 1 kHz is 48 samples
+  for (int i = 0; i < 48; ++i) period[i] = std::sin(2.0 * std::numbers::pi * i / 48.0);
+  long at = 0;
+  for (const auto& [seconds, levels] : parts)
+    for (int c = 0; c < channels; ++c) {
+      const double gain = std::pow(10.0, levels[c] / 20.0);
+      for (long i = 0; i < std::lround(seconds * file.sampleRate); ++i)
+        file.channels[c].push_back(gain * period[(at + i) % 48]);
+      if (c == channels - 1) at += std::lround(seconds * file.sampleRate);
+    }
+  return file;
+}
+render::SoundFile StereoSines(const std::vector<std::pair<double, double>>& parts) {
+  std::vector<std::pair<double, std::vector<double>>> both;
+  for (const auto& [seconds, level] : parts) both.push_back({seconds, {level, level}});
+  return Sines(2, both);
+}
+// White noise at levels that differ from channel to channel, 10 dB quieter after 4 s, with a
+// sine on the first channel at a sixth of the rate whose peaks fall between samples.
+render::SoundFile Noise(int channels) {
+  render::SoundFile file;
+  file.sampleRate = 48000.0;
+  file.channels.assign(static_cast<size_t>(channels), std::vector<double>(8 * 48000));
+  uint32_t state = 12345u + static_cast<uint32_t>(channels);
+  for (int c = 0; c < channels; ++c)
+    for (long i = 0; i < 8 * 48000; ++i) {
+      state = state * 1664525u + 1013904223u;
+      const double white = static_cast<double>(state) / 4294967296.0 - 0.5;
+      file.channels[c][i] = std::pow(10.0, (-12.0 - 3.0 * (c % 5)) / 20.0) * (i < 4 * 48000 ? 1.0 : 0.316) * white;
+    }
+  for (long i = 0; i < 8 * 48000; ++i)
+    file.channels[0][i] += 0.3 * std::sin(2.0 * std::numbers::pi * i / 6.0 + std::numbers::pi / 3.0);
+  return file;
+}
+
+const PrintedLoudnessCase kPrintedLoudnessCases[] = {
+    {"Tech3341_1",
+     [] {
+       return StereoSines({{20.0, -23.0}});
+     },
+     -23.0, NAN},
+    {"Tech3341_2",
+     [] {
+       return StereoSines({{20.0, -33.0}});
+     },
+     -33.0, NAN},
+    {"Tech3341_3",
+     [] {
+       return StereoSines({{10.0, -36.0}, {60.0, -23.0}, {10.0, -36.0}});
+     },
+     -23.0, NAN},
+    {"Tech3341_4",
+     [] {
+       return StereoSines({{10.0, -72.0}, {10.0, -36.0}, {60.0, -23.0}, {10.0, -36.0}, {10.0, -72.0}});
+     },
+     -23.0, NAN},
+    {"Tech3341_5",
+     [] {
+       return StereoSines({{20.0, -26.0}, {20.1, -20.0}, {20.0, -26.0}});
+     },
+     -23.0, NAN},
+    {"Tech3341_6",
+     [] {
+       return Sines(5, {{20.0, {-28.0, -28.0, -24.0, -30.0, -30.0}}});
+     },
+     -23.0, NAN},
+    {"Tech3341_6_with_a_loud_LFE",
+     [] {
+       return Sines(6, {{20.0, {-28.0, -28.0, -24.0, -12.0, -30.0, -30.0}}});
+     },
+     -23.0, NAN},
+    {"Tech3341_1_in_mono",
+     [] {
+       return Sines(1, {{20.0, {-23.0}}});
+     },
+     -26.0, NAN},
+    {"Tech3342_1",
+     [] {
+       return StereoSines({{20.0, -20.0}, {20.0, -30.0}});
+     },
+     NAN, 10.0},
+    {"Tech3342_2",
+     [] {
+       return StereoSines({{20.0, -20.0}, {20.0, -15.0}});
+     },
+     NAN, 5.0},
+    {"Tech3342_3",
+     [] {
+       return StereoSines({{20.0, -40.0}, {20.0, -20.0}});
+     },
+     NAN, 20.0},
+    {"Tech3342_4",
+     [] {
+       return StereoSines({{20.0, -50.0}, {20.0, -35.0}, {20.0, -20.0}, {20.0, -35.0}, {20.0, -50.0}});
+     },
+     NAN, 15.0},
+    {"Noise_1", [] { return Noise(1); }, NAN, NAN},
+    {"Noise_2", [] { return Noise(2); }, NAN, NAN},
+    {"Noise_3", [] { return Noise(3); }, NAN, NAN},
+    {"Noise_4", [] { return Noise(4); }, NAN, NAN},
+    {"Noise_5", [] { return Noise(5); }, NAN, NAN},
+    {"Noise_6", [] { return Noise(6); }, NAN, NAN},
+    {"Noise_8", [] { return Noise(8); }, NAN, NAN},
+    {"Noise_12", [] { return Noise(12); }, NAN, NAN},
+};
+
+std::vector<int> ReferenceChannels(int channels) {
+  static const std::vector<int> kLayouts[] = {
+      {EBUR128_CENTER},
+      {EBUR128_LEFT, EBUR128_RIGHT},
+      {EBUR128_LEFT, EBUR128_RIGHT, EBUR128_CENTER},
+      {EBUR128_LEFT, EBUR128_RIGHT, EBUR128_LEFT_SURROUND, EBUR128_RIGHT_SURROUND},
+      {EBUR128_LEFT, EBUR128_RIGHT, EBUR128_CENTER, EBUR128_LEFT_SURROUND, EBUR128_RIGHT_SURROUND},
+      {EBUR128_LEFT, EBUR128_RIGHT, EBUR128_CENTER, EBUR128_UNUSED, EBUR128_LEFT_SURROUND, EBUR128_RIGHT_SURROUND},
+  };
+  std::vector<int> layout = kLayouts[std::min(channels, 6) - 1];
+  for (int c = 6; c < channels; ++c) layout.push_back(c < 10 ? EBUR128_CENTER : EBUR128_UNUSED);
+  return layout;
+}
+
+class PrintedLoudness : public ::testing::TestWithParam<int> {};
+
+TEST_P(PrintedLoudness, ReadsAsLibebur128AndTheStandards) {
+  const PrintedLoudnessCase& c = kPrintedLoudnessCases[GetParam()];
+  const render::SoundFile file = c.make();
+  const int channels = file.NumChannels();
+  // As a render measures its input: float blocks on their way from the source.
+  render::LoudnessMeasurement measurement(file.sampleRate, channels);
+  render::MemorySource memory(file);
+  render::MeasuredSource source(memory, measurement);
+  std::vector<std::vector<float>> block(static_cast<size_t>(channels), std::vector<float>(512));
+  std::vector<float*> pointers;
+  for (auto& channel : block) pointers.push_back(channel.data());
+  ebur128_state* reference =
+      ebur128_init(static_cast<unsigned>(channels), 48000, EBUR128_MODE_I | EBUR128_MODE_LRA | EBUR128_MODE_TRUE_PEAK);
+  ASSERT_NE(reference, nullptr);
+  const std::vector<int> layout = ReferenceChannels(channels);
+  for (int ch = 0; ch < channels; ++ch) ebur128_set_channel(reference, static_cast<unsigned>(ch), layout[ch]);
+  std::vector<float> interleaved;
+  for (long got; (got = source.Read(pointers.data(), 512)) > 0;) {
+    interleaved.clear();
+    for (long i = 0; i < got; ++i)
+      for (int ch = 0; ch < channels; ++ch) interleaved.push_back(block[ch][i]);
+    ASSERT_EQ(ebur128_add_frames_float(reference, interleaved.data(), static_cast<size_t>(got)), EBUR128_SUCCESS);
+  }
+  double integrated = 0.0, range = 0.0, peak = 0.0;
+  ebur128_loudness_global(reference, &integrated);
+  ebur128_loudness_range(reference, &range);
+  for (int ch = 0; ch < std::min(channels, 10); ++ch) {
+    double channelPeak = 0.0;
+    ebur128_true_peak(reference, static_cast<unsigned>(ch), &channelPeak);
+    peak = std::max(peak, channelPeak);
+  }
+  ebur128_destroy(&reference);
+
+  const std::string line = render::FormatLoudness(measurement.Figures());
+  double printedIntegrated = 0.0, printedRange = 0.0, printedPeak = 0.0;
+  ASSERT_EQ(std::sscanf(line.c_str(), "%lf LUFS, range %lf LU, true peak %lf dBTP", &printedIntegrated, &printedRange,
+                        &printedPeak),
+            3)
+      << line;
+  EXPECT_NEAR(printedIntegrated, integrated, 0.1) << line;
+  EXPECT_NEAR(printedRange, range, 0.1) << line;
+  EXPECT_NEAR(printedPeak, 20.0 * std::log10(peak), 0.2) << line;
+  if (!std::isnan(c.integrated)) {
+    EXPECT_NEAR(printedIntegrated, c.integrated, 0.1) << line;
+  }
+  if (!std::isnan(c.range)) {
+    EXPECT_NEAR(printedRange, c.range, 1.0) << line;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PrintedLoudness,
+                         ::testing::Range(0, static_cast<int>(std::size(kPrintedLoudnessCases))),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(kPrintedLoudnessCases[info.param].name);
+                         });
 
 // Streamed in blocks that do not divide the reader's chunks, files of each channel count and
 // encoding give back what was written, in either sample size; a writer left uncommitted leaves
