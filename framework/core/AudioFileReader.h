@@ -11,7 +11,8 @@
 // of the data not reached, -3 nothing read, -4 too large (or a write fell short and the new file
 // was deleted), -5 an append fell short (the headers count what was written), -6 not a RIFF/WAVE
 // file, -7 no channels, bit depth or sample rate, -8 file format not matching or not appendable,
-// -9 nothing loaded, -10 no temporary buffer, -11 no sample buffer (the store then holds 0 frames).
+// -9 nothing loaded, -10 no temporary buffer, -11 no sample buffer (the store then holds 0 frames),
+// -12 (kCutShort) the file ends before its data does: what it holds was read.
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
@@ -23,6 +24,9 @@ public:
   static constexpr uint64_t kMaxSamples = uint64_t(1) << 28;
   // Files at higher sample rates (and at 0 or at none that is a number) are refused.
   static constexpr double kMaxSampleRate = 1e6;
+  // Open's result for a file whose data stops before its header says it ends (a copy or a
+  // download cut off): the whole frames it holds were read and are stored as for 0.
+  static constexpr int kCutShort = -12;
 
   AudioFileReader() = default;
   AudioFileReader(const AudioFileReader&) = delete;
@@ -44,7 +48,9 @@ public:
   // WAVE_FORMAT_EXTENSIBLE) or AIFF file (AIFF, or AIFC "NONE", "fl32" and "FL32" at 32 bits)
   // from startFrame on, at most maxFrames frames (0: all); headerOnly stores the format and frame
   // count without samples. The frames are those the data chunk holds within the file, and for
-  // AIFF no more than its COMM chunk counts. Results: 0; -1 no path, or no file to open; -2 a
+  // AIFF no more than its COMM chunk counts; a WAV data size of 0xFFFFFFFF (a streamed
+  // recording's) runs to the end of the file. Results: 0; kCutShort, the frames there stored,
+  // when the file ends before the frames asked for do; -1 no path, or no file to open; -2 a
   // chunk missing, no channels or bits, or a read or seek failed; -6 neither RIFF/WAVE nor FORM
   // AIFF/AIFC; -7 another coding, a block align that does not match, or a sample rate of 0,
   // above kMaxSampleRate or not a number; -10 more than kMaxSamples or no memory for the raw
@@ -101,9 +107,10 @@ private:
 
   int ReadWave(std::FILE* file, uint32_t startFrame, uint32_t maxFrames, bool headerOnly) noexcept;
   int ReadAiff(std::FILE* file, uint32_t startFrame, uint32_t maxFrames, bool headerOnly) noexcept;
-  // From the start of the file's samples, which hold `frames` frames.
-  int TakeFrames(std::FILE* file, const Coding& coding, uint64_t frames, uint32_t startFrame, uint32_t maxFrames,
-                 bool headerOnly) noexcept;
+  // From the start of the file's samples, which hold `frames` frames of the `promised` ones the
+  // headers count.
+  int TakeFrames(std::FILE* file, const Coding& coding, uint64_t frames, uint64_t promised, uint32_t startFrame,
+                 uint32_t maxFrames, bool headerOnly) noexcept;
   // Reads up to `frames` frames from the file's position in one block and hands them over as the
   // samples. -2 for fewer frames than asked when wholeBlock is set, else -3 for none; -10 no raw
   // block; -11 no samples (after the hand-over). Nothing changes before the hand-over.

@@ -17,6 +17,7 @@ constexpr uint32_t kSsnd = uint32_t(FourCharCode("SSND"));
 constexpr uint32_t kNone = uint32_t(FourCharCode("NONE"));
 constexpr uint32_t kFloat32 = uint32_t(FourCharCode("fl32"));
 constexpr uint32_t kFloat32Upper = uint32_t(FourCharCode("FL32"));
+constexpr uint32_t kStreamedSize = 0xFFFFFFFFu;
 
 uint32_t BytesPerSample(uint16_t bits) { return (uint32_t(bits) - 1) / 8 + 1; }
 
@@ -65,8 +66,12 @@ int AudioFileReader::ReadWave(std::FILE* f, uint32_t startFrame, uint32_t maxFra
 
   uint32_t dataSize = 0;
   if (fseeko(f, 12, SEEK_SET) != 0 || !SeekChunk(f, kData, false) || !ReadLe32(f, &dataSize)) return -2;
-  const uint64_t bytes = std::min<uint64_t>(dataSize, BytesLeft(f));
-  return TakeFrames(f, coding, bytes / fmt.blockAlign, startFrame, maxFrames, headerOnly);
+  const uint64_t left = BytesLeft(f);
+  // A recorder that streams leaves the largest size, which means "to the end of the file"; any
+  // other size past the end is a file cut short.
+  const uint64_t promised = dataSize == kStreamedSize ? left : dataSize;
+  return TakeFrames(f, coding, std::min(promised, left) / fmt.blockAlign, promised / fmt.blockAlign, startFrame,
+                    maxFrames, headerOnly);
 }
 
 int AudioFileReader::ReadAiff(std::FILE* f, uint32_t startFrame, uint32_t maxFrames, bool headerOnly) noexcept {
@@ -101,7 +106,7 @@ int AudioFileReader::ReadAiff(std::FILE* f, uint32_t startFrame, uint32_t maxFra
   coding.bigEndian = true;
   coding.rate = int32_t(rate + 0.5);
 
-  uint64_t frames = 0;
+  uint64_t frames = 0, promised = 0;
   if (commFrames != 0) {
     unsigned char ssnd[12];  // size, offset, block size
     if (fseeko(f, 12, SEEK_SET) != 0 || !SeekChunk(f, kSsnd, true) || !ReadBytes(f, ssnd, 12)) return -2;
@@ -110,27 +115,32 @@ int AudioFileReader::ReadAiff(std::FILE* f, uint32_t startFrame, uint32_t maxFra
     if (start < int64_t(offset) || fseeko(f, off_t(start), SEEK_SET) != 0) return -2;
     // The samples end where the chunk does, or the file, and hold at most what COMM counts.
     const uint64_t inChunk = size > 8 + offset ? size - 8 - offset : 0;
-    frames = std::min<uint64_t>(commFrames, std::min(inChunk, BytesLeft(f)) / (uint64_t(coding.bytes) * channels));
+    const uint64_t frameBytes = uint64_t(coding.bytes) * channels;
+    frames = std::min<uint64_t>(commFrames, std::min(inChunk, BytesLeft(f)) / frameBytes);
+    promised = std::min<uint64_t>(commFrames, inChunk / frameBytes);
   }
-  return TakeFrames(f, coding, frames, startFrame, maxFrames, headerOnly);
+  return TakeFrames(f, coding, frames, promised, startFrame, maxFrames, headerOnly);
 }
 
-int AudioFileReader::TakeFrames(std::FILE* f, const Coding& coding, uint64_t frames, uint32_t startFrame,
-                                uint32_t maxFrames, bool headerOnly) noexcept {
+int AudioFileReader::TakeFrames(std::FILE* f, const Coding& coding, uint64_t frames, uint64_t promised,
+                                uint32_t startFrame, uint32_t maxFrames, bool headerOnly) noexcept {
   const uint64_t frameBytes = uint64_t(coding.bytes) * coding.channels;
+  const auto window = [&](uint64_t count) {
+    count = startFrame < count ? count - startFrame : 0;
+    return maxFrames != 0 ? std::min<uint64_t>(count, maxFrames) : count;
+  };
+  const bool cutShort = window(frames) < window(promised);
   if (startFrame < frames) {
-    frames -= startFrame;
     const int64_t here = int64_t(ftello(f));
     if (here < 0 || fseeko(f, off_t(here + int64_t(startFrame * frameBytes)), SEEK_SET) != 0) return -2;
-  } else {
-    frames = 0;
   }
-  if (maxFrames != 0) frames = std::min<uint64_t>(frames, maxFrames);
+  frames = window(frames);
   if (frames > 0 && !headerOnly) {
     if (frames * coding.channels > kMaxSamples) return -10;
-    return ReadInterleaved(f, coding, frames, true);
+    const int result = ReadInterleaved(f, coding, frames, true);
+    return result == 0 && cutShort ? kCutShort : result;
   }
   HandOver();
   Store(uint32_t(frames), coding);
-  return 0;
+  return cutShort ? kCutShort : 0;
 }

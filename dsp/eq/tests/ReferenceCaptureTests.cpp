@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 #include <random>
 #include <string>
@@ -90,12 +91,16 @@ TEST(ConvertWav2Capture, AShortFileIsFedUntilOneHopHasPassed) {
 TEST(ConvertWav2Capture, OutcomesOfFilesItCannotUse) {
   TempFolder dir;
   const Vec tone = Tone(20000, 440, 48000);
+  // A copy cut off half way through its samples: damaged, though what it holds would analyse.
+  const std::string cut = WriteWav(dir, "cut.wav", {tone, tone}, 48000);
+  std::filesystem::resize_file(cut, std::filesystem::file_size(cut) / 2);
   const struct {
     const char* name;
     std::string path;
     const char* message;
   } rows[] = {
       {"stereo", WriteWav(dir, "stereo.wav", {tone, tone}, 48000), "Success!"},
+      {"cut short", cut, "Error: file corrupt or unsupported!"},
       {"three channels", WriteWav(dir, "three.wav", {tone, tone, tone}, 48000), "Error: channel count > 2!"},
       {"empty data", WriteWav(dir, "empty.wav", {Vec{}}, 48000), "Error: no frames detected!"},
       {"missing", dir.Path() + "missing.wav", "Error: file corrupt or unsupported!"},

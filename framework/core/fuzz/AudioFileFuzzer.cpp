@@ -40,8 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t last = size > 0 ? data[size - 1] : 0;
   AudioFileReader file;
   const int opened = file.Open(scratch.Path(), last & 3, (last & 4) ? 3 : 0, last & 8);
-  if (opened > 0 || opened < -11) std::abort();
-  if (opened == 0 && file.IsLoaded()) {
+  if (opened > 0 || opened < AudioFileReader::kCutShort) std::abort();
+  if ((opened == 0 || opened == AudioFileReader::kCutShort) && file.IsLoaded()) {
     const uint64_t frameBytes = uint64_t((file.GetBitsPerSample() - 1) / 8 + 1) * file.GetChannelCount();
     if (file.GetFrameCount() == 0 || file.GetFrameCount() * frameBytes > size) std::abort();
     if (file.GetSampleRate() <= 0 || file.GetSampleRate() > AudioFileReader::kMaxSampleRate) std::abort();
