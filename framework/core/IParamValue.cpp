@@ -157,6 +157,7 @@ bool IParamValue::PlainFromText(const char* text, double* plain) const noexcept 
   const char* rest = nullptr;
   if (!ReadTypedNumber(text, &number, &rest) || !ReadTypedUnit(rest, unitLabel, &factor)) return false;
   number *= factor;
+  if (!std::isfinite(number)) return false;
   if (negateDisplay) number = -number;
   // The displayed ends of the range read back, though the display rounds them.
   const double slack = 0.5 * std::pow(10.0, -displayPrecision);

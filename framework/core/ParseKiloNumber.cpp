@@ -1,5 +1,6 @@
 #include "framework/core/ParseKiloNumber.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,7 +12,8 @@ double ParseKiloNumber(const char* text) noexcept {
   std::snprintf(copy, sizeof copy, "%s", text);
   char* k = std::strchr(copy, 'k');
   if (!k) k = std::strchr(copy, 'K');
-  if (!k) return std::strtod(copy, nullptr);
-  *k = '.';
-  return std::strtod(copy, nullptr) * 1000.0;
+  if (k) *k = '.';
+  const double value = std::strtod(copy, nullptr) * (k ? 1000.0 : 1.0);
+  // "nan", "inf" and numbers past the largest are no value anyone typed for a parameter.
+  return std::isfinite(value) ? value : 0.0;
 }

@@ -34,8 +34,9 @@ bool Parameter::fromString(const Char16* text, double* normalized) const noexcep
   NarrowText(text, 128, narrow, sizeof narrow);
   char* end = nullptr;
   const double plain = std::strtod(narrow, &end);
-  if (end == narrow || !normalized) return false;
-  *normalized = toNormalized(plain);
+  // strtod reads "nan" and "inf" too: no value of a parameter.
+  if (end == narrow || !std::isfinite(plain) || !normalized) return false;
+  *normalized = std::clamp(toNormalized(plain), 0.0, 1.0);
   return true;
 }
 

@@ -21,7 +21,8 @@ class Parameter : public FObject {
 
   // Display text of a normalised value, at most 127 characters and the terminator.
   virtual void toString(double normalized, String128 text) const noexcept;
-  // The normalised value of a text; false when the text names no value.
+  // The normalised value of a text; false when the text names no value (a text that is not a
+  // finite number, for the base).
   virtual bool fromString(const Char16* text, double* normalized) const noexcept;
   virtual double toPlain(double normalized) const noexcept;
   virtual double toNormalized(double plain) const noexcept;

@@ -17,6 +17,8 @@ TEST(ParseKiloNumber, Cases) {
   } cases[] = {
       {"1k5", 1500}, {"2k", 2000},    {"2K", 2000},   {"k5", 500},    {"1.5k", 1500}, {"440", 440},
       {"abc", 0},    {"-3k2", -3200}, {"12.5", 12.5}, {"1K5k", 1000}, {nullptr, 0},
+      // Not a finite number, though the C library reads each: no value.
+      {"nan", 0},    {"-inf", 0},     {"infinity", 0}, {"1e308k", 0},  {"1e999", 0},
   };
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(ParseKiloNumber(c.text), c.value) << (c.text ? c.text : "null");
 }

@@ -1,6 +1,7 @@
 #include "platform/hosting/testing/ValidationBattery.h"
 
 #include <algorithm>
+#include <cctype>
 #include <atomic>
 #include <cfloat>
 #include <cmath>
@@ -214,6 +215,26 @@ TEST_P(ValidationBattery, DamagedStateIsRefusedAndChangesNothing) {
     ASSERT_TRUE(plugin->SaveState(&after));
     EXPECT_EQ(after, saved) << bytes.size() << " bytes";
   }
+}
+
+// A host or a user may type anything into a value field; the C library reads each of these as a
+// number that no parameter has. Taken only as one of the parameter's own value texts (a gain's
+// "-inf" at its lowest), never as a number.
+TEST_P(ValidationBattery, TextsThatAreNoFiniteNumberSetNoValue) {
+  std::unique_ptr<HostedPlugin> plugin = NewInstance();
+  ASSERT_NE(plugin, nullptr);
+  const auto lower = [](std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+  };
+  const auto parameters = plugin->Parameters();
+  for (int p = 0; p < static_cast<int>(parameters.size()); ++p)
+    for (const char* text : {"nan", "NaN", "-nan", "inf", "-inf", "+inf", "Infinity", "1e999", "-1e999", "nan dB"}) {
+      double normalised = 0.25;
+      if (!plugin->ParameterFromText(p, text, &normalised)) continue;
+      ASSERT_TRUE(normalised >= 0.0 && normalised <= 1.0) << parameters[p].name << ": " << text;
+      EXPECT_EQ(lower(plugin->ParameterText(p, normalised)), lower(text)) << parameters[p].name;
+    }
 }
 
 TEST_P(ValidationBattery, EditorOpensAndClosesWhileAudioRuns) {
