@@ -1,8 +1,8 @@
-// Morvane's VST3 file loaded and unloaded again and again by a host that links no graphics library
-// of its own, as an outside C host: each cycle hands the factory and the instance a host context
-// made as a C host makes it, makes an instance and releases it. A cycle may leave nothing behind:
-// under LeakSanitizer nothing made by a cycle outlives the unload, and in an optimised build the
-// resident size stays within a bound over many cycles. In the sanitizer build the host context
+// Every product's VST3 file loaded and unloaded again and again by a host that links no graphics
+// library of its own, as an outside C host: each cycle hands the factory and the instance a host
+// context made as a C host makes it, makes an instance and releases it. A cycle may leave nothing
+// behind: under LeakSanitizer nothing made by a cycle outlives the unload, and in an optimised
+// build the resident size stays flat over many cycles. In the sanitizer build the host context
 // also shows that the plug-in calls a host's objects without asking for C++ type information.
 #include <dlfcn.h>
 #include <malloc.h>
@@ -30,13 +30,18 @@ constexpr int kKeepMapped = RTLD_NODELETE;
 constexpr int kKeepMapped = 0;
 #endif
 
-std::string Binary() {
+std::string BundleName(const std::string& bundle) {
+  const std::string file = bundle.substr(bundle.find_last_of('/') + 1);
+  return file.substr(0, file.find('.'));
+}
+
+std::string Binary(const std::string& bundle) {
 #if defined(__x86_64__)
   const char* arch = "x86_64-linux";
 #else
   const char* arch = "i386-linux";
 #endif
-  return std::string(QF_MORVANE_VST3) + "/Contents/" + arch + "/Morvane.so";
+  return bundle + "/Contents/" + arch + "/" + BundleName(bundle) + ".so";
 }
 
 // A host context as a C program lays it out: a table of plain functions behind the object's first
@@ -58,10 +63,10 @@ const void* const kHostTable[] = {nullptr, nullptr, reinterpret_cast<const void*
                                   reinterpret_cast<const void*>(&HostRelease)};
 
 // One load, instance and unload, as a host scanning or opening a project does it.
-void Cycle() {
+void Cycle(const std::string& bundle) {
   CHostContext host{kHostTable + 2, 1};
   auto* context = reinterpret_cast<vst3::FUnknown*>(&host);
-  void* handle = dlopen(Binary().c_str(), RTLD_NOW | RTLD_LOCAL | kKeepMapped);
+  void* handle = dlopen(Binary(bundle).c_str(), RTLD_NOW | RTLD_LOCAL | kKeepMapped);
   ASSERT_NE(handle, nullptr) << dlerror();
   auto entry = reinterpret_cast<bool (*)(void*)>(dlsym(handle, "ModuleEntry"));
   auto exit = reinterpret_cast<bool (*)()>(dlsym(handle, "ModuleExit"));
@@ -99,18 +104,34 @@ long ResidentKilobytes() {
   return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-TEST(MorvaneReload, ACycleOfLoadInstanceAndUnloadLeavesNothingBehind) {
+// The heap's blocks in use, in every arena: what a cycle leaves allocated, whatever pages it
+// happens to share.
+long HeapKilobytes() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
+}
+
+class ModuleReload : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ModuleReload, ACycleOfLoadInstanceAndUnloadLeavesNothingBehind) {
   // The first cycles bring in what stays for good (the libraries' own tables, the allocator's
   // arenas); after them the process must stay as it is.
-  const int warmUp = 5, cycles = kSanitized ? 3 : 40;
-  for (int i = 0; i < warmUp; ++i) ASSERT_NO_FATAL_FAILURE(Cycle());
-  const long before = ResidentKilobytes();
-  for (int i = 0; i < cycles; ++i) ASSERT_NO_FATAL_FAILURE(Cycle());
-  const long grown = ResidentKilobytes() - before;
+  const int warmUp = 5, cycles = kSanitized ? 3 : 100;
+  for (int i = 0; i < warmUp; ++i) ASSERT_NO_FATAL_FAILURE(Cycle(GetParam()));
+  const long resident = ResidentKilobytes(), heap = HeapKilobytes();
+  for (int i = 0; i < cycles; ++i) ASSERT_NO_FATAL_FAILURE(Cycle(GetParam()));
+  const long residentGrowth = ResidentKilobytes() - resident, heapGrowth = HeapKilobytes() - heap;
   if (!kSanitized) {
-    EXPECT_LT(grown, 4096) << "kB over " << cycles << " cycles";
+    EXPECT_LT(heapGrowth, 64) << "kB of heap over " << cycles << " cycles";
+    EXPECT_LT(residentGrowth, 512) << "kB resident over " << cycles << " cycles";
   }
-  std::printf("resident size grew by %ld kB over %d cycles\n", grown, cycles);
+  std::printf("over %d cycles the heap grew by %ld kB, the resident size by %ld kB\n", cycles, heapGrowth,
+              residentGrowth);
 }
+
+const char* const kBundles[] = {QF_VST3_PRODUCT_BUNDLES};
+
+INSTANTIATE_TEST_SUITE_P(Products, ModuleReload, ::testing::ValuesIn(kBundles),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return BundleName(info.param); });
 
 }  // namespace
