@@ -115,7 +115,7 @@ StandaloneApp::StartResult StandaloneApp::Start() {
   return StartResult::Running;
 }
 
-void StandaloneApp::Poll(unsigned elapsedMs) {
+void StandaloneApp::Poll(unsigned elapsedMs, platform::MissedPeriods missed) {
   platform::X11Backend* display = platform::X11();
   if (display && display->ConnectionLost()) RequestQuit();  // the session ended
   // A modal dialog ends first; its loop returns here.
@@ -130,7 +130,7 @@ void StandaloneApp::Poll(unsigned elapsedMs) {
     DebugPrint("another start: brought to the front\n");
   }
   if (display) display->DispatchEvents();
-  platform::AdvanceClock(elapsedMs);
+  platform::AdvanceClock(elapsedMs, missed);
   platform::RunPendingMessages();
 }
 
@@ -138,7 +138,7 @@ void StandaloneApp::RunUntil(const std::function<bool()>& done) {
   uint64_t last = platform::MillisecondClock();
   while (!done()) {
     const uint64_t now = platform::MillisecondClock();
-    Poll(unsigned(now - last));
+    Poll(unsigned(now - last), platform::MissedPeriods::kDrop);
     last = now;
     platform::SleepMs(10);
   }

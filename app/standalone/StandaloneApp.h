@@ -13,6 +13,7 @@
 #include "app/standalone/StandaloneMidi.h"
 #include "app/standalone/StandaloneSettings.h"
 #include "framework/formats/standalone/MidiOutput.h"
+#include "platform/graphics/WindowSystem.h"
 
 class IFxBase;
 class MainDialog;
@@ -43,8 +44,8 @@ class StandaloneApp {
   // Runs the loop until done holds (a modal dialog's loop).
   void RunUntil(const std::function<bool()>& done);
   // One pass of the loop: front requests, the display's events, the window system's clock and
-  // paints, a quit request.
-  void Poll(unsigned elapsedMs);
+  // paints, a quit request. The loop on real time drops the timer periods it was too late for.
+  void Poll(unsigned elapsedMs, platform::MissedPeriods missed = platform::MissedPeriods::kDeliverEach);
   // Stops and closes the devices, then deletes the plug-in; once.
   void Shutdown();
   // A request from outside (a signal, the display gone) to end as the system's log-off would.

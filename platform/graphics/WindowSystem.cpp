@@ -154,7 +154,7 @@ void TrackMouse(Window& window, bool leave, bool hover) {
 
 uint64_t WindowClock() { return WindowState::Get().clock; }
 
-void AdvanceClock(unsigned ms) {
+void AdvanceClock(unsigned ms, MissedPeriods missed) {
   WindowState& s = WindowState::Get();
   const uint64_t end = s.clock + ms;
   for (;;) {
@@ -186,6 +186,8 @@ void AdvanceClock(unsigned ms) {
     }
     auto& timer = WindowState::Timers(*target)[timerId];
     timer.due += timer.period;
+    if (missed == MissedPeriods::kDrop && timer.due <= end)
+      timer.due += (end - timer.due) / timer.period * timer.period + timer.period;
     m.type = WindowMsg::Timer;
     m.timerId = timerId;
     target->Send(m);

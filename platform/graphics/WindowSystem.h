@@ -52,9 +52,14 @@ inline constexpr unsigned kHoverTimeMs = 400;
 // Milliseconds of the window-system clock. The headless system's clock moves only when
 // AdvanceClock is called; timers and hover tracking follow it.
 uint64_t WindowClock();
+// What a timer whose periods fell behind the clock gets: every period (the headless clock, whose
+// steps a test scripts), or one message for all of them (a back end on real time, whose window
+// thread was away for as long: replaying each missed period with its repaint would only fall
+// further behind). A dropped period is not made up; the timer keeps its phase.
+enum class MissedPeriods { kDeliverEach, kDrop };
 // Moves the clock on, delivering each timer and hover message as it falls due, then runs
 // the pending paints.
-void AdvanceClock(unsigned ms);
+void AdvanceClock(unsigned ms, MissedPeriods missed = MissedPeriods::kDeliverEach);
 // Sends Paint to every visible window that has an invalid area.
 void RunPendingMessages();
 

@@ -459,7 +459,7 @@ void X11Backend::Tick() {
   const uint64_t now = MillisecondClock();
   const unsigned elapsed = unsigned(now - mLastTick);
   mLastTick = now;
-  AdvanceClock(elapsed);
+  AdvanceClock(elapsed, MissedPeriods::kDrop);
   xcb_flush(mConn);
 }
 

@@ -181,7 +181,7 @@ std::optional<int> X11Backend::RunMenu(const PopupMenu& menu, int rootX, int roo
   while (!done && !ConnectionLost()) {
     xcb_generic_event_t* e = NextEvent(15);
     const uint64_t now = MillisecondClock();
-    AdvanceClock(unsigned(now - last));  // the editor behind keeps drawing
+    AdvanceClock(unsigned(now - last), MissedPeriods::kDrop);  // the editor behind keeps drawing
     mLastTick = last = now;
     if (!e) continue;
     const uint8_t type = e->response_type & 0x7f;
@@ -315,7 +315,7 @@ int X11Backend::ShowMessageBox(Window*, const std::string& text, const std::stri
     if (ConnectionLost()) return cancel;
     xcb_generic_event_t* e = NextEvent(15);
     const uint64_t now = MillisecondClock();
-    AdvanceClock(unsigned(now - last));
+    AdvanceClock(unsigned(now - last), MissedPeriods::kDrop);
     mLastTick = last = now;
     if (!e) continue;
     const uint8_t t = e->response_type & 0x7f;

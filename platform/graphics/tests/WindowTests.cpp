@@ -110,6 +110,24 @@ TEST_F(WindowFixture, TimersFollowTheClockAndRearm) {
   EXPECT_EQ(editorLog.Count(WindowMsg::Timer), 9);
 }
 
+// A clock on real time that was away for many periods delivers one message for them all, and the
+// timer keeps its phase: the next falls due where it would have without the missed ones.
+TEST_F(WindowFixture, ATimerThatFellBehindDropsTheMissedPeriods) {
+  editor->SetTimer(2, 40);
+  AdvanceClock(200, MissedPeriods::kDrop);
+  EXPECT_EQ(editorLog.Count(WindowMsg::Timer), 1);
+  AdvanceClock(39, MissedPeriods::kDrop);
+  EXPECT_EQ(editorLog.Count(WindowMsg::Timer), 1);
+  AdvanceClock(1, MissedPeriods::kDrop);  // at 240, on the timer's phase
+  EXPECT_EQ(editorLog.Count(WindowMsg::Timer), 2);
+  AdvanceClock(40, MissedPeriods::kDrop);
+  EXPECT_EQ(editorLog.Count(WindowMsg::Timer), 3);
+  // Two timers that both fell behind each get their one message.
+  editor->SetTimer(3, 25);
+  AdvanceClock(1000, MissedPeriods::kDrop);
+  EXPECT_EQ(editorLog.Count(WindowMsg::Timer), 5);
+}
+
 TEST_F(WindowFixture, InvalidAreasPaintInOneMessageApartUnlessTheyMeet) {
   RunPendingMessages();  // the size's first paint
   editorLog.messages.clear();

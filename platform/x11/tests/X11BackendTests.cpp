@@ -269,6 +269,32 @@ private:
   xcb_window_t root;
 };
 
+// A repaint slower than the timer's period must not build a backlog on the host's window thread:
+// each idle call delivers the timer once, however long the last one took.
+TEST_F(X11Backend_, ATimerSlowerThanItsPeriodFiresOnceAnIdle) {
+  struct Slow {
+    int ticks = 0;
+    static intptr_t Proc(Window& w, const WindowMessage& m) {
+      if (m.type == WindowMsg::Timer) {
+        ++static_cast<Slow*>(w.UserData())->ticks;
+        SleepMs(30);  // a paint that takes longer than the 10 ms period
+      }
+      return 0;
+    }
+  } slow;
+  Window* frame = CreateWindow({nullptr, false, "SlowFrame", {0, 0, kFrameW, kFrameH}, &Slow::Proc, &slow});
+  frame->SetTimer(1, 10);
+  session.Backend().Tick();
+  for (int idle = 0; idle < 8; ++idle) {
+    SleepMs(15);
+    const int before = slow.ticks;
+    session.Backend().Tick();
+    EXPECT_LE(slow.ticks - before, 1) << "idle " << idle;
+  }
+  EXPECT_GE(slow.ticks, 8);
+  DestroyWindow(frame);
+}
+
 TEST_F(X11Backend_, PopupMenuIsChosenWithThePointer) {
   const XWindowId host = session.MakeHostWindow(100, 100, 400, 300);
   editor.openMenuOnRightClick = true;
