@@ -1,6 +1,7 @@
 // Pellinor's whole editor repainted with twelve active bands, both analysers showing a second of
-// noise and a reference shown: a quiet repaint, one after a band change (that band's curve and
-// the sums are asked again), at 100 % and 200 %, and one after a change the display does not show.
+// noise and a reference shown: a quiet repaint, one with every display option on, one after a
+// band change (that band's curve and the sums are asked again), at 100 % and 200 %, and one after
+// a change the display does not show.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -16,10 +17,21 @@ using namespace pellinor;
 namespace {
 
 struct Editor : bench::ProductEditor<Pellinor> {
-  explicit Editor(int scaleIndex) : ProductEditor("qf-pellinor-editor-bench") {
+  // everyDisplayOption: what a saved project may hold at its most costly, every curve and view the
+  // display offers on, the spectrum drawn from its raw bins on the high-resolution analyser.
+  explicit Editor(int scaleIndex, bool everyDisplayOption = false) : ProductEditor("qf-pellinor-editor-bench") {
     auto set = [&](int index, double plain) {
       plug->SetParameterFromHost(index, plug->ParameterAt(index)->PlainToNormalized(plain));
     };
+    if (everyDisplayOption) {
+      for (const int option : {kShowAddEqCurves, kShowMusicalNote, kLargeScope, kShowMax, kHiResAnalyzer,
+                               kPredictivePostSpectrum, kDeltaSpectrum})
+        set(option, 1);
+      set(kSmoothSpectrumCurve, 2);
+      set(kFrequencyTracking, 2);
+      set(kSpectrogramMode, 2);
+      set(kEqCheatSheet, 1);
+    }
     for (int b = 0; b < kBands; ++b) {
       set(BandParam(b, kFilterActive), 1);
       set(BandParam(b, kFilterType), b % 4 == 3 ? 10 : 0);
@@ -49,6 +61,19 @@ void BM_PellinorEditorRepaint(benchmark::State& state) {
   state.counters["spectrum points"] = editor.plug->scope->sourceB.pointCount;
 }
 BENCHMARK(BM_PellinorEditorRepaint)->Arg(2)->Arg(6)->Unit(benchmark::kMillisecond);
+
+// What the editor's timer repaints once a tick with every display option on (goal: 16 ms at 100 %,
+// 50 ms at 200 %).
+void BM_PellinorEditorRepaintEveryDisplayOption(benchmark::State& state) {
+  Editor editor(static_cast<int>(state.range(0)), true);
+  editor.Paint();
+  for (auto _ : state) {
+    editor.plug->GuiRefreshTick(nullptr);
+    editor.Paint();
+  }
+  state.counters["spectrum points"] = editor.plug->scope->sourceB.pointCount;
+}
+BENCHMARK(BM_PellinorEditorRepaintEveryDisplayOption)->Arg(2)->Arg(6)->Unit(benchmark::kMillisecond);
 
 void BM_PellinorEditorRepaintAfterBandChange(benchmark::State& state) {
   Editor editor(static_cast<int>(state.range(0)));

@@ -1,8 +1,9 @@
 // Vardune's editor at 100 %: the EQ display repainted whole (six dynamic bands with their own
 // curves, the five sums with static to range filled and the live line read afresh, the
 // pre-filter, side-chain and post-filter spectra of a moving signal in their three kinds), the
-// whole editor repainted with its meters, and one meter tick (a new set of readings written into
-// the six gain-reduction groups and both main meters, then what that dirtied repainted).
+// whole editor repainted with its meters, the same with every display option on at 100 % and
+// 200 %, and one meter tick (a new set of readings written into the six gain-reduction groups
+// and both main meters, then what that dirtied repainted).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -18,7 +19,9 @@ namespace {
 using namespace vardune;
 
 struct Display : bench::ProductEditor<Vardune> {
-  Display() : ProductEditor("qf-vardune-bench") {
+  // everyDisplayOption: what a saved project may hold at its most costly (every curve, spectrum
+  // and view on, the high-resolution analyser and the large scope), at the GUI scale's index.
+  explicit Display(bool everyDisplayOption = false, int scaleIndex = 2) : ProductEditor("qf-vardune-bench") {
     scope = plug->display;
     plug->IFxWrapper::Setup(48000, 512);
     const double frequencies[kBands] = {80, 250, 800, 2500, 6000, 12000};
@@ -33,6 +36,15 @@ struct Display : bench::ProductEditor<Vardune> {
     for (int index : {kShowPreFilterCurves, kPreFilterSpectrum, kSidechainSpectrum, kPostFilterSpectrum, kShowMax})
       Set(index, 1);
     for (int k = 0; k < 5; ++k) Set(kShowCurveAll + k, 1);
+    if (everyDisplayOption) {
+      for (int index : {kAnalyzerShowGrid, kShowMusicalNote, kHiResAnalyzer, kPredictivePostSpectrum, kLargeScope,
+                        kDeltaSpectrum, kEqCheatSheet})
+        Set(index, 1);
+      Set(kSmoothSpectrumCurve, 2);
+      Set(kFrequencyTracking, 2);
+      Set(kSpectrogramMode, 2);
+    }
+    Set(kGuiScale, scaleIndex);
     plug->GuiOpened();
   }
   void Set(int index, double plain) {
@@ -87,6 +99,21 @@ void BM_VarduneEditorRepaint(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_VarduneEditorRepaint)->Unit(benchmark::kMillisecond);
+
+// A frame of the editor's timer with every display option on, at 100 % and 200 % (goal: 16 ms
+// and 50 ms).
+void BM_VarduneEditorRepaintEveryDisplayOption(benchmark::State& state) {
+  Display display(true, static_cast<int>(state.range(0)));
+  for (int i = 0; i < 60; ++i) display.Play();
+  display.Paint();
+  for (auto _ : state) {
+    state.PauseTiming();
+    display.Play();
+    state.ResumeTiming();
+    display.Paint();
+  }
+}
+BENCHMARK(BM_VarduneEditorRepaintEveryDisplayOption)->Arg(2)->Arg(6)->Unit(benchmark::kMillisecond);
 
 void BM_VarduneMeterTick(benchmark::State& state) {
   Display display;

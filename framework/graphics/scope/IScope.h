@@ -199,7 +199,7 @@ class IScope : public IControl {
   void PaintSpectrum(IGraphics* graphics, const SpectrumCurve& curve);
   void PaintSpectrumPoints(IGraphics* graphics, const IArgbColour& line, const IArgbColour& fill,
                            const ScopeSpectrumPoint* points, int count, bool drawLine, bool drawFill, bool smooth,
-                           bool fillToZero);
+                           bool fillToZero, bool antialias = true);
   void PaintBezierCurve(IGraphics* graphics, const IArgbColour& line, const IArgbColour& fill, Vec3 p0, Vec3 p1,
                         Vec3 p2, Vec3 p3, int baseline, int segments, double tension, bool drawLine, bool drawFill,
                         bool discs, double thickness);

@@ -15,6 +15,25 @@ namespace {
 
 constexpr double kFloorDb = -144;
 
+// A point a bin (the raw data) puts many points in one pixel column; a curve through the highest
+// and the lowest point of each column, in their order, covers the same pixels of the column, so
+// that a paint costs the columns, not the bins.
+std::vector<ScopeSpectrumPoint> KeepColumnExtremes(const std::vector<ScopeSpectrumPoint>& points) {
+  std::vector<ScopeSpectrumPoint> kept;
+  for (size_t first = 0; first < points.size();) {
+    size_t last = first, high = first, low = first;  // high: the smallest y
+    while (last + 1 < points.size() && points[last + 1].x == points[first].x) {
+      ++last;
+      if (points[last].y < points[high].y) high = last;
+      if (points[last].y > points[low].y) low = last;
+    }
+    kept.push_back(points[std::min(high, low)]);
+    if (high != low) kept.push_back(points[std::max(high, low)]);
+    first = last + 1;
+  }
+  return kept;
+}
+
 double MagnitudeDb(double m) {
   const double a = std::fabs(m);
   return a > 1e-30 ? 20 * std::log10(a) : -360.0;
@@ -168,8 +187,15 @@ void IScope::PaintSpectrum(IGraphics* graphics, const SpectrumCurve& c) {
 
   std::vector<ScopeSpectrumPoint> points;
   points.reserve(mode == 0 ? graphWidth / 4 + 1 : mode == 1 ? graphWidth / 2 + 1 : std::max(binCount, 0));
+  // A point a bin, many to a pixel column: the equaliser's response, smooth over a column, is
+  // taken from the column's cached one instead of asked for each bin.
+  const bool dense = mode == 2 && binCount > 2 * graphWidth;
   auto addPoint = [&](double f, double level, double refLevel) {
-    if (c.addEqResponse) level += Response(f, replaceResponseChannel, -1);
+    if (c.addEqResponse) {
+      const int column = dense ? Pixel(graphWidth * (std::log10(f) - logLo) / span) : -1;
+      level += column >= 0 && column <= graphWidth ? ColumnResponse(column, replaceResponseChannel, -1)
+                                                   : Response(f, replaceResponseChannel, -1);
+    }
     ScopeSpectrumPoint p;
     p.frequency = f;
     p.rawLevel = level;
@@ -219,19 +245,31 @@ void IScope::PaintSpectrum(IGraphics* graphics, const SpectrumCurve& c) {
     peakFrequency[c.peakSlot] = bestFrequency;
   }
 
-  PaintSpectrumPoints(graphics, c.line, c.fill, points.data(), count, c.drawLine, c.drawFill, c.smooth, c.fillToZero);
+  if (dense) {
+    // Points a pixel apart leave a Bezier nothing to smooth, and antialiasing nothing to soften
+    // but a zigzag that costs most of a repaint to cover.
+    const std::vector<ScopeSpectrumPoint> drawn = KeepColumnExtremes(points);
+    PaintSpectrumPoints(graphics, c.line, c.fill, drawn.data(), int(drawn.size()), c.drawLine, c.drawFill, false,
+                        c.fillToZero, false);
+  } else {
+    PaintSpectrumPoints(graphics, c.line, c.fill, points.data(), count, c.drawLine, c.drawFill, c.smooth,
+                        c.fillToZero);
+  }
   if (c.stripMode == 0 || u <= 0) return;
-  // Every bin knows the last point at or below its frequency.
+  // Every bin knows the last point at or below its frequency; the points rise in frequency, so
+  // one pass over both serves (a point a bin, as the raw data has it, made this points x bins).
   std::vector<int> binToPoint(binCount, 0);
-  for (int i = 0; i < count; ++i)
-    for (int b = std::max(int(points[i].frequency * u), 0); b < binCount; ++b) binToPoint[b] = i;
+  for (int b = 0, i = 0; b < binCount; ++b) {
+    while (i + 1 < count && std::max(int(points[i + 1].frequency * u), 0) <= b) ++i;
+    binToPoint[b] = i;
+  }
   PaintLevelStrip(graphics, points.data(), count, binToPoint.data(), binCount, nyquist, u, bestLevel,
                   c.stripMode == 2, c.peakSlot);
 }
 
 void IScope::PaintSpectrumPoints(IGraphics* graphics, const IArgbColour& line, const IArgbColour& fill,
                                  const ScopeSpectrumPoint* points, int count, bool drawLine, bool drawFill,
-                                 bool smooth, bool fillToZero) {
+                                 bool smooth, bool fillToZero, bool antialias) {
   const int zeroY = DbToY(0, 1 / (eHi - eLo));
   const int baseline = fillToZero ? zeroY : graph.bottom;
   auto clamped = [&](const ScopeSpectrumPoint& p) {
@@ -274,7 +312,7 @@ void IScope::PaintSpectrumPoints(IGraphics* graphics, const IArgbColour& line, c
   mCollectFills = false;
   FlushFills(graphics, fill);
   if (mCollectLines && mPolyline.size() >= 4)
-    graphics->PaintPolyline(line, mPolyline.data(), int(mPolyline.size() / 2), 1.0, &blend, true);
+    graphics->PaintPolyline(line, mPolyline.data(), int(mPolyline.size() / 2), 1.0, &blend, antialias);
   mCollectLines = false;
 }
 
@@ -361,7 +399,11 @@ void IScope::PaintLevelStrip(IGraphics* graphics, const ScopeSpectrumPoint* poin
       v = std::clamp(v, sLo, sHi);
       e = (v - sLo) / range;
     }
-    graphics->PaintLineColourAlpha(StripColour(e), graph.left + i, y0, graph.left + i, y0 + len16, &blend, true);
+    // A column of its own colour: filled as the box its line covers, which costs a fraction of a
+    // translucent stroke.
+    const IArgbColour colour = StripColour(e);
+    const IBlendSpec columnBlend(blend.mode, colour.A / 255.0f);
+    graphics->FillBounds(colour, IBounds(graph.left + i, y0, graph.left + i + 1, y0 + len16 + 1), &columnBlend);
   }
 }
 
