@@ -15,7 +15,8 @@ endfunction()
 
 # The application-data folder of a test run (presets, settings, the products' folders): made empty
 # before a ctest run's first test and removed after its last, so that no test reads what a
-# user or an earlier run left there, or writes into the user's folder.
+# user or an earlier run left there, or writes into the user's folder. Each test program makes a
+# folder of its own inside it (platform/os/testing/TestMain.cpp).
 set(QF_TEST_DATA_HOME ${CMAKE_BINARY_DIR}/test-data-home)
 function(qf_test_data_home)
   add_test(NAME test_data_home_setup COMMAND sh -c "rm -rf \"$1\" && mkdir \"$1\"" sh ${QF_TEST_DATA_HOME})
@@ -44,7 +45,7 @@ function(qf_test name)
     math(EXPR T_TIMEOUT "${T_TIMEOUT} * 5")  # the same work, several times slower
   endif()
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock qf_test_main Threads::Threads)
   # The folder holding the test's data and the fuzz seeds, also when the program is run by hand.
   target_compile_definitions(${name} PRIVATE QF_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
   # The tests of the host formats with 32-bit x86 builds also run in the 32-bit tree (label x86,

@@ -33,6 +33,7 @@
 #include "framework/core/PresetDocument.h"
 #include "platform/graphics/RasterPng.h"
 #include "platform/os/testing/ChildProcess.h"
+#include "platform/os/testing/ScopedEnvironment.h"
 #include "platform/os/testing/WaitFor.h"
 #include "platform/vst2/Vst2Plugin.h"
 #include "products/Morvane/Morvane.h"
@@ -58,10 +59,10 @@ class RenderFolder : public ::testing::Test {
     // application-data folder of the test's own, which no other test writes meanwhile.
     data = folder.string() + "_data";
     fs::remove_all(data);
-    setenv("XDG_DATA_HOME", data.c_str(), 1);
+    dataHome.emplace("XDG_DATA_HOME", data.c_str());
   }
   void TearDown() override {
-    unsetenv("XDG_DATA_HOME");
+    dataHome.reset();
     fs::remove_all(folder);
     fs::remove_all(data);
   }
@@ -110,6 +111,7 @@ class RenderFolder : public ::testing::Test {
 
   fs::path folder;
   std::string data;
+  std::optional<platform::testing::ScopedEnvironment> dataHome;
   std::ostringstream out, err;
 };
 

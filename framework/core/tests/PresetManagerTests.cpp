@@ -9,6 +9,7 @@
 #include "framework/core/tests/StateBytes.h"
 #include "framework/core/tests/StateTestPlugin.h"
 #include "framework/core/tests/TempFolder.h"
+#include "platform/os/testing/ScopedEnvironment.h"
 
 namespace {
 
@@ -69,8 +70,7 @@ TEST_F(PresetManagerTest, FoldersPerProductWithASubfolderPerFormat) {
 }
 
 TEST_F(PresetManagerTest, WithoutAnApplicationDataFolderNoFileIsTouched) {
-  unsetenv("XDG_DATA_HOME");
-  setenv("HOME", "", 1);
+  const platform::testing::ScopedEnvironment noDataHome("XDG_DATA_HOME", nullptr), noHome("HOME", "");
   Product product;
   EXPECT_STREQ(product.ProductDataFolder().Get(), "");
   EXPECT_FALSE(product.SaveDefaultPreset(product.FormatDataFolder().Get()));

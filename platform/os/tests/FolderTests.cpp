@@ -8,6 +8,7 @@
 #include "platform/os/Directory.h"
 #include "platform/os/Folders.h"
 #include "platform/os/Module.h"
+#include "platform/os/testing/ScopedEnvironment.h"
 
 namespace {
 
@@ -24,10 +25,9 @@ protected:
 
 TEST_F(TempRoot, LocalAppDataIsCreatedOnDemandAndEndsInASeparator) {
   const std::string wanted = root + "/data";
-  setenv("XDG_DATA_HOME", wanted.c_str(), 1);
+  const platform::testing::ScopedEnvironment dataHome("XDG_DATA_HOME", wanted.c_str());
   EXPECT_EQ(platform::LocalAppDataFolder(), wanted + "/");
   EXPECT_TRUE(platform::FolderExists(wanted));
-  unsetenv("XDG_DATA_HOME");
 }
 
 TEST_F(TempRoot, CreateFolderMakesOneLevelOnly) {
@@ -69,14 +69,14 @@ TEST(Module, FolderOfTheTestProgramEndsInASeparator) {
   EXPECT_TRUE(platform::ModuleFolder(nullptr).empty());
 }
 
-// Under ctest (which names the source folder) the plug-ins and programs a test makes keep their
-// data in the run's own folder: the user's presets neither steer a result nor get written.
+// Under ctest or run by hand, the plug-ins and programs a test makes keep their data in a folder
+// of the test program's own: the user's presets neither steer a result nor get written, and no
+// program running beside it shares its files.
 TEST(TestRun, GivesTheTestsADataFolderOfTheirOwn) {
-  if (!std::getenv("QF_TEST_DATA")) {
-    GTEST_SKIP() << "run outside ctest";
-  }
   const char* data = std::getenv("XDG_DATA_HOME");
   ASSERT_TRUE(data && *data) << "the user's own ~/.local/share would be used";
+  EXPECT_TRUE(platform::FolderExists(data)) << data;
+  EXPECT_NE(std::string(data).find("/platform_os_tests-data-"), std::string::npos) << data;
   const char* home = std::getenv("HOME");
   if (home && *home) {
     EXPECT_NE(platform::LocalAppDataFolder(), std::string(home) + "/.local/share/");
