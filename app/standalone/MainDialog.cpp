@@ -76,6 +76,8 @@ bool MainDialog::Create() {
   mWindow->SetVisible(true);
   Paint();
   platform::ShowTopLevel(*mWindow, build.productName);
+  // The keyboard comes to the window, so that its menu keys work before anything is clicked.
+  if (!platform::GetFocus()) platform::SetFocus(mWindow);
   return true;
 }
 
@@ -92,6 +94,12 @@ intptr_t MainDialog::Proc(platform::Window& window, const platform::WindowMessag
       if (title < 0) return 0;
       if (const std::optional<int> command = self->mMenuBar.Track(window, title)) self->Command(*command);
       return 0;
+    }
+    case platform::WindowMsg::MenuKey: {
+      std::optional<int> command;
+      if (!self->mMenuBar.TrackMenuKey(window, message.virtualKey, &command)) return 0;
+      if (command) self->Command(*command);
+      return 1;
     }
     case platform::WindowMsg::Close:
       self->Close();

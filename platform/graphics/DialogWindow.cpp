@@ -23,6 +23,24 @@ void Frame(RasterBitmap& b, const Rect& r, int radius, uint32_t colour) {
   RasterRoundedRect(&b, r.left, r.top, r.Width(), r.Height(), radius, colour, 1.0f, kRasterCopy, radius > 0);
 }
 
+// Buttons and check boxes take the keyboard in turn (Tab, Shift+Tab); drop-down lists have no
+// tab stop, as in the dialog templates.
+bool TabStop(const DialogControl& c) {
+  return c.enabled && (c.kind == Kind::Button || c.kind == Kind::DefaultButton || c.kind == Kind::CheckBox);
+}
+
+// The dotted rectangle that shows which control the keyboard is on.
+void FocusFrame(RasterBitmap& b, const Rect& r) {
+  for (int x = r.left; x < r.right; x += 2) {
+    RasterFillRect(&b, x, r.top, 1, 1, look::kText, 1.0f, kRasterCopy);
+    RasterFillRect(&b, x, r.bottom - 1, 1, 1, look::kText, 1.0f, kRasterCopy);
+  }
+  for (int y = r.top; y < r.bottom; y += 2) {
+    RasterFillRect(&b, r.left, y, 1, 1, look::kText, 1.0f, kRasterCopy);
+    RasterFillRect(&b, r.right - 1, y, 1, 1, look::kText, 1.0f, kRasterCopy);
+  }
+}
+
 }  // namespace
 
 DialogWindow::DialogWindow(DialogModel& model, Handler handler) : mModel(model), mHandler(std::move(handler)) {
@@ -76,7 +94,31 @@ bool DialogWindow::Open(Window* owner) {
   if (mOwner) mOwner->SetEnabled(false);
   mFocusBefore = GetFocus();
   SetFocus(mWindow);
+  MoveKeyboard(false);  // to the first tab stop
   return true;
+}
+
+void DialogWindow::MoveKeyboard(bool back) {
+  const std::vector<DialogControl>& controls = mModel.Controls();
+  const int n = int(controls.size());
+  int at = -1;
+  for (int i = 0; i < n; ++i)
+    if (controls[size_t(i)].id == mKeyboard && mKeyboard != kStaticControl) at = i;
+  for (int step = 1; step <= n; ++step) {
+    const int i = at < 0 ? (back ? n - step : step - 1) : ((at + (back ? -step : step)) % n + n) % n;
+    if (TabStop(controls[size_t(i)])) {
+      mKeyboard = controls[size_t(i)].id;
+      if (mWindow) mWindow->InvalidateAll();
+      return;
+    }
+  }
+}
+
+void DialogWindow::Activate(int id) {
+  const DialogControl& c = mModel.Control(id);
+  if (!c.enabled) return;
+  if (c.kind == Kind::CheckBox) mModel.Check(id, !c.checked);
+  Notify(id, DialogNotify::Clicked);
 }
 
 const DialogControl* DialogWindow::ControlAt(int x, int y) const {
@@ -119,6 +161,24 @@ intptr_t DialogWindow::Proc(Window& window, const WindowMessage& m) {
             self->Notify(c.id, DialogNotify::Clicked);
             break;
           }
+      } else if (m.virtualKey == kKeyTab) {
+        self->MoveKeyboard(IsKeyDown(kKeyShift));
+      } else if (m.virtualKey == kKeySpace && self->mPressed == kStaticControl &&
+                 TabStop(self->mModel.Control(self->mKeyboard))) {
+        // Held down, the control shows pressed; it acts when the key comes up, as a click does.
+        self->mPressed = self->mKeyboard;
+        self->mPressedInside = true;
+        self->mPressedByKey = true;
+        window.InvalidateAll();
+      }
+      return 0;
+    case WindowMsg::KeyUp:
+      if (m.virtualKey == kKeySpace && self->mPressedByKey) {
+        const int id = self->mPressed;
+        self->mPressed = kStaticControl;
+        self->mPressedByKey = false;
+        window.InvalidateAll();
+        self->Activate(id);
       }
       return 0;
     case WindowMsg::Close:
@@ -137,11 +197,12 @@ void DialogWindow::Notify(int id, DialogNotify notify) {
 
 void DialogWindow::Press(int x, int y) {
   const DialogControl* c = ControlAt(x, y);
-  if (!c || mModel.EndCode()) return;
+  if (!c || mModel.EndCode() || mPressedByKey) return;
   if (c->kind == Kind::DropDownList) {
     OpenList(*c);
     return;
   }
+  mKeyboard = c->id;  // a click takes the keyboard along, as on Windows
   mPressed = c->id;
   mPressedInside = true;
   SetCapture(mWindow);
@@ -149,15 +210,13 @@ void DialogWindow::Press(int x, int y) {
 }
 
 void DialogWindow::Release(int x, int y) {
-  if (mPressed == kStaticControl) return;
+  if (mPressed == kStaticControl || mPressedByKey) return;
   const int id = mPressed;
   mPressed = kStaticControl;
   if (GetCapture() == mWindow) ReleaseCapture();
   mWindow->InvalidateAll();
-  const DialogControl& c = mModel.Control(id);
-  if (!ControlRect(id).Contains(x, y) || !c.enabled) return;
-  if (c.kind == Kind::CheckBox) mModel.Check(id, !c.checked);
-  Notify(id, DialogNotify::Clicked);
+  if (!ControlRect(id).Contains(x, y)) return;
+  Activate(id);
 }
 
 void DialogWindow::OpenList(const DialogControl& c) {
@@ -215,6 +274,7 @@ void DialogWindow::DrawControl(RasterBitmap& b, const DialogControl& c) const {
       if (c.kind == Kind::DefaultButton && c.enabled)
         Frame(b, {r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, 2, look::kHighlight);
       look::DrawLabel(b, c.text, r.Offset(down ? 1 : 0, down ? 1 : 0), text, kTextCentre);
+      if (c.id == mKeyboard && c.enabled) FocusFrame(b, {r.left + 4, r.top + 4, r.right - 4, r.bottom - 4});
       return;
     }
     case Kind::DropDownList: {
@@ -240,6 +300,8 @@ void DialogWindow::DrawControl(RasterBitmap& b, const DialogControl& c) const {
         RasterPolyline(&b, tick, 3, 1.8, text, 1.0f, kRasterCopy | kRasterUseAlpha, true);
       }
       look::DrawLabel(b, c.text, {box.right + 5, r.top, r.right + look::TextWidth(c.text), r.bottom}, text);
+      if (c.id == mKeyboard && c.enabled)
+        FocusFrame(b, {box.right + 3, r.top + 1, box.right + 8 + look::TextWidth(c.text), r.bottom - 1});
       return;
     }
   }

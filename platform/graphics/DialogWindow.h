@@ -4,8 +4,10 @@
 // units of the system face (a quarter of its average character width across, an eighth of its
 // line height down), so texts fit their controls as they do on Windows. A click on a button or a
 // check box, and a new entry chosen from a drop-down list's popup, reach the handler; Enter is
-// the default button, Escape and the close box are Cancel. The window follows the model's
-// changes on its next timer tick. The same code runs on every back end, headless in tests.
+// the default button, Escape and the close box are Cancel. The buttons and check boxes are the
+// tab stops: the keyboard starts on the first, Tab and Shift+Tab move it on and back (a dotted
+// frame shows where), Space acts on it as a click does. The window follows the model's changes
+// on its next timer tick. The same code runs on every back end, headless in tests.
 #include <functional>
 #include <memory>
 
@@ -34,6 +36,8 @@ class DialogWindow {
   // A control's rectangle in the window, in pixels; empty for a control the dialog lacks.
   Rect ControlRect(int id) const;
   Rect ToPixels(const Rect& units) const;
+  // The control the keyboard is on (kStaticControl: none).
+  int KeyboardControl() const noexcept { return mKeyboard; }
 
   static constexpr const char* kClassName = "Dialog";
 
@@ -46,6 +50,8 @@ class DialogWindow {
   void OpenList(const DialogControl& control);
   void Press(int x, int y);
   void Release(int x, int y);
+  void MoveKeyboard(bool back);  // to the next (previous) tab stop
+  void Activate(int id);         // what a click on the control does
 
   DialogModel& mModel;
   Handler mHandler;
@@ -57,6 +63,8 @@ class DialogWindow {
   uint64_t mShownRevision = ~uint64_t(0);
   int mPressed = kStaticControl;  // the button or check box held down
   bool mPressedInside = false;
+  bool mPressedByKey = false;      // held down with Space
+  int mKeyboard = kStaticControl;  // the tab stop the keyboard is on
 };
 
 }  // namespace platform

@@ -1,9 +1,12 @@
 #include "platform/graphics/MenuBar.h"
 
+#include <cctype>
+
 #include "platform/graphics/Dialogs.h"
 #include "platform/graphics/RasterDraw.h"
 #include "platform/graphics/SystemLook.h"
 #include "platform/graphics/Window.h"
+#include "platform/graphics/WindowMessage.h"
 
 namespace platform {
 namespace {
@@ -30,6 +33,29 @@ int MenuBar::TitleAt(int x, int y) const {
   for (size_t i = 0; i < mTitles.size(); ++i)
     if (mTitles[i].Contains(x, y)) return int(i);
   return -1;
+}
+
+int MenuBar::TitleWithMnemonic(int virtualKey) const {
+  for (size_t i = 0; i < mMenu.items.size(); ++i) {
+    const std::string& label = mMenu.items[i].label;
+    for (size_t k = 0; k + 1 < label.size(); ++k) {
+      if (label[k] != '&') continue;
+      if (label[k + 1] == '&') {
+        ++k;  // "&&" is an ampersand shown
+        continue;
+      }
+      if (std::toupper(static_cast<unsigned char>(label[k + 1])) == virtualKey) return int(i);
+      break;
+    }
+  }
+  return -1;
+}
+
+bool MenuBar::TrackMenuKey(Window& window, int virtualKey, std::optional<int>* command) const {
+  const int title = virtualKey == kKeyF10 ? 0 : TitleWithMnemonic(virtualKey);
+  if (title < 0 || title >= int(mTitles.size())) return false;
+  *command = Track(window, title);
+  return true;
 }
 
 void MenuBar::Show(Window& window, int lit) const {

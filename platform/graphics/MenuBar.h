@@ -23,11 +23,17 @@ class MenuBar {
   // Where a title stands in the window (empty for no such title), and the title at a point or -1.
   Rect TitleRect(int index) const;
   int TitleAt(int x, int y) const;
+  // The title whose mnemonic (the letter after its "&") is the key, or -1: Alt with the key opens it.
+  int TitleWithMnemonic(int virtualKey) const;
 
   // Draws the bar across the top of the window, one title lit (-1: none).
   void Show(Window& window, int lit = -1) const;
   // Opens a title's popup below it, the title lit while it is open: the chosen command, or none.
   std::optional<int> Track(Window& window, int index) const;
+  // A menu key (WindowMsg::MenuKey) the bar's window heard: F10 opens the first title's popup,
+  // Alt and a mnemonic that title's. False when the key names no title; else *command is the one
+  // chosen, if any.
+  bool TrackMenuKey(Window& window, int virtualKey, std::optional<int>* command) const;
 
  private:
   PopupMenu mMenu;

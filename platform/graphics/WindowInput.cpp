@@ -62,6 +62,24 @@ void SendToFocus(WindowMessage m) {
   if (focus && focus->TakesInput()) focus->Send(m);
 }
 
+// The keys that open a window's menu, as the system's own are: F10, and Alt with a letter or digit.
+bool IsMenuKey(int vk) {
+  if (IsKeyDown(kKeyControl)) return false;
+  if (vk == kKeyF10) return !IsKeyDown(kKeyShift);
+  return IsKeyDown(kKeyAlt) && ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9'));
+}
+
+// The focus's top-level window takes a menu key first; true when it did.
+bool TakenByMenu(int vk) {
+  Window* focus = GetFocus();
+  Window* root = focus ? focus->Root() : nullptr;
+  if (!root || !root->TakesInput()) return false;
+  WindowMessage m;
+  m.type = WindowMsg::MenuKey;
+  m.virtualKey = vk;
+  return root->Send(m) != 0;
+}
+
 }  // namespace
 
 void InjectMouseMove(Window& window, int x, int y) {
@@ -112,6 +130,7 @@ void InjectKey(int virtualKey, bool down) {
   WindowState& s = WindowState::Get();
   if (down) s.keysDown.insert(virtualKey);
   else s.keysDown.erase(virtualKey);
+  if (down && IsMenuKey(virtualKey) && TakenByMenu(virtualKey)) return;
   WindowMessage m;
   m.type = down ? WindowMsg::KeyDown : WindowMsg::KeyUp;
   m.virtualKey = virtualKey;

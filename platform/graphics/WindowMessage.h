@@ -30,6 +30,9 @@ enum class WindowMsg {
   FocusIn,
   FocusOut,
   EntryNotify,  // to the parent of a text entry: entryEvent, controlId
+  MenuKey,      // to the top-level window of the focus, before the focus hears the key: F10 (virtualKey
+                // kKeyF10) or a letter or digit with Alt held (virtualKey 'A'..'Z', '0'..'9'); a window
+                // with a menu returns nonzero to take the key, else the focus gets it as usual
 };
 
 enum class MouseButton { None, Left, Right, Middle };
@@ -69,10 +72,13 @@ intptr_t DefaultWindowProc(Window& window, const WindowMessage& message);
 
 // Virtual-key numbers the system itself uses.
 inline constexpr int kKeyBackspace = 8;
+inline constexpr int kKeyTab = 9;
 inline constexpr int kKeyEnter = 13;
 inline constexpr int kKeyShift = 16;
 inline constexpr int kKeyControl = 17;
 inline constexpr int kKeyAlt = 18;
 inline constexpr int kKeyEscape = 27;
+inline constexpr int kKeySpace = 32;
+inline constexpr int kKeyF10 = 121;
 
 }  // namespace platform

@@ -481,6 +481,10 @@ void X11Backend::HandleKey(bool down, uint8_t keycode, uint16_t state) {
   if ((state & XCB_MOD_MASK_SHIFT) && mKeysymsPerCode > 1 && mKeysyms[at + 1]) typed = mKeysyms[at + 1];
   const int vk = VirtualKeyOf(plain);
   const char32_t c = CharacterOfKeysym(typed);
+  // Alt as the server has it: its release may have gone to a popup's grab meanwhile, and a key
+  // held with it opens a menu.
+  const bool alt = (state & XCB_MOD_MASK_1) != 0;
+  if (vk != kKeyAlt && alt != IsKeyDown(kKeyAlt)) InjectKey(kKeyAlt, alt);
   if (vk) InjectKey(vk, down);
   // InjectKey types letters, digits, space and backspace itself.
   const bool typedByKey = (vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9') || vk == ' ' || vk == kKeyBackspace;
@@ -565,6 +569,18 @@ void X11Backend::Handle(xcb_generic_event_t* event) {
     case XCB_KEY_RELEASE: {
       auto* e = reinterpret_cast<xcb_key_press_event_t*>(event);
       if (SurfaceOfX(e->event)) HandleKey(type == XCB_KEY_PRESS, e->detail, e->state);
+      return;
+    }
+    case XCB_FOCUS_IN: {
+      // A top-level window of ours that the user makes active takes the keyboard, unless one of
+      // its own windows has it; an embedded editor waits for its click, as in a host.
+      auto* e = reinterpret_cast<xcb_focus_in_event_t*>(event);
+      Surface* s = SurfaceOfX(e->event);
+      if (!s || s->embedded || e->mode != XCB_NOTIFY_MODE_NORMAL || e->detail == XCB_NOTIFY_DETAIL_INFERIOR ||
+          e->detail == XCB_NOTIFY_DETAIL_POINTER)
+        return;
+      Window* focus = GetFocus();
+      if ((!focus || focus->Root() != s->window) && s->window->TakesInput()) SetFocus(s->window);
       return;
     }
     case XCB_FOCUS_OUT: {

@@ -180,6 +180,57 @@ TEST_F(PreferencesTest, TheDialogIsAModalWindowThatTakesClicksAndKeys) {
   EXPECT_NE(env.Settings().find("monoinput=1\n"), std::string::npos);
 }
 
+// The keyboard's way: Alt+F or F10 opens the File menu of the main window, which has the keyboard
+// from the start; in the dialog Tab goes from button to check box (the lists have no tab stop)
+// and Space presses what it is on.
+TEST_F(PreferencesTest, TheMenuAndTheDialogWorkFromTheKeyboard) {
+  platform::HeadlessBackend* headless = platform::Headless();
+  ASSERT_EQ(platform::GetFocus(), app.Main()->Window());
+  int opened = 0;
+  app.preferencesScript = [&](PreferencesDialog& d) {
+    ++opened;
+    ASSERT_NE(d.View(), nullptr);
+    const platform::DialogWindow& view = *d.View();
+    EXPECT_EQ(view.KeyboardControl(), kOk);
+    std::vector<int> met;
+    for (int i = 0; i < 4; ++i) {
+      Key(platform::kKeyTab);
+      met.push_back(view.KeyboardControl());
+    }
+    // "JACK Config..." is greyed: passed over.
+    EXPECT_EQ(met, (std::vector<int>{kApply, kCancel, kMonoInput, kOk}));
+    if (opened == 1) {
+      Key(platform::kKeyTab);
+      Key(platform::kKeyTab);
+      Key(platform::kKeyTab);
+      Key(platform::kKeySpace);  // the check box
+      EXPECT_EQ(app.Settings().current.monoinput, 1);
+      Key(platform::kKeySpace);
+      EXPECT_EQ(app.Settings().current.monoinput, 0);
+      Key(platform::kKeySpace);
+      platform::InjectKey(platform::kKeyShift, true);
+      Key(platform::kKeyTab);  // back to Cancel
+      platform::InjectKey(platform::kKeyShift, false);
+    }
+    Key(platform::kKeySpace);  // Cancel, then OK
+  };
+  headless->AnswerMenu("Preferences...");
+  platform::InjectKey(platform::kKeyAlt, true);
+  Key('F');
+  platform::InjectKey(platform::kKeyAlt, false);
+  ASSERT_EQ(opened, 1);
+  EXPECT_EQ(headless->MenusShown().back().menu.items[0].label, "Preferences...");
+  EXPECT_EQ(app.Settings().current.monoinput, 0);  // cancelled
+  EXPECT_EQ(env.Settings().find("monoinput=1"), std::string::npos);
+  headless->AnswerMenu("Preferences...");
+  Key(platform::kKeyF10);
+  ASSERT_EQ(opened, 2);
+  EXPECT_EQ(app.Main()->Preferences(), nullptr);
+  headless->AnswerMenu("&Quit");
+  Key(platform::kKeyF10);
+  EXPECT_TRUE(app.Main()->QuitPosted());
+}
+
 TEST_F(PreferencesTest, EscapeAndTheCloseBoxCancelAndTheMainWindowStaysWhileItIsOpen) {
   for (const bool closeBox : {false, true}) {
     SCOPED_TRACE(closeBox ? "close box" : "Escape");

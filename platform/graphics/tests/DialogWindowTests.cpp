@@ -140,6 +140,50 @@ TEST_F(DialogFixture, EnterIsTheDefaultButtonEscapeAndTheCloseBoxCancel) {
   EXPECT_EQ(notes.size(), 3u);
 }
 
+// The buttons and the check box are the tab stops, in template order from the first; the list has
+// none and a greyed control is passed over. Space acts on the one the keyboard is on when it comes
+// up, as a click does, and a click takes the keyboard along.
+TEST_F(DialogFixture, TabMovesTheKeyboardOverTheTabStopsAndSpaceActs) {
+  Open();
+  EXPECT_EQ(view->KeyboardControl(), kDialogOk);
+  std::vector<int> met;
+  for (int i = 0; i < 5; ++i) {
+    Key(kKeyTab);
+    met.push_back(view->KeyboardControl());
+  }
+  EXPECT_EQ(met, (std::vector<int>{kDialogCancel, kApply, kBox, kDialogOk, kDialogCancel}));
+  InjectKey(kKeyShift, true);
+  Key(kKeyTab);
+  Key(kKeyTab);
+  InjectKey(kKeyShift, false);
+  EXPECT_EQ(view->KeyboardControl(), kBox);  // back over OK, round to the last
+
+  const auto shot = [&] { return SnapshotWindow(*window); };
+  InjectKey(kKeySpace, true);
+  EXPECT_TRUE(notes.empty()) << "acts when the key comes up";
+  InjectKey(kKeySpace, false);
+  EXPECT_TRUE(model.Control(kBox).checked);
+  Key(kKeyTab);  // round to OK
+  Key(kKeySpace);
+  EXPECT_EQ(notes, (std::vector<Note>{{kBox, DialogNotify::Clicked}, {kDialogOk, DialogNotify::Clicked}}));
+
+  // The dotted frame follows the keyboard: OK's area changes as the keyboard leaves it.
+  const Rect ok = view->ControlRect(kDialogOk);
+  auto okPixels = [&] {
+    auto picture = shot();
+    std::vector<uint32_t> pixels;
+    for (int y = ok.top; y < ok.bottom; ++y)
+      for (int x = ok.left; x < ok.right; ++x) pixels.push_back(picture->Pixel(x, y));
+    return pixels;
+  };
+  AdvanceClock(100);
+  const std::vector<uint32_t> withKeyboard = okPixels();
+  Click(*window, view->ControlRect(kApply));
+  EXPECT_EQ(view->KeyboardControl(), kApply);
+  AdvanceClock(100);
+  EXPECT_NE(okPixels(), withKeyboard);
+}
+
 TEST_F(DialogFixture, DrawsTheModelAgainWhenItChanges) {
   Open();
   const Rect box = view->ControlRect(kBox);
@@ -154,6 +198,77 @@ TEST_F(DialogFixture, DrawsTheModelAgainWhenItChanges) {
   model.Check(kBox, true);  // the procedure's own change, not the user's
   AdvanceClock(100);
   EXPECT_NE(boxPixels(), unchecked);
+}
+
+// F10, and Alt with a letter or digit, go first to the focus's top-level window, which takes
+// them for its menu or lets the focus have them; other keys, and these without a taker, reach the
+// focus as ever.
+TEST(MenuKeys, GoToTheTopLevelWindowFirstWhichMayTakeThem) {
+  SetWindowBackend(nullptr);
+  struct Log {
+    std::vector<std::pair<WindowMsg, int>> heard;
+    bool takes = true;
+    static intptr_t Proc(Window& w, const WindowMessage& m) {
+      auto* log = static_cast<Log*>(w.UserData());
+      if (m.type != WindowMsg::MenuKey && m.type != WindowMsg::KeyDown) return 0;
+      log->heard.push_back({m.type, m.virtualKey});
+      return m.type == WindowMsg::MenuKey && log->takes ? 1 : 0;
+    }
+  } top, child;
+  Window* main = CreateWindow({nullptr, false, "Main", {0, 0, 300, 200}, &Log::Proc, &top});
+  Window* editor = CreateWindow({main, true, "Editor", {0, 20, 300, 200}, &Log::Proc, &child});
+  SetFocus(editor);
+  Key(kKeyF10);
+  InjectKey(kKeyAlt, true);
+  Key('F');
+  Key('7');
+  InjectKey(kKeyAlt, false);
+  Key('F');
+  using Heard = std::vector<std::pair<WindowMsg, int>>;
+  EXPECT_EQ(top.heard, (Heard{{WindowMsg::MenuKey, kKeyF10}, {WindowMsg::MenuKey, 'F'}, {WindowMsg::MenuKey, '7'}}));
+  EXPECT_EQ(child.heard, (Heard{{WindowMsg::KeyDown, kKeyAlt}, {WindowMsg::KeyDown, 'F'}}));
+  top.takes = false;
+  child.heard.clear();
+  Key(kKeyF10);
+  EXPECT_EQ(child.heard, (Heard{{WindowMsg::KeyDown, kKeyF10}}));
+  InjectKey(kKeyShift, true);
+  top.heard.clear();
+  Key(kKeyF10);  // Shift+F10 is no menu key
+  InjectKey(kKeyShift, false);
+  EXPECT_TRUE(top.heard.empty());
+  DestroyWindow(main);
+}
+
+TEST(MenuBar, MenuKeysOpenTheTitleTheyName) {
+  SetWindowBackend(nullptr);
+  PopupMenu menu;
+  for (const char* title : {"&File", "&Help", "Tools && &More"}) {
+    PopupMenuItem popup;
+    popup.label = title;
+    popup.isSubmenu = true;
+    PopupMenuItem item;
+    item.label = std::string(title) + " item";
+    item.id = int(menu.items.size()) + 7;
+    popup.submenu.push_back(item);
+    menu.items.push_back(popup);
+  }
+  MenuBar bar(menu);
+  EXPECT_EQ(bar.TitleWithMnemonic('F'), 0);
+  EXPECT_EQ(bar.TitleWithMnemonic('H'), 1);
+  EXPECT_EQ(bar.TitleWithMnemonic('M'), 2);
+  EXPECT_EQ(bar.TitleWithMnemonic('T'), -1);
+  EXPECT_EQ(bar.TitleWithMnemonic('X'), -1);
+  Window* window = CreateWindow({nullptr, false, "Main", {200, 100, 500, 400}, nullptr, nullptr});
+  std::optional<int> command;
+  Headless()->AnswerMenu("&Help item");
+  ASSERT_TRUE(bar.TrackMenuKey(*window, 'H', &command));
+  EXPECT_EQ(command, std::optional<int>(8));
+  Headless()->AnswerMenu("&File item");
+  ASSERT_TRUE(bar.TrackMenuKey(*window, kKeyF10, &command));  // the first title
+  EXPECT_EQ(command, std::optional<int>(7));
+  EXPECT_EQ(Headless()->MenusShown().back().screenX, 200 + bar.TitleRect(0).left);
+  EXPECT_FALSE(bar.TrackMenuKey(*window, 'Q', &command));
+  DestroyWindow(window);
 }
 
 TEST(MenuBar, TitlesStandInARowAndOpenTheirPopupsBelow) {

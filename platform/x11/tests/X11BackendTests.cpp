@@ -295,6 +295,36 @@ TEST_F(X11Backend_, ATimerSlowerThanItsPeriodFiresOnceAnIdle) {
   DestroyWindow(frame);
 }
 
+// The keys a user opens a program's menu with reach its top-level window from the server: Alt
+// held with a letter, and F10; the letter without Alt, after Alt came up, is a plain key again.
+TEST_F(X11Backend_, AltWithALetterAndF10ReachTheTopLevelWindowAsMenuKeys) {
+  struct Log {
+    std::vector<std::pair<WindowMsg, int>> heard;
+    static intptr_t Proc(Window& w, const WindowMessage& m) {
+      if (m.type == WindowMsg::MenuKey || (m.type == WindowMsg::KeyDown && m.virtualKey != kKeyAlt))
+        static_cast<Log*>(w.UserData())->heard.push_back({m.type, m.virtualKey});
+      return m.type == WindowMsg::MenuKey ? 1 : 0;
+    }
+  } log;
+  Window* main = CreateWindow({nullptr, false, "Program", {100, 100, 400, 300}, &Log::Proc, &log});
+  ASSERT_TRUE(session.Backend().Show(*main, 0, "Program"));
+  SetFocus(main);
+  int x = 0, y = 0;
+  session.ScreenPositionOf(session.Backend().XWindowOf(*main), x, y);
+  session.MovePointer(x + 50, y + 50);  // without a window manager keys go to the window under it
+  session.Backend().Sync();
+  session.Key(0xffe9, true);  // Alt_L
+  session.Type('f');
+  session.Key(0xffe9, false);
+  session.Type(0xffc7);  // F10
+  session.Type('f');
+  using Heard = std::vector<std::pair<WindowMsg, int>>;
+  const Heard wanted{{WindowMsg::MenuKey, 'F'}, {WindowMsg::MenuKey, kKeyF10}, {WindowMsg::KeyDown, 'F'}};
+  EXPECT_TRUE(session.RunUntil([&] { return log.heard.size() >= wanted.size(); }));
+  EXPECT_EQ(log.heard, wanted);
+  DestroyWindow(main);
+}
+
 TEST_F(X11Backend_, PopupMenuIsChosenWithThePointer) {
   const XWindowId host = session.MakeHostWindow(100, 100, 400, 300);
   editor.openMenuOnRightClick = true;
