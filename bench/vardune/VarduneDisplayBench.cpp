@@ -87,8 +87,8 @@ void BM_VarduneDisplayRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_VarduneDisplayRepaint)->Unit(benchmark::kMillisecond);
 
-void BM_VarduneEditorRepaint(benchmark::State& state) {
-  Display display;
+// The whole editor repainted after each editor frame's audio.
+void TimeEditorFrames(benchmark::State& state, Display& display) {
   for (int i = 0; i < 60; ++i) display.Play();
   display.Paint();
   for (auto _ : state) {
@@ -98,20 +98,18 @@ void BM_VarduneEditorRepaint(benchmark::State& state) {
     display.Paint();
   }
 }
+
+void BM_VarduneEditorRepaint(benchmark::State& state) {
+  Display display;
+  TimeEditorFrames(state, display);
+}
 BENCHMARK(BM_VarduneEditorRepaint)->Unit(benchmark::kMillisecond);
 
 // A frame of the editor's timer with every display option on, at 100 % and 200 % (goal: 16 ms
 // and 50 ms).
 void BM_VarduneEditorRepaintEveryDisplayOption(benchmark::State& state) {
   Display display(true, static_cast<int>(state.range(0)));
-  for (int i = 0; i < 60; ++i) display.Play();
-  display.Paint();
-  for (auto _ : state) {
-    state.PauseTiming();
-    display.Play();
-    state.ResumeTiming();
-    display.Paint();
-  }
+  TimeEditorFrames(state, display);
 }
 BENCHMARK(BM_VarduneEditorRepaintEveryDisplayOption)->Arg(2)->Arg(6)->Unit(benchmark::kMillisecond);
 

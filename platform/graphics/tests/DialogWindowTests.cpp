@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -200,6 +201,22 @@ TEST_F(DialogFixture, DrawsTheModelAgainWhenItChanges) {
   EXPECT_NE(boxPixels(), unchecked);
 }
 
+// A menu of titles, each with one item "<title> item" of id 7, 8, ...
+PopupMenu TitledMenu(std::initializer_list<const char*> titles) {
+  PopupMenu menu;
+  for (const char* title : titles) {
+    PopupMenuItem popup;
+    popup.label = title;
+    popup.isSubmenu = true;
+    PopupMenuItem item;
+    item.label = std::string(title) + " item";
+    item.id = int(menu.items.size()) + 7;
+    popup.submenu.push_back(item);
+    menu.items.push_back(popup);
+  }
+  return menu;
+}
+
 // F10, and Alt with a letter or digit, go first to the focus's top-level window, which takes
 // them for its menu or lets the focus have them; other keys, and these without a taker, reach the
 // focus as ever.
@@ -241,18 +258,7 @@ TEST(MenuKeys, GoToTheTopLevelWindowFirstWhichMayTakeThem) {
 
 TEST(MenuBar, MenuKeysOpenTheTitleTheyName) {
   SetWindowBackend(nullptr);
-  PopupMenu menu;
-  for (const char* title : {"&File", "&Help", "Tools && &More"}) {
-    PopupMenuItem popup;
-    popup.label = title;
-    popup.isSubmenu = true;
-    PopupMenuItem item;
-    item.label = std::string(title) + " item";
-    item.id = int(menu.items.size()) + 7;
-    popup.submenu.push_back(item);
-    menu.items.push_back(popup);
-  }
-  MenuBar bar(menu);
+  MenuBar bar(TitledMenu({"&File", "&Help", "Tools && &More"}));
   EXPECT_EQ(bar.TitleWithMnemonic('F'), 0);
   EXPECT_EQ(bar.TitleWithMnemonic('H'), 1);
   EXPECT_EQ(bar.TitleWithMnemonic('M'), 2);
@@ -273,18 +279,7 @@ TEST(MenuBar, MenuKeysOpenTheTitleTheyName) {
 
 TEST(MenuBar, TitlesStandInARowAndOpenTheirPopupsBelow) {
   SetWindowBackend(nullptr);
-  PopupMenu menu;
-  for (const char* title : {"&File", "&Help"}) {
-    PopupMenuItem popup;
-    popup.label = title;
-    popup.isSubmenu = true;
-    PopupMenuItem item;
-    item.label = std::string(title) + " item";
-    item.id = int(menu.items.size()) + 7;
-    popup.submenu.push_back(item);
-    menu.items.push_back(popup);
-  }
-  MenuBar bar(menu);
+  MenuBar bar(TitledMenu({"&File", "&Help"}));
   const Rect file = bar.TitleRect(0), help = bar.TitleRect(1);
   EXPECT_GT(file.Width(), look::TextWidth("File"));
   EXPECT_LE(file.right, help.left);
