@@ -4,8 +4,9 @@
 // others, so one product constructor serves every build.
 
 struct IFxWrapperExtras {
-  // The parameter count a wrapper keeps for its host side: the VST3 controller's and the RTAS
-  // control count; the AAX wrapper takes it and does not read it. 0: the plug-in's own count.
+  // The parameter count a wrapper keeps for its host side: the VST3 controller's, the VST2
+  // record's and the RTAS control count (parameters past it stay the product's own); the AAX
+  // wrapper takes it and does not read it. 0: the plug-in's own count.
   int hostParameterCount = 0;
   // Channels of the side-chain input at the end of the widest channel layout: the VST3 auxiliary
   // bus, and the integer the AAX wrapper stores (1 when it connects a side-chain input). 0 when

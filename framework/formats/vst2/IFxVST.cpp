@@ -2,6 +2,7 @@
 // connection and the operations through which the framework reaches the host.
 #include "framework/formats/vst2/IFxVST.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <new>
@@ -38,11 +39,12 @@ int32_t Vst2ArrangementType(int channels) noexcept {
 IFxVST::IFxVST(void* hostContext, int numParameters, const char* layouts, int numPresets, const char* effectName,
                const char* productName, const char* makerName, int32_t versionPacked, int32_t unique,
                int32_t maker4cc, int latencySamples, bool midi, bool chunks, bool instrument,
-               const IFxWrapperExtras&) noexcept
+               const IFxWrapperExtras& extras) noexcept
     : IFxBase(numParameters, layouts, numPresets, effectName, productName, makerName, versionPacked, unique, maker4cc,
               latencySamples, midi, chunks, instrument, kFormatVST2),
       hostCallback(reinterpret_cast<vst2::HostCallback>(hostContext)),
-      parameterCount(NumParameters()) {
+      parameterCount(extras.hostParameterCount <= 0 ? NumParameters()
+                                                    : std::min(extras.hostParameterCount, NumParameters())) {
   effect.magic = vst2::kEffectMagic;
   effect.dispatcher = &IFxVST::Dispatcher;
   effect.process = &IFxVST::process;
