@@ -12,4 +12,8 @@ struct IFxWrapperExtras {
   // bus, and the integer the AAX wrapper stores (1 when it connects a side-chain input). 0 when
   // the product has none.
   int sideChainChannels = 0;
+  // VST3: one stereo output bus per pair of output channels ("Output 1", "Output 2", ...), the
+  // first the main one, in place of one bus of every output: a product whose pairs are separate
+  // signals (stems) rather than the speakers of one layout. Instruments have them anyway.
+  bool outputPairBuses = false;
 };

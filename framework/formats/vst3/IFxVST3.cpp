@@ -18,6 +18,7 @@ IFxVST3::IFxVST3(void*, int numParameters, const char* channelLayouts, int numPr
     : IFxBase(numParameters, channelLayouts, numPresets, effect, product, maker, versionPacked, unique, maker4cc,
               latencySamples, midi, chunks, instrument, kFormatVST3),
       mSideChain(std::max(extras.sideChainChannels, 0)),
+      mOutputPairBuses(isInstrument || extras.outputPairBuses),
       mHostParameters(extras.hostParameterCount <= 0 ? numParameters
                                                      : std::min(extras.hostParameterCount, numParameters)) {
   mViews.reserve(10);
@@ -31,7 +32,7 @@ IFxVST3::IFxVST3(void*, int numParameters, const char* channelLayouts, int numPr
   } else {
     mInputNames[1] = "Main Input Add";
   }
-  if (isInstrument) {
+  if (mOutputPairBuses) {
     char name[32];
     for (int i = 0; 2 * i < NumOutputs(); ++i) {
       std::snprintf(name, sizeof name, "Output %i", i + 1);
@@ -128,10 +129,13 @@ void IFxVST3::AddBuses() {
       add(mainInputs <= 24 ? mInputNames[1] : std::string("Aux Input"), mSideChain, vst3::kAux, 0);
     }
   }
-  if (isInstrument) {
-    for (size_t i = 0; 2 * i < static_cast<size_t>(NumOutputs()) && i < mOutputNames.size(); ++i)
-      audioOutputs.Add(std::make_unique<vst3::AudioBus>(mOutputNames[i].c_str(), vst3::kMain, vst3::kDefaultActive,
-                                                        vst3::speaker::kStereo));
+  if (mOutputPairBuses) {
+    // An effect's further pairs are auxiliary outputs the host switches on when it takes them.
+    for (size_t i = 0; 2 * i < static_cast<size_t>(NumOutputs()) && i < mOutputNames.size(); ++i) {
+      const bool main = isInstrument || i == 0;
+      audioOutputs.Add(std::make_unique<vst3::AudioBus>(mOutputNames[i].c_str(), main ? vst3::kMain : vst3::kAux,
+                                                        main ? uint32_t{vst3::kDefaultActive} : 0u, vst3::speaker::kStereo));
+    }
   } else if (NumOutputs() > 0) {
     audioOutputs.Add(std::make_unique<vst3::AudioBus>(mOutputNames[0].c_str(), vst3::kMain, vst3::kDefaultActive,
                                                       SpeakerArrangementForChannelCount(NumOutputs())));

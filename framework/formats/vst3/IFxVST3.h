@@ -152,6 +152,7 @@ class IFxVST3 : public IFxBase,
   vst3::IComponentHandler* HoldHandler();
 
   int mSideChain;
+  bool mOutputPairBuses;  // one stereo bus per output pair (instruments and products that ask)
   int mHostParameters;
   bool mSideChainActive = false;
   vst3::ProcessContext mContext{};

@@ -116,8 +116,9 @@ void Vst3Plugin::ReadBuses() {
       if (mComponent->getBusInfo(vst3::kAudio, dir, i, &info) != vst3::kResultOk) continue;
       // Every bus takes part, side chains included, so the checks reach every input.
       mComponent->activateBus(vst3::kAudio, dir, i, 1);
+      // An auxiliary output is a further output, not a side chain.
       (dir == vst3::kInput ? mInputBuses : mOutputBuses)
-          .push_back({Narrow(info.name, 128), info.channelCount, info.busType == vst3::kAux});
+          .push_back({Narrow(info.name, 128), info.channelCount, dir == vst3::kInput && info.busType == vst3::kAux});
     }
     for (int32_t i = 0, n = mComponent->getBusCount(vst3::kEvent, dir); i < n; ++i)
       mComponent->activateBus(vst3::kEvent, dir, i, 1);
