@@ -44,6 +44,10 @@ const ProductCase kProducts[] = {
      {{kAAX_StemMono, kAAX_StemMono}, {kAAX_StemStereo, kAAX_StemStereo}}, true, 120},
     {"Stalvik", "com.Quenfield.aax.Stalvik", 2, AAX_FourChar("QVPE"), 0x00010603,
      {{kAAX_StemMono, kAAX_StemMono}, {kAAX_StemStereo, kAAX_StemStereo}}, false, 59},
+    {"Tiverin", "com.Quenfield.aax.Tiverin", 1, AAX_FourChar("QV13"), 0x00020007,
+     {{kAAX_StemMono, kAAX_StemMono}, {kAAX_StemStereo, kAAX_StemStereo}, {kAAX_StemStereo, kAAX_StemQuad},
+      {kAAX_StemStereo, kAAX_Stem5_1}, {kAAX_StemStereo, kAAX_Stem7_1}},
+     false, 28, {28}},
 };
 
 std::string NameOf(const std::string& bundle) {
