@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "products/Tiverin/tests/TiverinTesting.h"
@@ -249,6 +250,25 @@ TEST_F(TiverinProcess, TheDimFadesInOneSecondAtEveryRateAndTurnsBackFromWhereItI
     EXPECT_NEAR(again[0], from + (target - from) / rate, 1e-12);
     EXPECT_NEAR(again[second - 1], target, 1e-9);
   }
+}
+
+// A host's restart starts every band from silence with its design kept, and a dim fading when
+// it came is at its level: afterwards the output is a fresh instance's with the same settings.
+TEST_F(TiverinProcess, ARestartIsAFreshInstanceWithTheSameSettings) {
+  const std::pair<int, double> settings[] = {{kFilterSlope, 1},   {kProcessingMode, kMidSum}, {kXOver2Freq, 1000},
+                                             {kHMFMute, 1},       {kDimOffOn, 1},             {kDimVal, -9},
+                                             {kMonitorMode, 4}};
+  TiverinPtr played = Made(), fresh = Made();
+  for (const auto& [index, plain] : settings) Set(*played, index, plain);
+  RunBlocks(*played, {Noise(24000, 12, 0.9), Noise(24000, 13, 0.9)}, 2, 512);
+  // What every wrapper does as the host switches processing on again.
+  played->SetActive(false);
+  played->SetActive(true);
+  played->StartFromSilence();
+  for (const auto& [index, plain] : settings) Set(*fresh, index, plain);
+  fresh->dimRamp.Finish();  // a fresh instance whose dim was on from the start
+  const Channels in = {Noise(4096, 14), Noise(4096, 15)};
+  EXPECT_EQ(RunBlocks(*played, in, 2, 512), RunBlocks(*fresh, in, 2, 512));
 }
 
 // A mono output is the average of the two inputs; a mono input feeds both banks.
