@@ -83,4 +83,11 @@ struct CCrossoverBank {
   // split of four and five) with the filters squared to order index n, into outputs; the outputs
   // of the bands above the count, and all five for any other count, are 0.
   void ProcessSample(double x, int32_t n, int32_t bandCount) noexcept;
+  // The same split of a block of two signals, xa through bank a and xb through bank b, into
+  // bandsA[k] and bandsB[k] (frames each, band 0 the lowest), each filter over the whole block and
+  // the two banks as lanes: what ProcessSample gives sample by sample, within a rounding error
+  // where the wide kernels run (CBiquad::ProcessSeriesPair; call it with denormals flushed). Each
+  // bank's outputs hold its last sample's bands afterwards.
+  static void ProcessBlockPair(CCrossoverBank& a, CCrossoverBank& b, const double* xa, const double* xb, int frames,
+                               int32_t n, int32_t bandCount, double* const* bandsA, double* const* bandsB) noexcept;
 };

@@ -142,6 +142,50 @@ TEST(CCrossoverBank, OtherBandCountsGiveSilenceAndOrderIndicesAreClamped) {
   }
 }
 
+// Two signals split block by block, each bank a lane, are what the sample steps give, within the
+// rounding of the wide kernels, at every band count and order, over blocks longer and shorter
+// than the stretches the block form works in; the bands past the count are silent.
+TEST(CCrossoverBank, ABlockPairIsWhatTheSampleStepsGive) {
+  constexpr int kFrames = 1500;
+  std::vector<double> xa(kFrames), xb(kFrames);
+  for (int i = 0; i < kFrames; ++i) {
+    xa[size_t(i)] = std::sin(0.001 * i * i);
+    xb[size_t(i)] = i % 97 == 0 ? 1.0 : 0.1 * std::cos(0.3 * i);
+  }
+  for (int32_t n : {0, 1, 3}) {
+    for (int bandCount = 1; bandCount <= 6; ++bandCount) {
+      SCOPED_TRACE(testing::Message() << "order index " << n << ", " << bandCount << " bands");
+      CCrossoverBank stepped[2], blocked[2];
+      for (CCrossoverBank* bank : {&stepped[0], &stepped[1], &blocked[0], &blocked[1]})
+        bank->Setup(kSplits[0], kSplits[1], kSplits[2], kSplits[3], n, kFs);
+      std::vector<std::vector<double>> a(CCrossoverBank::kBands, std::vector<double>(kFrames, 9.0)), b(a);
+      int done = 0;
+      for (int block : {1, 300, 37, 1000, 162}) {
+        double* pa[CCrossoverBank::kBands];
+        double* pb[CCrossoverBank::kBands];
+        for (int k = 0; k < CCrossoverBank::kBands; ++k) pa[k] = a[size_t(k)].data() + done, pb[k] = b[size_t(k)].data() + done;
+        CCrossoverBank::ProcessBlockPair(blocked[0], blocked[1], xa.data() + done, xb.data() + done, block, n, bandCount,
+                                         pa, pb);
+        done += block;
+      }
+      ASSERT_EQ(done, kFrames);
+      for (int i = 0; i < kFrames; ++i) {
+        stepped[0].ProcessSample(xa[size_t(i)], n, bandCount);
+        stepped[1].ProcessSample(xb[size_t(i)], n, bandCount);
+        for (int k = 0; k < CCrossoverBank::kBands; ++k) {
+          ASSERT_NEAR(a[size_t(k)][size_t(i)], stepped[0].outputs[k], 1e-12) << "band " << k << ", frame " << i;
+          ASSERT_NEAR(b[size_t(k)][size_t(i)], stepped[1].outputs[k], 1e-12) << "band " << k << ", frame " << i;
+        }
+      }
+      for (int k = 0; k < CCrossoverBank::kBands; ++k) {
+        EXPECT_EQ(blocked[0].outputs[k], a[size_t(k)].back());
+        EXPECT_EQ(blocked[1].outputs[k], b[size_t(k)].back());
+      }
+      EXPECT_EQ(blocked[1].orderIndex, n);
+    }
+  }
+}
+
 }  // namespace
 
 namespace {
