@@ -91,6 +91,15 @@ class Tiverin : public IFxWrapper {
   GainRamp dimRamp;
   int keyCommandControl = -1;  // its index in the editor's control list
 
+  // Host blocks run in stretches of at most this many frames through the banks, each filter over
+  // the whole stretch.
+  static constexpr int kStretchFrames = 256;
+  struct Stretch {
+    double input[2][kStretchFrames];      // left and right as held (both the average for a mono output)
+    double bankInput[2][kStretchFrames];  // what banks A and B split
+    double bands[2][tiverin::kBands][kStretchFrames];
+  } stretch;
+
  private:
   void DeclareParameters();
   void ApplyParameter(int index, const IParamValue& parameter);

@@ -54,50 +54,62 @@ void Tiverin::ProcessCrossoverBlock(double** inputs, double** outputs, int frame
   const int32_t placement = mirror.monitorMode;
   const bool centred = mirror.monitorCenter != 0;
   const double v = volumeGain;
-  const double(&a)[kBands] = banks[0].outputs;
-  const double(&b)[kBands] = banks[1].outputs;
+  double* bandsA[kBands];
+  double* bandsB[kBands];
+  for (int k = 0; k < kBands; ++k) bandsA[k] = stretch.bands[0][k], bandsB[k] = stretch.bands[1][k];
 
-  for (int i = 0; i < frames; ++i) {
-    double l = Held(left[i]), r = Held(right[i]);
-    if (!stereo) l = r = (l + r) / 2;
-    // The banks run in every case, so that their history stays continuous.
-    banks[0].ProcessSample(midSide ? (l + r) / 2 : l, order, kBands);
-    banks[1].ProcessSample(midSide ? (l - r) / 2 : r, order, kBands);
-    const double d = dimRamp.Next();
-    double pair[kOutputPairs][2] = {};
-    if (routed) {
-      for (int k = 0; k < kBands; ++k) {
-        pair[mirror.route[k]][0] += weights[k] * a[k];
-        pair[mirror.route[k]][1] += weights[k] * b[k];
-      }
-    } else if (passThrough) {
-      pair[0][0] = l;
-      pair[0][1] = r;
-    } else {
-      double& x = pair[0][0];
-      double& y = pair[0][1];
-      switch (mode) {
-        case kLeft: x = Weighted(a, weights), y = Sum(b); break;
-        case kRight: x = Sum(a), y = Weighted(b, weights); break;
-        case kMidSum: {
-          const double mid = Weighted(a, weights), side = Sum(b);
-          x = mid + side, y = mid - side;
-          break;
-        }
-        case kSideDiff: {
-          const double mid = Sum(a), side = Weighted(b, weights);
-          x = mid + side, y = mid - side;
-          break;
-        }
-        default: x = Weighted(a, weights), y = Weighted(b, weights); break;
-      }
+  for (int start = 0; start < frames; start += kStretchFrames) {
+    const int m = std::min(kStretchFrames, frames - start);
+    for (int i = 0; i < m; ++i) {
+      double l = Held(left[start + i]), r = Held(right[start + i]);
+      if (!stereo) l = r = (l + r) / 2;
+      stretch.input[0][i] = l;
+      stretch.input[1][i] = r;
+      stretch.bankInput[0][i] = midSide ? (l + r) / 2 : l;
+      stretch.bankInput[1][i] = midSide ? (l - r) / 2 : r;
     }
-    for (int p = 0; p < pairs; ++p) {
-      double out[2];
-      // The monitor view of the pair alone: it is both of the placement's pairs, fully weighted.
-      strip::ApplyStereoPlacement(out, placement, pair[p][0], pair[p][1], pair[p][0], pair[p][1], 1.0, centred);
-      outputs[2 * p][i] = d * out[0] * v;
-      if (2 * p + 1 < written) outputs[2 * p + 1][i] = d * out[1] * v;
+    // The banks run in every case, so that their history stays continuous.
+    CCrossoverBank::ProcessBlockPair(banks[0], banks[1], stretch.bankInput[0], stretch.bankInput[1], m, order, kBands,
+                                     bandsA, bandsB);
+    for (int i = 0; i < m; ++i) {
+      double a[kBands], b[kBands];
+      for (int k = 0; k < kBands; ++k) a[k] = bandsA[k][i], b[k] = bandsB[k][i];
+      const double d = dimRamp.Next();
+      double pair[kOutputPairs][2] = {};
+      if (routed) {
+        for (int k = 0; k < kBands; ++k) {
+          pair[mirror.route[k]][0] += weights[k] * a[k];
+          pair[mirror.route[k]][1] += weights[k] * b[k];
+        }
+      } else if (passThrough) {
+        pair[0][0] = stretch.input[0][i];
+        pair[0][1] = stretch.input[1][i];
+      } else {
+        double& x = pair[0][0];
+        double& y = pair[0][1];
+        switch (mode) {
+          case kLeft: x = Weighted(a, weights), y = Sum(b); break;
+          case kRight: x = Sum(a), y = Weighted(b, weights); break;
+          case kMidSum: {
+            const double mid = Weighted(a, weights), side = Sum(b);
+            x = mid + side, y = mid - side;
+            break;
+          }
+          case kSideDiff: {
+            const double mid = Sum(a), side = Weighted(b, weights);
+            x = mid + side, y = mid - side;
+            break;
+          }
+          default: x = Weighted(a, weights), y = Weighted(b, weights); break;
+        }
+      }
+      for (int p = 0; p < pairs; ++p) {
+        double out[2];
+        // The monitor view of the pair alone: it is both of the placement's pairs, fully weighted.
+        strip::ApplyStereoPlacement(out, placement, pair[p][0], pair[p][1], pair[p][0], pair[p][1], 1.0, centred);
+        outputs[2 * p][start + i] = d * out[0] * v;
+        if (2 * p + 1 < written) outputs[2 * p + 1][start + i] = d * out[1] * v;
+      }
     }
   }
   for (int c = written; c < NumOutputs(); ++c) std::memset(outputs[c], 0, sizeof(double) * size_t(std::max(frames, 0)));
