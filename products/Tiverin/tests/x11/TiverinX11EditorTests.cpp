@@ -1,0 +1,16 @@
+// Tiverin's VST3 and VST2 editors in a host's X window, driven as Linux hosts drive them: the
+// VST3 view on the host's run loop, the VST2 editor on idle calls.
+#include "platform/x11/testing/X11EditorTest.h"
+
+namespace {
+
+// The editor's one size.
+constexpr int kWidth = 548, kHeight = 520;
+
+class TiverinX11 : public platform::testing::X11EditorTest {};
+
+TEST_F(TiverinX11, Vst3EditorOpensInTheHostsWindowOnItsRunLoop) { ExpectVst3EditorShows(QF_TIVERIN_VST3, kWidth, kHeight); }
+
+TEST_F(TiverinX11, Vst2EditorOpensInTheHostsWindowOnIdleCalls) { ExpectVst2EditorShows(QF_TIVERIN_VST2, kWidth, kHeight); }
+
+}  // namespace
