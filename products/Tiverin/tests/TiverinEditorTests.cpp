@@ -258,9 +258,10 @@ TEST_F(TiverinEditor, TheHelpMenuSwitchesTheKeyboardControl) {
   const auto& shown = Backend().MenusShown().back().menu;
   ASSERT_FALSE(shown.items.empty());
   EXPECT_EQ(shown.items.back().label, "Enable Keyboard");
-  EXPECT_TRUE(shown.items.back().checked == false);
+  EXPECT_FALSE(shown.items.back().checked);
   Backend().AnswerMenu("Enable Keyboard");
   Click(60, 60);
+  EXPECT_TRUE(Backend().MenusShown().back().menu.items.back().checked);  // shown on as it was
   EXPECT_EQ(Value(kEnableKeyboard), 0);
   EXPECT_FALSE(plugin->KeyCommandControl()->Enabled());
   Backend().AnswerMenu("About ...");
