@@ -107,7 +107,7 @@ class Tiverin : public IFxWrapper {
   void SetDimTarget() noexcept;
   // A crossover frequency the user drags held between its neighbours, one hertz clear of each.
   void KeepCrossoversInOrder(int index);
-  // The switch (or menu) flipped to the value as the user's edit, and its mirror read back.
+  // The plain value entered as the user's edit, and what it changes applied.
   void EnterAsEdit(int index, double plain);
   void ToggleAsEdit(int index);
 

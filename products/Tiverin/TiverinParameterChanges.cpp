@@ -106,14 +106,11 @@ void Tiverin::ClearOtherMutesAndSolos(int keep) {
 }
 
 void Tiverin::EnterAsEdit(int index, double plain) {
-  const IParamValue* parameter = ParameterAt(index);
-  if (parameter->value != plain) EnterMenuSetting(this, index, plain);
-  const int whole = static_cast<int>(parameter->value);
-  if (index >= kLFMute && index <= kHFMute) mirror.mute[index - kLFMute] = whole;
-  if (index >= kLFSolo && index <= kHFSolo) mirror.solo[index - kLFSolo] = whole;
-  if (index == kMonitorMode) mirror.monitorMode = whole;
-  if (index == kByPass) mirror.byPass = whole;
-  if (index == kDimOffOn) mirror.dim = whole;
+  const IParamValue& parameter = *ParameterAt(index);
+  if (parameter.value == plain) return;
+  EnterMenuSetting(this, index, plain);
+  // The change stopped at the re-entry guard on its way back: its reaction now.
+  ApplyParameter(index, parameter);
 }
 
 void Tiverin::ToggleAsEdit(int index) { EnterAsEdit(index, ParameterAt(index)->value != 0 ? 0 : 1); }
@@ -131,11 +128,7 @@ void Tiverin::ApplyKeyCommand(int key) {
   for (int mode = 1; mode <= 4; ++mode)
     if (letter(monitors[mode - 1])) EnterAsEdit(kMonitorMode, mirror.monitorMode == mode ? 0 : mode);
   if (letter('M')) ToggleAsEdit(kByPass);
-  if (letter('P')) {
-    ToggleAsEdit(kDimOffOn);
-    SetDimTarget();
-  }
-  UpdateBandWeights();
+  if (letter('P')) ToggleAsEdit(kDimOffOn);
 }
 
 void Tiverin::UpdateRoutingGreying() {

@@ -39,18 +39,25 @@ inline std::vector<double> Sum(const std::vector<double>& a, const std::vector<d
   return x;
 }
 
-// Runs the inputs through the plug-in in blocks of `block` frames into `outputs` channels.
-inline Channels RunBlocks(RecordingWrapper& plugin, const Channels& inputs, int outputs, int block) {
-  const size_t n = inputs[0].size();
-  Channels out(size_t(outputs), std::vector<double>(n, 0.0));
+// Runs frames of the inputs (none: no input connected) through the plug-in in blocks of `block`
+// frames into `outputs` channels, whose buffers hold `before` until the plug-in writes them: what
+// a host's buffers held before the block.
+inline Channels RunBlocksOver(RecordingWrapper& plugin, const Channels& inputs, int outputs, int block, size_t frames,
+                              double before) {
+  Channels out(size_t(outputs), std::vector<double>(frames, before));
   std::vector<double*> in(inputs.size()), o(static_cast<size_t>(outputs));
-  for (size_t t = 0; t < n; t += size_t(block)) {
-    const int frames = int(std::min(size_t(block), n - t));
+  for (size_t t = 0; t < frames; t += size_t(block)) {
+    const int n = int(std::min(size_t(block), frames - t));
     for (size_t c = 0; c < inputs.size(); ++c) in[c] = const_cast<double*>(inputs[c].data()) + t;
-    for (size_t c = 0; c < size_t(outputs); ++c) o[c] = out[c].data() + t;
-    plugin.ProcessDoubleBlock(in.data(), int(in.size()), o.data(), outputs, frames);
+    for (size_t c = 0; c < o.size(); ++c) o[c] = out[c].data() + t;
+    plugin.ProcessDoubleBlock(in.data(), int(in.size()), o.data(), outputs, n);
   }
   return out;
+}
+
+// Runs the inputs through the plug-in in blocks of `block` frames into `outputs` channels.
+inline Channels RunBlocks(RecordingWrapper& plugin, const Channels& inputs, int outputs, int block) {
+  return RunBlocksOver(plugin, inputs, outputs, block, inputs[0].size(), 0.0);
 }
 
 // Amplitude of the frequency component in x[from, x.size()) (a whole number of cycles or many).

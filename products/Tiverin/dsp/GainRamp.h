@@ -29,5 +29,4 @@ struct GainRamp {
   }
   // The move done at once: the gain at its target.
   void Finish() noexcept;
-  bool Moving() const noexcept { return current != target; }
 };

@@ -18,17 +18,8 @@ using namespace product_signals;
 constexpr double kRate = 48000;
 constexpr double kStale = 7.0;  // what the host's buffers held before the block
 
-// Blocks of the inputs into `outputs` channels that start each block holding kStale.
 Channels RunOverStale(RecordingWrapper& plugin, const Channels& inputs, int outputs, int block, size_t frames) {
-  Channels out(size_t(outputs), std::vector<double>(frames, kStale));
-  std::vector<double*> in(inputs.size()), o(static_cast<size_t>(outputs));
-  for (size_t t = 0; t < frames; t += size_t(block)) {
-    const int n = int(std::min(size_t(block), frames - t));
-    for (size_t c = 0; c < inputs.size(); ++c) in[c] = const_cast<double*>(inputs[c].data()) + t;
-    for (size_t c = 0; c < o.size(); ++c) o[c] = out[c].data() + t;
-    plugin.ProcessDoubleBlock(in.data(), int(in.size()), o.data(), outputs, n);
-  }
-  return out;
+  return RunBlocksOver(plugin, inputs, outputs, block, frames, kStale);
 }
 
 class TiverinProcess : public TiverinTest {

@@ -76,11 +76,11 @@ TEST(GainRamp, FinishPutsTheGainAtItsTarget) {
   GainRamp ramp;
   ramp.Setup(1000, 48000);
   ramp.SetTarget(0.25);
-  Gains(ramp, 10);
-  EXPECT_TRUE(ramp.Moving());
+  EXPECT_GT(Gains(ramp, 10).back(), 0.99);
   ramp.Finish();
-  EXPECT_FALSE(ramp.Moving());
   EXPECT_EQ(Gains(ramp, 2), std::vector<double>(2, 0.25));
+  ramp.SetTarget(1);  // and a new move starts from there
+  EXPECT_NEAR(Gains(ramp, 1)[0], 0.25 + 0.75 / 48000, 1e-15);
 }
 
 }  // namespace
