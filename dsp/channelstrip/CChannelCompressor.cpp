@@ -28,9 +28,8 @@ bool CChannelCompressor::Init(double fs, double delaySeconds, bool compensationL
   mNoiseOn = 0;
   // Level meters fall 20 dB in 2 s; the gain meter rises back as fast.
   for (int m = 0; m < kMeterCount; ++m) {
-    mMeters[m].mode = m == kGainMeter ? GainReductionHold::kHoldGain : GainReductionHold::kHoldMaximum;
-    mMeters[m].holdSeconds = 2;
-    mMeters[m].SetRate(fs);
+    const int mode = m == kGainMeter ? PeakHoldTracker::kTrackMinimum : PeakHoldTracker::kTrackMaximum;
+    BallisticsFollower::SetTimes(mMeters[m], 2, 2, mode, fs);
   }
   mMetersOn = true;
   mDelayCapacity = int32_t(std::max(delaySeconds, 0.0) * fs);
@@ -135,7 +134,7 @@ void CChannelCompressor::ResetDetectorFilters() noexcept {
 }
 
 void CChannelCompressor::ResetMeters() noexcept {
-  for (GainReductionHold& m : mMeters) m.extreme = m.held = m.mode == GainReductionHold::kHoldGain ? 1.0 : 0.0;
+  for (PeakHoldTracker& m : mMeters) m.Reset();
 }
 
 void CChannelCompressor::ClearOutputs() noexcept { mOutA = mOutB = mWetA = mWetB = mPrevWetA = mPrevWetB = 0; }
@@ -143,7 +142,7 @@ void CChannelCompressor::ClearOutputs() noexcept { mOutA = mOutB = mWetA = mWetB
 bool CChannelCompressor::ClearNonFiniteState() noexcept {
   double sum = mSmoothed + mSlow + mGain + mApplied + mStatic + mMax1 + mMax2 + mAutoSmoother + mPrevWetA + mPrevWetB +
                mOutA + mOutB + mLevelA + mLevelB + mOutputLevel;
-  for (const GainReductionHold& m : mMeters) sum += m.extreme + m.held;
+  for (const PeakHoldTracker& m : mMeters) sum += m.extreme + m.held + m.held2;
   bool cleared = false;
   for (CLoudnessDetectorFilter& f : mFilters) cleared |= f.ClearNonFiniteState();
   if (std::isfinite(sum) && !cleared) return false;
@@ -315,10 +314,10 @@ inline void CChannelCompressor::ApplyFrame(double aL, double aR, double mix) noe
   mOutB = (1 - m) * aR + mMakeUp * mWetB * m;
   mOutputLevel = PairLevel(mFilters[kOutput], mOutA, mOutB);
   if (mMetersOn) {
-    mMeters[kInputMeter].Update(mLevelA, false);
-    mMeters[kDetectorMeter].Update(mLevelB, false);
-    mMeters[kGainMeter].Update(mApplied, false);
-    mMeters[kOutputMeter].Update(mOutputLevel, false);
+    mMeters[kInputMeter].Process(mLevelA);
+    mMeters[kDetectorMeter].Process(mLevelB);
+    mMeters[kGainMeter].Process(mApplied);
+    mMeters[kOutputMeter].Process(mOutputLevel);
   }
 }
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "dsp/channelstrip/CLoudnessDetectorFilter.h"
-#include "dsp/channelstrip/GainReductionHold.h"
+#include "dsp/loudness/PeakHoldTracker.h"
 #include "dsp/loudness/SmoothDelayLine.h"
 
 class CChannelCompressor {
@@ -72,7 +72,7 @@ public:
   double LevelB() const noexcept { return mLevelB; }
   double OutputLevel() const noexcept { return mOutputLevel; }
   int LookAheadSamples() const noexcept { return mLookAheadSamples; }
-  const GainReductionHold& MeterHold(Meter m) const noexcept { return mMeters[m]; }
+  const PeakHoldTracker& MeterHold(Meter m) const noexcept { return mMeters[m]; }
   const CLoudnessDetectorFilter& DetectorFilter(Filter f) const noexcept { return mFilters[f]; }
 
 private:
@@ -120,7 +120,7 @@ private:
   // Current frame.
   double mLevelA = 0, mLevelB = 0, mOutputLevel = 0;
   double mPrevWetA = 0, mPrevWetB = 0;
-  GainReductionHold mMeters[kMeterCount];
+  PeakHoldTracker mMeters[kMeterCount];
   SmoothDelayLine mLines[kLineCount];         // look-ahead
   SmoothDelayLine mCompensation[kLineCount];  // capacity less look-ahead, run by the owner
   bool mLinesReady = false;

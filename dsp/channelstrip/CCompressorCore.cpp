@@ -11,8 +11,7 @@ void CCompressorCore::Init(double fs, double envelopeRiseS, double envelopeFallS
   unity = 1;
   gain = gainInUse = 1;
   exponent = 0;
-  gainHold.SetRate(fs);
-  gainHold.mode = GainReductionHold::kHoldGain;
+  BallisticsFollower::SetTimes(gainHold, 0.3, 0.3, PeakHoldTracker::kTrackMinimum, fs);
   riseCoefficient = FallCoefficient(envelopeRiseS, fs);
   fallCoefficient = FallCoefficient(envelopeFallS, fs);
   Reset();
@@ -33,7 +32,7 @@ void CCompressorCore::Setup(double thresholdDb, double r, double attackMs, doubl
 }
 
 void CCompressorCore::Reset() noexcept {
-  gainHold.extreme = gainHold.held = gainHold.mode == GainReductionHold::kHoldGain ? 1.0 : 0.0;
+  gainHold.Reset();
   detectorEnvelope = detectorPeak = 0;
 }
 

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "dsp/channelstrip/GainReductionHold.h"
+#include "dsp/loudness/PeakHoldTracker.h"
 
 struct CCompressorCore {
   double unity = 1;
@@ -22,7 +22,7 @@ struct CCompressorCore {
   double attackCoefficient = 0, releaseCoefficient = 0;
   double rangeGain = 0;
   double rangeLow = 0, rangeHigh = 0;  // the smaller and the larger of rangeGain and its inverse
-  GainReductionHold gainHold;  // mode 1: the deepest gain
+  PeakHoldTracker gainHold;  // mode 1: the deepest gain
   double detectorEnvelope = 0, detectorPeak = 0;
   double riseCoefficient = 0, fallCoefficient = 0;
   double gainInUse = 1;
@@ -60,7 +60,7 @@ inline double CCompressorCore::ApplyTarget(double x, double target, bool bypass)
   const double ax = std::abs(x);
   detectorPeak = std::max(detectorPeak, ax);
   detectorEnvelope = ax + (detectorEnvelope - ax) * (ax > detectorEnvelope ? riseCoefficient : fallCoefficient);
-  gainHold.UpdateGain(gain, ratio < 1);
+  gainHold.ProcessMinimum(gain, ratio < 1);
   gainInUse = gain;
   return gain;
 }

@@ -11,8 +11,8 @@ bool CStripLimiter::SetSampleRate(double fs, int window, int f1, int f2) noexcep
   mClipFlag[0] = mClipFlag[1] = false;
   for (int m = 0; m < kMeterCount; ++m) {
     const bool reduction = m == kReductionA || m == kReductionB;
-    mMeters[m].mode = reduction ? GainReductionHold::kHoldGain : GainReductionHold::kHoldMaximum;
-    mMeters[m].SetRate(fs);
+    const int mode = reduction ? PeakHoldTracker::kTrackMinimum : PeakHoldTracker::kTrackMaximum;
+    BallisticsFollower::SetTimes(mMeters[m], 0.3, 0.3, mode, fs);
   }
   // Room for the longest look-ahead: the window and the largest detector span.
   mRingCapacity = std::max(window, 1) * std::max(f2, 1) + PeakLimiter::kMaxHoldExtra + 1;
@@ -34,10 +34,7 @@ void CStripLimiter::Clear() noexcept {
   mSmoothed[0] = mSmoothed[1] = 0;
   mClipCounter = 0;
   mClipFlag[0] = mClipFlag[1] = false;
-  for (int m = 0; m < kMeterCount; ++m) {
-    const bool reduction = m == kReductionA || m == kReductionB;
-    mMeters[m].extreme = mMeters[m].held = reduction ? 1.0 : 0.0;
-  }
+  for (PeakHoldTracker& m : mMeters) m.Reset();
   if (mRingCapacity > 0) {
     std::fill(mValueRing.get(), mValueRing.get() + mRingCapacity, 0.0);
     std::fill(mPointerRing.get(), mPointerRing.get() + mRingCapacity, nullptr);
@@ -151,12 +148,12 @@ void CStripLimiter::ProcessSample(double a, double b, double sideValue, const vo
       outA = mRecord.DetectorFilter(2).ProcessSample(mOut[0]);
       outB = mRecord.DetectorFilter(3).ProcessSample(mOut[1]);
     }
-    mMeters[kDetectorA].UpdateMaximum(dA);
-    mMeters[kDetectorB].UpdateMaximum(dB);
-    mMeters[kReductionA].UpdateGain(mReduction[0], false);
-    mMeters[kReductionB].UpdateGain(mReduction[1], false);
-    mMeters[kOutputA].UpdateMaximum(outA);
-    mMeters[kOutputB].UpdateMaximum(outB);
+    mMeters[kDetectorA].ProcessMaximum(dA);
+    mMeters[kDetectorB].ProcessMaximum(dB);
+    mMeters[kReductionA].ProcessMinimum(mReduction[0]);
+    mMeters[kReductionB].ProcessMinimum(mReduction[1]);
+    mMeters[kOutputA].ProcessMaximum(outA);
+    mMeters[kOutputB].ProcessMaximum(outB);
   }
 }
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "dsp/channelstrip/GainReductionHold.h"
+#include "dsp/loudness/PeakHoldTracker.h"
 #include "dsp/loudness/MultiChannelLimiter.h"
 
 class CStripLimiter {
@@ -57,7 +57,7 @@ public:
   double DelayedSideValue() const noexcept { return mDelayedValue; }
   const void* DelayedSidePointer() const noexcept { return mDelayedPointer; }
   bool Clipped(int channel) const noexcept { return mClipFlag[channel]; }
-  const GainReductionHold& MeterHold(Meter m) const noexcept { return mMeters[m]; }
+  const PeakHoldTracker& MeterHold(Meter m) const noexcept { return mMeters[m]; }
 
 private:
   // Holds y to the clip level, flags the clip and counts it in the channel's reduction factor.
@@ -73,6 +73,6 @@ private:
   int mRingCapacity = 0, mRingPosition = 0, mValueDelay = 0, mPointerDelay = 0;
   double mDelayedValue = 0;
   const void* mDelayedPointer = nullptr;
-  GainReductionHold mMeters[kMeterCount];
+  PeakHoldTracker mMeters[kMeterCount];
   double mGain[2] = {1, 1}, mReduction[2] = {1, 1}, mOut[2] = {0, 0};
 };

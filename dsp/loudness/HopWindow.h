@@ -13,15 +13,18 @@ struct HopMax {
   static double Of(double a, double b) noexcept { return std::max(a, b); }
 };
 
-template <class Combine>
+// kMaxHops: the hop records kept, the window's whole hops and the one before them that holds
+// the tail (601: a 60 s window in 100 ms hops).
+template <class Combine, int kMaxHops = 601>
 class HopWindow {
 public:
-  // A 60 s window in 100 ms hops, and the hop before it that holds the tail.
-  static constexpr int kMaxHops = 601;
+  static_assert(kMaxHops >= 1);
 
+  // Whether a window of N samples read every H fits.
+  static bool Fits(int length, int hop) noexcept { return length >= 1 && hop >= 1 && length / hop + 1 <= kMaxHops; }
   // N and H at least 1; false (and nothing is ever taken) when N spans more than kMaxHops - 1 hops.
   bool Configure(int length, int hop) noexcept {
-    const bool ok = length >= 1 && hop >= 1 && length / hop + 1 <= kMaxHops;
+    const bool ok = Fits(length, hop);
     mLength = ok ? length : 0;
     mHop = ok ? hop : 1;
     mWholeHops = ok ? length / hop : 0;

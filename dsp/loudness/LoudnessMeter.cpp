@@ -138,7 +138,7 @@ void LoudnessMeter::UpdatePlr(double loudness, int truePeakForPlr) noexcept {
 }
 
 void LoudnessMeter::UpdatePsr() noexcept {
-  const double s = mShortTerm.GetLoudness();
+  const double s = mShortTerm.Loudness();
   const double h = mPeakWindow.GetMax();
   const double a = h > kFloorDb ? std::pow(10.0, h / 20.0) : 0.0;
   const double p = PeakLevel(mPsrFollower.Process(a));
@@ -263,11 +263,11 @@ double ShownLoudness(double internal) { return RoundToTenth(internal + kLoudness
 double ShownPeak(double amplitude) { return RoundToTenth(PeakLevel(amplitude)); }
 }  // namespace
 
-double LoudnessMeter::GetMomentaryLoudness() const noexcept { return ShownLoudness(mMomentary.GetLoudness()); }
+double LoudnessMeter::GetMomentaryLoudness() const noexcept { return ShownLoudness(mMomentary.Loudness()); }
 double LoudnessMeter::GetMaxMomentaryLoudness() const noexcept {
   return ShownLoudness(InternalLoudness(mMomentary.MaximumMean()));
 }
-double LoudnessMeter::GetShortTermLoudness() const noexcept { return ShownLoudness(mShortTerm.GetLoudness()); }
+double LoudnessMeter::GetShortTermLoudness() const noexcept { return ShownLoudness(mShortTerm.Loudness()); }
 double LoudnessMeter::GetMaxShortTermLoudness() const noexcept {
   return ShownLoudness(InternalLoudness(mShortTerm.MaximumMean()));
 }

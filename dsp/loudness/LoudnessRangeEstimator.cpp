@@ -7,8 +7,6 @@
 #include "dsp/loudness/LoudnessScale.h"
 
 namespace {
-constexpr double kAbsoluteGate = -70.0;
-constexpr double kRelativeGate = -20.0;
 constexpr double kLowPercentile = 10.0;
 constexpr double kHighPercentile = 95.0;
 
@@ -19,7 +17,8 @@ double GateLevel(double meanSquare) {
 }
 }  // namespace
 
-bool LoudnessRangeEstimator::Init(int values) noexcept {
+bool LoudnessRangeEstimator::Init(int values, const Rule& rule) noexcept {
+  mRule = rule;
   const int capacity = std::max(1, values);
   mRing.reset(new (std::nothrow) double[capacity]);
   mSorted.reset(new (std::nothrow) double[capacity]);
@@ -55,9 +54,13 @@ void LoudnessRangeEstimator::Insert(double v) noexcept {
   ++mCount;
 }
 
+double LoudnessRangeEstimator::Level(double meanSquare) const noexcept {
+  return meanSquare <= kSilentMeanSquare ? kFloorDb : PlainLevel(meanSquare) + mRule.offset;
+}
+
 void LoudnessRangeEstimator::AddBlock(double meanSquare) noexcept {
   if (mCapacity == 0) return;
-  if (PlainLevel(meanSquare) >= kAbsoluteGate) {
+  if (Level(meanSquare) >= mRule.absoluteGate) {
     const double leaving = mFull ? mRing[mPos] : 0.0;
     if (mFull) Remove(leaving);
     mSum = std::max(0.0, mSum - leaving + meanSquare);
@@ -67,15 +70,20 @@ void LoudnessRangeEstimator::AddBlock(double meanSquare) noexcept {
   }
   const int n = mCount;
   if (n > 0) {
-    const double threshold = PlainLevel(mSum / n) + kRelativeGate;
+    const double threshold = Level(mSum / n) + mRule.relativeGate;
+    const double offset = mRule.offset;
     const double* sorted = mSorted.get();
-    const double* first =
-        std::partition_point(sorted, sorted + n, [threshold](double v) { return GateLevel(v) < threshold; });
+    const double* first = std::partition_point(
+        sorted, sorted + n, [threshold, offset](double v) { return GateLevel(v) + offset < threshold; });
     const int skipped = static_cast<int>(first - sorted);
     const int k = n - skipped;  // at least 1: the largest value is above its mean
     if (k == 0) return;
-    const double low = RoundToTenth(PlainLevel(first[static_cast<int>(std::floor((k - 1) * kLowPercentile / 100.0 + 0.5))]));
-    const double high = RoundToTenth(PlainLevel(first[static_cast<int>(std::floor((k - 1) * kHighPercentile / 100.0 + 0.5))]));
+    double low = Level(first[static_cast<int>(std::floor((k - 1) * kLowPercentile / 100.0 + 0.5))]);
+    double high = Level(first[static_cast<int>(std::floor((k - 1) * kHighPercentile / 100.0 + 0.5))]);
+    if (mRule.roundPercentiles) {
+      low = RoundToTenth(low);
+      high = RoundToTenth(high);
+    }
     mLow = low;
     mHigh = high;
     mRange = high - low > 0.0 ? high - low : 0.0;
@@ -92,3 +100,5 @@ void LoudnessRangeEstimator::Free() noexcept {
   mCapacity = 0;
   Clear();
 }
+
+double LoudnessRangeEstimator::GetRange() const noexcept { return mHasValues ? RoundToTenth(mRange) : 0.0; }

@@ -19,14 +19,14 @@ double ScopeDb(double v) noexcept { return std::clamp(RoundToTenth(PeakLevel(v))
 CorvithMeterReadings MakeMeterReadings(const CChannelCompressor& core, bool softKnee) noexcept {
   CorvithMeterReadings r;
   for (int m = 0; m < kCorvithMeters; ++m) {
-    const GainReductionHold& hold = core.MeterHold(CChannelCompressor::Meter(m));
+    const PeakHoldTracker& hold = core.MeterHold(CChannelCompressor::Meter(m));
     r.bar[m] = m == kGainReductionMeter ? GainBar(hold.held) : LevelBar(hold.held);
     r.readoutDb[m] = RoundToTenth(PeakLevel(hold.extreme));
   }
   r.clip[0] = r.readoutDb[kMainInputMeter] > 0;
   r.clip[1] = r.readoutDb[kDetectorMeter] > 0;
   r.clip[2] = r.readoutDb[kOutputMeter] > 0;
-  const GainReductionHold& detector = core.MeterHold(CChannelCompressor::kDetectorMeter);
+  const PeakHoldTracker& detector = core.MeterHold(CChannelCompressor::kDetectorMeter);
   const double m = detector.extreme, h = detector.held;
   r.heldInputDb = ScopeDb(m);
   r.heldOutputDb = ScopeDb(core.StaticGain(m, softKnee) * m);
