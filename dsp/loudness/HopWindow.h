@@ -53,6 +53,26 @@ public:
     mWhole = mTail = 0.0;
     return true;
   }
+  // Push for each of x[0 .. n), n at most PushesToHop(): true when the last ended a hop.
+  bool PushRun(const double* x, int n) noexcept {
+    if (mLength == 0 || n <= 0) return false;
+    const int wholeOnly = std::clamp(mTailStart - mInHop, 0, n);
+    int i = 0;
+    for (; i < wholeOnly; ++i) mWhole = Combine::Of(mWhole, x[i]);
+    for (; i < n; ++i) {
+      mWhole = Combine::Of(mWhole, x[i]);
+      mTail = Combine::Of(mTail, x[i]);
+    }
+    mPushed = std::min(mLength, mPushed + n);
+    mInHop += n;
+    if (mInHop < mHop) return false;
+    if (++mNewest == kMaxHops) mNewest = 0;
+    mHops[mNewest] = {mWhole, mTail};
+    if (mStored < kMaxHops) ++mStored;
+    mInHop = 0;
+    mWhole = mTail = 0.0;
+    return true;
+  }
   // The window that ended with the last hop.
   double Value() const noexcept {
     double v = 0.0;
@@ -71,6 +91,8 @@ public:
   int HopLength() const noexcept { return mHop; }
   // Pushes until the next hop, that push included.
   int PushesToHop() const noexcept { return mHop - mInHop; }
+  // Pushes until the window is full, 0 once it is.
+  int PushesToFull() const noexcept { return mLength - mPushed; }
 
 private:
   struct Hop {

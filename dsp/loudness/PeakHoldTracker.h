@@ -9,7 +9,8 @@
 
 struct PeakHoldTracker {
   enum Mode : int32_t { kTrackMaximum = 0, kTrackMinimum = 1 };
-  // A falling held value below this (-600 dB) is 0, so a decay never reaches subnormal numbers.
+  // A falling held value or an input below this (-600 dB) is 0: the held values never become
+  // subnormal numbers.
   static constexpr double kFloor = 1e-30;
 
   int32_t mode = kTrackMaximum;
@@ -27,11 +28,17 @@ struct PeakHoldTracker {
       ProcessMinimum(x);
   }
   // Process for an owner that knows the mode.
-  void ProcessMaximum(double x) noexcept {
+  void ProcessMaximum(double x) noexcept { StepMaximum(x, extreme, held, held2, decay, decay2); }
+  // The mode 0 step on values of type T: a double, or the records of channels side by side as
+  // lanes of a GCC vector type.
+  template <class T>
+  [[gnu::always_inline]] static void StepMaximum(T x, T& extreme, T& held, T& held2, T decay, T decay2) noexcept {
+    x = x < kFloor ? T{} : x;  // nor does an input on its way to silence
     extreme = x > extreme ? x : extreme;
-    const bool peak = x > held;
-    held = peak ? x : Floored(held * decay);
-    held2 = peak ? x : Floored(held2 * decay2);
+    const T fallen = held * decay, fallen2 = held2 * decay2;
+    const auto peak = x > held;
+    held = peak ? x : (fallen < kFloor ? T{} : fallen);
+    held2 = peak ? x : (fallen2 < kFloor ? T{} : fallen2);
   }
   // extremeKeepsMaximum: the extreme of a gain that moves up (an upward expander) is its largest.
   void ProcessMinimum(double x, bool extremeKeepsMaximum = false) noexcept {
@@ -45,9 +52,6 @@ struct PeakHoldTracker {
     if (mode == kTrackMaximum) extreme = held = held2 = 0;
     if (mode == kTrackMinimum) extreme = held = held2 = 1;
   }
-
-private:
-  static double Floored(double v) noexcept { return v < kFloor ? 0 : v; }
 };
 
 namespace BallisticsFollower {

@@ -52,6 +52,12 @@ public:
     if (!mFull && mHops.Full()) mFull = true;
     if (mHopFlag) PublishMean();
   }
+  // Push for each of x[0 .. n), n at most PushesToHop(): only the last can end a hop.
+  void PushRun(const double* x, int n) noexcept {
+    mHopFlag = mHops.PushRun(x, n);
+    if (!mFull && mHops.Full()) mFull = true;
+    if (mHopFlag) PublishMean();
+  }
 
   // Internal loudness of the current mean.
   double Loudness() const noexcept { return InternalLoudness(mMean); }
@@ -68,6 +74,8 @@ public:
   int HopLength() const noexcept { return mHops.HopLength(); }
   // Pushes until the next hop, that push included.
   int PushesToHop() const noexcept { return mHops.PushesToHop(); }
+  // Pushes until the window is full, 0 once it is.
+  int PushesToFull() const noexcept { return mHops.PushesToFull(); }
 
 private:
   void PublishMean() noexcept {

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <type_traits>
 
+#include "dsp/loudness/PrewarpedStep.h"
+
 namespace {
 using B = WeightingBiquad;
 double Factor(double db) { return std::pow(10.0, db / 20.0); }
@@ -85,20 +87,6 @@ void WeightingFilter::Design(int type, double fs, double lowCutHz, int lowCut24,
       break;
   }
 }
-
-namespace {
-// A K-weighting stage as CPrewarpedBiquad::ProcessSample computes it (leading coefficient 1).
-template <class T>
-[[gnu::always_inline]] inline T PrewarpedStep(const CPrewarpedBiquad& c, SectionState<T>& s, T x) noexcept {
-  x = x + CPrewarpedBiquad::kAntiDenormal;
-  const T y = (c.b0 * x + c.b1 * s.x1 + c.b2 * s.x2 - c.a2 * s.y2 + CPrewarpedBiquad::kAntiDenormal) - c.a1 * s.y1;
-  s.x2 = s.x1;
-  s.x1 = x;
-  s.y2 = s.y1;
-  s.y1 = y;
-  return y;
-}
-}  // namespace
 
 template <int kType, class T>
 [[gnu::always_inline]] inline T WeightingFilter::RunAs(State<T>& s, T x) const noexcept {

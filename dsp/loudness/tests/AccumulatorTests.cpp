@@ -201,3 +201,112 @@ TEST(ElapsedClock, SetsAndCarries) {
   c.AdvanceSamples(12000);
   EXPECT_EQ(c.GetTenths(), 2);
 }
+
+// The overlap form: the hop is (1 - overlap) of the window rounded to whole samples, so 100 ms
+// hops are 100 ms of samples at every rate (a product truncated would give 4799 for the 3 s
+// window at 48 kHz); no length or hop is ever 0. A window it cannot take leaves the one before.
+TEST(SlidingSumWindow, OverlapFormHopsAreWholeSamples) {
+  const double kThirtyTwoOfThirty = 0.9666666666666667;  // 3 s read every 100 ms
+  const struct { double ms, overlap, fs; int length, hop; } cases[] = {
+      {400, 0.75, 48000, 19200, 4800},           {3000, kThirtyTwoOfThirty, 48000, 144000, 4800},
+      {3000, kThirtyTwoOfThirty, 96000, 288000, 9600}, {3000, kThirtyTwoOfThirty, 44100, 132300, 4410},
+      {3000, kThirtyTwoOfThirty, 22050, 66150, 2205},  {10, 1.0 - 100.0 / 10.0, 48000, 480, 4800},
+      {59999, 1.0 - 100.0 / 59999, 48000, 2879952, 4800}, {400, 0.75, 1, 1, 1},
+      {400, 0.75, 768000, 307200, 76800},
+  };
+  for (const auto& c : cases) {
+    SlidingSumWindow w;
+    ASSERT_TRUE(w.InitOverlap(c.ms, c.overlap, c.fs)) << c.ms << " at " << c.fs;
+    EXPECT_EQ(w.Length(), c.length) << c.ms << " at " << c.fs;
+    EXPECT_EQ(w.HopLength(), c.hop) << c.ms << " at " << c.fs;
+  }
+  SlidingSumWindow w;
+  ASSERT_TRUE(w.InitOverlap(400, 0.75, 48000));
+  for (int i = 0; i < 4800; ++i) w.Push(1.0);
+  const struct { double ms, overlap, fs; } refused[] = {
+      {0, 0.75, 48000}, {400, 1.0, 48000}, {400, 0.75, 0}, {NAN, 0.75, 48000}, {400, NAN, 48000},
+      {400, 0.75, INFINITY}, {60100, 1.0 - 100.0 / 60100, 48000}};
+  for (const auto& r : refused) {
+    EXPECT_FALSE(w.InitOverlap(r.ms, r.overlap, r.fs)) << r.ms << " " << r.overlap << " " << r.fs;
+    EXPECT_EQ(w.Length(), 19200);
+    EXPECT_EQ(w.HopLength(), 4800);
+    EXPECT_DOUBLE_EQ(w.Mean(), 0.25);
+  }
+}
+
+// Read-outs rounded to 0.1 (the current mean and the largest), and a run of pushes up to a hop
+// reads as the pushes one by one.
+TEST(SlidingSumWindow, RoundedReadOutsAndRunsOfPushes) {
+  SlidingSumWindow w;
+  ASSERT_TRUE(w.InitOverlap(400, 0.75, 48000));
+  for (int i = 0; i < 19200; ++i) w.Push(MeanSquareOf(-23.04));
+  for (int i = 0; i < 4800; ++i) w.Push(MeanSquareOf(-33.06));
+  EXPECT_EQ(w.GetMaxLoudness(), -23.0);
+  EXPECT_NEAR(w.Loudness(), -23.04 + 10.0 * std::log10((3.0 + std::pow(10.0, -1.002)) / 4.0), 1e-9);
+  EXPECT_EQ(w.GetLoudness(), RoundToTenth(w.Loudness()));
+
+  const struct { int length, hop; } cases[] = {{7, 3}, {10, 4}, {3, 8}, {601, 100}};
+  for (const auto& c : cases) {
+    SlidingSumWindow one, run;
+    ASSERT_TRUE(one.Init(c.length, c.hop, 1000.0));
+    ASSERT_TRUE(run.Init(c.length, c.hop, 1000.0));
+    std::vector<double> x(5000);
+    for (size_t i = 0; i < x.size(); ++i) x[i] = 1.0 + (i * 37 % 11) * 0.1;
+    for (size_t at = 0, step = 1; at < x.size(); step = step % 5 + 1) {
+      const int n = std::min({static_cast<int>(step), run.PushesToHop(), static_cast<int>(x.size() - at)});
+      for (int i = 0; i < n; ++i) one.Push(x[at + i]);
+      run.PushRun(&x[at], n);
+      at += n;
+      ASSERT_EQ(run.Hopped(), one.Hopped()) << c.length << " " << at;
+      ASSERT_EQ(run.Full(), one.Full()) << c.length << " " << at;
+      ASSERT_EQ(run.Mean(), one.Mean()) << c.length << " " << at;
+      ASSERT_EQ(run.MaximumMean(), one.MaximumMean()) << c.length << " " << at;
+    }
+  }
+}
+
+// Gates given as arguments on a scale with an offset, percentiles rounded or not: the sorted
+// insertion reads what gating the stored values and then sorting them gives, while old values
+// leave, with silence and repeated values among them.
+TEST(LoudnessRangeEstimator, ReadsAsGatingThenSorting) {
+  using Rule = LoudnessRangeEstimator::Rule;
+  const Rule rules[] = {Rule{}, Rule{-70.0, -20.0, -kLoudnessOffset, false}, Rule{-144.0, -144.0, -kLoudnessOffset, false},
+                        Rule{-40.0, -10.0, 0.0, true}};
+  auto level = [](double m, const Rule& r) { return m <= kSilentMeanSquare ? -144.0 : 10.0 * std::log10(m) + r.offset; };
+  for (const Rule& rule : rules) {
+    LoudnessRangeEstimator e;
+    ASSERT_TRUE(e.Init(30, rule));
+    EXPECT_EQ(e.GetRange(), 0.0);
+    std::vector<double> ring;  // the stored values, oldest first
+    uint32_t s = 99;
+    for (int b = 0; b < 300; ++b) {
+      s = s * 1664525u + 1013904223u;
+      const double db = -90.0 + 85.0 * (s >> 8) / 16777216.0;
+      const double m = b % 17 == 0 ? 0.0 : b % 5 == 0 && !ring.empty() ? ring.back() : std::pow(10.0, db / 10.0);
+      e.AddBlock(m);
+      if (level(m, rule) >= rule.absoluteGate) {
+        ring.push_back(m);
+        if (ring.size() > 30) ring.erase(ring.begin());
+      }
+      if (ring.empty()) {
+        ASSERT_FALSE(e.HasValues());
+        continue;
+      }
+      double sum = 0.0;
+      for (double v : ring) sum += v;
+      const double threshold = level(sum / ring.size(), rule) + rule.relativeGate;
+      std::vector<double> kept;
+      for (double v : ring)
+        if (level(v, rule) >= threshold) kept.push_back(v);
+      std::sort(kept.begin(), kept.end());
+      const int d = static_cast<int>(kept.size()) - 1;
+      double low = level(kept[static_cast<int>(std::floor(d * 0.1 + 0.5))], rule);
+      double high = level(kept[static_cast<int>(std::floor(d * 0.95 + 0.5))], rule);
+      if (rule.roundPercentiles) low = RoundToTenth(low), high = RoundToTenth(high);
+      ASSERT_NEAR(e.Low(), low, 1e-9) << rule.absoluteGate << " block " << b;
+      ASSERT_NEAR(e.High(), high, 1e-9) << rule.absoluteGate << " block " << b;
+      ASSERT_NEAR(e.Range(), std::max(high - low, 0.0), 1e-9) << rule.absoluteGate << " block " << b;
+      ASSERT_EQ(e.GetRange(), RoundToTenth(e.Range()));
+    }
+  }
+}

@@ -6,6 +6,7 @@
 #include "dsp/loudness/ChannelLevelMeter.h"
 #include "dsp/loudness/ChannelWeight.h"
 #include "dsp/loudness/LevelFollower.h"
+#include "dsp/loudness/PeakHoldTracker.h"
 
 TEST(LevelFollower, InstantRiseAndTimedFall) {
   LevelFollower f;
@@ -72,4 +73,61 @@ TEST(ChannelWeightFromName, LayoutNames) {
       {"C", 1.0},       {" ", 1.0},   {"Cs", 1.189207}, {"", 1.189207},
   };
   for (const auto& c : cases) EXPECT_EQ(ChannelWeightFromName(c.name, 0.0, 1.189207), c.weight) << c.name;
+}
+
+// The held values fall 20 dB in their times after a peak, the second taking the peak too even
+// when it held more; the extreme keeps the largest (mode 1: the smallest, a gain's deepest);
+// mode 1 rises back; other modes leave the record alone.
+TEST(PeakHoldTracker, HeldValuesFallByTheirTimes) {
+  const double fs = 48000.0;
+  PeakHoldTracker t;
+  BallisticsFollower::SetTimes(t, 0.5, 1.0, PeakHoldTracker::kTrackMaximum, fs);
+  EXPECT_EQ(t.extreme + t.held + t.held2, 0.0);
+  t.Process(1.0);
+  for (int i = 0; i < 24000; ++i) t.Process(0.0);  // 0.5 s
+  EXPECT_NEAR(20.0 * std::log10(t.held), -20.0, 1e-9);
+  EXPECT_NEAR(20.0 * std::log10(t.held2), -10.0, 1e-9);
+  t.Process(0.2);  // above the first held value, below the second
+  EXPECT_EQ(t.held, 0.2);
+  EXPECT_EQ(t.held2, 0.2);
+  EXPECT_EQ(t.extreme, 1.0);
+
+  BallisticsFollower::SetTimes(t, 0.5, 1.0, PeakHoldTracker::kTrackMinimum, fs);
+  EXPECT_EQ(t.extreme + t.held + t.held2, 3.0);
+  t.Process(0.1);
+  for (int i = 0; i < 24000; ++i) t.Process(1.0);
+  EXPECT_NEAR(t.held, 1.0, 1e-9);
+  EXPECT_NEAR(20.0 * std::log10(t.held2), -10.0, 1e-9);
+  EXPECT_EQ(t.extreme, 0.1);
+  // An upward expander's gain: the extreme is its largest move.
+  t.Reset();
+  for (double g : {1.2, 1.5, 1.1}) t.ProcessMinimum(g, true);
+  EXPECT_EQ(t.extreme, 1.5);
+
+  BallisticsFollower::SetTimes(t, 0.5, 1.0, 2, fs);
+  t.extreme = t.held = t.held2 = 0.5;
+  t.Process(0.9);
+  t.Process(0.0);
+  EXPECT_EQ(t.extreme + t.held + t.held2, 1.5);
+}
+
+// A falling held value ends at 0 without passing through subnormal numbers; a time or rate that
+// gives no factor holds instead of producing an infinity.
+TEST(PeakHoldTracker, FallsToZeroAndDegenerateTimesHold) {
+  PeakHoldTracker t;
+  BallisticsFollower::SetTimes(t, 0.5, 1.0, PeakHoldTracker::kTrackMaximum, 100.0);  // 20 dB per 50 samples
+  t.Process(1.0);
+  for (int i = 0; i < 4000; ++i) {
+    t.Process(0.0);
+    ASSERT_TRUE(t.held == 0.0 || t.held >= PeakHoldTracker::kFloor) << i;
+    ASSERT_TRUE(t.held2 == 0.0 || t.held2 >= PeakHoldTracker::kFloor) << i;
+  }
+  EXPECT_EQ(t.held, 0.0);
+  EXPECT_EQ(t.held2, 0.0);
+  for (double time : {0.0, -1.0, 1e-320}) {
+    BallisticsFollower::SetTimes(t, time, 1.0, PeakHoldTracker::kTrackMinimum, 48000.0);
+    t.Process(0.5);
+    t.Process(1.0);
+    EXPECT_EQ(t.held, 0.5) << time;
+  }
 }
