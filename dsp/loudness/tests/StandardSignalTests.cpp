@@ -7,11 +7,10 @@
 #include <numbers>
 
 #include "dsp/loudness/tests/MeterRig.h"
+#include "dsp/loudness/tests/StandardSignals.h"
 
 namespace {
 constexpr double kSilence = -std::numeric_limits<double>::infinity();
-const std::vector<const char*> kStereo = {"L", "R"};
-const std::vector<const char*> kFive = {"L", "R", "C", "Ls", "Rs"};
 
 // The documents' tolerance for loudness, and the distance allowed from libebur128: our read-outs
 // are rounded to 0.1 and sit 0.02 dB above BS.1770 (the weighting's offset).
@@ -20,12 +19,6 @@ constexpr double kAgainstReference = 0.1;
 
 class Tech3341 : public ::testing::TestWithParam<double> {};
 class Tech3342 : public ::testing::TestWithParam<std::tuple<double, int>> {};
-
-std::vector<Segment> Stereo(std::initializer_list<std::pair<double, double>> parts) {
-  std::vector<Segment> s;
-  for (auto [seconds, db] : parts) s.push_back({seconds, {db, db}});
-  return s;
-}
 }  // namespace
 
 // Cases 1 and 2: a steady stereo sine reads its level on every scale.
@@ -43,22 +36,8 @@ TEST_P(Tech3341, SteadySineReadsItsLevel) {
   }
 }
 
-// Cases 3, 4 and 5: the gates take out the quiet parts (absolute and relative) so the programme
-// reads -23 LUFS. Case 6: five channels, the surrounds weighted by 1.41 in power.
-struct GatedCase {
-  const char* name;
-  std::vector<const char*> layout;
-  std::vector<Segment> signal;
-};
-
+// Cases 3 to 6 (kGatedCases): the programme reads -23 LUFS.
 class Tech3341Gated : public ::testing::TestWithParam<std::tuple<double, int>> {};
-
-const GatedCase kGatedCases[] = {
-    {"case3", kStereo, Stereo({{10.0, -36.0}, {60.0, -23.0}, {10.0, -36.0}})},
-    {"case4", kStereo, Stereo({{10.0, -72.0}, {10.0, -36.0}, {60.0, -23.0}, {10.0, -36.0}, {10.0, -72.0}})},
-    {"case5", kStereo, Stereo({{20.0, -26.0}, {20.1, -20.0}, {20.0, -26.0}})},
-    {"case6", kFive, {{20.0, {-28.0, -28.0, -24.0, -30.0, -30.0}}}},
-};
 
 TEST_P(Tech3341Gated, ProgrammeReadsMinus23) {
   const auto [rate, index] = GetParam();
@@ -96,30 +75,16 @@ TEST_P(Tech3341, BurstsReadConstantWindowLoudness) {
   }
 }
 
-// Cases 15 to 22 (the sine ones): sines at a quarter, a sixth and an eighth of the rate, phased
-// so their peaks fall between samples. At 96 kHz, where the filter oversamples by 2, the same
-// continuous sines as at 48 kHz (a 24 kHz sine lies outside the band the 2x filter is made for).
-// Each fades in over 50 ms (an abrupt start would add the interpolator's overshoot). The true peak
-// reads within +0.2 / -0.4 dB of the sine's peak.
+// Cases 15 to 22 (kTruePeakCases): the true peak reads within +0.2 / -0.4 dB of the sine's peak.
 TEST_P(Tech3341, TruePeakOfInterSampleSines) {
   const double fs = GetParam();
-  struct Case {
-    double fraction, phaseDeg, peakDb;
-  };
-  const Case cases[] = {{4, 0, -6.0}, {4, 45, -6.0}, {6, 60, -6.0}, {8, 67.5, -6.0},
-                        {4, 45, 3.0}, {6, 60, 0.0},  {8, 67.5, 0.0}};
-  for (const Case& c : cases) {
+  for (const TruePeakCase& c : kTruePeakCases) {
     MeterRig rig(fs, kStereo, LoudnessMeter::kGate10, true, EBUR128_MODE_TRUE_PEAK);
     rig.SetTruePeakMode(1);
-    const double amplitude = std::pow(10.0, c.peakDb / 20.0);
-    const double w = 2.0 * std::numbers::pi * std::min(fs, 48000.0) / c.fraction / fs;
-    const int fade = static_cast<int>(0.05 * fs);
-    for (int i = 0; i < static_cast<int>(0.5 * fs); ++i) {
-      const double ramp = i < fade ? 0.5 - 0.5 * std::cos(std::numbers::pi * i / fade) : 1.0;
-      const double v = ramp * amplitude * std::sin(w * i + c.phaseDeg * std::numbers::pi / 180.0);
+    PlayTruePeakCase(c, fs, [&rig](double v) {
       const double frame[2] = {v, v};
       rig.Frame(frame);
-    }
+    });
     const double tp = rig.Meter().GetMaxTruePeak();
     EXPECT_LE(tp, c.peakDb + 0.2) << "fs/" << c.fraction << " at " << c.phaseDeg;
     EXPECT_GE(tp, c.peakDb - 0.4) << "fs/" << c.fraction << " at " << c.phaseDeg;
@@ -128,19 +93,7 @@ TEST_P(Tech3341, TruePeakOfInterSampleSines) {
   }
 }
 
-// Tech 3342 cases 1 to 4: the range spans the whole programme. The first signal reads 10 LU,
-// where a range over only the last 3 s of short-term values would read 0.
-struct RangeCase {
-  std::vector<Segment> signal;
-  double range;
-};
-const RangeCase kRangeCases[] = {
-    {Stereo({{20.0, -20.0}, {20.0, -30.0}}), 10.0},
-    {Stereo({{20.0, -20.0}, {20.0, -15.0}}), 5.0},
-    {Stereo({{20.0, -40.0}, {20.0, -20.0}}), 20.0},
-    {Stereo({{20.0, -50.0}, {20.0, -35.0}, {20.0, -20.0}, {20.0, -35.0}, {20.0, -50.0}}), 15.0},
-};
-
+// Tech 3342 cases 1 to 4 (kRangeCases): the range spans the whole programme.
 TEST_P(Tech3342, RangeOfLevelSteps) {
   const auto [rate, index] = GetParam();
   const RangeCase& c = kRangeCases[index];
