@@ -1,10 +1,16 @@
 // The loudness meter with true peak beside libebur128 measuring the same things (momentary,
 // short-term, integrated, range, true peak) on the same samples at 48 kHz, read out every 100 ms
 // as a live meter is. One iteration is one minute of programme from a fresh meter.
-// Items per second are frames per second; bytes per second stand for samples per second.
+// Items per second are frames per second; bytes per second stand for samples per second;
+// "per_frame" is the time per frame.
+//
+// The second engine's meters (products/Tesquel/engine) in blocks of 512 frames, as a host hands
+// them over, beside libebur128 given the same blocks: BM_EbuLoudnessMeter and
+// BM_Libebur128Blocks with and without true peak, BM_RmsLevelMeter on six channels.
 #include <benchmark/benchmark.h>
 #include <ebur128.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -14,6 +20,8 @@
 #include "dsp/loudness/LoudnessMeter.h"
 #include "dsp/loudness/MultiChannelLimiter.h"
 #include "dsp/loudness/WeightingBank.h"
+#include "products/Tesquel/engine/EbuLoudnessMeter.h"
+#include "products/Tesquel/engine/RmsLevelMeter.h"
 
 namespace {
 constexpr double kRate = 48000.0;
@@ -37,6 +45,122 @@ void Counters(benchmark::State& state, int channels) {
   const int64_t frames = static_cast<int64_t>(state.iterations()) * kBlock * kBlocks;
   state.SetItemsProcessed(frames);
   state.SetBytesProcessed(frames * channels);
+  state.counters["per_frame"] = benchmark::Counter(static_cast<double>(kBlock) * kBlocks,
+                                                   benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
+}
+
+constexpr int kHostBlock = 512;
+constexpr int kFrames = kBlock * kBlocks;
+
+// The programme's channels apart, as a plug-in receives them.
+std::vector<std::vector<double>> Planar(const std::vector<double>& x, int channels) {
+  std::vector<std::vector<double>> c(channels, std::vector<double>(kFrames));
+  for (int i = 0; i < kFrames; ++i)
+    for (int k = 0; k < channels; ++k) c[k][i] = x[static_cast<size_t>(i) * channels + k];
+  return c;
+}
+
+// Runs the minute block by block: process(start, frames), then read() at each 100 ms passed.
+template <class Process, class Read>
+void HostBlocks(Process&& process, Read&& read) {
+  for (int start = 0, next = kBlock; start < kFrames; start += kHostBlock) {
+    const int n = std::min(kHostBlock, kFrames - start);
+    process(start, n);
+    if (start + n >= next) {
+      read();
+      next += kBlock;
+    }
+  }
+}
+
+void BM_EbuLoudnessMeter(benchmark::State& state) {
+  const int channels = static_cast<int>(state.range(0));
+  const bool truePeak = state.range(1) != 0;
+  const auto c = Planar(Programme(channels), channels);
+  const int config = channels == 2 ? kLoudnessStereo : kLoudnessFiveOne;
+  double sink = 0.0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto meter = std::make_unique<EbuLoudnessMeter>();
+    meter->SetSampleRate(kRate);
+    state.ResumeTiming();
+    HostBlocks(
+        [&](int start, int n) {
+          const double* in[EbuLoudnessMeter::kChannels] = {};
+          for (int k = 0; k < channels; ++k) in[k] = c[k].data() + start;
+          meter->ProcessBlock(in, n, config, truePeak, true);
+        },
+        [&] {
+          sink += meter->Momentary().GetLoudness() + meter->ShortTerm().GetLoudness() +
+                  meter->Integrated().GetLoudness() + meter->Range().GetRange() + meter->GetMaxTruePeak();
+        });
+    state.PauseTiming();
+    meter->Destroy();
+    state.ResumeTiming();
+  }
+  benchmark::DoNotOptimize(sink);
+  Counters(state, channels);
+}
+
+void BM_Libebur128Blocks(benchmark::State& state) {
+  const int channels = static_cast<int>(state.range(0));
+  const bool truePeak = state.range(1) != 0;
+  const std::vector<double> x = Programme(channels);
+  const int modes = EBUR128_MODE_M | EBUR128_MODE_S | EBUR128_MODE_I | EBUR128_MODE_LRA |
+                    (truePeak ? EBUR128_MODE_TRUE_PEAK : 0);
+  const int map[] = {EBUR128_LEFT, EBUR128_RIGHT, EBUR128_CENTER, EBUR128_UNUSED, EBUR128_LEFT_SURROUND,
+                     EBUR128_RIGHT_SURROUND};
+  double sink = 0.0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ebur128_state* st = ebur128_init(channels, static_cast<unsigned long>(kRate), modes);
+    for (int k = 0; k < channels; ++k) ebur128_set_channel(st, k, map[k]);
+    state.ResumeTiming();
+    HostBlocks([&](int start, int n) { ebur128_add_frames_double(st, x.data() + static_cast<size_t>(start) * channels, n); },
+               [&] {
+                 double v = 0.0;
+                 ebur128_loudness_momentary(st, &v), sink += v;
+                 ebur128_loudness_shortterm(st, &v), sink += v;
+                 ebur128_loudness_global(st, &v), sink += v;
+                 ebur128_loudness_range(st, &v), sink += v;
+                 if (truePeak)
+                   for (int k = 0; k < channels; ++k) ebur128_true_peak(st, k, &v), sink += v;
+               });
+    state.PauseTiming();
+    ebur128_destroy(&st);
+    state.ResumeTiming();
+  }
+  benchmark::DoNotOptimize(sink);
+  Counters(state, channels);
+}
+
+// Six channels without true peak, the BS.1770 channel weights; x_realtime is seconds of audio
+// measured per second.
+void BM_RmsLevelMeter(benchmark::State& state) {
+  constexpr int channels = 6;
+  const auto c = Planar(Programme(channels), channels);
+  RmsLevelMeter meter;
+  meter.Init(10.0, 10000.0, kRate);
+  meter.SetWindow(600.0);
+  double sink = 0.0;
+  for (auto _ : state) {
+    meter.Reset();
+    HostBlocks(
+        [&](int start, int n) {
+          const double* in[RmsLevelMeter::kChannels];
+          for (int k = 0; k < channels; ++k) in[k] = c[k].data() + start;
+          meter.ProcessBlock(in, nullptr, n, RmsLevelMeter::kSix, false, RmsLevelMeter::kBs1770, true);
+        },
+        [&] {
+          sink += meter.GetLevel() + meter.GetMaxLevel() + meter.GetIntegratedLevel(true) + meter.GetMaxPeak(true) +
+                  meter.GetCrest();
+        });
+  }
+  benchmark::DoNotOptimize(sink);
+  Counters(state, channels);
+  state.counters["x_realtime"] =
+      benchmark::Counter(kFrames / kRate, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_LoudnessMeter(benchmark::State& state) {
@@ -132,5 +256,10 @@ BENCHMARK(BM_LoudnessMeter)->ArgName("channels")->Arg(2)->Arg(6)->Unit(benchmark
 BENCHMARK(BM_Libebur128)->ArgNames({"channels", "histogram"})->Args({2, 0})->Args({2, 1})->Args({6, 0})->Args({6, 1})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LimiterTruePeak)->ArgName("channels")->Arg(2)->Arg(6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EbuLoudnessMeter)->ArgNames({"channels", "true_peak"})->ArgsProduct({{2, 6}, {1, 0}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Libebur128Blocks)->ArgNames({"channels", "true_peak"})->ArgsProduct({{2, 6}, {1, 0}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RmsLevelMeter)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
