@@ -9,8 +9,7 @@
 
 struct PeakHoldTracker {
   enum Mode : int32_t { kTrackMaximum = 0, kTrackMinimum = 1 };
-  // A falling held value or an input below this (-600 dB) is 0: the held values never become
-  // subnormal numbers.
+  // Where the floored step takes an input or a falling held value as 0 (-600 dB).
   static constexpr double kFloor = 1e-30;
 
   int32_t mode = kTrackMaximum;
@@ -28,17 +27,23 @@ struct PeakHoldTracker {
       ProcessMinimum(x);
   }
   // Process for an owner that knows the mode.
-  void ProcessMaximum(double x) noexcept { StepMaximum(x, extreme, held, held2, decay, decay2); }
+  void ProcessMaximum(double x) noexcept { StepMaximum<false>(x, extreme, held, held2, decay, decay2); }
   // The mode 0 step on values of type T: a double, or the records of channels side by side as
-  // lanes of a GCC vector type.
-  template <class T>
+  // lanes of a GCC vector type. kFloored: an input or a falling held value below kFloor is 0, so
+  // that the held values never become subnormal numbers where the processor does not flush them
+  // (the loudness engine's meters; the strips run under the products' flush).
+  template <bool kFloored, class T>
   [[gnu::always_inline]] static void StepMaximum(T x, T& extreme, T& held, T& held2, T decay, T decay2) noexcept {
-    x = x < kFloor ? T{} : x;  // nor does an input on its way to silence
+    if constexpr (kFloored) x = x < kFloor ? T{} : x;
     extreme = x > extreme ? x : extreme;
-    const T fallen = held * decay, fallen2 = held2 * decay2;
+    T fallen = held * decay, fallen2 = held2 * decay2;
+    if constexpr (kFloored) {
+      fallen = fallen < kFloor ? T{} : fallen;
+      fallen2 = fallen2 < kFloor ? T{} : fallen2;
+    }
     const auto peak = x > held;
-    held = peak ? x : (fallen < kFloor ? T{} : fallen);
-    held2 = peak ? x : (fallen2 < kFloor ? T{} : fallen2);
+    held = peak ? x : fallen;
+    held2 = peak ? x : fallen2;
   }
   // extremeKeepsMaximum: the extreme of a gain that moves up (an upward expander) is its largest.
   void ProcessMinimum(double x, bool extremeKeepsMaximum = false) noexcept {

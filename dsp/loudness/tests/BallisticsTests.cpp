@@ -111,14 +111,16 @@ TEST(PeakHoldTracker, HeldValuesFallByTheirTimes) {
   EXPECT_EQ(t.extreme + t.held + t.held2, 1.5);
 }
 
-// A falling held value ends at 0 without passing through subnormal numbers; a time or rate that
-// gives no factor holds instead of producing an infinity.
+// In the floored step a falling held value ends at 0 without passing through subnormal numbers,
+// and so does an input on its way to silence; a time or rate that gives no factor holds instead
+// of producing an infinity.
 TEST(PeakHoldTracker, FallsToZeroAndDegenerateTimesHold) {
   PeakHoldTracker t;
   BallisticsFollower::SetTimes(t, 0.5, 1.0, PeakHoldTracker::kTrackMaximum, 100.0);  // 20 dB per 50 samples
-  t.Process(1.0);
+  double x = 1.0;
   for (int i = 0; i < 4000; ++i) {
-    t.Process(0.0);
+    PeakHoldTracker::StepMaximum<true>(i < 10 ? 1.0 : x, t.extreme, t.held, t.held2, t.decay, t.decay2);
+    x = x < 1e-320 ? 0.0 : x * 0.8;
     ASSERT_TRUE(t.held == 0.0 || t.held >= PeakHoldTracker::kFloor) << i;
     ASSERT_TRUE(t.held2 == 0.0 || t.held2 >= PeakHoldTracker::kFloor) << i;
   }

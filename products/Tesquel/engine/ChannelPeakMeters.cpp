@@ -48,8 +48,8 @@ void ChannelPeakMeters::Track(const int* channels, const int* rows, const double
   }
   for (int t = 0; t < length; ++t) {
     for (int p = 0; p < kPairs; ++p) {
-      PeakHoldTracker::StepMaximum(Lanes{v[rows[2 * p]][t], v[rows[2 * p + 1]][t]}, extreme[p], hold[p], hold2[p],
-                                   decay[p], decay2[p]);
+      PeakHoldTracker::StepMaximum<true>(Lanes{v[rows[2 * p]][t], v[rows[2 * p + 1]][t]}, extreme[p], hold[p],
+                                         hold2[p], decay[p], decay2[p]);
       held[rows[2 * p]][t] = hold[p][0];
       held[rows[2 * p + 1]][t] = hold[p][1];
     }
