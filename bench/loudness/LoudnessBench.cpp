@@ -5,8 +5,8 @@
 // "per_frame" is the time per frame.
 //
 // The second engine's meters (products/Tesquel/engine) in blocks of 512 frames, as a host hands
-// them over, beside libebur128 given the same blocks: BM_EbuLoudnessMeter and
-// BM_Libebur128Blocks with and without true peak, BM_RmsLevelMeter on six channels.
+// them over, beside libebur128 given the same blocks (block:512): BM_EbuLoudnessMeter and
+// BM_Libebur128 with and without true peak, BM_RmsLevelMeter on six channels.
 #include <benchmark/benchmark.h>
 #include <ebur128.h>
 
@@ -61,11 +61,11 @@ std::vector<std::vector<double>> Planar(const std::vector<double>& x, int channe
   return c;
 }
 
-// Runs the minute block by block: process(start, frames), then read() at each 100 ms passed.
+// Runs the minute in blocks: process(start, frames), then read() at each 100 ms passed.
 template <class Process, class Read>
-void HostBlocks(Process&& process, Read&& read) {
-  for (int start = 0, next = kBlock; start < kFrames; start += kHostBlock) {
-    const int n = std::min(kHostBlock, kFrames - start);
+void HostBlocks(int block, Process&& process, Read&& read) {
+  for (int start = 0, next = kBlock; start < kFrames; start += block) {
+    const int n = std::min(block, kFrames - start);
     process(start, n);
     if (start + n >= next) {
       read();
@@ -86,6 +86,7 @@ void BM_EbuLoudnessMeter(benchmark::State& state) {
     meter->SetSampleRate(kRate);
     state.ResumeTiming();
     HostBlocks(
+        kHostBlock,
         [&](int start, int n) {
           const double* in[EbuLoudnessMeter::kChannels] = {};
           for (int k = 0; k < channels; ++k) in[k] = c[k].data() + start;
@@ -103,12 +104,15 @@ void BM_EbuLoudnessMeter(benchmark::State& state) {
   Counters(state, channels);
 }
 
-void BM_Libebur128Blocks(benchmark::State& state) {
+// libebur128 given the programme in blocks of range(3) frames (interleaved, as it takes them),
+// read every 100 ms; range(1): its histogram mode, range(2): true peak too.
+void BM_Libebur128(benchmark::State& state) {
   const int channels = static_cast<int>(state.range(0));
-  const bool truePeak = state.range(1) != 0;
+  const bool histogram = state.range(1) != 0, truePeak = state.range(2) != 0;
+  const int block = static_cast<int>(state.range(3));
   const std::vector<double> x = Programme(channels);
   const int modes = EBUR128_MODE_M | EBUR128_MODE_S | EBUR128_MODE_I | EBUR128_MODE_LRA |
-                    (truePeak ? EBUR128_MODE_TRUE_PEAK : 0);
+                    (truePeak ? EBUR128_MODE_TRUE_PEAK : 0) | (histogram ? EBUR128_MODE_HISTOGRAM : 0);
   const int map[] = {EBUR128_LEFT, EBUR128_RIGHT, EBUR128_CENTER, EBUR128_UNUSED, EBUR128_LEFT_SURROUND,
                      EBUR128_RIGHT_SURROUND};
   double sink = 0.0;
@@ -117,16 +121,18 @@ void BM_Libebur128Blocks(benchmark::State& state) {
     ebur128_state* st = ebur128_init(channels, static_cast<unsigned long>(kRate), modes);
     for (int k = 0; k < channels; ++k) ebur128_set_channel(st, k, map[k]);
     state.ResumeTiming();
-    HostBlocks([&](int start, int n) { ebur128_add_frames_double(st, x.data() + static_cast<size_t>(start) * channels, n); },
-               [&] {
-                 double v = 0.0;
-                 ebur128_loudness_momentary(st, &v), sink += v;
-                 ebur128_loudness_shortterm(st, &v), sink += v;
-                 ebur128_loudness_global(st, &v), sink += v;
-                 ebur128_loudness_range(st, &v), sink += v;
-                 if (truePeak)
-                   for (int k = 0; k < channels; ++k) ebur128_true_peak(st, k, &v), sink += v;
-               });
+    HostBlocks(
+        block,
+        [&](int start, int n) { ebur128_add_frames_double(st, x.data() + static_cast<size_t>(start) * channels, n); },
+        [&] {
+          double v = 0.0;
+          ebur128_loudness_momentary(st, &v), sink += v;
+          ebur128_loudness_shortterm(st, &v), sink += v;
+          ebur128_loudness_global(st, &v), sink += v;
+          ebur128_loudness_range(st, &v), sink += v;
+          if (truePeak)
+            for (int k = 0; k < channels; ++k) ebur128_true_peak(st, k, &v), sink += v;
+        });
     state.PauseTiming();
     ebur128_destroy(&st);
     state.ResumeTiming();
@@ -147,6 +153,7 @@ void BM_RmsLevelMeter(benchmark::State& state) {
   for (auto _ : state) {
     meter.Reset();
     HostBlocks(
+        kHostBlock,
         [&](int start, int n) {
           const double* in[RmsLevelMeter::kChannels];
           for (int k = 0; k < channels; ++k) in[k] = c[k].data() + start;
@@ -201,37 +208,6 @@ void BM_LoudnessMeter(benchmark::State& state) {
   Counters(state, channels);
 }
 
-void BM_Libebur128(benchmark::State& state) {
-  const int channels = static_cast<int>(state.range(0));
-  const bool histogram = state.range(1) != 0;
-  const std::vector<double> x = Programme(channels);
-  const int modes = EBUR128_MODE_M | EBUR128_MODE_S | EBUR128_MODE_I | EBUR128_MODE_LRA | EBUR128_MODE_TRUE_PEAK |
-                    (histogram ? EBUR128_MODE_HISTOGRAM : 0);
-  const int map[] = {EBUR128_LEFT, EBUR128_RIGHT, EBUR128_CENTER, EBUR128_UNUSED, EBUR128_LEFT_SURROUND,
-                     EBUR128_RIGHT_SURROUND};
-  double sink = 0.0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    ebur128_state* st = ebur128_init(channels, static_cast<unsigned long>(kRate), modes);
-    for (int k = 0; k < channels; ++k) ebur128_set_channel(st, k, map[k]);
-    state.ResumeTiming();
-    for (int b = 0; b < kBlocks; ++b) {
-      ebur128_add_frames_double(st, x.data() + static_cast<size_t>(b) * kBlock * channels, kBlock);
-      double v = 0.0;
-      ebur128_loudness_momentary(st, &v), sink += v;
-      ebur128_loudness_shortterm(st, &v), sink += v;
-      ebur128_loudness_global(st, &v), sink += v;
-      ebur128_loudness_range(st, &v), sink += v;
-      for (int k = 0; k < channels; ++k) ebur128_true_peak(st, k, &v), sink += v;
-    }
-    state.PauseTiming();
-    ebur128_destroy(&st);
-    state.ResumeTiming();
-  }
-  benchmark::DoNotOptimize(sink);
-  Counters(state, channels);
-}
-
 void BM_LimiterTruePeak(benchmark::State& state) {
   const int channels = static_cast<int>(state.range(0));
   const std::vector<double> x = Programme(channels);
@@ -253,12 +229,12 @@ void BM_LimiterTruePeak(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_LoudnessMeter)->ArgName("channels")->Arg(2)->Arg(6)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Libebur128)->ArgNames({"channels", "histogram"})->Args({2, 0})->Args({2, 1})->Args({6, 0})->Args({6, 1})
+BENCHMARK(BM_Libebur128)->ArgNames({"channels", "histogram", "true_peak", "block"})
+    ->ArgsProduct({{2, 6}, {0, 1}, {1}, {kBlock}})
+    ->ArgsProduct({{2, 6}, {0}, {1, 0}, {kHostBlock}})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LimiterTruePeak)->ArgName("channels")->Arg(2)->Arg(6)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EbuLoudnessMeter)->ArgNames({"channels", "true_peak"})->ArgsProduct({{2, 6}, {1, 0}})
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Libebur128Blocks)->ArgNames({"channels", "true_peak"})->ArgsProduct({{2, 6}, {1, 0}})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RmsLevelMeter)->Unit(benchmark::kMillisecond);
 

@@ -46,11 +46,7 @@ public:
     if (mInHop >= mTailStart) mTail = Combine::Of(mTail, x);
     if (mPushed < mLength) ++mPushed;
     if (++mInHop < mHop) return false;
-    if (++mNewest == kMaxHops) mNewest = 0;
-    mHops[mNewest] = {mWhole, mTail};
-    if (mStored < kMaxHops) ++mStored;
-    mInHop = 0;
-    mWhole = mTail = 0.0;
+    EndHop();
     return true;
   }
   // Push for each of x[0 .. n), n at most PushesToHop(): true when the last ended a hop.
@@ -66,11 +62,7 @@ public:
     mPushed = std::min(mLength, mPushed + n);
     mInHop += n;
     if (mInHop < mHop) return false;
-    if (++mNewest == kMaxHops) mNewest = 0;
-    mHops[mNewest] = {mWhole, mTail};
-    if (mStored < kMaxHops) ++mStored;
-    mInHop = 0;
-    mWhole = mTail = 0.0;
+    EndHop();
     return true;
   }
   // The window that ended with the last hop.
@@ -98,6 +90,13 @@ private:
   struct Hop {
     double whole, tail;
   };
+  void EndHop() noexcept {
+    if (++mNewest == kMaxHops) mNewest = 0;
+    mHops[mNewest] = {mWhole, mTail};
+    if (mStored < kMaxHops) ++mStored;
+    mInHop = 0;
+    mWhole = mTail = 0.0;
+  }
   Hop mHops[kMaxHops];
   int mLength = 0;
   int mHop = 1;

@@ -14,13 +14,10 @@ double HopMs(double ms) { return ms < 200.0 ? ms / 2.0 : 100.0; }
 
 bool LoudnessMeter::Setup(double sampleRate, double shortTermMs, double momentaryMs, int gatingMode) noexcept {
   mSampleRate = sampleRate;
-  const int dialogueLength = std::max(1, static_cast<int>(0.1 * sampleRate));
-  mDialogueBuffer.reset(new (std::nothrow) float[dialogueLength]);
-  mDialogueLength = mDialogueBuffer ? dialogueLength : 0;
-  bool ok = mDialogueBuffer != nullptr;
+  bool ok = mDialogueFrame.Init(sampleRate);
   ok &= mProgram.Init(kIntegratorBlocks, mAbsoluteGate, mRelativeGate);
   // Disabled (and so never speech) at rates the detector does not support.
-  mDialogue.Init(kIntegratorBlocks, sampleRate, mDialogueLength);
+  mDialogue.Init(kIntegratorBlocks, sampleRate, mDialogueFrame.Length());
   ok &= mProgramRange.Init(kRangeValues);
   ok &= mDialogueRange.Init(kRangeValues);
   mPsrFollower.rise = mPsrFollower.fall = FallCoefficient(0.001, sampleRate);
@@ -60,8 +57,7 @@ bool LoudnessMeter::Configure(double shortTermMs, double momentaryMs, int gating
 void LoudnessMeter::Reset() noexcept {
   mMomentary.Clear();
   mShortTerm.Clear();
-  mDialoguePos = 0;
-  mDialogueFull = false;
+  mDialogueFrame.Clear();
   mProgram.Clear();
   mDialogue.Reset();
   mProgramRange.Clear();
@@ -83,8 +79,7 @@ void LoudnessMeter::Reset() noexcept {
 }
 
 void LoudnessMeter::Destroy() noexcept {
-  mDialogueBuffer.reset();
-  mDialogueLength = 0;
+  mDialogueFrame.Free();
   mProgram.Free();
   mDialogue.Free();
   mProgramRange.Free();
@@ -112,14 +107,9 @@ void LoudnessMeter::AddPower(double p, double peak, int truePeakForPlr, double d
     if (mShortTerm.Full() && shortTermHop) mProgramRange.AddBlock(mShortTerm.Mean());
     if (mMomentary.Full() && momentaryHop) UpdatePlr(mProgram.GetLoudness(), truePeakForPlr);
   } else {
-    if (mDialogueLength) {
-      mDialogueBuffer[mDialoguePos] = static_cast<float>(dialogueSample);
-      mDialogueFull = ++mDialoguePos == mDialogueLength;
-      if (mDialogueFull) mDialoguePos = 0;
-    }
-    if (mDialogueFull) {
+    if (mDialogueFrame.Push(static_cast<float>(dialogueSample))) {
       const double m = mShortTerm.Mean();
-      if (mDialogue.AddBlock(m, mDialogueBuffer.get())) {
+      if (mDialogue.AddBlock(m, mDialogueFrame.Samples())) {
         mSpeech = 1;
         if (mShortTerm.Full()) mDialogueRange.AddBlock(m);
       } else {

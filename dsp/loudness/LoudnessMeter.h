@@ -11,6 +11,7 @@
 // 0.1 dB.
 #include "dsp/loudness/ChannelActivity.h"
 #include "dsp/loudness/ChannelLevelMeter.h"
+#include "dsp/loudness/DialogueFrame.h"
 #include "dsp/loudness/DialogueGatedIntegrator.h"
 #include "dsp/loudness/GatedIntegrator.h"
 #include "dsp/loudness/LevelFollower.h"
@@ -121,10 +122,7 @@ private:
   SlidingSumWindow mMomentary;
   SlidingSumWindow mShortTerm;
 
-  std::unique_ptr<float[]> mDialogueBuffer;
-  int mDialogueLength = 0;
-  int mDialoguePos = 0;
-  bool mDialogueFull = false;
+  DialogueFrame mDialogueFrame;
 
   GatedIntegrator mProgram;
   DialogueGatedIntegrator mDialogue;

@@ -7,6 +7,13 @@
 #include "dsp/loudness/TruePeakFilter.h"
 #include "framework/dsp/CPeakHoldDetector.h"
 
+// The six samples of one frame as six channels of one frame each, for the steps that take runs.
+struct FramePointers {
+  explicit FramePointers(const double* frame) noexcept
+      : x{frame, frame + 1, frame + 2, frame + 3, frame + 4, frame + 5} {}
+  const double* x[6];
+};
+
 class ChannelPeakMeters {
 public:
   static constexpr int kChannels = 6;

@@ -5,7 +5,6 @@
 
 
 namespace {
-constexpr int kRun = LoudnessInputStage::kRun;
 // The short-term window's overlap: 100 ms of its 3 s are new at each read-out.
 constexpr double kShortTermOverlap = 0.9666666666666667;
 }  // namespace
@@ -35,7 +34,7 @@ void EbuLoudnessMeter::Destroy() noexcept {
   mRange.Free();
 }
 
-void EbuLoudnessMeter::AddPowers(const double* power, int length) noexcept {
+void EbuLoudnessMeter::AddFrames(const double* const*, int, int length, int, const double* power) noexcept {
   // Stretches that end where either window hops.
   for (int t = 0; t < length;) {
     const int n = std::min({length - t, mMomentary.PushesToHop(), mShortTerm.PushesToHop()});
@@ -45,29 +44,4 @@ void EbuLoudnessMeter::AddPowers(const double* power, int length) noexcept {
     if (mShortTerm.Hopped() && mShortTerm.Full()) mRange.AddBlock(mShortTerm.Mean());
     t += n;
   }
-}
-
-void EbuLoudnessMeter::ProcessPeaks(const double* frame, int config, bool truePeakOn) noexcept {
-  const double* x[kChannels] = {frame, frame + 1, frame + 2, frame + 3, frame + 4, frame + 5};
-  mInput.ProcessPeaks(x, 0, 1, config, truePeakOn);
-}
-
-void EbuLoudnessMeter::ProcessFrame(const double* frame, int config, bool measuring) noexcept {
-  const double* x[kChannels] = {frame, frame + 1, frame + 2, frame + 3, frame + 4, frame + 5};
-  double power = 0.0;
-  mInput.ProcessPowers(x, 0, 1, config, KWeighting::kShelfFirst, &power);
-  mConfig = config;
-  if (measuring) AddPowers(&power, 1);
-}
-
-void EbuLoudnessMeter::ProcessBlock(const double* const* channels, int frames, int config, bool truePeakOn,
-                                    bool measuring) noexcept {
-  for (int start = 0; start < frames; start += kRun) {
-    const int length = std::min(kRun, frames - start);
-    mInput.ProcessPeaks(channels, start, length, config, truePeakOn);
-    double power[kRun];
-    mInput.ProcessPowers(channels, start, length, config, KWeighting::kShelfFirst, power);
-    if (measuring) AddPowers(power, length);
-  }
-  mConfig = config;
 }

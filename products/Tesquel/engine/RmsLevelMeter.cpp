@@ -142,18 +142,15 @@ int RmsLevelMeter::FrameRun(const double* const* w, int start, int length, int c
 }
 
 void RmsLevelMeter::ProcessPeakHold(const double* frame, int config) noexcept {
-  const double* x[kChannels] = {frame, frame + 1, frame + 2, frame + 3, frame + 4, frame + 5};
-  HoldRun(x, 0, 1, config);
+  HoldRun(FramePointers(frame).x, 0, 1, config);
 }
 
 void RmsLevelMeter::ProcessPeaks(const double* frame, bool truePeakOn, int config) noexcept {
-  const double* x[kChannels] = {frame, frame + 1, frame + 2, frame + 3, frame + 4, frame + 5};
-  PeakRun(x, 0, 1, config, truePeakOn);
+  PeakRun(FramePointers(frame).x, 0, 1, config, truePeakOn);
 }
 
 int RmsLevelMeter::ProcessFrame(const double* weighted, int config, int channelWeighting) noexcept {
-  const double* w[kChannels] = {weighted, weighted + 1, weighted + 2, weighted + 3, weighted + 4, weighted + 5};
-  return FrameRun(w, 0, 1, config, channelWeighting) > 0 ? 1 : 0;
+  return FrameRun(FramePointers(weighted).x, 0, 1, config, channelWeighting) > 0 ? 1 : 0;
 }
 
 void RmsLevelMeter::ProcessBlock(const double* const* in, const double* const* weighted, int frames, int config,
