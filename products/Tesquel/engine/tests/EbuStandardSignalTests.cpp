@@ -83,34 +83,36 @@ INSTANTIATE_TEST_SUITE_P(Rates, EbuTech3341, ::testing::ValuesIn(kRates));
 // A minute of programme beside libebur128: momentary and short-term every 5 s and integrated at
 // the end within 0.1 LU, the range within 0.2 LU, stereo and 5.1 (the signals' comments say why
 // their levels hold for seconds).
-TEST(EbuLoudnessMeter, ProgrammeBesideLibebur128) {
-  struct Case {
-    const char* signal;
-    double fs;
-    int config;
-  };
-  const Case cases[] = {{"bursts", 44100.0, kLoudnessStereo}, {"music", 48000.0, kLoudnessStereo},
-                        {"bursts", 48000.0, kLoudnessFiveOne}, {"music", 96000.0, kLoudnessFiveOne}};
+struct ProgrammeCase {
+  const char* signal;
+  double fs;
+  int config;
+};
+class EbuBesideLibebur128 : public ::testing::TestWithParam<ProgrammeCase> {};
+
+TEST_P(EbuBesideLibebur128, MinuteOfProgramme) {
+  const ProgrammeCase c = GetParam();
   const std::vector<const char*> fiveOne = {"L", "R", "C", "LFE", "Ls", "Rs"};
-  for (const Case& c : cases) {
-    const std::vector<const char*>& names = c.config == kLoudnessStereo ? kStereo : fiveOne;
-    const int n = static_cast<int>(names.size());
-    const std::vector<double> x = std::string(c.signal) == "bursts" ? NoiseBursts(c.fs, n, 60.0) : MusicLike(c.fs, n, 60.0);
-    EngineRig<EbuLoudnessMeter> rig(c.fs, c.config, names,
-                                    EBUR128_MODE_M | EBUR128_MODE_S | EBUR128_MODE_I | EBUR128_MODE_LRA);
-    const size_t step = static_cast<size_t>(std::lround(5.0 * c.fs)) * n;
-    for (size_t at = 0; at < x.size(); at += step) {
-      rig.Frames(std::vector<double>(x.begin() + at, x.begin() + std::min(x.size(), at + step)));
-      const EbuLoudnessMeter& m = rig.Get();
-      const double seconds = static_cast<double>(at + step) / n / c.fs;
-      // Silence reads -144 here.
-      EXPECT_NEAR(m.Momentary().GetLoudness(), std::max(rig.Reference().Momentary(), -144.0), 0.1)
-          << c.signal << " " << c.fs << " " << seconds;
-      EXPECT_NEAR(m.ShortTerm().GetLoudness(), std::max(rig.Reference().ShortTerm(), -144.0), 0.1)
-          << c.signal << " " << c.fs << " " << seconds;
-    }
+  const std::vector<const char*>& names = c.config == kLoudnessStereo ? kStereo : fiveOne;
+  const int n = static_cast<int>(names.size());
+  const std::vector<double> x = std::string(c.signal) == "bursts" ? NoiseBursts(c.fs, n, 60.0) : MusicLike(c.fs, n, 60.0);
+  EngineRig<EbuLoudnessMeter> rig(c.fs, c.config, names, EBUR128_MODE_M | EBUR128_MODE_S | EBUR128_MODE_I | EBUR128_MODE_LRA);
+  const size_t step = static_cast<size_t>(std::lround(5.0 * c.fs)) * n;
+  for (size_t at = 0; at < x.size(); at += step) {
+    rig.Frames(std::vector<double>(x.begin() + at, x.begin() + std::min(x.size(), at + step)));
     const EbuLoudnessMeter& m = rig.Get();
-    EXPECT_NEAR(m.Integrated().GetLoudness(), rig.Reference().Integrated(), 0.1) << c.signal << " " << c.fs;
-    EXPECT_NEAR(m.Range().GetRange(), rig.Reference().Range(), 0.2) << c.signal << " " << c.fs;
+    const double seconds = static_cast<double>(at + step) / n / c.fs;
+    // Silence reads -144 here.
+    EXPECT_NEAR(m.Momentary().GetLoudness(), std::max(rig.Reference().Momentary(), -144.0), 0.1) << seconds;
+    EXPECT_NEAR(m.ShortTerm().GetLoudness(), std::max(rig.Reference().ShortTerm(), -144.0), 0.1) << seconds;
   }
+  const EbuLoudnessMeter& m = rig.Get();
+  EXPECT_NEAR(m.Integrated().GetLoudness(), rig.Reference().Integrated(), 0.1);
+  EXPECT_NEAR(m.Range().GetRange(), rig.Reference().Range(), 0.2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Programmes, EbuBesideLibebur128,
+                         ::testing::Values(ProgrammeCase{"bursts", 44100.0, kLoudnessStereo},
+                                           ProgrammeCase{"music", 48000.0, kLoudnessStereo},
+                                           ProgrammeCase{"bursts", 48000.0, kLoudnessFiveOne},
+                                           ProgrammeCase{"music", 96000.0, kLoudnessFiveOne}));
