@@ -46,12 +46,19 @@ void ChannelPeakMeters::Track(const int* channels, const int* rows, const double
     extreme[p] = Lanes{a.extreme, b.extreme}, hold[p] = Lanes{a.held, b.held}, hold2[p] = Lanes{a.held2, b.held2};
     decay[p] = Lanes{a.decay, b.decay}, decay2[p] = Lanes{a.decay2, b.decay2};
   }
+  const double *va[kPairs], *vb[kPairs];
+  double *ha[kPairs], *hb[kPairs];
+  for (int p = 0; p < kPairs; ++p) {
+    va[p] = v[rows[2 * p]], vb[p] = v[rows[2 * p + 1]];
+    ha[p] = held[rows[2 * p]], hb[p] = held[rows[2 * p + 1]];
+  }
   for (int t = 0; t < length; ++t) {
+#pragma GCC unroll 3
     for (int p = 0; p < kPairs; ++p) {
-      PeakHoldTracker::StepMaximum<true>(Lanes{v[rows[2 * p]][t], v[rows[2 * p + 1]][t]}, extreme[p], hold[p],
-                                         hold2[p], decay[p], decay2[p]);
-      held[rows[2 * p]][t] = hold[p][0];
-      held[rows[2 * p + 1]][t] = hold[p][1];
+      PeakHoldTracker::StepMaximum<true>(Lanes{va[p][t], vb[p][t]}, extreme[p], hold[p], hold2[p], decay[p],
+                                         decay2[p]);
+      ha[p][t] = hold[p][0];
+      hb[p][t] = hold[p][1];
     }
   }
   for (int p = 0; p < kPairs; ++p)

@@ -4,7 +4,7 @@
 #include <cmath>
 
 namespace {
-constexpr int kRun = ChannelPeakMeters::kRun;
+
 // The level AES17 reads a sine at: its peak, 3.01 dB above its RMS.
 constexpr double kAes17Offset = 3.0103;
 constexpr double kAes17WindowMs = 600.0;
@@ -79,26 +79,37 @@ void RmsLevelMeter::Reset() noexcept {
   mPeaks.Reset();
 }
 
-void RmsLevelMeter::HoldRun(const double* const* x, int start, int length, int config) noexcept {
+void RmsLevelMeter::Magnitudes(const double* const* x, int start, int length, int config,
+                               double (*v)[kRun]) const noexcept {
   const Selection& s = SelectionOf(config);
-  double v[kChannels][kRun];
   for (int i = 0; i < s.count; ++i)
     for (int t = 0; t < length; ++t) v[i][t] = std::fabs(x[s.channel[i]][start + t]);
+}
+
+void RmsLevelMeter::HoldRun(const double (*v)[kRun], int length, int config) noexcept {
+  const Selection& s = SelectionOf(config);
   mPeaks.Hold(s.channel, s.count, v, length);
 }
 
-void RmsLevelMeter::PeakRun(const double* const* x, int start, int length, int config, bool truePeakOn) noexcept {
+void RmsLevelMeter::PeakRun(const double* const* x, int start, int length, int config, bool truePeakOn,
+                            const double (*v)[kRun]) noexcept {
   const Selection& s = SelectionOf(config);
   if (truePeakOn) {
     double current[kChannels][kRun];
     mPeaks.TruePeakRun(x, start, length, s.channel, s.count, current);
   }
-  double peak = mMaxPeak;
+  // Two lanes of maxima, then the larger.
+  typedef double Lanes __attribute__((vector_size(16)));
+  Lanes peak = {mMaxPeak, mMaxPeak};
   for (int i = 0; i < s.count; ++i) {
-    const double* c = x[s.channel[i]] + start;
-    for (int t = 0; t < length; ++t) peak = std::max(peak, std::fabs(c[t]));
+    int t = 0;
+    for (; t + 1 < length; t += 2) {
+      const Lanes m = {v[i][t], v[i][t + 1]};
+      peak = m > peak ? m : peak;
+    }
+    if (t < length) peak[0] = std::max(peak[0], v[i][t]);
   }
-  mMaxPeak = peak;
+  mMaxPeak = std::max(peak[0], peak[1]);
 }
 
 int RmsLevelMeter::FrameRun(const double* const* w, int start, int length, int config, int weighting) noexcept {
@@ -142,11 +153,16 @@ int RmsLevelMeter::FrameRun(const double* const* w, int start, int length, int c
 }
 
 void RmsLevelMeter::ProcessPeakHold(const double* frame, int config) noexcept {
-  HoldRun(FramePointers(frame).x, 0, 1, config);
+  double v[kChannels][kRun];
+  Magnitudes(FramePointers(frame).x, 0, 1, config, v);
+  HoldRun(v, 1, config);
 }
 
 void RmsLevelMeter::ProcessPeaks(const double* frame, bool truePeakOn, int config) noexcept {
-  PeakRun(FramePointers(frame).x, 0, 1, config, truePeakOn);
+  const FramePointers f(frame);
+  double v[kChannels][kRun];
+  Magnitudes(f.x, 0, 1, config, v);
+  PeakRun(f.x, 0, 1, config, truePeakOn, v);
 }
 
 int RmsLevelMeter::ProcessFrame(const double* weighted, int config, int channelWeighting) noexcept {
@@ -158,9 +174,11 @@ void RmsLevelMeter::ProcessBlock(const double* const* in, const double* const* w
   if (!weighted) weighted = in;
   for (int start = 0; start < frames; start += kRun) {
     const int length = std::min(kRun, frames - start);
-    HoldRun(in, start, length, config);
+    double v[kChannels][kRun];
+    Magnitudes(in, start, length, config, v);
+    HoldRun(v, length, config);
     if (!measuring) continue;
-    PeakRun(in, start, length, config, truePeakOn);
+    PeakRun(in, start, length, config, truePeakOn, v);
     FrameRun(weighted, start, length, config, channelWeighting);
   }
 }

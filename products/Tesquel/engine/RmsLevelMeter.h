@@ -71,8 +71,12 @@ public:
 
 private:
   void SetWindowLength(double ms) noexcept;
-  void HoldRun(const double* const* x, int start, int length, int config) noexcept;
-  void PeakRun(const double* const* x, int start, int length, int config, bool truePeakOn) noexcept;
+  static constexpr int kRun = ChannelPeakMeters::kRun;
+  // v[i][t]: the magnitude of frame start + t of the selection's channel i.
+  void Magnitudes(const double* const* x, int start, int length, int config, double (*v)[kRun]) const noexcept;
+  void HoldRun(const double (*v)[kRun], int length, int config) noexcept;
+  void PeakRun(const double* const* x, int start, int length, int config, bool truePeakOn,
+               const double (*v)[kRun]) noexcept;
   int FrameRun(const double* const* w, int start, int length, int config, int channelWeighting) noexcept;
 
   double mSampleRate = 0.0;
