@@ -270,9 +270,11 @@ TEST(SlidingSumWindow, RoundedReadOutsAndRunsOfPushes) {
 // leave, with silence and repeated values among them.
 TEST(LoudnessRangeEstimator, ReadsAsGatingThenSorting) {
   using Rule = LoudnessRangeEstimator::Rule;
-  const Rule rules[] = {Rule{}, Rule{-70.0, -20.0, -kLoudnessOffset, false}, Rule{-144.0, -144.0, -kLoudnessOffset, false},
-                        Rule{-40.0, -10.0, 0.0, true}};
-  auto level = [](double m, const Rule& r) { return m <= kSilentMeanSquare ? -144.0 : 10.0 * std::log10(m) + r.offset; };
+  const Rule rules[] = {Rule{}, Rule{-70.0, -20.0, -kLoudnessOffset, false},
+                        Rule{-144.0, -144.0, -kLoudnessOffset, false}, Rule{-40.0, -10.0, 0.0, true}};
+  auto level = [](double m, const Rule& r) {
+    return m <= kSilentMeanSquare ? -144.0 : 10.0 * std::log10(m) + r.offset;
+  };
   for (const Rule& rule : rules) {
     LoudnessRangeEstimator e;
     ASSERT_TRUE(e.Init(30, rule));

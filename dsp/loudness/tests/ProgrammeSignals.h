@@ -37,7 +37,8 @@ inline std::vector<double> NoiseBursts(double rate, int channels, double seconds
     for (int k = 0; k < channels; ++k) {
       // Uniform noise of this RMS level.
       amplitude[2 * k] = std::sqrt(3.0) * std::pow(10.0, (level + offset[k]) / 20.0);
-      amplitude[2 * k + 1] = std::isfinite(gapLevel) ? std::sqrt(3.0) * std::pow(10.0, (gapLevel + offset[k]) / 20.0) : 0.0;
+      amplitude[2 * k + 1] =
+          std::isfinite(gapLevel) ? std::sqrt(3.0) * std::pow(10.0, (gapLevel + offset[k]) / 20.0) : 0.0;
     }
     for (long i = 0; i < burst + gap && t < frames; ++i, ++t) {
       const int inGap = i < burst ? 0 : 1;
@@ -108,7 +109,8 @@ inline std::vector<double> MusicLike(double rate, int channels, double seconds, 
       bassEnv *= bassFall, chordEnv *= chordFall, kickEnv *= kickFall, hatEnv *= hatFall;
       for (int k = 0; k < channels; ++k) {
         const double* m = &mix[static_cast<size_t>(k) * 4];
-        x[static_cast<size_t>(t) * channels + k] = gain * (m[0] * parts[0] + m[1] * parts[1] + m[2] * parts[2] + m[3] * parts[3]);
+        x[static_cast<size_t>(t) * channels + k] =
+            gain * (m[0] * parts[0] + m[1] * parts[1] + m[2] * parts[2] + m[3] * parts[3]);
       }
     }
   }

@@ -18,7 +18,8 @@ void LoudnessInputStage::Reset() noexcept {
   mWeighting.Clear();
 }
 
-void LoudnessInputStage::ProcessPeaks(const double* const* x, int start, int length, int config, bool truePeakOn) noexcept {
+void LoudnessInputStage::ProcessPeaks(const double* const* x, int start, int length, int config,
+                                      bool truePeakOn) noexcept {
   const int n = LoudnessChannelsOf(config).count;
   double v[kChannels][kRun];
   if (truePeakOn) {
@@ -30,8 +31,8 @@ void LoudnessInputStage::ProcessPeaks(const double* const* x, int start, int len
   mPeaks.Hold(kFirstSix, n, v, length);
 }
 
-void LoudnessInputStage::ProcessPowers(const double* const* x, int start, int length, int config, KWeighting::Order order,
-                                double* power) noexcept {
+void LoudnessInputStage::ProcessPowers(const double* const* x, int start, int length, int config,
+                                       KWeighting::Order order, double* power) noexcept {
   const LoudnessChannels& layout = LoudnessChannelsOf(config);
   // A channel of weight 0 (the LFE) adds nothing: it is not weighted at all.
   int channels[kChannels], n = 0;

@@ -19,7 +19,8 @@ constexpr Selection kSelections[] = {
     {2, {0, 1}}, {1, {0}}, {1, {1}}, {4, {0, 1, 2, 3}}, {6, {0, 1, 2, 3, 4, 5}},
 };
 const Selection& SelectionOf(int config) noexcept {
-  return kSelections[std::clamp(config, static_cast<int>(RmsLevelMeter::kStereo), static_cast<int>(RmsLevelMeter::kSix))];
+  return kSelections[std::clamp(config, static_cast<int>(RmsLevelMeter::kStereo),
+                                static_cast<int>(RmsLevelMeter::kSix))];
 }
 
 double ChannelWeight(int channel, int config, int weighting) noexcept {

@@ -95,8 +95,10 @@ TEST_P(EbuBesideLibebur128, MinuteOfProgramme) {
   const std::vector<const char*> fiveOne = {"L", "R", "C", "LFE", "Ls", "Rs"};
   const std::vector<const char*>& names = c.config == kLoudnessStereo ? kStereo : fiveOne;
   const int n = static_cast<int>(names.size());
-  const std::vector<double> x = std::string(c.signal) == "bursts" ? NoiseBursts(c.fs, n, 60.0) : MusicLike(c.fs, n, 60.0);
-  EngineRig<EbuLoudnessMeter> rig(c.fs, c.config, names, EBUR128_MODE_M | EBUR128_MODE_S | EBUR128_MODE_I | EBUR128_MODE_LRA);
+  const std::vector<double> x =
+      std::string(c.signal) == "bursts" ? NoiseBursts(c.fs, n, 60.0) : MusicLike(c.fs, n, 60.0);
+  EngineRig<EbuLoudnessMeter> rig(c.fs, c.config, names,
+                                  EBUR128_MODE_M | EBUR128_MODE_S | EBUR128_MODE_I | EBUR128_MODE_LRA);
   const size_t step = static_cast<size_t>(std::lround(5.0 * c.fs)) * n;
   for (size_t at = 0; at < x.size(); at += step) {
     rig.Frames(std::vector<double>(x.begin() + at, x.begin() + std::min(x.size(), at + step)));
