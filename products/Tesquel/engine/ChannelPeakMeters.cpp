@@ -36,15 +36,16 @@ typedef double Lanes __attribute__((vector_size(16)));
 
 template <int kPairs>
 void ChannelPeakMeters::Track(const int* channels, const int* rows, const double (*v)[kRun], int length,
-                              double (*held)[kRun]) noexcept {
+                              double (*held)[kRun], double* largest) noexcept {
   // Pairs of trackers in the lanes of vector registers, all pairs in one pass so that their
   // recursions overlap.
-  Lanes extreme[kPairs], hold[kPairs], hold2[kPairs], decay[kPairs], decay2[kPairs];
+  Lanes extreme[kPairs], hold[kPairs], hold2[kPairs], decay[kPairs], decay2[kPairs], top[kPairs];
   for (int p = 0; p < kPairs; ++p) {
     const PeakHoldTracker& a = mTracker[channels[rows[2 * p]]];
     const PeakHoldTracker& b = mTracker[channels[rows[2 * p + 1]]];
     extreme[p] = Lanes{a.extreme, b.extreme}, hold[p] = Lanes{a.held, b.held}, hold2[p] = Lanes{a.held2, b.held2};
     decay[p] = Lanes{a.decay, b.decay}, decay2[p] = Lanes{a.decay2, b.decay2};
+    top[p] = Lanes{0.0, 0.0};
   }
   const double *va[kPairs], *vb[kPairs];
   double *ha[kPairs], *hb[kPairs];
@@ -59,21 +60,21 @@ void ChannelPeakMeters::Track(const int* channels, const int* rows, const double
                                          decay2[p]);
       ha[p][t] = hold[p][0];
       hb[p][t] = hold[p][1];
+      top[p] = hold[p] > top[p] ? hold[p] : top[p];
     }
   }
   for (int p = 0; p < kPairs; ++p)
     for (int lane = 0; lane < 2; ++lane) {
       PeakHoldTracker& r = mTracker[channels[rows[2 * p + lane]]];
       r.extreme = extreme[p][lane], r.held = hold[p][lane], r.held2 = hold2[p][lane];
+      largest[rows[2 * p + lane]] = top[p][lane];
     }
 }
 
-void ChannelPeakMeters::Over(int k, const double* held, int length) noexcept {
+void ChannelPeakMeters::Over(int k, const double* held, double largest, int length) noexcept {
   CPeakHoldDetector& over = mOver[k];
-  bool lit = false;
-  for (int t = 0; t < length; ++t) lit |= held[t] > 1.0;
   // Dark, neither holding nor fading, and fed nothing but 0: the run would change nothing.
-  if (!lit && over.envelope == 0.0 && over.state != CPeakHoldDetector::kHolding) return;
+  if (!(largest > 1.0) && over.envelope == 0.0 && over.state != CPeakHoldDetector::kHolding) return;
   // A copy the compiler can keep in registers over the run.
   CPeakHoldDetector d = over;
   for (int t = 0; t < length; ++t) {
@@ -88,14 +89,14 @@ void ChannelPeakMeters::Hold(const int* channels, int n, const double (*v)[kRun]
   // With an odd count the last channel fills both lanes of its pair (the same input, the same
   // result).
   const int rows[kChannels] = {0, 1 < n ? 1 : 0, 2, 3 < n ? 3 : 2, 4, 5 < n ? 5 : 4};
-  double held[kChannels][kRun];
+  double held[kChannels][kRun], largest[kChannels];
   switch ((n + 1) / 2) {
-    case 1: Track<1>(channels, rows, v, length, held); break;
-    case 2: Track<2>(channels, rows, v, length, held); break;
-    case 3: Track<3>(channels, rows, v, length, held); break;
+    case 1: Track<1>(channels, rows, v, length, held, largest); break;
+    case 2: Track<2>(channels, rows, v, length, held, largest); break;
+    case 3: Track<3>(channels, rows, v, length, held, largest); break;
     default: return;
   }
-  for (int i = 0; i < n; ++i) Over(channels[i], held[i], length);
+  for (int i = 0; i < n; ++i) Over(channels[i], held[i], largest[i], length);
 }
 
 double ChannelPeakMeters::MaxTruePeak() const noexcept {

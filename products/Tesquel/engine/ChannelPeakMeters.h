@@ -39,12 +39,13 @@ public:
   const TruePeakFilter& TruePeak(int k) const noexcept { return mTruePeak[k]; }
 
 private:
-  // The trackers of channels[rows[i]] take v[rows[i]], and held[rows[i]][t] is their first held
-  // value after v[rows[i]][t], for kPairs pairs of rows side by side.
+  // The trackers of channels[rows[i]] take v[rows[i]]; held[rows[i]][t] is their first held value
+  // after v[rows[i]][t], largest[rows[i]] the largest of those; kPairs pairs of rows side by side.
   template <int kPairs>
-  void Track(const int* channels, const int* rows, const double (*v)[kRun], int length,
-             double (*held)[kRun]) noexcept;
-  void Over(int k, const double* held, int length) noexcept;
+  void Track(const int* channels, const int* rows, const double (*v)[kRun], int length, double (*held)[kRun],
+             double* largest) noexcept;
+  // Channel k's over indicator on the run's first held values.
+  void Over(int k, const double* held, double largest, int length) noexcept;
 
   TruePeakFilter mTruePeak[kChannels];
   PeakHoldTracker mTracker[kChannels];
