@@ -1,9 +1,9 @@
 #pragma once
 // A realtime test's run of a product under automation as a host drives it: before each of 1500
-// blocks of 32 frames of noise (four inputs, two outputs) every parameter takes a random value,
-// but those skip(index, block) keeps (what sets up again, or only resizes a window, a user does
-// not change every block). The output stays finite, and after the first ten blocks the
-// processing allocates nothing on this thread. Needs the program's allocation counter.
+// blocks of 32 frames of noise (300 under a sanitizer; four inputs, two outputs) every parameter
+// takes a random value, but those skip(index, block) keeps (what sets up again, or only resizes a
+// window, a user does not change every block). The output stays finite, and after the first ten
+// blocks the processing allocates nothing on this thread. Needs the program's allocation counter.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,12 +11,13 @@
 #include <vector>
 
 #include "framework/core/testing/AllocationCounter.h"
+#include "platform/os/testing/RunLength.h"
 
 template <class Product, class Skip>
 void ExpectRandomAutomationFiniteAndAllocationFree(Product& plugin, unsigned seed, Skip skip) {
   std::mt19937 random(seed);
   std::uniform_real_distribution<double> unit(0.0, 1.0), noise(-1.0, 1.0);
-  constexpr int kBlock = 32, kBlocks = 1500;
+  constexpr int kBlock = 32, kBlocks = platform::RunLength(1500, 300);
   std::vector<double> in[4], out[2];
   for (auto& channel : in) channel.resize(kBlock);
   for (auto& channel : out) channel.resize(kBlock);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <thread>
 
+#include "platform/os/testing/RunLength.h"
 #include "platform/os/testing/WaitFor.h"
 
 #if defined(__SSE__) || defined(__x86_64__)
@@ -250,7 +251,8 @@ TEST_P(ValidationBattery, EditorOpensAndClosesWhileAudioRuns) {
       if (!CleanSignal(ProcessBlock(*plugin, inputs, 128), 128)) clean.store(false);
     }
   });
-  for (int cycle = 0; cycle < 100; ++cycle) {
+  const int cycles = platform::RunLength(100, 20);
+  for (int cycle = 0; cycle < cycles; ++cycle) {
     if (!plugin->OpenEditor()) {
       ADD_FAILURE() << "the editor did not open in cycle " << cycle;
       break;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/testing/RunLength.h"
 #include "products/Morvane/tests/MorvaneSignals.h"
 
 namespace {
@@ -153,14 +154,14 @@ TEST_F(MorvaneFiniteOutput, ANonFiniteInputIsHeardAsSilenceAndLeavesNothingBehin
 }
 
 // A host automating every parameter at random, at every rate, in blocks of 1 to 4096 frames:
-// 32 instances of 10 s each, in groups that ctest runs side by side.
+// 32 instances of 10 s each (2 s under a sanitizer), in groups that ctest runs side by side.
 class MorvaneRandomAutomation : public MorvaneTest, public ::testing::WithParamInterface<int> {
  public:
   static constexpr int kGroups = 16, kPerGroup = 2;
 };
 
 TEST_P(MorvaneRandomAutomation, EveryParameterAtEveryRateGivesOnlyNumbers) {
-  constexpr double kSeconds = 10.0;
+  constexpr double kSeconds = platform::RunLength(10.0, 2.0);
   for (int instance = GetParam() * kPerGroup; instance < (GetParam() + 1) * kPerGroup; ++instance) {
     std::mt19937 random(1000u + unsigned(instance));
     const double rate = kRates[size_t(instance) % std::size(kRates)];
