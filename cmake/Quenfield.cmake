@@ -50,13 +50,19 @@ function(qf_test name)
   target_compile_definitions(${name} PRIVATE QF_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
   # The tests of the host formats with 32-bit x86 builds also run in the 32-bit tree (label x86,
   # built by the target x86_deliverables).
-  set(labels "")
+  set(label "")
   if(name MATCHES "(vst3|rtas)_tests$")
-    list(APPEND labels x86)
+    set(label x86)
     set_property(GLOBAL APPEND PROPERTY QF_X86_TARGETS ${name})
   endif()
   # The discovered cases get their properties as a list split at every ';': hence one variable
-  # through each of the two environment properties.
+  # through each of the two environment properties, and one label a case, x86-threads for a case
+  # of both sets (ctest's -L x86 and -L threads match a part of a label). A list of two kept only
+  # the first, and the x86 programs' cases never ran under ThreadSanitizer.
+  set(thread_label threads)
+  if(label)
+    set(thread_label ${label}-threads)
+  endif()
   set(properties TIMEOUT ${T_TIMEOUT} ENVIRONMENT "QF_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}"
     ENVIRONMENT_MODIFICATION "XDG_DATA_HOME=set:${QF_TEST_DATA_HOME}" FIXTURES_REQUIRED qf_test_data_home)
   if(T_THREADS OR T_THREAD_CASES)
@@ -64,15 +70,15 @@ function(qf_test name)
   endif()
   if(T_THREAD_CASES)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "${T_THREAD_CASES}"
-      PROPERTIES ${properties} LABELS "${labels};threads")
+      PROPERTIES ${properties} LABELS "${thread_label}")
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "-${T_THREAD_CASES}"
-      PROPERTIES ${properties} LABELS "${labels}")
+      PROPERTIES ${properties} LABELS "${label}")
   else()
     if(T_THREADS)
-      list(APPEND labels threads)
+      set(label ${thread_label})
     endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-      PROPERTIES ${properties} LABELS "${labels}")
+      PROPERTIES ${properties} LABELS "${label}")
   endif()
 endfunction()
 
