@@ -128,20 +128,25 @@ int32_t TakeChain(OversamplingChainSet& set, int32_t index) noexcept {
 }  // namespace
 
 bool CreateOversamplingChains(OversamplingChainSet& set, double hostRate, int32_t blockSize, int32_t inputs,
-                              int32_t outputs, int32_t factor, OversamplingDesign design) noexcept {
-  set.selected = OversamplingChainSet::Index(factor);
+                              int32_t outputs, int32_t factor, OversamplingDesign design,
+                              int32_t largestFactor) noexcept {
+  set.count = OversamplingChainSet::Index(largestFactor) + 1;
+  set.selected = std::min(OversamplingChainSet::Index(factor), set.count - 1);
   bool built = true;
-  for (int32_t i = 0; i < OversamplingChainSet::kCount; ++i) {
+  for (int32_t i = 0; i < OversamplingChainSet::kMostChains; ++i) {
     TakeChain(set, i);
-    built &= CreateOversamplingChain(set.chains[i], hostRate, blockSize, inputs, outputs,
-                                     OversamplingChainSet::kFactors[i], design);
+    if (i < set.count)
+      built &= CreateOversamplingChain(set.chains[i], hostRate, blockSize, inputs, outputs,
+                                       OversamplingChainSet::kFactors[i], design);
+    else
+      ReleaseOversamplingChain(set.chains[i]);
     if (i != set.selected) set.states[i].store(OversamplingChainSet::kSettled, std::memory_order_release);
   }
   return built;
 }
 
 void SelectOversamplingFactor(OversamplingChainSet& set, int32_t factor) noexcept {
-  const int32_t index = OversamplingChainSet::Index(factor);
+  const int32_t index = std::min(OversamplingChainSet::Index(factor), set.count - 1);
   if (TakeChain(set, index) != OversamplingChainSet::kSettled) ResetOversamplingChain(set.chains[index]);
   // What the audio thread did with the chain left is the tick's to see when it resets it.
   if (index != set.selected) set.states[set.selected].store(OversamplingChainSet::kRunSince, std::memory_order_release);
@@ -149,7 +154,7 @@ void SelectOversamplingFactor(OversamplingChainSet& set, int32_t factor) noexcep
 }
 
 void ReleaseOversamplingChains(OversamplingChainSet& set) noexcept {
-  for (int32_t i = 0; i < OversamplingChainSet::kCount; ++i) {
+  for (int32_t i = 0; i < OversamplingChainSet::kMostChains; ++i) {
     const int32_t state = TakeChain(set, i);
     ReleaseOversamplingChain(set.chains[i]);
     set.states[i].store(state, std::memory_order_release);
@@ -157,7 +162,7 @@ void ReleaseOversamplingChains(OversamplingChainSet& set) noexcept {
 }
 
 void ResetIdleOversamplingChains(OversamplingChainSet& set) noexcept {
-  for (int32_t i = 0; i < OversamplingChainSet::kCount; ++i) {
+  for (int32_t i = 0; i < OversamplingChainSet::kMostChains; ++i) {
     int32_t ran = OversamplingChainSet::kRunSince;
     if (!set.states[i].compare_exchange_strong(ran, OversamplingChainSet::kResetting, std::memory_order_acquire))
       continue;

@@ -68,33 +68,40 @@ bool ResetOversamplingChain(OversamplingChain& chain) noexcept;
 // Frees the chains and every buffer; the chain is not ready until built again.
 void ReleaseOversamplingChain(OversamplingChain& chain) noexcept;
 
-// A chain for each factor a product offers (1, 2 and 4), all built at set-up, so that a change of
-// factor only selects a built chain: no design while the owner holds its lock. The chain a change
-// leaves is reset on another thread (the owner's background tick, ResetIdleOversamplingChains),
-// so that selecting it again costs nothing; one selected before that is reset as it is selected.
+// A chain for each factor a product offers (1, 2 and 4, or up to the largest factor it asks
+// for), all built at set-up, so that a change of factor only selects a built chain: no design
+// while the owner holds its lock. The chain a change leaves is reset on another thread (the
+// owner's background tick, ResetIdleOversamplingChains), so that selecting it again costs
+// nothing; one selected before that is reset as it is selected.
 struct OversamplingChainSet {
-  static constexpr int32_t kFactors[] = {1, 2, 4};
-  static constexpr int32_t kCount = 3;
+  static constexpr int32_t kFactors[] = {1, 2, 4, 8, 16};
+  static constexpr int32_t kMostChains = 5;
+  static constexpr int32_t kDefaultLargestFactor = 4;
   // Each chain is in one hand: settled (as its build or a reset left it) or run since, both
   // idle; selected (or being built), the owner's; or being reset by the tick.
   enum ChainState : int32_t { kSettled = 0, kRunSince = 1, kSelected = 2, kResetting = 3 };
 
-  OversamplingChain chains[kCount];
+  OversamplingChain chains[kMostChains];
+  int32_t count = 3;  // chains built: the factors kFactors[0 .. count)
   int32_t selected = 0;
-  std::atomic<int32_t> states[kCount] = {};
+  std::atomic<int32_t> states[kMostChains] = {};
 
   OversamplingChain& Selected() noexcept { return chains[selected]; }
   const OversamplingChain& Selected() const noexcept { return chains[selected]; }
-  // 0, 1 or 2 for the factors 1, 2 and 4; 0 for any other.
-  static constexpr int32_t Index(int32_t factor) noexcept { return factor == 4 ? 2 : factor == 2 ? 1 : 0; }
+  // The place of a factor in kFactors (0 to 4 for 1 to 16); 0 for any other.
+  static constexpr int32_t Index(int32_t factor) noexcept {
+    return factor == 16 ? 4 : factor == 8 ? 3 : factor == 4 ? 2 : factor == 2 ? 1 : 0;
+  }
 };
 
-// Builds every chain of the set as CreateOversamplingChain does and selects the factor's; false
+// Builds a chain as CreateOversamplingChain does for every factor from 1 to largestFactor (a
+// power of two up to 16) and selects the factor's (the largest built for a larger one); false
 // when one of them fails (that chain is then not ready and silences).
 bool CreateOversamplingChains(OversamplingChainSet& set, double hostRate, int32_t blockSize, int32_t inputs,
-                              int32_t outputs, int32_t factor,
-                              OversamplingDesign design = kEqualiserOversampling) noexcept;
-// Selects the factor's built chain as ResetOversamplingChain leaves it (allocates nothing): at
+                              int32_t outputs, int32_t factor, OversamplingDesign design = kEqualiserOversampling,
+                              int32_t largestFactor = OversamplingChainSet::kDefaultLargestFactor) noexcept;
+// Selects the factor's built chain (the largest built for a larger factor) as
+// ResetOversamplingChain leaves it (allocates nothing): at
 // once when it is settled, reset here when it ran since; one the tick is resetting once that
 // reset ends. The set's calls but the tick's run under the owner's lock.
 void SelectOversamplingFactor(OversamplingChainSet& set, int32_t factor) noexcept;

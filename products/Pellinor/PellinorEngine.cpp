@@ -207,7 +207,7 @@ int Pellinor::ComputeEqLatency() const noexcept {
 
 int Pellinor::LongestEqLatency() const noexcept {
   int longest = 0;
-  for (int i = 0; i < OversamplingChainSet::kCount; ++i) {
+  for (int i = 0; i < oversamplingChains.count; ++i) {
     const int factor = OversamplingChainSet::kFactors[i];
     for (int mode = 1; IsFirMode(mode); ++mode) {
       const int filterPart = EqFirLatency(FirKernelSize(mode, factor), IsLinearPhaseMode(mode)) / factor;

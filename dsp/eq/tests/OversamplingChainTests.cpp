@@ -282,6 +282,33 @@ TEST(OversamplingChainSet, AChainSelectedAgainActsAsANewOne) {
   }
 }
 
+// A set asked for factors up to 16 holds a ready chain at each factor from 1 to 16, and each gives
+// what a chain built alone for its factor gives; a set built as most products build it holds 1 to
+// 4 and takes its largest for a factor it lacks.
+TEST(OversamplingChainSet, HoldsTheFactorsUpToTheLargestAskedFor) {
+  Signal impulse(3000, 0.0);
+  impulse[0] = 1;
+  OversamplingChainSet set;
+  ASSERT_TRUE(CreateOversamplingChains(set, 48000, 512, 1, 1, 1, kWide, 16));
+  PassingEngine engine;
+  for (const int32_t factor : {1, 2, 4, 8, 16}) {
+    SCOPED_TRACE(factor);
+    SelectOversamplingFactor(set, factor);
+    ASSERT_EQ(set.Selected().Factor(), factor);
+    OversamplingChain alone;
+    ASSERT_TRUE(CreateOversamplingChain(alone, 48000, 512, 1, 1, factor, kWide));
+    const Signal expected = RunChain(alone, impulse, 512, engine);
+    const Signal got = RunChain(set.Selected(), impulse, 512, engine);
+    for (size_t i = 0; i < impulse.size(); ++i) ASSERT_EQ(got[i], expected[i]) << i;
+  }
+  OversamplingChainSet usual;
+  ASSERT_TRUE(CreateOversamplingChains(usual, 48000, 512, 1, 1, 16, kWide));
+  EXPECT_EQ(usual.Selected().Factor(), 4);
+  EXPECT_FALSE(usual.chains[OversamplingChainSet::Index(8)].Ready());
+  SelectOversamplingFactor(usual, 8);
+  EXPECT_EQ(usual.Selected().Factor(), 4);
+}
+
 // A tick resetting idle chains on its own thread while the owner changes factors and runs the
 // selected chain: each selected chain starts as a new one.
 TEST(OversamplingChainSet, IdleChainsResetOnAnotherThreadWhileFactorsChange) {
