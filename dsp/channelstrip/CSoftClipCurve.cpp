@@ -12,12 +12,3 @@ void CSoftClipCurve::Setup(double inputGainDb, double ceilingDb, double kneeRefD
   ceilingLinear = ceilingDb > -144 ? std::pow(10.0, ceilingDb / 20) : 0.0;
   negativeCeilingLinear = -ceilingLinear;
 }
-
-double CSoftClipCurve::Process(double y, double& gain) const noexcept {
-  y *= inputGain;
-  const double unclipped = y;
-  const double a = std::abs(y);
-  if (a > knee) y = std::copysign(knee + span * std::tanh((a - knee) * inverseSpan), y);
-  gain = unclipped != 0 ? y / unclipped : 1.0;
-  return y;
-}

@@ -27,6 +27,16 @@ struct CPeakHoldDetector {
   }
   // One sample; returns Output().
   double Process(double x) noexcept;
+  // Process for a detector without hold (holdLength 0), from a cleared one or one that has risen
+  // since: the same envelope and maximum without a branch the signal steers, for signals whose
+  // rises and falls come at random (noise, a limiter's gains). The state and counter stay.
+  double ProcessWithoutHold(double x) noexcept {
+    double v = std::fabs(x);
+    if (inverted == 1) v = 1 - (v < 1 ? v : 1);
+    maximum = v > maximum ? v : maximum;
+    envelope = (envelope - v) * (v > envelope ? attack : release) + v;
+    return Output();
+  }
   // Process for each of x[0 .. n), on a copy held in registers.
   void ProcessBlock(const double* x, int n) noexcept {
     CPeakHoldDetector d = *this;
@@ -40,14 +50,17 @@ struct CPeakHoldDetector {
 inline double CPeakHoldDetector::Process(double x) noexcept {
   double v = std::fabs(x);
   if (inverted == 1) v = 1 - (v < 1 ? v : 1);
-  if (v > maximum) maximum = v;
-  if (v > envelope) {
-    holdCounter = 0;
-    state = kHolding;
-    envelope = (envelope - v) * attack + v;
-  } else {
-    if (state == kHolding && ++holdCounter > holdLength) state = kReleasing;
-    if (state == kReleasing) envelope = (envelope - v) * release + v;
-  }
+  maximum = v > maximum ? v : maximum;
+  // A rise moves the envelope with the attack and restarts the hold; a fall counts the hold down
+  // and, once it is over, moves it with the release. Selects rather than branches: rises and
+  // falls come at random in noise and in a limiter's gains.
+  const bool rise = v > envelope;
+  const bool holding = state == kHolding;
+  const int32_t counted = holdCounter + 1;
+  holdCounter = rise ? 0 : holding ? counted : holdCounter;
+  state = rise ? int32_t(kHolding) : holding && counted > holdLength ? int32_t(kReleasing) : state;
+  const bool moves = rise || state == kReleasing;
+  const double moved = (envelope - v) * (rise ? attack : release) + v;
+  envelope = moves ? moved : envelope;
   return Output();
 }

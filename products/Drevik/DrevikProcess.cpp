@@ -85,61 +85,90 @@ void Drevik::ProcessBlock(const double* const* in, double* const* out, int frame
   const int32_t mode = limitMode == 0 ? CSegmentLimiter::kSlopes : CSegmentLimiter::kHalfWaves;
   const bool saturate = saturationMode != 0 && gain > 0;
   const double link = channelLink / 100;
-  CSegmentLimiter& left = limiters[0];
-  CSegmentLimiter& right = limiters[1];
-  if (!stereo) {
-    for (int i = 0; i < frames; ++i) {
-      double e = left.Process(in[0][i], mode) * left.appliedGain;
-      if (saturate) e = saturators[0].Shape(e);
-      double clipGain = 1;
-      out[0][i] = clips[0].Process(e, clipGain);
-      const double reduction = clipGain * left.lastGain;
-      for (int f : {kReductionL, kReductionHoldL, kReductionR, kReductionHoldR}) followers[f].Process(reduction);
+  // Copies held in registers over each run of samples; the limiters run a run at a time.
+  const CSoftClipCurve clipL = clips[0], clipR = clips[1];
+  const CSineSaturator satL = saturators[0], satR = saturators[1];
+  CPeakHoldDetector reduction[4] = {followers[kReductionL], followers[kReductionR], followers[kReductionHoldL],
+                                    followers[kReductionHoldR]};
+  constexpr int kRun = 256;
+  double eL[kRun], gL[kRun], eR[kRun], gR[kRun];
+  for (int at = 0; at < frames; at += kRun) {
+    const int n = std::min(kRun, frames - at);
+    double* yL = out[0] + at;
+    limiters[0].ProcessBlock(in[0] + at, eL, gL, n, mode);
+    if (!stereo) {
+      // Both engines would see the same samples: the left one serves both sides.
+      for (int i = 0; i < n; ++i) {
+        double e = eL[i] * gL[i];
+        if (saturate) e = satL.Shape(e);
+        double clipGain = 1;
+        yL[i] = clipL.Process(e, clipGain);
+        const double g = clipGain * gL[i];
+        reduction[0].ProcessWithoutHold(g);
+        reduction[1].ProcessWithoutHold(g);
+        reduction[2].Process(g);
+        reduction[3].Process(g);
+      }
+      continue;
     }
-    return;
-  }
-  for (int i = 0; i < frames; ++i) {
-    double eL = left.Process(in[0][i], mode);
-    double eR = right.Process(in[1][i], mode);
-    const double gL = left.appliedGain, gR = right.appliedGain;
-    const double shared = link * std::min(gL, gR);
-    eL *= (1 - link) * gL + shared;
-    eR *= (1 - link) * gR + shared;
-    if (saturate) {
-      eL = saturators[0].Shape(eL);
-      eR = saturators[1].Shape(eR);
+    double* yR = out[1] + at;
+    limiters[1].ProcessBlock(in[1] + at, eR, gR, n, mode);
+    for (int i = 0; i < n; ++i) {
+      const double shared = link * std::min(gL[i], gR[i]);
+      double l = eL[i] * ((1 - link) * gL[i] + shared);
+      double r = eR[i] * ((1 - link) * gR[i] + shared);
+      if (saturate) {
+        l = satL.Shape(l);
+        r = satR.Shape(r);
+      }
+      double clipGainL = 1, clipGainR = 1;
+      yL[i] = clipL.Process(l, clipGainL);
+      yR[i] = clipR.Process(r, clipGainR);
+      // The reduction before the link: the clip's times the limiter's own.
+      const double left = clipGainL * gL[i], right = clipGainR * gR[i];
+      reduction[0].ProcessWithoutHold(left);
+      reduction[1].ProcessWithoutHold(right);
+      reduction[2].Process(left);
+      reduction[3].Process(right);
     }
-    double clipL = 1, clipR = 1;
-    out[0][i] = clips[0].Process(eL, clipL);
-    out[1][i] = clips[1].Process(eR, clipR);
-    const double reductionL = clipL * left.lastGain, reductionR = clipR * right.lastGain;
-    followers[kReductionL].Process(reductionL);
-    followers[kReductionHoldL].Process(reductionL);
-    followers[kReductionR].Process(reductionR);
-    followers[kReductionHoldR].Process(reductionR);
   }
+  followers[kReductionL] = reduction[0];
+  followers[kReductionR] = reduction[1];
+  followers[kReductionHoldL] = reduction[2];
+  followers[kReductionHoldR] = reduction[3];
 }
 
 void Drevik::FeedInputMeters(const double* const* in, int frames, bool stereo) noexcept {
   const double k = inputMeterGain;
   const double* right = stereo ? in[1] : in[0];
+  CPeakHoldDetector f[4] = {followers[kInputL], followers[kInputR], followers[kInputHoldL], followers[kInputHoldR]};
   for (int i = 0; i < frames; ++i) {
     const double l = k * in[0][i], r = k * right[i];
-    followers[kInputL].Process(l);
-    followers[kInputHoldL].Process(l);
-    followers[kInputR].Process(r);
-    followers[kInputHoldR].Process(r);
+    f[0].ProcessWithoutHold(l);
+    f[1].ProcessWithoutHold(r);
+    f[2].Process(l);
+    f[3].Process(r);
   }
+  followers[kInputL] = f[0];
+  followers[kInputR] = f[1];
+  followers[kInputHoldL] = f[2];
+  followers[kInputHoldR] = f[3];
 }
 
 void Drevik::FeedOutputMeters(double* const* out, int frames, bool stereo) noexcept {
   const double* right = stereo ? out[1] : out[0];
+  CPeakHoldDetector f[4] = {followers[kOutputL], followers[kOutputR], followers[kOutputHoldL],
+                            followers[kOutputHoldR]};
   for (int i = 0; i < frames; ++i) {
-    followers[kOutputL].Process(out[0][i]);
-    followers[kOutputHoldL].Process(out[0][i]);
-    followers[kOutputR].Process(right[i]);
-    followers[kOutputHoldR].Process(right[i]);
+    f[0].ProcessWithoutHold(out[0][i]);
+    f[1].ProcessWithoutHold(right[i]);
+    f[2].Process(out[0][i]);
+    f[3].Process(right[i]);
   }
+  followers[kOutputL] = f[0];
+  followers[kOutputR] = f[1];
+  followers[kOutputHoldL] = f[2];
+  followers[kOutputHoldR] = f[3];
 }
 
 void Drevik::PublishMeterReadings() noexcept {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 
 #include "framework/dsp/CPeakHoldDetector.h"
 
@@ -48,6 +49,23 @@ TEST(CPeakHoldDetector, InvertedModeHoldsTheDeepestGainReduction) {
   EXPECT_DOUBLE_EQ(d.maximum, 1.0);
   for (int n = 0; n < 5; ++n) d.Process(1.7);  // gains above 1 count as no reduction
   EXPECT_GT(d.Process(1.7), 0.0);
+}
+
+// Without hold the branch-free step follows noise, gains and silence as Process does, bit for bit.
+TEST(CPeakHoldDetector, WithoutHoldTheBranchFreeStepIsProcess) {
+  for (int inverted : {0, 1}) {
+    CPeakHoldDetector a{};
+    a.inverted = inverted;
+    a.Setup(0.0005, 0, 0.02, 48000, 10);
+    CPeakHoldDetector b = a;
+    uint32_t seed = 3;
+    for (int n = 0; n < 20000; ++n) {
+      seed = seed * 1664525u + 1013904223u;
+      const double x = n % 5000 < 1000 ? 0.0 : (double(seed >> 8) / double(1 << 24) - 0.5) * 2.5;
+      ASSERT_EQ(b.ProcessWithoutHold(x), a.Process(x)) << inverted << " " << n;
+      ASSERT_EQ(b.maximum, a.maximum);
+    }
+  }
 }
 
 }  // namespace

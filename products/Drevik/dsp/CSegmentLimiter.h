@@ -10,7 +10,6 @@
 //
 // Levels in dB read as 2^(dB / 6). A plain record: Init sizes it (allocating only when the ring
 // must grow), Process allocates nothing.
-#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -44,6 +43,7 @@ struct CSegmentLimiter {
   double linearCeiling = 1, linearGain = 1, ceilingDb = 0;
   double attackSeconds = 0, releaseSeconds = 0;
   int32_t autoRelease = 0;
+  double autoReleaseKnee = 0, autoReleaseFastest = 0;  // 7 dB under the ceiling, and the release there
   double lastOutput = 0, lastGain = 1;
 
   // d = int(ms / 1000 fs), except 513 for 10 ms and 2561 for 50 ms at every rate; then the
@@ -58,7 +58,14 @@ struct CSegmentLimiter {
   void SetParameters(double ceilingDbIn, double gainDb, double attackS, double releaseS, int32_t autoReleaseOn) noexcept;
   // One sample in, the sample d - 1 calls old out, raised by the gain but not yet limited:
   // appliedGain (and lastGain) is the gain to apply to it.
-  inline double Process(double x, int32_t mode) noexcept;
+  double Process(double x, int32_t mode) noexcept {
+    double gain;
+    ProcessBlock(&x, &x, &gain, 1, mode);
+    return x;
+  }
+  // Process for each of x[0 .. n): out[i] the delayed sample, gain[i] its applied gain (out may
+  // be x). The state is held in registers for the block.
+  void ProcessBlock(const double* x, double* out, double* gain, int32_t n, int32_t mode) noexcept;
   // The ring's delay in samples of the limiter's rate.
   int32_t Latency() const noexcept { return delayLength > 0 ? delayLength - 1 : 0; }
 
@@ -68,52 +75,10 @@ struct CSegmentLimiter {
   static double Coefficient(double seconds, double fs) noexcept;
 
  private:
-  double SegmentGain() const noexcept { return segmentPeak > linearCeiling ? linearCeiling / segmentPeak : 1.0; }
-  double Smoothing(double length) const noexcept {
-    return smoothing[size_t(std::min(length, double(delayLength - 1)))];
-  }
-  void MarkEndedSegment() noexcept;
+  template <int32_t Mode, bool AutoRelease>
+  void Run(const double* x, double* out, double* gain, int32_t n) noexcept;
   void SetFollowerTimes() noexcept;
-  void FollowAutoRelease(double x) noexcept;
+  // The peak follower's release for the level of x (auto release).
+  double AutoReleaseCoefficient(double x) const noexcept;
 };
 
-inline double CSegmentLimiter::Process(double x, int32_t mode) noexcept {
-  if (ringSize == 0) return lastOutput = 0;
-  x *= linearGain;
-  const double step = mode == kHalfWaves ? x : x - previousInput;
-  segmentClass = step > 0 ? 1 : step < 0 ? -1 : 0;
-  if (segmentClass == previousClass) {
-    ++segmentLength;
-  } else if (previousClass != 0) {
-    MarkEndedSegment();
-    segmentLength = 0;
-    segmentPeak = 0;
-  }
-  previousInput = x;
-  previousClass = segmentClass;
-  if (autoRelease) FollowAutoRelease(x);
-  segmentPeak = std::max(segmentPeak, peakFollower.Process(x));
-
-  double* entry = &ring[size_t(writePosition)];
-  entry[0] = x;
-  entry[1] = kNoMark;
-  entry[2] = 0.0;
-  writePosition += kStride;
-  if (writePosition == ringSize) writePosition = 0;
-
-  entry = &ring[size_t(writePosition)];
-  if (entry[1] >= 0) {
-    currentGain = entry[1];
-    if (mode == kSlopes) gainSmoother.attack = gainSmoother.release = Smoothing(entry[2]);
-  }
-  if (segmentLength >= delayLength - 1 && segmentClass != 0) {
-    // The segment fills the ring: the sample read is its own, and its gain is the one its peak
-    // so far asks for.
-    currentGain = SegmentGain();
-    if (mode == kSlopes) gainSmoother.attack = gainSmoother.release = smoothing[size_t(delayLength - 1)];
-  }
-  appliedGain = mode == kHalfWaves ? currentGain : gainSmoother.Process(currentGain);
-  lastOutput = entry[0];
-  lastGain = appliedGain;
-  return lastOutput;
-}
