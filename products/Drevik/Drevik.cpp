@@ -47,6 +47,8 @@ Drevik::Drevik(void* hostContext)
   BuildProcessing();
   SetUpForSampleRate();
   SetUpProductPresets(this, *this, kNamedParameterTable);
+
+  BuildEditor(editor);
   PushParametersToGui();
 }
 

@@ -57,6 +57,7 @@ class Drevik : public IFxWrapper, public IFxPathes, public IFxPresetmanager {
   int ReadState(const IStateBuffer* chunk, int pos) override;
   int ReadStateSelective(const IStateBuffer* chunk, int pos, bool selective) override;
   void HelperThreadTick() override;
+  void GuiRefreshTick(IBounds* bounds) override;
 
   // ---- IFxPresetmanager.
   int BuildFactoryPresets() override;
@@ -79,6 +80,9 @@ class Drevik : public IFxWrapper, public IFxPathes, public IFxPresetmanager {
   // ---- The per-sample chain at the processing rate (audio thread, under the lock): the
   // limiters, the channel link, the saturation, the soft clip and the reduction meters.
   void ProcessBlock(const double* const* in, double* const* out, int frames, bool stereo) noexcept;
+
+  // ---- The editor.
+  void BuildEditor(IGraphics* graphics);
 
   // ---- Settings, written by ApplyParameterChange (and the constructor).
   int osMode = 0;

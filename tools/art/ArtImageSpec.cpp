@@ -22,7 +22,7 @@ bool ParseStyle(const std::string& word, ArtStyle* style) {
                  {"icon-scroll", ArtStyle::IconScroll},
                  {"dial", ArtStyle::Dial}, {"selector", ArtStyle::Selector}, {"switch", ArtStyle::Switch},
                  {"lamp", ArtStyle::Lamp}, {"meter", ArtStyle::Meter}, {"reduction", ArtStyle::Reduction}, {"compose", ArtStyle::Compose},
-                 {"clear", ArtStyle::Clear}, {"needle", ArtStyle::Needle}};
+                 {"clear", ArtStyle::Clear}, {"caption", ArtStyle::Caption}, {"needle", ArtStyle::Needle}};
   for (const auto& s : kStyles)
     if (word == s.name) {
       *style = s.style;

@@ -44,6 +44,8 @@ enum class ArtStyle {
              // down over none of the height (frame 1) to all of it (last frame)
   Compose,   // a vertical gradient from the first colour to the second under the elements alone
   Clear,     // transparent under the elements alone (an overlay: a bezel, a meter's glass)
+  Caption,   // the frame's label alone, centred in the first colour on transparency (a legend that
+             // changes with the value, over a face)
   Needle,    // a meter needle in the first colour on transparency, turning about a pivot a quarter
              // of the height below the bottom centre from -45 degrees (frame 1) to +45 (last frame)
 };

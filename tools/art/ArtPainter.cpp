@@ -339,6 +339,7 @@ void PaintFrame(cairo_t* cr, const ArtImageSpec& spec, int frame, double t) {
       cairo_new_path(cr);
       break;
     case ArtStyle::Clear: break;
+    case ArtStyle::Caption: PaintLabel(cr, spec.Label(frame), 0, 0, w, h, h * 0.62, c1, 'c'); break;
     case ArtStyle::Needle: {
       const double u = spec.scale, px = w / 2, py = h * 1.25, length = h * 1.05;
       const double angle = (-45.0 + 90.0 * t) * M_PI / 180.0;

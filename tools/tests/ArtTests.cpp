@@ -378,3 +378,22 @@ TEST(ArtPainter, NeedleTurnsOverTransparencyAndArcsDrawTheirAngles) {
   specs.clear();
   EXPECT_FALSE(art::ParseArtTable(bad, &specs, &error));
 }
+
+// A caption is each frame's label on transparency: ink where the label stands, none around it.
+TEST(ArtPainter, CaptionsDrawEachFramesLabelAlone) {
+  std::vector<art::ArtImageSpec> specs;
+  std::string error;
+  ASSERT_TRUE(art::ParseArtTable("label.png caption 60 40 2 #202020\n+ labels WIDE TEXT|I\n", &specs, &error)) << error;
+  cairo_surface_t* label = Painted(specs[0]);
+  auto inked = [label](int x0, int y0, int w, int h) {
+    int n = 0;
+    for (int y = y0; y < y0 + h; ++y)
+      for (int x = x0; x < x0 + w; ++x) n += (PixelAt(label, x, y) >> 24) >= 0x80;
+    return n;
+  };
+  EXPECT_GT(inked(0, 0, 60, 20), inked(0, 20, 60, 20));  // the first frame's label is the wider
+  EXPECT_GT(inked(25, 20, 10, 20), 0);
+  EXPECT_EQ(inked(0, 20, 20, 20), 0);
+  EXPECT_EQ(PixelAt(label, 0, 0) >> 24, 0u);
+  cairo_surface_destroy(label);
+}

@@ -7,6 +7,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "framework/graphics/controls/IBitmapControl.h"
 #include "framework/graphics/controls/IBitmapControlClick1.h"
 #include "framework/graphics/controls/IBitmapControlExt.h"
 #include "framework/graphics/controls/IBitmapControlSlider2.h"
@@ -47,12 +48,14 @@ inline int ImageOf(const IControl* c) {
   if (auto* p = dynamic_cast<const IKnobMultiControlTextStepped*>(c)) return p->unscaledImage.resourceId;
   if (auto* p = dynamic_cast<const IKnobMultiControlText_New*>(c)) return p->unscaledImage.resourceId;
   if (auto* p = dynamic_cast<const IBitmapControlExt*>(c)) return p->unscaledImage.resourceId;
+  if (auto* p = dynamic_cast<const IBitmapControl*>(c)) return p->image.resourceId;
   return kNoRowValue;
 }
 
-// Controls first, first + 1, ... against the rows; images stored at twice their drawn size.
+// Controls first, first + 1, ... against the rows; images stored at `density` times their drawn
+// size.
 inline void ExpectControlsAsRows(IGraphics& graphics, int first, std::span<const ControlRow> rows,
-                                 std::span<const SkinImageEntry> images) {
+                                 std::span<const SkinImageEntry> images, int density = 2) {
   for (size_t i = 0; i < rows.size(); ++i) {
     const ControlRow& row = rows[i];
     const int index = first + static_cast<int>(i);
@@ -67,9 +70,9 @@ inline void ExpectControlsAsRows(IGraphics& graphics, int first, std::span<const
       const SkinImageEntry* image = FindSkinImage(images, row.image);
       ASSERT_NE(image, nullptr);
       EXPECT_EQ(ImageOf(c), row.image);
-      // Drawn at half the stored size, one frame high.
-      EXPECT_EQ(c->drawBounds.Width(), image->width / 2);
-      EXPECT_EQ(c->drawBounds.Height(), image->height / image->frames / 2);
+      // Drawn at the stored size over the density, one frame high.
+      EXPECT_EQ(c->drawBounds.Width(), image->width / density);
+      EXPECT_EQ(c->drawBounds.Height(), image->height / image->frames / density);
     }
     if (row.right != 0) {
       EXPECT_EQ(c->drawBounds.right, row.right);

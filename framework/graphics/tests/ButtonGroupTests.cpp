@@ -9,6 +9,7 @@
 #include "framework/graphics/controls/IParameterButton_ColoredBarStepped.h"
 #include "framework/graphics/controls/IRadioButtonsControl_3.h"
 #include "framework/graphics/controls/IRadioButtonsControl_4.h"
+#include "framework/graphics/controls/IRadioButtonsControl_6.h"
 #include "framework/graphics/controls/ISwitchControl_Push.h"
 #include "framework/graphics/controls/RadioButtonLayout.h"
 #include "framework/graphics/tests/ControlFixture.h"
@@ -118,6 +119,28 @@ TEST_F(ButtonGroupTest, FourButtonRowStepsByItsPitchAndPressesAsTheGroupOfThree)
   const uint32_t unlit = radio.bitmap->Pixel(8, 8), lit = radio.bitmap->Pixel(8, 24);
   EXPECT_EQ(DrawnAt(18, 28), unlit);
   EXPECT_EQ(DrawnAt(114, 28), lit);
+}
+
+// Five buttons from the left edge, the spare width in a gap after each, each its own image slot
+// (the sixth unused); button i stands for i / 4, pressed as the group of three.
+TEST_F(ButtonGroupTest, FiveButtonRowLaysOutFromTheLeftAndPressesAsTheGroupOfThree) {
+  const ISkinImage other = Image(kImgStrip2, 2);
+  const ISkinImage slots[6] = {radio, radio, radio, radio, other, other};
+  // 125 - 5 x 16 = 45 spare: a gap of 9 after each button.
+  auto* group = Add(new IRadioButtonsControl_6(plug, IBounds(10, 20, 135, 51), kCtlMode, slots));
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(group->buttons[i], IBounds(10 + 25 * i, 20, 26 + 25 * i, 36)) << i;
+  for (int i = 0; i < 5; ++i) {
+    Click(12 + 25 * i, 22);
+    EXPECT_EQ(group->value, i / 4.0) << i;
+  }
+  Click(30, 22);  // between two buttons: the unchanged value is sent again
+  EXPECT_EQ(group->value, 1.0);
+  EXPECT_EQ(plug->SentValues(kCtlMode), (std::vector<double>{0, 0.25, 0.5, 0.75, 1.0, 1.0}));
+  group->value = 1.0;
+  PaintAll();
+  const uint32_t unlit = radio.bitmap->Pixel(8, 8);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(DrawnAt(18 + 25 * i, 28), unlit) << i;
+  EXPECT_EQ(DrawnAt(118, 20 + other.height / 2 - 1), other.bitmap->Pixel(8, other.height - 1));  // lit, its own image
 }
 
 TEST_F(ButtonGroupTest, GuiScaleLaysTheButtonsOutAgain) {

@@ -26,7 +26,8 @@ std::vector<BatteryTarget> Targets() {
     // A product's XML state finds parameters by name: its round trip waits until every
     // parameter has one.
     const bool named = name == "AaxTest" || name.starts_with("Morvane") || name.starts_with("Brivant") ||
-                       name == "Pellinor" || name == "Vardune" || name == "Stalvik" || name == "Tiverin";
+                       name == "Pellinor" || name == "Vardune" || name == "Stalvik" || name == "Tiverin" ||
+                       name == "Drevik";
     // AAX hosts never switch processing off and on.
     targets.push_back({name, load, true, named, false, false});
   }

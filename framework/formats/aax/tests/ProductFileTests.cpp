@@ -48,6 +48,8 @@ const ProductCase kProducts[] = {
      {{kAAX_StemMono, kAAX_StemMono}, {kAAX_StemStereo, kAAX_StemStereo}, {kAAX_StemStereo, kAAX_StemQuad},
       {kAAX_StemStereo, kAAX_Stem5_1}, {kAAX_StemStereo, kAAX_Stem7_1}},
      false, 28, {28}},
+    {"Drevik", "com.Quenfield.aax.Drevik", 2, AAX_FourChar("QV18"), 0x00010309,
+     {{kAAX_StemMono, kAAX_StemMono}, {kAAX_StemStereo, kAAX_StemStereo}}, false, 20},
 };
 
 std::string NameOf(const std::string& bundle) {
