@@ -4,13 +4,17 @@
 // (Debian lsp-plugins-vst) through our VST2 host side, without oversampling and at its highest,
 // +6 dB into -0.1 dB with 10 ms of look-ahead. Real-time factor = the "realtime" counter; at the
 // end Drevik's factor over LSP's (above 1: Drevik costs less) from the medians of five runs
-// each, taken in turns. QF_LSP_LIMITER names another LSP file.
+// each, taken in turns. QF_LSP_LIMITER names another LSP file. Also what one instance adds to the
+// process's memory (the same at every rate: the buffers follow the block size and the factors).
 #include <benchmark/benchmark.h>
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "bench/ProductBench.h"
 #include "bench/Vst2FileTiming.h"
@@ -50,8 +54,39 @@ void BM_LspLimiter(benchmark::State& state, const std::string& path) {
   bench::CountRealtime(state, kBlocks * kBlock, kRate);
 }
 
+// The process's resident memory in bytes; 0 when unknown.
+double ResidentBytes() {
+  std::FILE* file = std::fopen("/proc/self/statm", "r");
+  if (!file) return 0;
+  long size = 0, resident = 0;
+  const bool read = std::fscanf(file, "%ld %ld", &size, &resident) == 2;
+  std::fclose(file);
+  return read ? double(resident) * double(sysconf(_SC_PAGESIZE)) : 0;
+}
+
+// What one more instance set up at 48 kHz (every chain built, its editor made but closed) adds to
+// the resident memory, after 0.1 s of audio at 16x; measured by the first run (later ones reuse
+// memory freed before them).
+void BM_DrevikInstanceMemory(benchmark::State& state) {
+  const double rate = kRate;
+  static double kept = -1;
+  auto first = bench::MakeProduct<Drevik>("qf-drevik-bench-XXXXXX", rate, kBlock);
+  for (auto _ : state) {
+    const double before = ResidentBytes();
+    auto plugin = bench::MakeProduct<Drevik>("qf-drevik-bench-XXXXXX", rate, kBlock);
+    plugin->SetParameterFromHost(kOsMode, 1.0);
+    std::vector<double> in(kBlock, 0.1), out0(kBlock), out1(kBlock);
+    double* ip[2] = {in.data(), in.data()};
+    double* op[2] = {out0.data(), out1.data()};
+    for (int b = 0; b < int(rate / 10 / kBlock); ++b) plugin->ProcessDoubleBlock(ip, 2, op, 2, kBlock);
+    if (kept < 0) kept = (ResidentBytes() - before) / 1e6;
+    state.counters["instance MB"] = kept;
+  }
+}
+
 }  // namespace
 
+BENCHMARK(BM_DrevikInstanceMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Drevik)->ArgNames({"os_mode", "auto_release"})->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})->Unit(
     benchmark::kMillisecond);
 

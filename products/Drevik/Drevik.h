@@ -124,8 +124,9 @@ class Drevik : public IFxWrapper, public IFxPathes, public IFxPresetmanager {
   void DeclareParameters();
   void BuildProcessing();
   void SetUpMeterFollowers() noexcept;
-  void FeedInputMeters(const double* const* in, int frames, bool stereo) noexcept;
-  void FeedOutputMeters(double* const* out, int frames, bool stereo) noexcept;
+  // The input (first kInputL, the input raised by gain and drive) or output meter (kOutputL); a
+  // mono instance shows its one channel on both sides.
+  void FeedLevelMeters(int first, const double* left, const double* right, double gain, int frames) noexcept;
   void PublishMeterReadings() noexcept;
 
   bool inParameterChange = false;

@@ -63,7 +63,7 @@ void Drevik::ProcessAudioBlock(double** inputs, double** outputs, int frames) {
     CopyFiniteSamples(inputs[0] + done, work[kLeftIn], uint64_t(n));
     if (stereo) CopyFiniteSamples(inputs[1] + done, work[kRightIn], uint64_t(n));
     HoldSamplesWithin(work, uint64_t(n), stereo ? 2 : 1, kLargestInput);
-    FeedInputMeters(in, n, stereo);
+    FeedLevelMeters(kInputL, in[0], stereo ? in[1] : in[0], inputMeterGain, n);
     chain.Process(in, out, n, [&](const double* const* up, double* const* down, int32_t m) {
       ProcessBlock(up, down, m, stereo);
     });
@@ -71,7 +71,7 @@ void Drevik::ProcessAudioBlock(double** inputs, double** outputs, int frames) {
     if (clamped)
       for (int c = 0; c < (stereo ? 2 : 1); ++c)
         for (int i = 0; i < n; ++i) out[c][i] = std::clamp(out[c][i], -top, top);
-    FeedOutputMeters(out, n, stereo);
+    FeedLevelMeters(kOutputL, out[0], stereo ? out[1] : out[0], 1.0, n);
     done += n;
   }
   meterCounter += frames;
@@ -138,37 +138,17 @@ void Drevik::ProcessBlock(const double* const* in, double* const* out, int frame
   followers[kReductionHoldR] = reduction[3];
 }
 
-void Drevik::FeedInputMeters(const double* const* in, int frames, bool stereo) noexcept {
-  const double k = inputMeterGain;
-  const double* right = stereo ? in[1] : in[0];
-  CPeakHoldDetector f[4] = {followers[kInputL], followers[kInputR], followers[kInputHoldL], followers[kInputHoldR]};
+void Drevik::FeedLevelMeters(int first, const double* left, const double* right, double gain, int frames) noexcept {
+  // The four followers of a meter: left, right, left hold, right hold.
+  CPeakHoldDetector f[4] = {followers[first], followers[first + 1], followers[first + 2], followers[first + 3]};
   for (int i = 0; i < frames; ++i) {
-    const double l = k * in[0][i], r = k * right[i];
+    const double l = gain * left[i], r = gain * right[i];
     f[0].ProcessWithoutHold(l);
     f[1].ProcessWithoutHold(r);
     f[2].Process(l);
     f[3].Process(r);
   }
-  followers[kInputL] = f[0];
-  followers[kInputR] = f[1];
-  followers[kInputHoldL] = f[2];
-  followers[kInputHoldR] = f[3];
-}
-
-void Drevik::FeedOutputMeters(double* const* out, int frames, bool stereo) noexcept {
-  const double* right = stereo ? out[1] : out[0];
-  CPeakHoldDetector f[4] = {followers[kOutputL], followers[kOutputR], followers[kOutputHoldL],
-                            followers[kOutputHoldR]};
-  for (int i = 0; i < frames; ++i) {
-    f[0].ProcessWithoutHold(out[0][i]);
-    f[1].ProcessWithoutHold(right[i]);
-    f[2].Process(out[0][i]);
-    f[3].Process(right[i]);
-  }
-  followers[kOutputL] = f[0];
-  followers[kOutputR] = f[1];
-  followers[kOutputHoldL] = f[2];
-  followers[kOutputHoldR] = f[3];
+  for (int k = 0; k < 4; ++k) followers[first + k] = f[k];
 }
 
 void Drevik::PublishMeterReadings() noexcept {

@@ -2,6 +2,7 @@
 #include <fstream>
 #include <string>
 
+#include "framework/core/testing/PresetFileTrials.h"
 #include "products/Drevik/tests/DrevikTesting.h"
 
 namespace {
@@ -71,47 +72,17 @@ TEST_F(DrevikState, CutOrForeignChunksAreRefusedAndChangeNothing) {
 
 TEST_F(DrevikState, ProgramFilesOfAnotherPluginOrCutAreRefused) {
   DrevikPtr plugin = Made();
-  std::string values;
-  for (int i = 0; i < kNumParams; ++i) values += BigEndianFloats({0.5f});
-  const std::string good = Fxp("FxCk", Drevik::kUniqueId, kNumParams, values);
-  const Bytes whole(good);
-  ASSERT_TRUE(plugin->LoadFxpData(whole, false));
-  EXPECT_EQ(plugin->ParameterAt(kChLink)->value, 50);
-  Set(*plugin, kChLink, 70);
-  const std::vector<double> before = Values(*plugin);
-  std::vector<std::string> refused = {Fxp("FxCk", Drevik::kUniqueId + 1, kNumParams, values),
-                                      Fxp("FxCk", Drevik::kUniqueId, kNumParams - 1, values.substr(4))};
-  for (size_t cut = 0; cut < good.size(); cut += 13) refused.push_back(good.substr(0, cut));
-  for (const std::string& bytes : refused) {
-    const Bytes file(bytes);
-    EXPECT_FALSE(plugin->LoadFxpData(file, false)) << bytes.size();
-    EXPECT_EQ(Values(*plugin), before) << bytes.size();
-  }
+  preset_file_trials::ExpectForeignOrCutProgramFilesRefused(*plugin, Drevik::kUniqueId, [&] {
+    EXPECT_EQ(plugin->ParameterAt(kChLink)->value, 50);
+    EXPECT_EQ(plugin->channelLink, 50);
+  });
 }
 
 TEST_F(DrevikState, PresetFilesCutOrOfAnotherProductAreRefused) {
   DrevikPtr plugin = Made();
   Set(*plugin, kCeiling, -12);
-  const std::string folder = plugin->ProductDataFolder().Get();
-  ASSERT_TRUE(plugin->SavePresetXmlFile("Quenfield", "Drevik", "1.3.9", folder.c_str(), "p", ".tps", "p", true));
-  std::string bytes;
-  {
-    std::ifstream in(folder + "p.tps", std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), {});
-  }
-  Set(*plugin, kCeiling, -3);
-  const std::vector<double> before = Values(*plugin);
-  std::string other = bytes;
-  other.replace(other.find("Drevik"), 6, "Kestro");
-  std::vector<std::string> refused = {other};
-  for (size_t cut = 0; cut + 1 < bytes.size(); cut += 17) refused.push_back(bytes.substr(0, cut));
-  for (const std::string& file : refused) {
-    std::ofstream(folder + "q.tps", std::ios::binary | std::ios::trunc) << file;
-    HeapString name;
-    EXPECT_FALSE(plugin->LoadPresetXmlFile("Quenfield", "Drevik", "1.3.9", folder.c_str(), "q", ".tps", &name, true))
-        << file.size();
-    EXPECT_EQ(Values(*plugin), before) << file.size();
-  }
+  preset_file_trials::ExpectForeignOrCutPresetFilesRefused(*plugin, "Quenfield", "Drevik", "1.3.9",
+                                                           plugin->ProductDataFolder().Get(), "Kestro", kCeiling, -3);
 }
 
 }  // namespace

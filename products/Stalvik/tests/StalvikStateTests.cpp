@@ -1,6 +1,7 @@
 #include <fstream>
 #include <string>
 
+#include "framework/core/testing/PresetFileTrials.h"
 #include "products/Stalvik/tests/StalvikTesting.h"
 
 namespace {
@@ -85,47 +86,16 @@ TEST_F(StalvikState, CutOrForeignChunksAreRefusedAndChangeNothing) {
 
 TEST_F(StalvikState, ProgramFilesOfAnotherPluginOrCutAreRefused) {
   StalvikPtr plugin = Make();
-  std::string values;
-  for (int i = 0; i < kNumParams; ++i) values += BigEndianFloats({0.5f});
-  const std::string good = Fxp("FxCk", Stalvik::kUniqueId, kNumParams, values);
-  const Bytes whole(good);
-  ASSERT_TRUE(plugin->LoadFxpData(whole, false));
-  EXPECT_EQ(plugin->ParameterAt(kComp_mix)->value, 50);
-  Set(*plugin, kComp_mix, 70);
-  const std::vector<double> before = Values(*plugin);
-  std::vector<std::string> refused = {Fxp("FxCk", Stalvik::kUniqueId + 1, kNumParams, values),
-                                      Fxp("FxCk", Stalvik::kUniqueId, kNumParams - 1, values.substr(4))};
-  for (size_t cut = 0; cut < good.size(); cut += 13) refused.push_back(good.substr(0, cut));
-  for (const std::string& bytes : refused) {
-    const Bytes file(bytes);
-    EXPECT_FALSE(plugin->LoadFxpData(file, false)) << bytes.size();
-    EXPECT_EQ(Values(*plugin), before) << bytes.size();
-  }
+  preset_file_trials::ExpectForeignOrCutProgramFilesRefused(
+      *plugin, Stalvik::kUniqueId, [&] { EXPECT_EQ(plugin->ParameterAt(kComp_mix)->value, 50); });
 }
 
 TEST_F(StalvikState, PresetFilesCutOrOfAnotherProductAreRefused) {
   StalvikPtr plugin = Make();
   Set(*plugin, kComp_thres, -12);
-  const std::string folder = plugin->ProductDataFolder().Get();
-  ASSERT_TRUE(plugin->SavePresetXmlFile("Quenfield", "Stalvik", "1.6.3", folder.c_str(), "p", ".tps", "p", true));
-  std::string bytes;
-  {
-    std::ifstream in(folder + "p.tps", std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), {});
-  }
-  Set(*plugin, kComp_thres, -3);
-  const std::vector<double> before = Values(*plugin);
-  std::string other = bytes;
-  other.replace(other.find("Stalvik"), 7, "Brivant");
-  std::vector<std::string> refused = {other};
-  for (size_t cut = 0; cut + 1 < bytes.size(); cut += 17) refused.push_back(bytes.substr(0, cut));
-  for (const std::string& file : refused) {
-    std::ofstream(folder + "q.tps", std::ios::binary | std::ios::trunc) << file;
-    HeapString name;
-    EXPECT_FALSE(plugin->LoadPresetXmlFile("Quenfield", "Stalvik", "1.6.3", folder.c_str(), "q", ".tps", &name, true))
-        << file.size();
-    EXPECT_EQ(Values(*plugin), before) << file.size();
-  }
+  preset_file_trials::ExpectForeignOrCutPresetFilesRefused(*plugin, "Quenfield", "Stalvik", "1.6.3",
+                                                           plugin->ProductDataFolder().Get(), "Brivant", kComp_thres,
+                                                           -3);
 }
 
 }  // namespace
