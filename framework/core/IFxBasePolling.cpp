@@ -6,7 +6,7 @@
 bool IFxBase::PollParameterChange(double& cache, int index) noexcept {
   const IParamValue* parameter = ParameterAt(index);
   if (!parameter) return false;
-  const double value = parameter->value;
+  const double value = parameter->LoadValue();
   if (value == cache) return false;
   cache = value;
   return true;
@@ -15,7 +15,7 @@ bool IFxBase::PollParameterChange(double& cache, int index) noexcept {
 bool IFxBase::PollParameterChangeInt(int& cache, int index) noexcept {
   const IParamValue* parameter = ParameterAt(index);
   if (!parameter) return false;
-  const double value = parameter->value;
+  const double value = parameter->LoadValue();
   if (std::isnan(value)) return true;
   // Held to the int range first: a truncation outside it has no defined result.
   constexpr double kLow = std::numeric_limits<int>::min(), kHigh = std::numeric_limits<int>::max();

@@ -15,7 +15,9 @@ const std::vector<std::string>& CPluginControl::Texts() const noexcept {
   return kNone;
 }
 
-void CPluginControl::SetValue(int32_t value) noexcept { mValue = value < 0 ? 0 : value; }
+void CPluginControl::SetValue(int32_t value) noexcept {
+  mValue.store(value < 0 ? 0 : value, std::memory_order_relaxed);
+}
 
 CPluginControl_Discrete::CPluginControl_Discrete(OSType id, const char* names, int32_t minimum, int32_t maximum,
                                                  int32_t defaultValue, bool automatable)
@@ -24,7 +26,7 @@ CPluginControl_Discrete::CPluginControl_Discrete(OSType id, const char* names, i
       mMaximum(maximum < minimum ? minimum : maximum),
       mDefault(0) {
   mDefault = IntToControl(defaultValue);
-  mValue = mDefault;
+  mValue.store(mDefault, std::memory_order_relaxed);
 }
 
 int32_t CPluginControl_Discrete::NumSteps() const noexcept { return int32_t(int64_t(mMaximum) - mMinimum); }
@@ -73,7 +75,7 @@ CPluginControl_Linear::CPluginControl_Linear(OSType id, const char* names, doubl
       mStep(step),
       mDefault(0) {
   mDefault = ValueToControl(defaultValue);
-  mValue = mDefault;
+  mValue.store(mDefault, std::memory_order_relaxed);
 }
 
 int32_t CPluginControl_Linear::ValueToControl(double value) const noexcept {

@@ -1,6 +1,7 @@
 #pragma once
 // The library's plug-in controls: what a host automates. Every control keeps a 32-bit control
 // value in [0, kControlValueMax]; each kind maps its plain values onto that range.
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,7 @@ class CPluginControl {
   const std::string& Names() const noexcept { return mNames; }
   std::string FullName() const;
   bool IsAutomatable() const noexcept { return mAutomatable; }
-  int32_t GetValue() const noexcept { return mValue; }
+  int32_t GetValue() const noexcept { return mValue.load(std::memory_order_relaxed); }
   void SetValue(int32_t value) noexcept;  // held to the control range
   virtual int32_t GetDefaultValue() const noexcept = 0;
   virtual int32_t NumSteps() const noexcept = 0;  // 0 for a continuous control
@@ -34,7 +35,8 @@ class CPluginControl {
   virtual const std::vector<std::string>& Texts() const noexcept;
 
  protected:
-  int32_t mValue = 0;
+  // The host's automation and the plug-in's own reports (read-outs set from a tick) both write it.
+  std::atomic<int32_t> mValue{0};
 
  private:
   OSType mId;
@@ -49,7 +51,7 @@ class CPluginControl_Discrete : public CPluginControl {
                           bool automatable);
   int32_t IntToControl(int32_t value) const noexcept;
   int32_t ControlToInt(int32_t controlValue) const noexcept;
-  int32_t GetDiscrete() const noexcept { return ControlToInt(mValue); }
+  int32_t GetDiscrete() const noexcept { return ControlToInt(GetValue()); }
   int32_t Minimum() const noexcept { return mMinimum; }
   int32_t Maximum() const noexcept { return mMaximum; }
   int32_t GetDefaultValue() const noexcept override { return mDefault; }
@@ -90,7 +92,7 @@ class CPluginControl_Linear : public CPluginControl {
                         double defaultValue, bool automatable);
   int32_t ValueToControl(double value) const noexcept;
   double ControlToValue(int32_t controlValue) const noexcept;
-  double GetContinuous() const noexcept { return ControlToValue(mValue); }
+  double GetContinuous() const noexcept { return ControlToValue(GetValue()); }
   int32_t GetDefaultValue() const noexcept override { return mDefault; }
   double Minimum() const noexcept { return mMinimum; }
   double Maximum() const noexcept { return mMaximum; }

@@ -78,7 +78,7 @@ void IFxRTAS::EndParameterEdit(int index) {
 void IFxRTAS::SendParameterValueToHost(int index, double) {
   const IParamValue* param = ParameterAt(index);
   if (!mProcess || !param) return;
-  const double value = param->type == kParamDouble ? param->value : double(int(param->value));
+  const double value = param->type == kParamDouble ? param->LoadValue() : double(int(param->LoadValue()));
   int32_t control;
   if (mProcess->PlainToControl(index + 2, value, &control)) mProcess->SetControlValue(index + 2, control);
 }
@@ -92,7 +92,7 @@ void IFxRTAS::ApplyControlValue(int controlIndex) {
   IScopedLock lock(&instanceLock);
   // A control that holds what the parameter already maps to is the parameter's own value coming
   // back: taking the control's coarser value would move the parameter off it.
-  const double current = param->type == kParamDouble ? param->value : double(int(param->value));
+  const double current = param->type == kParamDouble ? param->LoadValue() : double(int(param->LoadValue()));
   int32_t control = 0, mapped = 0;
   if (mProcess->GetControlValue(controlIndex, &control) == 0 &&
       mProcess->PlainToControl(controlIndex, current, &mapped) &&

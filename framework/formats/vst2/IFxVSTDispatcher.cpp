@@ -105,7 +105,7 @@ intptr_t IFxVST::Dispatch(int32_t opcode, int32_t index, intptr_t value, void* p
     case vst2::kEffGetParamDisplay:
       if (ptr && parameter) {
         char text[kParamDisplaySize];
-        parameter->FormatDisplay(parameter->value, false, text, true);
+        parameter->FormatDisplay(parameter->LoadValue(), false, text, true);
         CopyText(ptr, text, vst2::kParamTextLengthInPractice);
       }
       return 0;
