@@ -1,19 +1,25 @@
 #pragma once
-// The channel strip's look-ahead limiter: a stereo step on the loudness engine's limiter record
-// (its gain computers, true-peak filters and delay lines, in the record's general form), with a
-// link amount, the detector's rise smoothing, optional mid/side processing, an optional hard clip
-// at the ceiling, two look-ahead rings that carry a caller's side value and pointer along with
-// the audio, and six hold meters.
+// The channel strip's look-ahead limiter: the loudness engine's limiter record in its general form
+// and stereo step (a link amount, the detector's rise smoothing, optional mid/side processing, an
+// optional hard clip at the ceiling, six hold meters; no fade-in), with two look-ahead rings that
+// carry a caller's side value and pointer along with the audio.
 #include <cstdint>
 #include <memory>
 
-#include "dsp/loudness/PeakHoldTracker.h"
 #include "dsp/loudness/MultiChannelLimiter.h"
 
 class CStripLimiter {
 public:
   enum DetectorMode : int32_t { kPeak = 0, kTruePeak = 1 };  // other modes: a fixed level
-  enum Meter : int32_t { kDetectorA, kDetectorB, kReductionA, kReductionB, kOutputA, kOutputB, kMeterCount };
+  enum Meter : int32_t {
+    kDetectorA = MultiChannelLimiter::kInputLeft,
+    kDetectorB = MultiChannelLimiter::kInputRight,
+    kReductionA = MultiChannelLimiter::kReductionLeft,
+    kReductionB = MultiChannelLimiter::kReductionRight,
+    kOutputA = MultiChannelLimiter::kOutputLeft,
+    kOutputB = MultiChannelLimiter::kOutputRight,
+    kMeterCount = MultiChannelLimiter::kMeterCount
+  };
 
   // The record's general set-up (MultiChannelLimiter): buffers for window x f2 samples at the
   // processing rate; the meters, the clip hold and the side rings for it. Allocates; resets.
@@ -46,33 +52,27 @@ public:
   void ProcessSample(double a, double b, double sideValue, const void* sidePointer, double link, bool midSide,
                      bool clip, bool meters) noexcept;
 
-  double OutA() const noexcept { return mOut[0]; }
-  double OutB() const noexcept { return mOut[1]; }
-  double GainA() const noexcept { return mGain[0]; }
-  double GainB() const noexcept { return mGain[1]; }
-  double ReductionA() const noexcept { return mReduction[0]; }
-  double ReductionB() const noexcept { return mReduction[1]; }
-  double SmoothedDetectorA() const noexcept { return mSmoothed[0]; }
-  double SmoothedDetectorB() const noexcept { return mSmoothed[1]; }
+  double OutA() const noexcept { return mRecord.StereoOutput(0); }
+  double OutB() const noexcept { return mRecord.StereoOutput(1); }
+  double GainA() const noexcept { return mRecord.StereoGain(0); }
+  double GainB() const noexcept { return mRecord.StereoGain(1); }
+  double ReductionA() const noexcept { return mRecord.StereoReduction(0); }
+  double ReductionB() const noexcept { return mRecord.StereoReduction(1); }
+  double SmoothedDetectorA() const noexcept { return mRecord.SmoothedDetector(0); }
+  double SmoothedDetectorB() const noexcept { return mRecord.SmoothedDetector(1); }
   double DelayedSideValue() const noexcept { return mDelayedValue; }
   const void* DelayedSidePointer() const noexcept { return mDelayedPointer; }
-  bool Clipped(int channel) const noexcept { return mClipFlag[channel]; }
-  const PeakHoldTracker& MeterHold(Meter m) const noexcept { return mMeters[m]; }
+  bool Clipped(int channel) const noexcept { return mRecord.Clipped(channel); }
+  const PeakHoldTracker& MeterHold(Meter m) const noexcept {
+    return mRecord.MeterHold(static_cast<MultiChannelLimiter::Meter>(m));
+  }
 
 private:
-  // Holds y to the clip level, flags the clip and counts it in the channel's reduction factor.
-  void Clip(double& y, int channel) noexcept;
-
   MultiChannelLimiter mRecord;
-  double mSmoothed[2] = {0, 0};
-  bool mClipFlag[2] = {false, false};
-  int mClipCounter = 0, mClipCounterLimit = 24000;
   // The side rings: capacity mRingCapacity each, one write position, their lengths.
   std::unique_ptr<double[]> mValueRing;
   std::unique_ptr<const void*[]> mPointerRing;
   int mRingCapacity = 0, mRingPosition = 0, mValueDelay = 0, mPointerDelay = 0;
   double mDelayedValue = 0;
   const void* mDelayedPointer = nullptr;
-  PeakHoldTracker mMeters[kMeterCount];
-  double mGain[2] = {1, 1}, mReduction[2] = {1, 1}, mOut[2] = {0, 0};
 };

@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+// The fade-in's start: -6 dB (e^-0.6907755278982137).
+constexpr double kFadeFloor = 0.5011872336272722;
+}  // namespace
+
 // An interpolated peak depends on Span() input samples. Delaying the audio by Span() - 1 more and
 // holding each reduction that much longer puts every sample a detector value depends on inside
 // the plateau of full reduction, whichever mode detects.
@@ -33,8 +38,27 @@ bool MultiChannelLimiter::SetSampleRate(double sampleRate, int window, int f1, i
   }
   mCompensation = 0;
   UpdateDetectorDelay();
+  mAttackWindow = 0;
+  mClipCounterLimit = std::max(static_cast<int>(0.5 * sampleRate), 1);
+  mFadeLength = static_cast<int>(0.2 * sampleRate);
+  for (int m = 0; m < kMeterCount; ++m) {
+    const bool reduction = m == kReductionLeft || m == kReductionRight;
+    const int mode = reduction ? PeakHoldTracker::kTrackMinimum : PeakHoldTracker::kTrackMaximum;
+    BallisticsFollower::SetTimes(mMeters[m], 0.3, 0.3, mode, sampleRate);
+  }
+  mClipCounter = 0;
+  mClipFlag[0] = mClipFlag[1] = false;
+  mOutput[0] = mOutput[1] = 0.0;
+  mStereoGain[0] = mStereoGain[1] = mStereoReduction[0] = mStereoReduction[1] = 1.0;
+  RestartFade();
   Reset();
   return ok;
+}
+
+void MultiChannelLimiter::SetLatencyMultiple(int multiple) noexcept {
+  mLatencyMultiple = std::max(multiple, 1);
+  UpdateDetectorDelay();
+  for (PeakLimiter& l : mLimiter) l.SetHoldExtra(mCompensation);
 }
 
 void MultiChannelLimiter::SetParameters(double inputGainDb, double thresholdDb, double ceilingDb, double attackPercent,
@@ -54,6 +78,10 @@ void MultiChannelLimiter::SetParameters(double inputGainDb, double thresholdDb, 
   }
   // The attack runs over the window type's length, with the set-up's multiplier.
   const int attackWindow = PeakLimiter::WindowForType(windowType, windowSize, mMultiplier);
+  if (attackWindow != mAttackWindow) {
+    mAttackWindow = attackWindow;
+    RestartFade();
+  }
   const double attackSamples = attackWindow * attackPercent / 100.0;
   mAttackCoefficient = attackSamples > 0.0 ? std::pow(10.0, -1.0 / attackSamples) : 0.0;
   mClipLevel = ceilingDb <= -144.0 ? 0.0 : std::pow(10.0, (ceilingDb + 0.01) / 20.0);
@@ -78,12 +106,17 @@ void MultiChannelLimiter::SetParameters(double inputGainDb, double thresholdDb, 
 void MultiChannelLimiter::UpdateDetectorDelay() noexcept {
   const bool detecting = mMode == kSamplePeak || mMode == kTruePeak;
   mCompensation = detecting ? mTruePeak[0].Span() - 1 : 0;
+  // Padding the detector's delay (and the hold with it) keeps every sample inside the plateau of
+  // full reduction its detector values ask for.
+  const int window = WindowDelay(), over = (window + mCompensation) % mLatencyMultiple;
+  if (over != 0) mCompensation = std::min(mCompensation + mLatencyMultiple - over, PeakLimiter::kMaxHoldExtra);
   for (SmoothDelayLine& d : mDelay) d.SetDelay(mCompensation);
 }
 
 void MultiChannelLimiter::Reset() noexcept {
   for (PeakLimiter& l : mLimiter) l.Reset();
-  ResetTruePeakMeters();
+  mSmoothed[0] = mSmoothed[1] = 0.0;
+  for (TruePeakFilter& f : mTruePeak) f.ClearValues();
 }
 
 void MultiChannelLimiter::Clear() noexcept {
@@ -93,11 +126,17 @@ void MultiChannelLimiter::Clear() noexcept {
     mDelay[k].Clear();
     mOutput[k] = 0.0;
   }
+  mSmoothed[0] = mSmoothed[1] = 0.0;
+  mClipCounter = 0;
+  mClipFlag[0] = mClipFlag[1] = false;
+  for (PeakHoldTracker& m : mMeters) m.Reset();
+  mStereoGain[0] = mStereoGain[1] = mStereoReduction[0] = mStereoReduction[1] = 1.0;
+  RestartFade();
 }
 
 void MultiChannelLimiter::ResetTruePeakMeters() noexcept {
-  // The filters' history stays: the detector must keep seeing the samples in the look-ahead.
   for (TruePeakFilter& f : mTruePeak) f.ClearValues();
+  for (PeakHoldTracker& m : mMeters) m.Reset();
 }
 
 void MultiChannelLimiter::Destroy() noexcept {
@@ -160,4 +199,102 @@ double MultiChannelLimiter::ProcessFrame(const double x[kChannels], int channelC
     mOutput[k] = mLimiter[k].TailDelay().ProcessSample(y);
   }
   return mOutput[n - 1];
+}
+
+void MultiChannelLimiter::ProcessStereoSample(double drive, double a, double b, double link, bool midSide, bool clip,
+                                              bool meters) noexcept {
+  if (midSide) {
+    const double m = (a + b) / 2, s = (a - b) / 2;
+    a = m;
+    b = s;
+  }
+  if (++mClipCounter >= mClipCounterLimit) {
+    mClipCounter = 0;
+    mClipFlag[0] = mClipFlag[1] = false;
+  }
+  double dA, dB;
+  if (mMode == kSamplePeak) {
+    dA = std::abs(a);
+    dB = std::abs(b);
+  } else if (mMode == kTruePeak) {
+    dA = mTruePeak[0].ProcessSample(a);
+    dB = mTruePeak[1].ProcessSample(b);
+  } else {
+    dA = dB = link;
+  }
+  // Rises follow with the smoothing coefficient (0: at once), falls at once.
+  const double rise = mAttackCoefficient;
+  if (rise == 0) {
+    // Both ways give the detector value: no branch on a comparison the audio decides.
+    mSmoothed[0] = dA;
+    mSmoothed[1] = dB;
+  } else {
+    mSmoothed[0] = dA >= mSmoothed[0] ? dA + (mSmoothed[0] - dA) * rise : dA;
+    mSmoothed[1] = dB >= mSmoothed[1] ? dB + (mSmoothed[1] - dB) * rise : dB;
+  }
+  PeakLimiter& limiterA = mLimiter[0];
+  PeakLimiter& limiterB = mLimiter[1];
+  double gainA, gainB;
+  if (link == 1) {
+    gainA = gainB = limiterA.ProcessSample(std::max(mSmoothed[0], mSmoothed[1]));
+    mStereoReduction[0] = mStereoReduction[1] = std::min(limiterA.ReductionFactor(), 1.0);
+  } else {
+    const double gA = limiterA.ProcessSample(mSmoothed[0]), gB = limiterB.ProcessSample(mSmoothed[1]);
+    const double rA = std::min(limiterA.ReductionFactor(), 1.0), rB = std::min(limiterB.ReductionFactor(), 1.0);
+    const double g = std::min(gA, gB), r = std::min(rA, rB);
+    gainA = (1 - link) * gA + link * g;
+    gainB = (1 - link) * gB + link * g;
+    mStereoReduction[0] = (1 - link) * rA + link * r;
+    mStereoReduction[1] = (1 - link) * rB + link * r;
+  }
+  mStereoGain[0] = gainA;
+  mStereoGain[1] = gainB;
+  // The main delay lives with each channel's gain computer; in linked use channel B's only delays.
+  double yA = mDelay[0].ProcessSample(limiterA.MainDelay().ProcessSample(a)) * gainA;
+  double yB = mDelay[1].ProcessSample(limiterB.MainDelay().ProcessSample(b)) * gainB;
+  if (midSide) {
+    const double l = yA + yB, r = yA - yB;
+    yA = l;
+    yB = r;
+  }
+  if (clip) {
+    Clip(yA, 0);
+    Clip(yB, 1);
+  }
+  mOutput[0] = limiterA.TailDelay().ProcessSample(yA);
+  mOutput[1] = limiterB.TailDelay().ProcessSample(yB);
+  if (meters) {
+    double mA = mOutput[0], mB = mOutput[1];
+    if (midSide && mForm.midSideOutputMeters) {
+      mA = (mOutput[0] + mOutput[1]) * 0.5;
+      mB = (mOutput[0] - mOutput[1]) * 0.5;
+    }
+    double outA = 0, outB = 0;
+    if (mMode == kSamplePeak) {
+      outA = std::abs(mA);
+      outB = std::abs(mB);
+    } else if (mMode == kTruePeak) {
+      outA = mTruePeak[2].ProcessSample(mA);
+      outB = mTruePeak[3].ProcessSample(mB);
+    }
+    mMeters[kInputLeft].ProcessMaximum(dA / drive);
+    mMeters[kInputRight].ProcessMaximum(dB / drive);
+    mMeters[kReductionLeft].ProcessMinimum(mStereoReduction[0]);
+    mMeters[kReductionRight].ProcessMinimum(mStereoReduction[1]);
+    mMeters[kOutputLeft].ProcessMaximum(outA);
+    mMeters[kOutputRight].ProcessMaximum(outB);
+  }
+  if (mFadeCounter < mFadeLength) [[unlikely]] {
+    const double t = double(++mFadeCounter) / mFadeLength;
+    const double k = std::max(t * t, kFadeFloor);
+    mOutput[0] *= k;
+    mOutput[1] *= k;
+  }
+}
+
+void MultiChannelLimiter::Clip(double& y, int channel) noexcept {
+  if (std::abs(y) > mClipLevel) mClipFlag[channel] = true;
+  const double before = y;
+  y = std::clamp(y, -mClipLevel, mClipLevel);
+  if (y != 0) mStereoReduction[channel] /= before / y;
 }
