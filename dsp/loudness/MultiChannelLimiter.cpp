@@ -212,11 +212,14 @@ void MultiChannelLimiter::ProcessStereoSample(double drive, double a, double b, 
     mClipCounter = 0;
     mClipFlag[0] = mClipFlag[1] = false;
   }
+  // Above 96 kHz the true-peak filter takes the sample itself: its magnitude, without the call.
+  const bool interpolated = mMode == kTruePeak && mTruePeak[0].Factor() > 1;
+  const bool magnitudes = mMode == kSamplePeak || (mMode == kTruePeak && !interpolated);
   double dA, dB;
-  if (mMode == kSamplePeak) {
+  if (magnitudes) {
     dA = std::abs(a);
     dB = std::abs(b);
-  } else if (mMode == kTruePeak) {
+  } else if (interpolated) {
     dA = mTruePeak[0].ProcessSample(a);
     dB = mTruePeak[1].ProcessSample(b);
   } else {
@@ -270,10 +273,10 @@ void MultiChannelLimiter::ProcessStereoSample(double drive, double a, double b, 
       mB = (mOutput[0] - mOutput[1]) * 0.5;
     }
     double outA = 0, outB = 0;
-    if (mMode == kSamplePeak) {
+    if (magnitudes) {
       outA = std::abs(mA);
       outB = std::abs(mB);
-    } else if (mMode == kTruePeak) {
+    } else if (interpolated) {
       outA = mTruePeak[2].ProcessSample(mA);
       outB = mTruePeak[3].ProcessSample(mB);
     }
@@ -296,5 +299,6 @@ void MultiChannelLimiter::Clip(double& y, int channel) noexcept {
   if (std::abs(y) > mClipLevel) mClipFlag[channel] = true;
   const double before = y;
   y = std::clamp(y, -mClipLevel, mClipLevel);
-  if (y != 0) mStereoReduction[channel] /= before / y;
+  // A sample the clip left as it was divides by exactly 1: the divisions only where it clipped.
+  if (y != before && y != 0) mStereoReduction[channel] /= before / y;
 }
