@@ -159,14 +159,16 @@ inline void CountRealtime(benchmark::State& state, int frames, double rate) {
 
 // The main of a benchmark beside one peer's file: the file at the path the environment variable
 // names, else at defaultPath, is registered as `name` (timed by peer) when it exists and left out
-// with a message when not; then every benchmark runs as usual.
+// with a message when not; then every benchmark runs as usual. With settings above 1 the peer runs
+// once for each of the arguments 0 to settings - 1 (state.range(0)).
 inline int RunBesidePeerFile(int argc, char** argv, const char* variable, const char* defaultPath, const char* name,
-                             void (*peer)(benchmark::State&, const std::string&)) {
+                             void (*peer)(benchmark::State&, const std::string&), int settings = 1) {
   const char* overridePath = std::getenv(variable);
   const std::string path = overridePath ? overridePath : defaultPath;
-  if (std::filesystem::exists(path))
-    benchmark::RegisterBenchmark(name, peer, path)->Unit(benchmark::kMillisecond);
-  else
+  if (std::filesystem::exists(path)) {
+    benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(name, peer, path)->Unit(benchmark::kMillisecond);
+    if (settings > 1) b->DenseRange(0, settings - 1);
+  } else
     std::printf("%s: no file at %s, left out\n", name, path.c_str());
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
