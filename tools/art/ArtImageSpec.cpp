@@ -22,7 +22,8 @@ bool ParseStyle(const std::string& word, ArtStyle* style) {
                  {"icon-scroll", ArtStyle::IconScroll},
                  {"dial", ArtStyle::Dial}, {"selector", ArtStyle::Selector}, {"switch", ArtStyle::Switch},
                  {"lamp", ArtStyle::Lamp}, {"meter", ArtStyle::Meter}, {"reduction", ArtStyle::Reduction}, {"compose", ArtStyle::Compose},
-                 {"clear", ArtStyle::Clear}, {"caption", ArtStyle::Caption}, {"needle", ArtStyle::Needle}};
+                 {"clear", ArtStyle::Clear}, {"caption", ArtStyle::Caption}, {"needle", ArtStyle::Needle},
+                 {"ring", ArtStyle::Ring}, {"level", ArtStyle::Level}, {"bar", ArtStyle::Bar}};
   for (const auto& s : kStyles)
     if (word == s.name) {
       *style = s.style;

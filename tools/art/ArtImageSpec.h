@@ -8,7 +8,7 @@
 //   + scale <factor>                         image pixels per drawn pixel (default 1)
 //   + labels <text>|<text>|...               one label per frame (the last one repeats); a label
 //                                            starting with '@' is a glyph: left right up down plus
-//                                            minus menu power gear
+//                                            minus menu power gear link
 //   + rect <x> <y> <w> <h> <radius> #top [#bottom [#border]]   a filled (gradient) rounded box
 //   + line <x1> <y1> <x2> <y2> <width> #colour
 //   + text <x> <y> <w> <h> <size> #colour <l|c|r> [bold] <words...>   vertically centred in the box
@@ -48,6 +48,13 @@ enum class ArtStyle {
              // changes with the value, over a face)
   Needle,    // a meter needle in the first colour on transparency, turning about a pivot a quarter
              // of the height below the bottom centre from -45 degrees (frame 1) to +45 (last frame)
+  Ring,      // a ring of segments around a transparent centre (what lies under it shows there), lit
+             // in the second colour from -135 degrees over the frame's share of 270 degrees
+  Level,     // a level bar of segments lit from the bottom to the frame's height: the first colour
+             // up to two thirds (-12 dB of a -60..+12 dB bar), amber to five sixths (0 dB), then
+             // the second colour; unlit segments dark
+  Bar,       // segments lit in the second colour up to the frame's share, the others in the first:
+             // bottom up when the frame is taller than wide, else left to right
 };
 
 struct ArtElement {

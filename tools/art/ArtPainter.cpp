@@ -124,6 +124,12 @@ bool PaintGlyph(cairo_t* cr, const std::string& name, double x, double y, double
     cairo_move_to(cr, cx, cy - r * 1.0);
     cairo_line_to(cr, cx, cy - r * 0.1);
     cairo_stroke(cr);
+  } else if (name == "link") {
+    // Two links of a chain, side by side and overlapping.
+    for (double side : {-1.0, 1.0}) {
+      RoundedRect(cr, cx + side * r * 0.45 - r * 0.75, cy - r * 0.45, r * 1.5, r * 0.9, r * 0.45);
+      cairo_stroke(cr);
+    }
   } else if (name == "gear") {
     for (int i = 0; i < 8; ++i) {
       const double a = i * M_PI / 4;
@@ -329,6 +335,50 @@ void PaintFrame(cairo_t* cr, const ArtImageSpec& spec, int frame, double t) {
         const bool lit = y + segment / 2 < t * h;
         SetRgb(cr, lit ? Mix(c2, {1, 1, 1}, 0.15 * (1 - y / h)) : c1);
         cairo_rectangle(cr, 2 * u, y + gap / 2, w - 4 * u, segment - gap);
+        cairo_fill(cr);
+      }
+      break;
+    }
+    case ArtStyle::Ring: {
+      const double u = spec.scale, cx = w / 2, cy = h / 2, outer = std::fmin(w, h) / 2 - u;
+      const double width = outer * 0.12, radius = outer - width / 2;
+      constexpr int kSegments = 60;
+      const double span = 270.0 / kSegments;
+      cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+      cairo_set_line_width(cr, width);
+      for (int i = 0; i < kSegments; ++i) {
+        const double from = -135.0 + i * span + span * 0.12, to = from + span * 0.76;
+        const bool lit = (i + 0.5) / kSegments <= t + 1e-9 && t > 0;
+        SetRgb(cr, lit ? Mix(c2, {1, 1, 1}, 0.2 * i / kSegments) : c1);
+        cairo_new_path(cr);
+        cairo_arc(cr, cx, cy, radius, (from - 90) * M_PI / 180, (to - 90) * M_PI / 180);
+        cairo_stroke(cr);
+      }
+      break;
+    }
+    case ArtStyle::Level: {
+      const double u = spec.scale, segment = 3 * u, gap = u;
+      const Rgb amber = {0.95, 0.72, 0.2};
+      for (double y = h; y > 0; y -= segment) {
+        const double level = 1.0 - (y - segment / 2) / h;
+        const Rgb zone = level >= 5.0 / 6 ? c2 : level >= 2.0 / 3 ? amber : c1;
+        SetRgb(cr, level <= t ? zone : Darker(zone, 0.78));
+        cairo_rectangle(cr, u, std::fmax(0.0, y - segment + gap), w - 2 * u, segment - gap);
+        cairo_fill(cr);
+      }
+      break;
+    }
+    case ArtStyle::Bar: {
+      const double u = spec.scale, segment = 3 * u, gap = u;
+      const bool upright = h > w;
+      const double length = upright ? h : w;
+      for (double p = 0; p + segment <= length + 0.5; p += segment) {
+        const bool lit = p + segment / 2 <= t * length && t > 0;
+        SetRgb(cr, lit ? c2 : c1);
+        if (upright)
+          cairo_rectangle(cr, 2 * u, h - p - segment + gap / 2, w - 4 * u, segment - gap);
+        else
+          cairo_rectangle(cr, p + gap / 2, 2 * u, segment - gap, h - 4 * u);
         cairo_fill(cr);
       }
       break;

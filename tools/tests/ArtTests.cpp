@@ -290,6 +290,65 @@ TEST(ArtPainter, ReductionBarLightsFromTheTop) {
   cairo_surface_destroy(b);
 }
 
+// A ring lights more of its segments with each frame and leaves its centre transparent, so that
+// a panel under it shows; a level bar lights from the bottom, a wide bar from the left.
+TEST(ArtPainter, RingsAndBarsLightWithTheirFrames) {
+  art::ArtImageSpec ring;
+  ring.file = "ring.png";
+  ring.style = art::ArtStyle::Ring;
+  ring.width = 80;
+  ring.height = 240;
+  ring.frames = 3;
+  ring.colour1 = 0x202020;
+  ring.colour2 = 0x00ff00;
+  cairo_surface_t* r = Painted(ring);
+  // Lit segments brighten towards white along the ring: green, whatever their red and blue.
+  auto green = [&](int frame) {
+    int n = 0;
+    for (int y = frame * 80; y < frame * 80 + 80; ++y)
+      for (int x = 0; x < 80; ++x) n += ((PixelAt(r, x, y) >> 8) & 255) > 200;
+    return n;
+  };
+  int previous = -1;
+  for (int frame = 0; frame < 3; ++frame) {
+    const int lit = green(frame);
+    EXPECT_GT(lit, previous) << frame;
+    previous = lit;
+    EXPECT_EQ(PixelAt(r, 40, frame * 80 + 40) >> 24, 0u) << frame;  // the centre: transparent
+  }
+  cairo_surface_destroy(r);
+
+  art::ArtImageSpec level;
+  level.file = "level.png";
+  level.style = art::ArtStyle::Level;
+  level.width = 10;
+  level.height = 3 * 60;
+  level.frames = 3;
+  level.colour1 = 0x00ff00;
+  level.colour2 = 0xff0000;
+  cairo_surface_t* l = Painted(level);
+  EXPECT_EQ(CountPixels(l, 5, 0, 1, 60, 0x00ff00), 0);                  // frame 1: dark
+  EXPECT_GT(CountPixels(l, 5, 60 + 45, 1, 15, 0x00ff00), 0);            // frame 2: the bottom lit
+  EXPECT_EQ(CountPixels(l, 5, 60, 1, 15, 0xff0000), 0);                 // ... not the top
+  EXPECT_GT(CountPixels(l, 5, 120, 1, 8, 0xff0000), 0);                 // frame 3: the top lit
+  cairo_surface_destroy(l);
+
+  art::ArtImageSpec bar;
+  bar.file = "bar.png";
+  bar.style = art::ArtStyle::Bar;
+  bar.width = 60;
+  bar.height = 30;
+  bar.frames = 3;
+  bar.colour1 = 0x202020;
+  bar.colour2 = 0x00ff00;
+  cairo_surface_t* b = Painted(bar);
+  EXPECT_EQ(CountPixels(b, 0, 5, 60, 1, 0x00ff00), 0);
+  EXPECT_GT(CountPixels(b, 0, 15, 28, 1, 0x00ff00), 0);  // half lit: the left
+  EXPECT_EQ(CountPixels(b, 32, 15, 28, 1, 0x00ff00), 0);
+  EXPECT_GT(CountPixels(b, 32, 25, 28, 1, 0x00ff00), 0);  // all lit
+  cairo_surface_destroy(b);
+}
+
 // The dial's arc in the second colour grows with the frame; the frames of a selector differ by
 // their labels; a switch's last frame is lit.
 TEST(ArtPainter, FramesFollowTheirValues) {
