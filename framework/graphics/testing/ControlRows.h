@@ -13,6 +13,7 @@
 #include "framework/graphics/controls/IBitmapControlSlider2.h"
 #include "framework/graphics/controls/IClickControl.h"
 #include "framework/graphics/controls/IKnobMultiControlTextStepped.h"
+#include "framework/graphics/controls/IKnobMultiControlText_Mod.h"
 #include "framework/graphics/controls/IKnobMultiControlText_New.h"
 #include "framework/graphics/controls/ITextControlClick.h"
 #include "framework/graphics/core/IGraphics.h"
@@ -43,17 +44,31 @@ inline int CodeOf(const IControl* c) {
   return kNoRowValue;
 }
 
+// The image a knob or a bitmap draws, as loaded (before a GUI scale); null for none.
+inline const ISkinImage* SkinImageOf(const IControl* c) {
+  if (auto* p = dynamic_cast<const IKnobMultiControlTextStepped*>(c)) return &p->unscaledImage;
+  if (auto* p = dynamic_cast<const IKnobMultiControlText_New*>(c)) return &p->unscaledImage;
+  if (auto* p = dynamic_cast<const IKnobMultiControlText_Mod*>(c)) return &p->image;
+  if (auto* p = dynamic_cast<const IBitmapControlExt*>(c)) return &p->unscaledImage;
+  if (auto* p = dynamic_cast<const IBitmapControl*>(c)) return &p->image;
+  return nullptr;
+}
+
 // The resource id of the image a knob or a bitmap draws.
 inline int ImageOf(const IControl* c) {
-  if (auto* p = dynamic_cast<const IKnobMultiControlTextStepped*>(c)) return p->unscaledImage.resourceId;
-  if (auto* p = dynamic_cast<const IKnobMultiControlText_New*>(c)) return p->unscaledImage.resourceId;
-  if (auto* p = dynamic_cast<const IBitmapControlExt*>(c)) return p->unscaledImage.resourceId;
-  if (auto* p = dynamic_cast<const IBitmapControl*>(c)) return p->image.resourceId;
-  return kNoRowValue;
+  const ISkinImage* image = SkinImageOf(c);
+  return image ? image->resourceId : kNoRowValue;
+}
+
+// Where the image is drawn: the frame's rectangle of a knob that draws it apart from its mouse
+// area, else the control's.
+inline IBounds ImageBoundsOf(const IControl* c) {
+  if (auto* p = dynamic_cast<const IKnobMultiControlText_Mod*>(c)) return p->frameBounds;
+  return c->drawBounds;
 }
 
 // Controls first, first + 1, ... against the rows; images stored at `density` times their drawn
-// size.
+// size (twice by default), frames stacked or side by side as the image says.
 inline void ExpectControlsAsRows(IGraphics& graphics, int first, std::span<const ControlRow> rows,
                                  std::span<const SkinImageEntry> images, int density = 2) {
   for (size_t i = 0; i < rows.size(); ++i) {
@@ -70,9 +85,11 @@ inline void ExpectControlsAsRows(IGraphics& graphics, int first, std::span<const
       const SkinImageEntry* image = FindSkinImage(images, row.image);
       ASSERT_NE(image, nullptr);
       EXPECT_EQ(ImageOf(c), row.image);
-      // Drawn at the stored size over the density, one frame high.
-      EXPECT_EQ(c->drawBounds.Width(), image->width / density);
-      EXPECT_EQ(c->drawBounds.Height(), image->height / image->frames / density);
+      // Drawn at the stored size over the density, one frame of it.
+      const bool sideBySide = SkinImageOf(c)->horizontal != 0;
+      const IBounds drawn = ImageBoundsOf(c);
+      EXPECT_EQ(drawn.Width(), image->width / density / (sideBySide ? image->frames : 1));
+      EXPECT_EQ(drawn.Height(), image->height / density / (sideBySide ? 1 : image->frames));
     }
     if (row.right != 0) {
       EXPECT_EQ(c->drawBounds.right, row.right);
