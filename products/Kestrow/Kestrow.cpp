@@ -42,6 +42,7 @@ Kestrow::Kestrow(void* hostContext)
   // A default preset's values reach the fields before the stages are set up from them.
   SetUpProductPresets(this, *this, kPresetParameterTable);
   SetUpForSampleRate();
+  BuildEditor(editor);
   PushParametersToGui();
 }
 
@@ -69,13 +70,12 @@ void Kestrow::SelectStage(int factor) noexcept {
   stageIndex = KestrowStage::Index(factor);
   KestrowStage& stage = stages[stageIndex];
   stage.Clear();
-  UpdateEngine();
   meterPeriod = std::max(1, int(stage.factor * hostRate * kMeterPeriodMs * 0.001));
   meterCounter = 0;
-  hostRateClip[0] = hostRateClip[1] = false;
   latencySamples = ComputeLatency(stage);
   for (CSampleRing& ring : dryRing) ring.SetLength(latencySamples);
-  PublishMeterReadings();  // the editor shows the stage's meters at rest, whether audio follows or not
+  UpdateEngine();
+  ReportLatencyToHost(latencySamples);
 }
 
 int Kestrow::ComputeLatency(const KestrowStage& stage) const noexcept {
@@ -94,7 +94,13 @@ void Kestrow::UpdateEngine() noexcept {
   engine.SetParameters(0.0, s.driveMode ? s.ceilingDb : s.thresholdDb, s.ceilingDb, s.attackPercent, s.releaseMs,
                        s.autoRelease, 0, 4, window, s.dynamicsPercent / 100.0 * 3.0,
                        s.truePeak ? MultiChannelLimiter::kTruePeak : MultiChannelLimiter::kSamplePeak, factor);
-  engine.ResetTruePeakMeters();
+  ResetMeters();
+}
+
+void Kestrow::ResetMeters() noexcept {
+  stages[stageIndex].engine.ResetTruePeakMeters();
+  hostRateClip[0] = hostRateClip[1] = false;
+  PublishMeterReadings();  // the editor shows the rest at once, whether audio follows or not
 }
 
 void Kestrow::ResetLoudnessMeters() noexcept {
@@ -112,6 +118,8 @@ void Kestrow::ResetProcessing() {
   hostRate = sampleRate;
   hostBlockSize = blockSize;
   SetUpForSampleRate();
+  // A set-up comes before the blocks it is for: what a host asks from here on is their delay.
+  ApplyRequestedLatencyInBlock();
 }
 
 void Kestrow::ClearProcessingHistory() {

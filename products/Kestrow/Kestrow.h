@@ -50,6 +50,8 @@ class Kestrow : public IFxWrapper, public IFxPathes, public IFxPresetmanager {
   void ApplyParameterChange(int index) override;
   void ProcessAudioBlock(double** inputs, double** outputs, int frames) override;
   void GuiRefreshTick(IBounds* bounds) override;
+  // Every control went with the editor: their indices go too.
+  void GuiReleased() override { controls = KestrowEditorControls{}; }
   // A chunk of another product's or cut short sets nothing.
   int ReadState(const IStateBuffer* chunk, int pos) override;
   int ReadStateSelective(const IStateBuffer* chunk, int pos, bool selective) override;
@@ -58,6 +60,9 @@ class Kestrow : public IFxWrapper, public IFxPathes, public IFxPresetmanager {
 
   // ---- Set-up.
   void DeclareParameters();
+  // The controls of the editor (KestrowEditor.cpp), their indices kept where the readings and
+  // labels go.
+  void BuildEditor(IGraphics* graphics);
   // Every factor's stage, the loudness meters and the dry rings for the host rate and block
   // size, then the current factor's stage put to work.
   void SetUpForSampleRate();
@@ -85,6 +90,8 @@ class Kestrow : public IFxWrapper, public IFxPathes, public IFxPresetmanager {
   bool StoreParameter(int index);
   // The running engine set from the fields; its meters' maxima and true-peak values start again.
   void UpdateEngine() noexcept;
+  // The six maxima and the true-peak values start again, and the editor hears of it.
+  void ResetMeters() noexcept;
   // The stage of the factor put to work as a fresh one: the engine set up, the meters timed for
   // its rate, the dry rings as long as the latency.
   void SelectStage(int factor) noexcept;

@@ -55,7 +55,7 @@ void Kestrow::ApplyParameterChange(int index) {
     }
   } else if (index >= kCommandResetInputLeft && index <= kCommandResetOutputRight) {
     // Any bar's click clears all six maxima and the true-peak values, while the button is held.
-    if (editor && editor->GestureHeld()) stages[stageIndex].engine.ResetTruePeakMeters();
+    if (editor && editor->GestureHeld()) ResetMeters();
   } else if (index == kCommandRebuildPresetList) {
     RebuildPresetList(false);
   } else if (index == kCommandSaveDefaultPreset) {
