@@ -4,7 +4,8 @@
 // LSP's stereo limiter (Debian lsp-plugins-vst; QF_LSP_LIMITER overrides its path) through our
 // VST2 host side at the matching oversampling (none, full 8x) and look-ahead (502 samples, 10.5
 // ms), threshold -6 dB, its automatic level regulation off. Real-time factor = the "realtime"
-// counter; Kestrow / LSP speed = the ratio of the two counters (above 1: Kestrow costs less).
+// counter; Kestrow / LSP speed = the ratio of the counters of Kestrow's VST2 file (BM_KestrowFile,
+// the same host side and 32-bit blocks as the peer's) and LSP's (above 1: Kestrow costs less).
 //
 // BM_Memory: what one instance holds (every factor's stage is built at set-up), made and set up at
 // 48 kHz and at 192 kHz (the allocator's bytes in use before and after).
@@ -40,6 +41,22 @@ void BM_Kestrow(benchmark::State& state) {
   state.SetLabel(eightTimes ? "true peak, 8x, EBU IL" : "peak, 1x, EBU IL");
 }
 
+// Kestrow's VST2 file at the same settings through the same host side as the peer's.
+void BM_KestrowFile(benchmark::State& state) {
+#if defined(QF_KESTROW_VST2)
+  std::vector<float> in[2];
+  bench::HalfScaleNoise(in, kBlocks * kBlock);
+  const bool eightTimes = state.range(0) == 1;
+  bench::TimeVst2File(state, QF_KESTROW_VST2, kRate, kBlock, in, {},
+                      {{"OS Mode", eightTimes ? "8x" : "off"}, {"TruePeak Limiting", eightTimes ? "TruePeak" : "Peak"},
+                       {"Threshold", "-6"}, {"Loudness Mode", "EBU IL"}});
+  bench::CountRealtime(state, kBlocks * kBlock, kRate);
+  state.SetLabel(eightTimes ? "true peak, 8x, EBU IL" : "peak, 1x, EBU IL");
+#else
+  state.SkipWithError("no VST2 file in this build");
+#endif
+}
+
 void BM_LspStereoLimiter(benchmark::State& state, const std::string& path) {
   std::vector<float> in[2];
   bench::HalfScaleNoise(in, kBlocks * kBlock);
@@ -71,6 +88,7 @@ void BM_Memory(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_Kestrow)->ArgName("os8")->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KestrowFile)->ArgName("os8")->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Memory)->DenseRange(0, 1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

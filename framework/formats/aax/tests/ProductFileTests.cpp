@@ -50,6 +50,8 @@ const ProductCase kProducts[] = {
      false, 28, {28}},
     {"Drevik", "com.Quenfield.aax.Drevik", 2, AAX_FourChar("QV18"), 0x00010309,
      {{kAAX_StemMono, kAAX_StemMono}, {kAAX_StemStereo, kAAX_StemStereo}}, false, 20},
+    {"Kestrow", "com.Quenfield.aax.Kestrow", 2, AAX_FourChar("QV32"), 0x00030006,
+     {{kAAX_StemMono, kAAX_StemMono}, {kAAX_StemStereo, kAAX_StemStereo}}, false, 20},
 };
 
 std::string NameOf(const std::string& bundle) {
