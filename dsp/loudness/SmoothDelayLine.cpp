@@ -32,6 +32,15 @@ void SmoothDelayLine::Clear() noexcept {
   if (mRing) std::fill(mRing.get(), mRing.get() + mMask + 1, 0.0);
   mWrite = 0;
   mLastRead = 0.0;
+  // Silence has nothing to glide over: a glide under way ends at its target, so that a cleared
+  // line is as late as its owner says (a host's latency after a restart).
+  mSmoothed = mTarget;
+  mHeadA = Head{mTarget, 0.0, 0.0};
+  mHeadB = Head{mTarget, 1.0, 0.0};
+  mSelector = 1;
+  mCounter = 0;
+  mPeriod = 0;
+  UpdateSettled();
 }
 
 void SmoothDelayLine::SetDelay(int target) noexcept {

@@ -11,6 +11,7 @@ public:
   // the signal being at least that late. A shorter one glides there, unless no sample has passed
   // since Init.
   void SetDelay(int target) noexcept;
+  // Silence in the ring, and the delay at its target at once.
   void Clear() noexcept;
   double ProcessSample(double x) noexcept;
 

@@ -5,6 +5,7 @@
 #include <numbers>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "dsp/loudness/MultiChannelLimiter.h"
@@ -272,6 +273,23 @@ TEST(SmoothDelayLine, HoldsJumpsLongerAndGlidesShorter) {
     } else if (n > 5500) {
       ASSERT_EQ(y, in(n)) << n;
     }
+  }
+}
+
+// Cleared in the middle of a glide to a shorter delay, longer or shorter, the line is silent and
+// then exactly as late as its target: a restart leaves nothing of the glide.
+TEST(SmoothDelayLine, AClearEndsAGlideAtItsTarget) {
+  const std::pair<int, int> kGlides[] = {{9, 3}, {16, 1}, {12, 11}};
+  for (const auto& [from, to] : kGlides) {
+    SCOPED_TRACE(testing::Message() << from << " to " << to);
+    SmoothDelayLine line;
+    ASSERT_TRUE(line.Init(16, 200));
+    line.SetDelay(from);
+    for (int n = 0; n < 50; ++n) line.ProcessSample(1.0);
+    line.SetDelay(to);
+    for (int n = 0; n < 5; ++n) line.ProcessSample(1.0);
+    line.Clear();
+    for (int n = 0; n < 40; ++n) ASSERT_EQ(line.ProcessSample(n + 1.0), n < to ? 0.0 : n + 1.0 - to) << n;
   }
 }
 

@@ -216,25 +216,31 @@ TEST_F(KestrowProcess, BadInputSamplesLeaveNothingBehind) {
 }
 
 // Switched off, on and started from silence as the wrappers restart it, the instance plays
-// every factory program as a fresh one does, bit for bit.
+// every factory program as a fresh one does, bit for bit: whether it played that program before
+// the restart, or another one (another window, whose delays were still on their way to the new
+// one's) and was switched to it just before.
 TEST_F(KestrowProcess, ARestartPlaysAsAFreshInstance) {
   const Channels in = Music(kRate, 0.25, 9);
-  for (int preset = 1; preset <= 14; ++preset) {
-    for (int os : {0, 3}) {
-      if (os == 3 && preset != 6) continue;
-      auto setUp = [&](Kestrow& p) {
-        ASSERT_TRUE(p.SelectPreset(preset, false));
-        Set(p, kOsMode, os);
-        Set(p, kThreshold, -6);
-      };
-      KestrowPtr played = MakeAt(kRate, 512), fresh = MakeAt(kRate, 512);
-      setUp(*played);
-      setUp(*fresh);
-      RunBlocks(*played, in, 2, 512);
-      played->SetActive(false);
-      played->SetActive(true);
-      played->StartFromSilence();
-      EXPECT_EQ(RunBlocks(*played, in, 2, 512), RunBlocks(*fresh, in, 2, 512)) << preset << " " << os;
+  for (bool switched : {false, true}) {
+    for (int preset = 1; preset <= 14; ++preset) {
+      for (int os : {0, 3}) {
+        if (os == 3 && preset != 6) continue;
+        auto setUp = [&](Kestrow& p, int program) {
+          ASSERT_TRUE(p.SelectPreset(program, false));
+          Set(p, kOsMode, os);
+          Set(p, kThreshold, -6);
+        };
+        KestrowPtr played = MakeAt(kRate, 512), fresh = MakeAt(kRate, 512);
+        setUp(*played, switched ? preset % 14 + 1 : preset);
+        setUp(*fresh, preset);
+        RunBlocks(*played, in, 2, 512);
+        if (switched) setUp(*played, preset);
+        played->SetActive(false);
+        played->SetActive(true);
+        played->StartFromSilence();
+        EXPECT_EQ(RunBlocks(*played, in, 2, 512), RunBlocks(*fresh, in, 2, 512))
+            << preset << " " << os << (switched ? " after another program" : "");
+      }
     }
   }
 }
