@@ -2,6 +2,7 @@
 // the plain state chunk's check.
 #include <iterator>
 
+#include "framework/core/ParameterRow.h"
 #include "framework/core/PlainStateCheck.h"
 #include "products/Corvith/Corvith.h"
 
@@ -9,16 +10,7 @@ using namespace corvith;
 
 namespace {
 
-enum Kind { kWhole, kDouble, kEnumeration };
-
-struct ParameterRow {
-  const char* name;
-  Kind kind;
-  double defaultValue, minimum, maximum, step;
-  const char* unit;
-  double shape;
-  const char* const* texts;  // the enumerations' value texts, in value order
-};
+using enum ParameterRow::Kind;
 
 constexpr const char* kMonitorTexts[] = {"Main", "Main + MB", "Main + MB + CL", "Det", "Det + Flt", "Out", nullptr};
 constexpr const char* kChannelTexts[] = {"Stereo", "Left", "Right", "Mid+Side", "Mid", "Side", nullptr};
@@ -90,19 +82,8 @@ const PresetParamEntry kNamedParameterTable[] = {
 }  // namespace corvith
 
 void Corvith::DeclareParameters() {
-  for (int index = 0; index < kNumParams; ++index) {
-    const ParameterRow& row = kRows[index];
-    IParamValue* p = ParameterAt(index);
-    if (row.kind == kDouble) {
-      p->DefineDouble(row.name, row.defaultValue, row.minimum, row.maximum, row.step, row.unit, "", row.shape);
-    } else if (row.kind == kWhole) {
-      p->DefineInt(row.name, int(row.defaultValue), int(row.minimum), int(row.maximum));
-    } else {
-      p->DefineEnum(row.name, int(row.defaultValue), int(row.maximum) + 1);
-      for (int value = 0; row.texts[value]; ++value) p->AddValueText(value, row.texts[value]);
-    }
-    StoreParameter(index);
-  }
+  DefineParameters(*this, kRows);
+  for (int index = 0; index < kNumParams; ++index) StoreParameter(index);
 }
 
 int Corvith::ReadState(const IStateBuffer* chunk, int pos) { return ReadStateSelective(chunk, pos, false); }

@@ -2,6 +2,7 @@
 // carry; each parameter into its field of the settings.
 #include <iterator>
 
+#include "framework/core/ParameterRow.h"
 #include "framework/core/PlainStateCheck.h"
 #include "framework/dsp/COversampler.h"
 #include "products/Kestrow/Kestrow.h"
@@ -10,16 +11,7 @@ using namespace kestrow;
 
 namespace {
 
-enum Kind { kWhole, kDouble, kEnumeration };
-
-struct ParameterRow {
-  const char* name;
-  Kind kind;
-  double defaultValue, minimum, maximum, step;
-  const char* unit;
-  double shape;
-  const char* const* texts;  // the enumerations' value texts, in value order
-};
+using enum ParameterRow::Kind;
 
 constexpr const char* kOsTexts[] = {"off", "2x", "4x", "8x", nullptr};
 constexpr const char* kDetectionTexts[] = {"Peak", "TruePeak", nullptr};
@@ -78,19 +70,8 @@ const PresetParamEntry kPresetParameterTable[] = {
 }  // namespace kestrow
 
 void Kestrow::DeclareParameters() {
-  for (int index = 0; index < kNumParams; ++index) {
-    const ParameterRow& row = kRows[index];
-    IParamValue* p = ParameterAt(index);
-    if (row.kind == kDouble) {
-      p->DefineDouble(row.name, row.defaultValue, row.minimum, row.maximum, row.step, row.unit, "", row.shape);
-    } else if (row.kind == kWhole) {
-      p->DefineInt(row.name, int(row.defaultValue), int(row.minimum), int(row.maximum));
-    } else {
-      p->DefineEnum(row.name, int(row.defaultValue), int(row.maximum) + 1);
-      for (int value = 0; row.texts[value]; ++value) p->AddValueText(value, row.texts[value]);
-    }
-    StoreParameter(index);
-  }
+  DefineParameters(*this, kRows);
+  for (int index = 0; index < kNumParams; ++index) StoreParameter(index);
 }
 
 bool Kestrow::StoreParameter(int index) {
