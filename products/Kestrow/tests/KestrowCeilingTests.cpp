@@ -61,6 +61,8 @@ TEST_F(KestrowCeiling, HeldAtTheHostRateAtEveryFactor) {
     EXPECT_LE(soft.peakOverDb, 0.1);
     const Measured truePeak = Drive(in, os, 1, 1);
     EXPECT_LE(std::fabs(truePeak.truePeakOverDb), 0.2);
+    std::printf("OS Mode %d: soft peaks %+.3f dB, true peak %+.3f dB over the ceiling\n", os, soft.peakOverDb,
+                truePeak.truePeakOverDb);
     softOver = std::max(softOver, soft.peakOverDb);
     truePeakOver = std::max(truePeakOver, truePeak.truePeakOverDb);
     truePeakUnder = std::min(truePeakUnder, truePeak.truePeakOverDb);
