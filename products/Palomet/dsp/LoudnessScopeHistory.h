@@ -26,9 +26,19 @@ struct LoudnessScopeWindow {
   double start = 0, end = 0;           // ms
   double minimum = -90, maximum = 30;  // dB
 
-  explicit LoudnessScopeWindow(double msPerPoint = 100) noexcept;
+  LoudnessScopeWindow(double msPerPoint = 100) noexcept;  // NOLINT: a frame's member
   // Scale 0 shows one second, 1 the whole history; offset 0 the oldest part, 1 the newest.
   void UpdateTime() noexcept;
   // Scale 0 shows 9 dB, 1 the whole 120; offset 0 the lowest part, 1 the highest.
   void UpdateLevel() noexcept;
+};
+
+// Everything the scope draws, as one set of plain values: the history, the windows, the
+// reference lines (dB; the target is not drawn in the second side-chain mode) and the switches.
+struct LoudnessScopeFrame {
+  LoudnessScopeHistory history;
+  LoudnessScopeWindow window;
+  double targetLevel = 0, noiseLevel = 0, rangeMin = 0, rangeMax = 0, idleGain = 0;
+  int inputMode = 0;
+  int mainOn = 1, controlOn = 1, gainOn = 1, rideOn = 1, pause = 0, screenOn = 1;
 };

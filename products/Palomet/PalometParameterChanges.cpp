@@ -1,0 +1,159 @@
+// A parameter's new value reaches the ride's settings, the scope's, or the limits it must keep:
+// a low cut above the high cut, or a range minimum above its maximum, is held at the other.
+#include <algorithm>
+
+#include "framework/core/IScopedLock.h"
+#include "framework/graphics/core/IGraphics.h"
+#include "products/Palomet/Palomet.h"
+
+using namespace palomet;
+
+void Palomet::PullBack(int index, double plain) {
+  IParamValue* parameter = ParameterAt(index);
+  if (parameter->value == plain) return;
+  if (IsEditorGesture(index)) {
+    SetParameterFromGUI1(index, plain, false);  // within the user's edit, so the host records it
+  } else {
+    parameter->StoreValue(plain);
+  }
+  if (editor) editor->ReceiveParameterValue(index, plain, false);
+}
+
+void Palomet::ApplyParameterChange(int index) {
+  IScopedLock lock(&instanceLock);
+  // A change that a change of this one sets off on the same thread is dropped.
+  if (inParameterChange) return;
+  inParameterChange = true;
+  const IParamValue* parameter = index >= 0 && index < kNumDeclared ? ParameterAt(index) : nullptr;
+  const double value = parameter ? parameter->value : 0.0;
+  const int whole = int(value);
+  RideSettings& s = engine.settings;
+  bool scopeChanged = true;
+  switch (index) {
+    case kCurrentGain:
+      if (s.automationMode == kAutomationRead) engine.currentGain = value;
+      scopeChanged = false;
+      break;
+    case kFilterMode:
+      s.preFilter = whole;
+      engine.ResetRide();
+      break;
+    case kLowCut:
+      PullBack(kLowCut, std::min(value, ParameterAt(kHighCut)->value));
+      s.lowCut = ParameterAt(kLowCut)->value;
+      engine.DesignLowCut();
+      break;
+    case kHighCut:
+      PullBack(kHighCut, std::max(value, ParameterAt(kLowCut)->value));
+      s.highCut = ParameterAt(kHighCut)->value;
+      engine.DesignHighCut();
+      break;
+    case kMode:
+      s.inputMode = whole;
+      engine.ResetRide();
+      break;
+    case kTargetLevel:
+      s.targetLevel = value;
+      break;
+    case kSensitivity:
+      // Whole milliseconds: a fraction more is no change and resets nothing.
+      if (double(whole) != s.sensitivityMs) engine.SetSensitivity(whole);
+      scopeChanged = false;
+      break;
+    case kPreDelay:
+      if (value != s.preDelayMs) {
+        s.preDelayMs = value;
+        engine.ApplyPreDelay();
+        engine.ResetRide();
+      }
+      scopeChanged = false;
+      break;
+    case kNoiseLevel:
+      s.noiseLevel = value;
+      break;
+    case kRangeMin:
+      PullBack(kRangeMin, std::min(value, ParameterAt(kRangeMax)->value));
+      s.rangeMin = ParameterAt(kRangeMin)->value;
+      break;
+    case kRangeMax:
+      PullBack(kRangeMax, std::max(value, ParameterAt(kRangeMin)->value));
+      s.rangeMax = ParameterAt(kRangeMax)->value;
+      break;
+    case kIdleGain:
+      s.idleGain = value;
+      break;
+    case kVolume:
+      s.volume = value;
+      scopeChanged = false;
+      break;
+    case kAB:
+      s.ab = whole;
+      scopeChanged = false;
+      break;
+    case kAutomation: {
+      // This host sends the switch's value back as automation of its own; it would undo the mode.
+      constexpr int kReasonHostId = 30;
+      if (HostId() != kReasonHostId && whole >= kAutomationIdle && whole <= kAutomationRead) s.automationMode = whole;
+      scopeChanged = false;
+      break;
+    }
+    case kSync:
+      sync = whole;
+      scopeChanged = false;
+      break;
+    case kScopeXScale:
+      scope.window.xScale = value;
+      scope.window.UpdateTime();
+      break;
+    case kScopeXOffset:
+      scope.window.xOffset = value;
+      scope.window.UpdateTime();
+      break;
+    case kScopeYScale:
+      scope.window.yScale = value;
+      scope.window.UpdateLevel();
+      break;
+    case kScopeYOffset:
+      scope.window.yOffset = value;
+      scope.window.UpdateLevel();
+      break;
+    case kScopeInputOnOff:
+      scope.mainOn = whole;
+      break;
+    case kScopeOutputOnOff:
+      scope.controlOn = whole;
+      break;
+    case kScopeGainOnOff:
+      scope.gainOn = whole;
+      break;
+    case kScopeRideOnOff:
+      scope.rideOn = whole;
+      break;
+    case kScopePauseOnOff:
+      scope.pause = whole;
+      break;
+    case kScopeReset:
+      // The button's press alone: a host's value or a load of the state empties nothing.
+      if (whole == 1 && IsEditorGesture(index)) scope.history.Clear();
+      break;
+    case kScopeScreenOn:
+      scope.screenOn = whole;
+      break;
+    default:
+      scopeChanged = false;  // the undeclared slots and anything unknown
+      break;
+  }
+  if (scopeChanged) {
+    scope.targetLevel = s.targetLevel;
+    scope.noiseLevel = s.noiseLevel;
+    scope.rangeMin = s.rangeMin;
+    scope.rangeMax = s.rangeMax;
+    scope.idleGain = s.idleGain;
+    scope.inputMode = s.inputMode;
+    PublishScope();
+  }
+  latencySamples = LatencySamples();
+  requestedLatency = latencySamples;
+  ReportLatencyToHost(latencySamples);
+  inParameterChange = false;
+}

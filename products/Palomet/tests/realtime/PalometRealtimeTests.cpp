@@ -1,0 +1,43 @@
+// The audio path's guarantees under automation: every parameter takes a random value before every
+// block of 32 samples of noise; the output stays finite and neither the blocks nor the changes
+// allocate. Counts every allocation of this program. The pre-delay stays at its longest there: a
+// new longest latency grows the framework's bypass delay line in the block that first has it.
+#include <gtest/gtest.h>
+
+#include "framework/core/testing/AllocationCounter.h"
+#include "framework/core/testing/RandomAutomation.h"
+#include "products/Palomet/tests/PalometTesting.h"
+
+namespace {
+
+using namespace palomet;
+
+class PalometRealtime : public PalometTest {};
+
+TEST_F(PalometRealtime, RandomParametersEveryBlockKeepTheOutputFiniteAndTheBlocksAllocationFree) {
+  PalometPtr plugin = Made(96000, 512);
+  plugin->hostHasTransport = true;
+  plugin->hostTransport = ITransportInfo{120, 0, 0, 0, 0, 0, 4, 4, true, false};
+  Set(*plugin, kPreDelay, 3000);
+  ExpectRandomAutomationFiniteAndAllocationFree(*plugin, 5, [](int index, int) { return index == kPreDelay; });
+}
+
+// The changes that set the engine up again (rings, detectors, filters) re-size or redesign within
+// what was made for the rate: nothing is made while the host's call holds the instance lock.
+TEST_F(PalometRealtime, SetUpChangesAllocateNothing) {
+  PalometPtr plugin = Made(48000, 512);
+  for (int step = 0; step < 12; ++step) {
+    RunBlocks(*plugin, Channels(2, product_signals::Noise(512, unsigned(step))), 2, 512);
+    const long before = ThreadAllocationCount();
+    Set(*plugin, kPreDelay, 250.0 * step);
+    Set(*plugin, kSensitivity, 10 + 200.0 * step);
+    Set(*plugin, kLowCut, 20 + 100.0 * step);
+    Set(*plugin, kHighCut, 1000 + 1500.0 * step);
+    Set(*plugin, kFilterMode, step % 2);
+    Set(*plugin, kMode, step % 3);
+    Set(*plugin, kScopeXScale, step / 12.0);
+    EXPECT_EQ(ThreadAllocationCount() - before, 0) << step;
+  }
+}
+
+}  // namespace
