@@ -36,6 +36,11 @@ Palomet::Palomet(void* hostContext)
 
   MakeProductEditor(this, kEditorWidth, kEditorHeight, 0);
   SetUpPaths();
+  BuildScope(editor);
+
+  // The scope's windows and switches from their parameters' defaults (the level window's offset
+  // starts at the top).
+  for (int index = kScopeXScale; index <= kScopeScreenOn; ++index) ApplyParameterChange(index);
 
   MakePresetFromNamedParams("Default", 0, nullptr);
   AddResetPreset();

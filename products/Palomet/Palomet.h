@@ -15,6 +15,8 @@
 #include "products/Palomet/dsp/LoudnessScopeHistory.h"
 #include "products/Palomet/dsp/PalometRideEngine.h"
 
+class ILoudnessScope;
+
 class Palomet : public IFxWrapper, public IFxPathes {
  public:
   static constexpr int kNumParameters = palomet::kNumParams;
@@ -48,6 +50,7 @@ class Palomet : public IFxWrapper, public IFxPathes {
   int ReadStateSelective(const IStateBuffer* chunk, int pos, bool selective) override;
   void HelperThreadTick() override;
   void ReportOutputParameters(OutputParameterSink& sink) override;
+  void GuiRefreshTick(IBounds* bounds) override;
 
   // ---- Set-up.
   // The engine for the stored rate: rings (3 s at it), pre-filter, detectors, smoothing, the
@@ -56,6 +59,10 @@ class Palomet : public IFxWrapper, public IFxPathes {
   int LatencySamples() const noexcept { return engine.DelaySamples(); }
   void ReportLatencyToHost(int samples);
   void AddResetPreset();
+
+  // ---- The editor: the scope on its plane; null before the editor has it.
+  void BuildScope(IGraphics* graphics);
+  ILoudnessScope* Scope() const noexcept;
 
   // ---- Settings of the ride (written under the lock by ApplyParameterChange) and its engine.
   PalometRideEngine engine;

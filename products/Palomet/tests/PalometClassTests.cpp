@@ -55,6 +55,7 @@ TEST_F(PalometClass, TheParametersAsAHostSeesThem) {
     EXPECT_STREQ(p->unitLabel, r.unit);
     EXPECT_EQ(p->shape, r.shape);
   }
+  EXPECT_EQ(plugin->scope.window.yOffset, 1);  // the scope starts with its parameters' settings
   const IParamValue* mode = plugin->ParameterAt(kMode);
   EXPECT_STREQ(mode->ValueTextFor(0), "Internal");
   EXPECT_STREQ(mode->ValueTextFor(2), "SideChain2");
