@@ -21,9 +21,10 @@ inline double Tenths(double db) noexcept { return std::floor(10 * db + 0.5) / 10
 
 }  // namespace
 
-double PalometRideEngine::LevelDb(const CLoudnessDetectorFilter& detector) noexcept {
-  const double s = std::fabs(detector.Level());
-  return s > kSilenceLevel ? std::log(s) * 8.685889638065037 : kSilenceDb;
+double PalometRideEngine::LevelDb(double meanSquare, double levelFactor) noexcept {
+  // From the mean square without its root: 20 log10(sqrt(m) f) = 10 log10(m) + 20 log10(f).
+  const double weighted = meanSquare * levelFactor * levelFactor;
+  return weighted > kSilenceLevel * kSilenceLevel ? std::log(weighted) * 4.3429448190325185 : kSilenceDb;
 }
 
 void PalometRideEngine::Allocate(double sampleRate) {
@@ -60,7 +61,7 @@ void PalometRideEngine::DesignHighCut() noexcept {
 
 void PalometRideEngine::SetUpDetectors() noexcept {
   // Type 2 integrates over 0.4 s whatever time it is given.
-  for (CLoudnessDetectorFilter* d : {&mainDetector, &controlDetector, &outputDetector, &delayedControlDetector})
+  for (CLoudnessDetectorFilter* d : {&mainDetector, &controlDetector, &outputDetector})
     d->Setup(settings.sensitivityMs / 1000, rate, 2);
 }
 
@@ -79,13 +80,13 @@ void PalometRideEngine::ApplyPreDelay() noexcept {
 
 void PalometRideEngine::ResetRide() noexcept {
   g = 0;
-  for (CLoudnessDetectorFilter* d : {&mainDetector, &controlDetector, &outputDetector, &delayedControlDetector})
-    d->Clear();
+  for (CLoudnessDetectorFilter* d : {&mainDetector, &controlDetector, &outputDetector}) d->Clear();
 }
 
 void PalometRideEngine::RestartRide() noexcept {
   ResetRide();
-  for (Ring r : {kRingControlL, kRingControlR, kRingGain, kRingGate}) rings[r].Clear();
+  for (Ring r : {kRingControl, kRingGain, kRingGate}) rings[r].Clear();
+  delayedControlMeanSquare = 0;
 }
 
 void PalometRideEngine::ClearHistory() noexcept {
@@ -96,11 +97,12 @@ void PalometRideEngine::ClearHistory() noexcept {
   }
   ResetRide();
   gate = 0;
+  delayedControlMeanSquare = 0;
 }
 
 void PalometRideEngine::ClearNonFiniteState() noexcept {
-  for (CLoudnessDetectorFilter* d : {&mainDetector, &controlDetector, &outputDetector, &delayedControlDetector})
-    d->ClearNonFiniteState();
+  for (CLoudnessDetectorFilter* d : {&mainDetector, &controlDetector, &outputDetector}) d->ClearNonFiniteState();
+  if (!std::isfinite(delayedControlMeanSquare)) delayedControlMeanSquare = 0;
   for (int p = 0; p < kPaths; ++p) {
     highPass[p].ClearNonFiniteState();
     lowPass[p].ClearNonFiniteState();
@@ -123,7 +125,10 @@ void PalometRideEngine::Process(const double* const* in, double* const* out, int
   const double readFactor = Factor(currentGain);
   double delayedGain = read ? 0 : Factor(currentGain);
   int delayedGate = gate;
+  double delayedControl = delayedControlMeanSquare;
   const int mode = s.inputMode;
+  const bool sideChain = mode != kRideInternal;
+  const CLoudnessDetectorFilter& control = sideChain ? controlDetector : mainDetector;
 
   for (int i = 0; i < frames; ++i) {
     const double mL = Tame(mainL[i]), mR = Tame(mainR[i]), cL = Tame(controlL[i]), cR = Tame(controlR[i]);
@@ -139,8 +144,7 @@ void PalometRideEngine::Process(const double* const* in, double* const* out, int
     int open = 0;
     double target = 0;
     if (mode >= kRideInternal && mode <= kRideSideChain2) {
-      const bool sideChain = mode != kRideInternal;
-      controlDetector.ProcessPair(sideChain ? kL : dL, sideChain ? kR : dR);
+      if (sideChain) controlDetector.ProcessPair(kL, kR);
       mainDetector.ProcessPair(dL, dR);
       const double lm = LevelDb(mainDetector);
       const double gateLevel = mode == kRideSideChain1 ? LevelDb(controlDetector) : lm;
@@ -154,9 +158,10 @@ void PalometRideEngine::Process(const double* const* in, double* const* out, int
     }
     v = target;
     g = (g - v) * coefficient + v;
+    const double gainFactor = Factor(g);
 
     const double mLd = rings[kRingMainL].Step(mL), mRd = rings[kRingMainR].Step(mR);
-    const double ride = s.ab ? 1.0 : (read ? readFactor : Factor(g));
+    const double ride = s.ab ? 1.0 : (read ? readFactor : gainFactor);
     *outL++ = volume * (mLd * ride);
     *outR++ = volume * (mRd * ride);
 
@@ -167,15 +172,14 @@ void PalometRideEngine::Process(const double* const* in, double* const* out, int
     }
     const double applied = volume * ride;
     outputDetector.ProcessPair(applied * oL, applied * oR);
-    const bool sideChain = mode != kRideInternal;
-    delayedControlDetector.ProcessPair(rings[kRingControlL].Step(sideChain ? kL : dL),
-                                       rings[kRingControlR].Step(sideChain ? kR : dR));
+    delayedControl = rings[kRingControl].Step(control.meanSquare);
     if (!read) {
-      delayedGain = rings[kRingGain].Step(Factor(g));
+      delayedGain = rings[kRingGain].Step(gainFactor);
       delayedGate = int(rings[kRingGate].Step(double(open)));
     }
   }
 
+  delayedControlMeanSquare = delayedControl;
   if (read) {
     gate = 0;  // the gain is the host's: the rider is not at work
   } else {

@@ -2,8 +2,8 @@
 // The gain rider's engine: K-weighted loudness of the main signal (or of a side chain) against a
 // noise threshold, the gain that brings the main signal to the target level (or to the control
 // signal's level) limited to a range, smoothed over the sensitivity time and applied to the main
-// signal delayed by the look-ahead. The control signal, the gain read-out and the gate pass
-// rings of the same length, so what the read-outs show belongs to the audio now leaving.
+// signal delayed by the look-ahead. The control signal's level, the gain read-out and the gate
+// pass rings of the same length, so what the read-outs show belongs to the audio now leaving.
 //
 // A plain record owned by the product: settings written under the instance lock, read by the
 // block on the audio thread. Allocate and SetUp allocate and run off the audio thread; the rest
@@ -32,7 +32,9 @@ enum RideAutomation : int { kAutomationIdle = 0, kAutomationWrite = 1, kAutomati
 
 class PalometRideEngine {
  public:
-  enum Ring { kRingMainL, kRingMainR, kRingControlL, kRingControlR, kRingGain, kRingGate, kRings };
+  // The control ring carries the control detector's mean square: the level of the control signal
+  // delayed as the audio is, without a detector of its own on a delayed copy.
+  enum Ring { kRingMainL, kRingMainR, kRingControl, kRingGain, kRingGate, kRings };
   // The pre-filter's channels: a high-pass then a low-pass section each.
   enum Path { kPathMainL, kPathMainR, kPathControlL, kPathControlR, kPathMeterL, kPathMeterR, kPaths };
 
@@ -51,8 +53,11 @@ class PalometRideEngine {
   // applied gain (the automation's value in the read mode) and the gate.
   double currentGain = 0;
   int gate = 0;
+  double delayedControlMeanSquare = 0;
 
-  CLoudnessDetectorFilter mainDetector, controlDetector, outputDetector, delayedControlDetector;
+  // The control detector runs in the side-chain modes; in the internal one the main detector,
+  // which has its input, stands for it.
+  CLoudnessDetectorFilter mainDetector, controlDetector, outputDetector;
   CBiquad highPass[kPaths], lowPass[kPaths];
   RideDelayRing rings[kRings];
 
@@ -76,7 +81,7 @@ class PalometRideEngine {
   // Smoothed gain 0 dB and the detectors cleared.
   void ResetRide() noexcept;
   // A new start of the ride (the transport started under sync): the ride reset and the rings of
-  // the control signal, the gain and the gate emptied, so no read-out of before comes out.
+  // the control level, the gain and the gate emptied, so no read-out of before comes out.
   void RestartRide() noexcept;
   // The audio before forgotten: rings, pre-filter and detector histories, the ride reset.
   void ClearHistory() noexcept;
@@ -88,10 +93,12 @@ class PalometRideEngine {
   void PassDelayed(const double* const* in, double* const* out, int frames, const RideRouting& routing) noexcept;
 
   // Levels in dB (K-weighted loudness of the pair, -0.691 dB offset), -144 for silence.
-  static double LevelDb(const CLoudnessDetectorFilter& detector) noexcept;
+  static double LevelDb(double meanSquare, double levelFactor) noexcept;
+  static double LevelDb(const CLoudnessDetectorFilter& d) noexcept { return LevelDb(d.meanSquare, d.levelFactor); }
   double MainLevelDb() const noexcept { return LevelDb(mainDetector); }
   double OutputLevelDb() const noexcept { return LevelDb(outputDetector); }
-  double ControlLevelDb() const noexcept { return LevelDb(delayedControlDetector); }
+  // The control level of the moment at which the audio now leaving entered.
+  double ControlLevelDb() const noexcept { return LevelDb(delayedControlMeanSquare, mainDetector.levelFactor); }
 
   static double Factor(double db) noexcept { return db > kSilenceDb ? std::exp(db * 0.11512925464970228) : 0.0; }
 
