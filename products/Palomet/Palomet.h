@@ -7,6 +7,7 @@
 // scope's points and settings go to the editor whole through a hand-over. One object per
 // plug-in instance, built on the format wrapper of the build (FxWrapper.h).
 #include <cstdint>
+#include <mutex>
 
 #include "framework/core/IFxPathes.h"
 #include "framework/core/MeterHandover.h"
@@ -96,4 +97,5 @@ class Palomet : public IFxWrapper, public IFxPathes {
   // The automation value (normalised) the block wrote last, for the host: -1 when none waits.
   double automationToReport = -1;
   MeterHandover<double> automationHandover{-1.0};
+  std::mutex automationReaderLock;
 };

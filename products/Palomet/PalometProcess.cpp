@@ -2,6 +2,7 @@
 // latency says), then once a scope period a point for the scope and once an automation period
 // the applied gain written as "CurrentGain" for the host.
 #include <algorithm>
+#include <mutex>
 
 #include "framework/core/IScopedLock.h"
 #include "products/Palomet/Palomet.h"
@@ -68,7 +69,9 @@ void Palomet::ReportOutputParameters(OutputParameterSink& sink) {
 
 void Palomet::HelperThreadTick() {
   IFxWrapper::HelperThreadTick();
-  // The automation written in the blocks, told to the host off the audio thread.
+  // The automation written in the blocks, told to the host off the audio thread; one reader of
+  // the hand-over at a time (a host's thread may serve it too).
+  std::lock_guard<std::mutex> hold(automationReaderLock);
   if (automationHandover.Fetch() && automationHandover.Current() >= 0)
     SendParameterValueToHost(kCurrentGain, automationHandover.Current());
 }
