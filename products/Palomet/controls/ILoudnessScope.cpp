@@ -118,14 +118,25 @@ void ILoudnessScope::PaintTraces(IGraphics* graphics, const LoudnessScopeFrame& 
       {f.rideOn != 0, h.ride, 10, kRideTrace},  // an active rider at 10 dB, an idle one at 0
   };
   auto held = [&](double v) { return std::max(std::min(v, f.window.maximum), f.window.minimum); };
+  // The points whose times lie in the window, one path per trace: neighbours both inside it are
+  // joined, and the inside points are one run.
+  int first = h.count, last = -1;
+  for (int i = 0; i < h.count; ++i) {
+    const double t = i * msPerPoint;
+    if (t >= f.window.start && t <= f.window.end) {
+      first = std::min(first, i);
+      last = i;
+    }
+  }
+  if (last - first < 1) return;
+  double xy[2 * LoudnessScopeHistory::kCapacity];
   for (const Trace& t : traces) {
     if (!t.on) continue;
-    for (int i = 0; i + 1 < h.count; ++i) {
-      const double t0 = i * msPerPoint, t1 = (i + 1) * msPerPoint;
-      if (t0 < f.window.start || t1 > f.window.end) continue;
-      graphics->PaintLine(t.colour, float(TimeX(f, t0)), float(LevelY(f, held(t.values[i] * t.factor))),
-                          float(TimeX(f, t1)), float(LevelY(f, held(t.values[i + 1] * t.factor))), nullptr, true);
+    for (int i = first; i <= last; ++i) {
+      xy[2 * (i - first)] = TimeX(f, i * msPerPoint);
+      xy[2 * (i - first) + 1] = LevelY(f, held(t.values[i] * t.factor));
     }
+    graphics->PaintPolyline(t.colour, xy, last - first + 1, 1.0, nullptr, true);
   }
 }
 
