@@ -6,6 +6,7 @@
 
 #include "framework/core/testing/AllocationCounter.h"
 #include "framework/core/testing/RandomAutomation.h"
+#include "framework/graphics/core/IGraphics.h"
 #include "products/Palomet/tests/PalometTesting.h"
 
 namespace {
@@ -19,6 +20,9 @@ TEST_F(PalometRealtime, RandomParametersEveryBlockKeepTheOutputFiniteAndTheBlock
   plugin->hostHasTransport = true;
   plugin->hostTransport = ITransportInfo{120, 0, 0, 0, 0, 0, 4, 4, true, false};
   Set(*plugin, kPreDelay, 3000);
+  // In the write mode the background tick tells the recording host of the automation; its record
+  // growing would count against whichever thread adds to it, this one too.
+  plugin->editor->StopIdleThread();
   ExpectRandomAutomationFiniteAndAllocationFree(*plugin, 5, [](int index, int) { return index == kPreDelay; });
 }
 
