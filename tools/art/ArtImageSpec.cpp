@@ -95,13 +95,21 @@ const std::string& ArtImageSpec::Label(int frame) const noexcept {
 bool ParseArtDetail(const std::string& line, ArtImageSpec* spec, std::string* error) {
   const std::vector<std::string> words = Words(line);
   if (words.size() < 2 || words[0] != "+") {
-    *error = "expected: + scale|labels|rect|line|text ...";
+    *error = "expected: + scale|labels|column|rect|line|text ...";
     return false;
   }
   const std::string& kind = words[1];
   if (kind == "scale") {
     if (words.size() != 3 || !ParseNumber(words[2], &spec->scale) || spec->scale <= 0) {
       *error = "expected: + scale <factor above 0>";
+      return false;
+    }
+    return true;
+  }
+  if (kind == "column") {
+    if (words.size() != 4 || !ParseNumber(words[2], &spec->columnX) || !ParseNumber(words[3], &spec->columnWidth) ||
+        spec->columnX < 0 || spec->columnWidth <= 0) {
+      *error = "expected: + column <x> <width above 0>";
       return false;
     }
     return true;

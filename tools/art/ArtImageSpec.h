@@ -15,6 +15,8 @@
 //   + arc <cx> <cy> <r> <from> <to> <width> #colour   degrees clockwise from straight up
 //   + like <file> [#old=#new ...]            the elements of an earlier image of the table, with
 //                                            each colour #old drawn as #new
+//   + column <x> <w>                         where a meter's or gain-reduction bar's segments lie
+//                                            across the frame (default: its whole width)
 // The elements are drawn in order over every frame.
 #include <cstdint>
 #include <string>
@@ -39,7 +41,9 @@ enum class ArtStyle {
   Selector,  // a menu field per frame: the frame's label in the second colour and an open-menu mark
   Switch,    // a push switch: frame 1 dark, the last one lit in the second colour, with the label
   Lamp,      // a lamp from dark (frame 1) to fully lit in the second colour (last frame)
-  Meter,     // a segmented level bar from the first colour (bottom) over amber to the second (top)
+  Meter,     // a segmented level bar from the first colour (bottom) over amber to the second (top);
+             // of several frames, lit from the bottom up over none of the height (frame 1) to all
+             // of it (last frame), the rest dark
   Reduction, // a gain-reduction bar: segments in the first colour, lit in the second from the top
              // down over none of the height (frame 1) to all of it (last frame)
   Compose,   // a vertical gradient from the first colour to the second under the elements alone
@@ -81,6 +85,7 @@ struct ArtImageSpec {
   double scale = 1.0;
   std::vector<std::string> labels;
   std::vector<ArtElement> elements;
+  double columnX = 0, columnWidth = 0;  // drawn pixels; width 0: the whole frame
 
   // The label of a frame: its own, else the last one, else empty.
   const std::string& Label(int frame) const noexcept;

@@ -349,6 +349,45 @@ TEST(ArtPainter, RingsAndBarsLightWithTheirFrames) {
   cairo_surface_destroy(b);
 }
 
+// A level bar of frames lights from the bottom up (frame 1 dark, the last all lit), only within
+// its column; the reduction bar keeps to its column too.
+TEST(ArtPainter, MeterFramesLightFromTheBottomWithinTheirColumn) {
+  std::vector<art::ArtImageSpec> specs;
+  std::string error;
+  ASSERT_TRUE(
+      art::ParseArtTable("m.png meter 20 360 3 #00ff00 #ff0000\n+ column 12 6\n"
+                         "r.png reduction 20 360 3 #202020 #00ff00\n+ column 2 6\n",
+                         &specs, &error))
+      << error;
+  ASSERT_EQ(specs.size(), 2u);
+  EXPECT_EQ(specs[0].columnX, 12);
+  EXPECT_EQ(specs[0].columnWidth, 6);
+  cairo_surface_t* m = Painted(specs[0]);
+  auto channel = [](uint32_t pixel, int shift) { return (pixel >> shift) & 0xffu; };
+  const struct {
+    int frame;
+    bool bottomLit, topLit;
+  } cases[] = {{0, false, false}, {1, true, false}, {2, true, true}};
+  for (const auto& c : cases) {
+    const int y = 120 * c.frame;
+    const uint32_t bottom = PixelAt(m, 14, y + 110), top = PixelAt(m, 14, y + 1);
+    EXPECT_EQ(bottom >> 24, 0xffu) << c.frame;  // drawn, lit or dark
+    EXPECT_EQ(top >> 24, 0xffu) << c.frame;
+    EXPECT_EQ(channel(bottom, 8) > 150, c.bottomLit) << c.frame;  // the green foot
+    EXPECT_EQ(channel(top, 16) > 150, c.topLit) << c.frame;       // the red head
+    EXPECT_EQ(PixelAt(m, 6, y + 60) >> 24, 0u) << c.frame;        // beside the column: nothing
+  }
+  cairo_surface_destroy(m);
+  cairo_surface_t* r = Painted(specs[1]);
+  EXPECT_GT(channel(PixelAt(r, 4, 240 + 61), 8), 200u);  // lit green in the last frame
+  EXPECT_EQ(PixelAt(r, 14, 240 + 61) >> 24, 0u);
+  cairo_surface_destroy(r);
+  for (const char* bad : {"m.png meter 4 4 1\n+ column 1\n", "m.png meter 4 4 1\n+ column 1 0\n"}) {
+    specs.clear();
+    EXPECT_FALSE(art::ParseArtTable(bad, &specs, &error)) << bad;
+  }
+}
+
 // The dial's arc in the second colour grows with the frame; the frames of a selector differ by
 // their labels; a switch's last frame is lit.
 TEST(ArtPainter, FramesFollowTheirValues) {

@@ -1,13 +1,20 @@
 #include "framework/graphics/controls/IRadioButtonsControl_4.h"
 
 #include "framework/graphics/controls/IRadioButtonsControl_3.h"
+#include "framework/graphics/controls/RadioButtonLayout.h"
 #include "framework/graphics/core/IGraphics.h"
 #include "framework/graphics/core/SkinFrames.h"
 
 IRadioButtonsControl_4::IRadioButtonsControl_4(IFxBase* plug, const IBounds& bounds, int paramIndex,
                                                const ISkinImage& image1, const ISkinImage& image2,
-                                               const ISkinImage& image3, const ISkinImage& image4)
+                                               const ISkinImage& image3, const ISkinImage& image4, Spacing spacing)
     : IControl(plug, bounds, paramIndex), images{image1, image2, image3, image4} {
+  if (spacing == kSpread) {
+    const IBounds first = ImageFrameBounds(0, 0, images[0]);
+    const int gap = (bounds.Width() - kButtons * first.Width()) / (kButtons - 1);
+    LayOutButtons(bounds, kButtons, first.Width(), first.Height(), true, false, gap, buttons);
+    return;
+  }
   for (int k = 0; k < kButtons; ++k)
     buttons[k] = ImageFrameBounds(bounds.left + kButtonPitch * k, bounds.top, ImageOf(k));
 }

@@ -12,9 +12,11 @@
 #include "framework/graphics/controls/IBitmapControlExt.h"
 #include "framework/graphics/controls/IBitmapControlSlider2.h"
 #include "framework/graphics/controls/IClickControl.h"
+#include "framework/graphics/controls/IFaderControl_New.h"
 #include "framework/graphics/controls/IKnobMultiControlTextStepped.h"
 #include "framework/graphics/controls/IKnobMultiControlText_Mod.h"
 #include "framework/graphics/controls/IKnobMultiControlText_New.h"
+#include "framework/graphics/controls/IRadioButtonsControl_4.h"
 #include "framework/graphics/controls/ITextControlClick.h"
 #include "framework/graphics/core/IGraphics.h"
 #include "framework/graphics/core/SkinImageTable.h"
@@ -44,13 +46,16 @@ inline int CodeOf(const IControl* c) {
   return kNoRowValue;
 }
 
-// The image a knob or a bitmap draws, as loaded (before a GUI scale); null for none.
+// The image a knob or a bitmap draws, as loaded (before a GUI scale): a radio row's first, a
+// fader's handle; null for none.
 inline const ISkinImage* SkinImageOf(const IControl* c) {
   if (auto* p = dynamic_cast<const IKnobMultiControlTextStepped*>(c)) return &p->unscaledImage;
   if (auto* p = dynamic_cast<const IKnobMultiControlText_New*>(c)) return &p->unscaledImage;
   if (auto* p = dynamic_cast<const IKnobMultiControlText_Mod*>(c)) return &p->image;
   if (auto* p = dynamic_cast<const IBitmapControlExt*>(c)) return &p->unscaledImage;
   if (auto* p = dynamic_cast<const IBitmapControl*>(c)) return &p->image;
+  if (auto* p = dynamic_cast<const IRadioButtonsControl_4*>(c)) return &p->images[0];
+  if (auto* p = dynamic_cast<const IFaderControl_New*>(c)) return &p->unscaledHandleImage;
   return nullptr;
 }
 
@@ -65,6 +70,12 @@ inline int ImageOf(const IControl* c) {
 inline IBounds ImageBoundsOf(const IControl* c) {
   if (auto* p = dynamic_cast<const IKnobMultiControlText_Mod*>(c)) return p->frameBounds;
   return c->drawBounds;
+}
+
+// Whether the control covers one frame of its image: knobs and bitmaps.
+inline bool CoversOneFrame(const IControl* c) {
+  return dynamic_cast<const IKnobMultiControlTextStepped*>(c) || dynamic_cast<const IKnobMultiControlText_New*>(c) ||
+         dynamic_cast<const IKnobMultiControlText_Mod*>(c) || dynamic_cast<const IBitmapControl*>(c);
 }
 
 // Controls first, first + 1, ... against the rows; images stored at `density` times their drawn
@@ -86,10 +97,12 @@ inline void ExpectControlsAsRows(IGraphics& graphics, int first, std::span<const
       ASSERT_NE(image, nullptr);
       EXPECT_EQ(ImageOf(c), row.image);
       // Drawn at the stored size over the density, one frame of it.
-      const bool sideBySide = SkinImageOf(c)->horizontal != 0;
-      const IBounds drawn = ImageBoundsOf(c);
-      EXPECT_EQ(drawn.Width(), image->width / density / (sideBySide ? image->frames : 1));
-      EXPECT_EQ(drawn.Height(), image->height / density / (sideBySide ? 1 : image->frames));
+      if (CoversOneFrame(c)) {
+        const bool sideBySide = SkinImageOf(c)->horizontal != 0;
+        const IBounds drawn = ImageBoundsOf(c);
+        EXPECT_EQ(drawn.Width(), image->width / density / (sideBySide ? image->frames : 1));
+        EXPECT_EQ(drawn.Height(), image->height / density / (sideBySide ? 1 : image->frames));
+      }
     }
     if (row.right != 0) {
       EXPECT_EQ(c->drawBounds.right, row.right);

@@ -143,6 +143,26 @@ TEST_F(ButtonGroupTest, FiveButtonRowLaysOutFromTheLeftAndPressesAsTheGroupOfThr
   EXPECT_EQ(DrawnAt(118, 20 + other.height / 2 - 1), other.bitmap->Pixel(8, other.height - 1));  // lit, its own image
 }
 
+// Spread, the four share the bounds' width with equal gaps between them (none when the width
+// is just theirs), and a press selects the button under it.
+TEST_F(ButtonGroupTest, FourSpreadButtonsShareTheWidthAndPressByTheirBounds) {
+  const struct { int width, gap; } cases[] = {{64, 0}, {100, 12}, {101, 12}};
+  for (const auto& c : cases) {
+    auto* group = Add(new IRadioButtonsControl_4(plug, IBounds(10, 20, 10 + c.width, 80), kCtlMode, radio, radio, radio,
+                                                 radio, IRadioButtonsControl_4::kSpread));
+    for (int k = 0; k < 4; ++k) {
+      const int left = 10 + k * (16 + c.gap);
+      EXPECT_EQ(group->buttons[k], IBounds(left, 20, left + 16, 36)) << c.width << " " << k;
+    }
+    Click(group->buttons[2].left + 1, 30);
+    EXPECT_EQ(group->value, 2.0 / 3) << c.width;
+    // Touching buttons: the last pixel of one and the first of the next.
+    Click(group->buttons[1].right - 1, 25);
+    EXPECT_EQ(group->value, 1.0 / 3) << c.width;
+    group->SetHidden(true);
+  }
+}
+
 TEST_F(ButtonGroupTest, GuiScaleLaysTheButtonsOutAgain) {
   auto* group = Add(new IRadioButtonsControl_3(plug, IBounds(10, 20, 110, 40), kCtlMode, radio, radio, radio,
                                                IRadioButtonsControl_3::kRow, false));
