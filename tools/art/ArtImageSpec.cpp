@@ -107,9 +107,12 @@ bool ParseArtDetail(const std::string& line, ArtImageSpec* spec, std::string* er
     return true;
   }
   if (kind == "column") {
-    if (words.size() != 4 || !ParseNumber(words[2], &spec->columnX) || !ParseNumber(words[3], &spec->columnWidth) ||
+    const bool placed = words.size() == 4 ||
+                        (words.size() == 6 && ParseNumber(words[4], &spec->columnY) &&
+                         ParseNumber(words[5], &spec->columnHeight) && spec->columnY >= 0 && spec->columnHeight > 0);
+    if (!placed || !ParseNumber(words[2], &spec->columnX) || !ParseNumber(words[3], &spec->columnWidth) ||
         spec->columnX < 0 || spec->columnWidth <= 0) {
-      *error = "expected: + column <x> <width above 0>";
+      *error = "expected: + column <x> <width above 0> [<y> <height above 0>]";
       return false;
     }
     return true;

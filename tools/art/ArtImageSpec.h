@@ -15,8 +15,8 @@
 //   + arc <cx> <cy> <r> <from> <to> <width> #colour   degrees clockwise from straight up
 //   + like <file> [#old=#new ...]            the elements of an earlier image of the table, with
 //                                            each colour #old drawn as #new
-//   + column <x> <w>                         where a meter's or gain-reduction bar's segments lie
-//                                            across the frame (default: its whole width)
+//   + column <x> <w> [<y> <h>]               where a meter's or gain-reduction bar's segments lie in
+//                                            the frame (default: its whole width and height)
 // The elements are drawn in order over every frame.
 #include <cstdint>
 #include <string>
@@ -85,7 +85,8 @@ struct ArtImageSpec {
   double scale = 1.0;
   std::vector<std::string> labels;
   std::vector<ArtElement> elements;
-  double columnX = 0, columnWidth = 0;  // drawn pixels; width 0: the whole frame
+  // Drawn pixels; a width of 0: the whole frame, a height of 0: the whole height.
+  double columnX = 0, columnWidth = 0, columnY = 0, columnHeight = 0;
 
   // The label of a frame: its own, else the last one, else empty.
   const std::string& Label(int frame) const noexcept;

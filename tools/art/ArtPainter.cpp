@@ -321,13 +321,15 @@ void PaintFrame(cairo_t* cr, const ArtImageSpec& spec, int frame, double t) {
       const double u = spec.scale, segment = 3 * u, gap = u;
       const double left = spec.columnWidth > 0 ? spec.columnX * u : u;
       const double across = spec.columnWidth > 0 ? spec.columnWidth * u : w - 2 * u;
-      for (double y = h; y > 0; y -= segment) {
-        const double level = 1.0 - (y - segment / 2) / h;
+      const double top = spec.columnHeight > 0 ? spec.columnY * u : 0;
+      const double tall = spec.columnHeight > 0 ? spec.columnHeight * u : h;
+      for (double y = top + tall; y > top; y -= segment) {
+        const double level = 1.0 - (y - top - segment / 2) / tall;
         const Rgb amber = {0.95, 0.72, 0.2};
         const Rgb colour = level >= 5.0 / 6 ? c2 : level >= 2.0 / 3 ? amber : Mix(Darker(c1, 0.25), c1, level * 1.5);
         const bool lit = spec.frames == 1 || level < t;
         SetRgb(cr, lit ? colour : Darker(colour, 0.82));
-        cairo_rectangle(cr, left, std::fmax(0.0, y - segment + gap), across, segment - gap);
+        cairo_rectangle(cr, left, std::fmax(top, y - segment + gap), across, segment - gap);
         cairo_fill(cr);
       }
       break;
@@ -336,10 +338,12 @@ void PaintFrame(cairo_t* cr, const ArtImageSpec& spec, int frame, double t) {
       const double u = spec.scale, segment = 3 * u, gap = u;
       const double left = spec.columnWidth > 0 ? spec.columnX * u : 2 * u;
       const double across = spec.columnWidth > 0 ? spec.columnWidth * u : w - 4 * u;
-      for (double y = 0; y + segment <= h + 0.5; y += segment) {
-        const bool lit = y + segment / 2 < t * h;
-        SetRgb(cr, lit ? Mix(c2, {1, 1, 1}, 0.15 * (1 - y / h)) : c1);
-        cairo_rectangle(cr, left, y + gap / 2, across, segment - gap);
+      const double top = spec.columnHeight > 0 ? spec.columnY * u : 0;
+      const double tall = spec.columnHeight > 0 ? spec.columnHeight * u : h;
+      for (double y = 0; y + segment <= tall + 0.5; y += segment) {
+        const bool lit = y + segment / 2 < t * tall;
+        SetRgb(cr, lit ? Mix(c2, {1, 1, 1}, 0.15 * (1 - y / tall)) : c1);
+        cairo_rectangle(cr, left, top + y + gap / 2, across, segment - gap);
         cairo_fill(cr);
       }
       break;

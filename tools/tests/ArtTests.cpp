@@ -350,13 +350,13 @@ TEST(ArtPainter, RingsAndBarsLightWithTheirFrames) {
 }
 
 // A level bar of frames lights from the bottom up (frame 1 dark, the last all lit), only within
-// its column; the reduction bar keeps to its column too.
+// its column; the reduction bar keeps to its column and rows too.
 TEST(ArtPainter, MeterFramesLightFromTheBottomWithinTheirColumn) {
   std::vector<art::ArtImageSpec> specs;
   std::string error;
   ASSERT_TRUE(
       art::ParseArtTable("m.png meter 20 360 3 #00ff00 #ff0000\n+ column 12 6\n"
-                         "r.png reduction 20 360 3 #202020 #00ff00\n+ column 2 6\n",
+                         "r.png reduction 20 360 3 #202020 #00ff00\n+ column 2 6 20 100\n",
                          &specs, &error))
       << error;
   ASSERT_EQ(specs.size(), 2u);
@@ -379,10 +379,12 @@ TEST(ArtPainter, MeterFramesLightFromTheBottomWithinTheirColumn) {
   }
   cairo_surface_destroy(m);
   cairo_surface_t* r = Painted(specs[1]);
-  EXPECT_GT(channel(PixelAt(r, 4, 240 + 61), 8), 200u);  // lit green in the last frame
-  EXPECT_EQ(PixelAt(r, 14, 240 + 61) >> 24, 0u);
+  EXPECT_GT(channel(PixelAt(r, 4, 240 + 60), 8), 200u);  // lit green in the last frame
+  EXPECT_EQ(PixelAt(r, 14, 240 + 60) >> 24, 0u);
+  EXPECT_EQ(PixelAt(r, 4, 240 + 10) >> 24, 0u);  // above its rows: nothing
   cairo_surface_destroy(r);
-  for (const char* bad : {"m.png meter 4 4 1\n+ column 1\n", "m.png meter 4 4 1\n+ column 1 0\n"}) {
+  for (const char* bad : {"m.png meter 4 4 1\n+ column 1\n", "m.png meter 4 4 1\n+ column 1 0\n",
+                          "m.png meter 4 4 1\n+ column 1 2 3\n", "m.png meter 4 4 1\n+ column 1 2 3 0\n"}) {
     specs.clear();
     EXPECT_FALSE(art::ParseArtTable(bad, &specs, &error)) << bad;
   }
