@@ -68,11 +68,15 @@ void CorvithEngine::SetParameters(const CorvithSettings& s) noexcept {
   int32_t delay = mLinesReady ? int32_t(std::max(s.lookAheadMs, 0.0) / 1000 * mRate) : 0;
   delay = std::min(delay, mMaxDelay);
   delay -= delay % std::max(s.lookAheadStep, 1);
-  mCore.SetParameters(s.compType, s.detection, s.rmsWindowMs, (delay + 0.5) / mRate * 1000, s.thresholdDb, s.ratio,
-                      s.ratioLimit, s.gainStageMode, s.kneeDb, s.attackMs, s.releaseMs, s.autoRelease, s.makeUpDb,
-                      s.autoMakeUp, s.maxGainReductionDb, s.holdMs, true, true);
+  SetUpCore(mCore, s, (delay + 0.5) / mRate * 1000);
   mDelay = mCore.LookAheadSamples();
   for (SmoothDelayLine& line : mLines) line.SetDelay(mDelay);
+}
+
+void CorvithEngine::SetUpCore(CChannelCompressor& core, const CorvithSettings& s, double lookAheadMs) noexcept {
+  core.SetParameters(s.compType, s.detection, s.rmsWindowMs, lookAheadMs, s.thresholdDb, s.ratio, s.ratioLimit,
+                     s.gainStageMode, s.kneeDb, s.attackMs, s.releaseMs, s.autoRelease, s.makeUpDb, s.autoMakeUp,
+                     s.maxGainReductionDb, s.holdMs, true, true);
 }
 
 void CorvithEngine::ProcessFrame(double l, double r, double sideL, double sideR, const CorvithRouting& route) noexcept {

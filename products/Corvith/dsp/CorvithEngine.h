@@ -33,6 +33,8 @@ struct CorvithSettings {
   // The look-ahead in engine samples is a multiple of this (the oversampling factor), so that
   // it delays by whole host samples.
   int32_t lookAheadStep = 1;
+
+  bool operator==(const CorvithSettings&) const = default;
 };
 
 // What each frame is routed by (CorvithEngine::ProcessFrame).
@@ -84,6 +86,9 @@ class CorvithEngine {
   void SetParameters(const CorvithSettings& settings) noexcept;
   void ProcessFrame(double left, double right, double sideLeft, double sideRight,
                     const CorvithRouting& routing) noexcept;
+  // The compressor core set up from the settings, with the look-ahead given (ms) in place of
+  // theirs: how the engine sets up its own, and how the scopes set up theirs.
+  static void SetUpCore(CChannelCompressor& core, const CorvithSettings& settings, double lookAheadMs) noexcept;
 
   // Every sample processed so far forgotten: the core, the filters' and the lines' histories and
   // the outputs; the designs, settings and the look-ahead stay.
