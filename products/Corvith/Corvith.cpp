@@ -57,6 +57,7 @@ Corvith::Corvith(void* hostContext)
   // A default preset's values reach the fields before the engine is made from them.
   SetUpProductPresets(this, *this, kNamedParameterTable);
   CreateEngine();
+  BuildEditorLayout(editor);
   PushParametersToGui();
 }
 
@@ -88,6 +89,7 @@ std::unique_ptr<CorvithStage> Corvith::InstallStage(std::unique_ptr<CorvithStage
   ResetMeters();
   latencySamples = ComputeLatency();
   ReportLatencyToHost(latencySamples);
+  PublishScopeSettings();
   return built;
 }
 
@@ -116,6 +118,12 @@ void Corvith::TakeUpBuiltStage() {
 void Corvith::HelperThreadTick() {
   IFxWrapper::HelperThreadTick();
   stageHandover.Serve();
+  stepResponseJob.Serve();
+}
+
+void Corvith::PublishScopeSettings() noexcept {
+  scopeSettings.Publish(settings);
+  stepResponseJob.Want(settings, hostRate);
 }
 
 void Corvith::ResetProcessing() {

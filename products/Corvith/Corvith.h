@@ -15,6 +15,11 @@
 #include "products/Corvith/CorvithMeters.h"
 #include "products/Corvith/CorvithParameters.h"
 #include "products/Corvith/CorvithStage.h"
+#include "products/Corvith/CorvithStepResponseJob.h"
+#include "products/Corvith/dsp/CorvithScopeCurves.h"
+
+class IScope1;
+class IScope2;
 
 class Corvith : public IFxWrapper, public IFxPathes, public IFxPresetmanager {
  public:
@@ -47,14 +52,21 @@ class Corvith : public IFxWrapper, public IFxPathes, public IFxPresetmanager {
   void ApplyParameterChange(int index) override;
   void ProcessAudioBlock(double** inputs, double** outputs, int frames) override;
   void GuiRefreshTick(IBounds* bounds) override;
+  // The step response is worked out only while the editor's window is open.
+  void GuiOpened() override;
+  void GuiClosing() override;
   // Also builds the stage an "OS Mode" change asked for, and frees the one it left.
   void HelperThreadTick() override;
   // A chunk of another product's or cut short sets nothing.
   int ReadState(const IStateBuffer* chunk, int pos) override;
   int ReadStateSelective(const IStateBuffer* chunk, int pos, bool selective) override;
 
+  // ---- IFxPresetmanager.
+  int BuildFactoryPresets() override;
+
   // ---- Set-up.
   void DeclareParameters();
+  void BuildEditorLayout(IGraphics* graphics);
   // The stage for the host rate at the current factor, built here and put to work at once.
   void CreateEngine();
   void SetUpForSampleRate();
@@ -96,6 +108,13 @@ class Corvith : public IFxWrapper, public IFxPathes, public IFxPresetmanager {
   CorvithMeterControls meterControls;
   CorvithHistograms shownHistograms;
   CorvithMeterReadings shownReadings;
+  // The scopes and what they draw: the transfer curve (recomputed by its scope from the settings
+  // handed over) and the last step response the background tick finished.
+  IScope1* transferScope = nullptr;
+  IScope2* stepScope = nullptr;
+  ScopeCurve transferCurve, stepResponse;
+  MeterHandover<CorvithSettings> scopeSettings;
+  CorvithStepResponseJob stepResponseJob;
 
  private:
   // A parameter's new value into its field; false for an index that is none.
@@ -104,6 +123,8 @@ class Corvith : public IFxWrapper, public IFxPathes, public IFxPresetmanager {
   // steps every change the core or the filters depend on takes.
   void ApplySettings();
   void ResetMeters() noexcept;
+  // The settings the core runs with, to the scopes (lock held).
+  void PublishScopeSettings() noexcept;
   void RecomputeMeterLengths() noexcept;
   int ComputeLatency() const noexcept;
   // The stage wanted (the current factor, or the one "OS Mode" asks for).

@@ -40,5 +40,5 @@ struct CorvithMeterControls {
   int bar[kCorvithMeters] = {-1, -1, -1, -1};
   int readout[kCorvithMeters] = {-1, -1, -1, -1};
   int lamp[kCorvithLamps] = {-1, -1, -1};
-  int transferScope = -1;
+  int transferScope = -1, stepScope = -1;
 };

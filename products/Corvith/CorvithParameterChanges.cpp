@@ -123,6 +123,7 @@ void Corvith::ApplySettings() {
   stage->engine.SetParameters(settings);
   ResetMeters();
   latencySamples = ComputeLatency();
+  PublishScopeSettings();
 }
 
 void Corvith::ResetMeters() noexcept {

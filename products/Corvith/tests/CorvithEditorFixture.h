@@ -1,9 +1,12 @@
 #pragma once
-// Corvith's editor in a headless window with stand-ins for the controls its layout will place:
-// the four bars, read-outs and the clip lamps the meter readings go to, and click areas that send
-// the make-up and meter-reset codes as the real buttons do.
-#include "framework/graphics/controls/IInvisibleClickControl.h"
-#include "framework/graphics/controls/IPanelControl.h"
+// Corvith's editor in a headless window, set up at 48 kHz: its controls as the layout places
+// them, audio played through the instance with the editor ticking after it, and the scopes'
+// curves waited for.
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "framework/graphics/controls/IClickControl.h"
 #include "framework/graphics/controls/ITextControl.h"
 #include "framework/graphics/testing/ProductEditorTest.h"
 #include "products/Corvith/tests/CorvithTesting.h"
@@ -16,24 +19,13 @@ class CorvithEditorTest : public ProductEditorTest<CorvithTest> {
     ProductEditorTest::SetUp();
     if (HasFatalFailure()) return;
     plugin->IFxWrapper::Setup(48000, 512);
-    CorvithMeterControls& c = plugin->meterControls;
-    for (int m = 0; m < kCorvithMeters; ++m) {
-      c.bar[m] = Add(new IPanelControl(plugin.get(), IBounds(10 + 20 * m, 10, 20 + 20 * m, 100), IArgbColour()));
-      c.readout[m] = Add(new ITextControl(plugin.get(), IBounds(10 + 40 * m, 110, 40 + 40 * m, 120), IFontStyle(), ""));
-    }
-    for (int l = 0; l < kCorvithLamps; ++l)
-      c.lamp[l] = Add(new IPanelControl(plugin.get(), IBounds(10 + 20 * l, 130, 20 + 20 * l, 140), IArgbColour()));
-    makeUpButton =
-        Add(new IInvisibleClickControl(plugin.get(), IBounds(200, 10, 240, 30), corvith::kCommandMakeUpFromPeak));
-    meterButton =
-        Add(new IInvisibleClickControl(plugin.get(), IBounds(200, 40, 240, 60), corvith::kCommandResetGainMeter));
     Open();
+    for (int i = 0; i < graphics->ControlCount(); ++i)
+      if (auto* click = dynamic_cast<IClickControl*>(Control(i)))
+        if (click->commandCode == corvith::kCommandMakeUpFromPeak) makeUpButton = i;
+    meterButton = plugin->meterControls.bar[kGainReductionMeter];
   }
 
-  int Add(IControl* control) {
-    graphics->AddControl(control);
-    return graphics->ControlCount() - 1;
-  }
   const char* Text(int index) const { return static_cast<ITextControl*>(Control(index))->text.Get(); }
   // Blocks of the signal on both main inputs, then the editor's ticks that show what they left.
   product_signals::Channels Play(const std::vector<double>& x) {
@@ -41,6 +33,18 @@ class CorvithEditorTest : public ProductEditorTest<CorvithTest> {
     Ticks(2);
     return out;
   }
+  // Ticks until the background tick has finished a step response whose test ends at endMs;
+  // false when none came.
+  bool AwaitStepResponse(double endMs) {
+    for (int i = 0; i < 3000; ++i) {
+      Ticks(1);
+      const ScopeCurve& c = plugin->stepResponse;
+      if (c.count == ScopeCurve::kPoints && c.x[c.count - 1] > endMs - 5 && c.x[c.count - 1] <= endMs) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+  }
+  void PaintAll() { graphics->PaintControls(IBounds(0, 0, graphics->width, graphics->height)); }
 
   int makeUpButton = -1, meterButton = -1;
 };

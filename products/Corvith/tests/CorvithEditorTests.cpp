@@ -54,18 +54,24 @@ TEST_F(CorvithEditor, TheMakeUpButtonActsOnlyOnTheUsersClickWithoutAutomaticMake
   EXPECT_TRUE(EditCallKinds(plugin->Calls(), kMakeupgain_db).empty());
 }
 
-// A meter click resets every meter and histogram, but only the user's own.
+// A click on any of the four meters resets every meter and histogram, but only the user's own.
 TEST_F(CorvithEditor, AMeterClickRestsTheMetersAndOnlyTheUsers) {
-  Play(std::vector<double>(4800, 0.5));
   const int readout = plugin->meterControls.readout[kMainInputMeter];
-  EXPECT_STREQ(Text(readout), "-6.0");
-  plugin->ApplyParameterChange(kCommandResetInputMeter);
-  Ticks(2);
-  EXPECT_STREQ(Text(readout), "-6.0");
-  ClickOn(meterButton);
-  Ticks(2);
-  EXPECT_STREQ(Text(readout), "-inf");
-  EXPECT_EQ(plugin->shownHistograms.input.largest, 0);
+  for (int m = 0; m < kCorvithMeters; ++m) {
+    SCOPED_TRACE(m);
+    Play(std::vector<double>(4800, 0.5));
+    EXPECT_STREQ(Text(readout), "-6.0");
+    EXPECT_GT(plugin->shownHistograms.input.largest, 0);
+    plugin->ApplyParameterChange(kCommandResetInputMeter + m);
+    Ticks(2);
+    EXPECT_STREQ(Text(readout), "-6.0");
+    ClickOn(plugin->meterControls.bar[m]);
+    Ticks(2);
+    EXPECT_STREQ(Text(readout), "-inf");
+    EXPECT_STREQ(Text(plugin->meterControls.readout[kGainReductionMeter]), "0.0");
+    EXPECT_EQ(plugin->shownHistograms.input.largest, 0);
+    EXPECT_EQ(plugin->shownHistograms.output.largest, 0);
+  }
 }
 
 // The editor ticks, paints and clicks the meters while an audio thread runs blocks and a host
