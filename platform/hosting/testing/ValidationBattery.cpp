@@ -344,7 +344,8 @@ TEST_P(ValidationBattery, ALatencyChangedWhileBypassedReachesTheHostBeforeTheNex
 
 // A host that opens a session loads the state while processing is off and reads the latency as
 // it switches processing on, before any block: it must be the latency an instance that
-// processes makes of that state.
+// processes makes of that state, read after a restart (which finishes what a change built away
+// from the audio thread left pending).
 TEST_P(ValidationBattery, AStateLoadedWhileInactiveIsTheLatencyReadOnActivation) {
   if (!GetParam().activates) GTEST_SKIP() << "no activation";
   std::unique_ptr<HostedPlugin> source = NewInstance();
@@ -360,6 +361,7 @@ TEST_P(ValidationBattery, AStateLoadedWhileInactiveIsTheLatencyReadOnActivation)
   }
   for (int block = 0; block < 2; ++block)
     ProcessBlock(*source, Noise(source->NumInputs(), frames, 0.5, 30 + block), frames);
+  ASSERT_TRUE(source->SetActive(false) && source->SetActive(true));
   const int latency = source->LatencySamples();
   std::vector<uint8_t> saved;
   ASSERT_TRUE(source->SaveState(&saved));
@@ -437,8 +439,11 @@ TEST_P(ValidationBattery, ARestartStartsFromSilence) {
       return heard;
     };
     // Past what a product does once after it is made (a fade-in) and the glides that new
-    // settings start, and the latency of the settings in force: the runs then fill it.
+    // settings start, and the latency of the settings in force (read after a restart, which
+    // finishes what a change built away from the audio thread left pending): the runs then
+    // fill it.
     run(0.0, 0.0, static_cast<int>((restart.settings ? 3.0 : 0.5) * restart.rate));
+    ASSERT_TRUE(plugin->SetActive(false) && plugin->SetActive(true));
     const int latency = plugin->LatencySamples(), frames = std::max(latency, 0) + 2048;
     auto impulseAfterRestart = [&](double noise) {
       run(noise, 0.0, frames);

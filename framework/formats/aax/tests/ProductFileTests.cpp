@@ -52,6 +52,8 @@ const ProductCase kProducts[] = {
      {{kAAX_StemMono, kAAX_StemMono}, {kAAX_StemStereo, kAAX_StemStereo}}, false, 20},
     {"Kestrow", "com.Quenfield.aax.Kestrow", 2, AAX_FourChar("QV32"), 0x00030006,
      {{kAAX_StemMono, kAAX_StemMono}, {kAAX_StemStereo, kAAX_StemStereo}}, false, 20},
+    {"Corvith", "com.Quenfield.aax.Corvith", 2, AAX_FourChar("QVP2"), 0x00010913,
+     {{kAAX_StemMono, kAAX_StemMono}, {kAAX_StemStereo, kAAX_StemStereo}}, true, 29},
 };
 
 std::string NameOf(const std::string& bundle) {
