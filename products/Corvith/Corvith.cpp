@@ -115,9 +115,21 @@ void Corvith::TakeUpBuiltStage() {
   if (built) stageHandover.Retire(InstallStage(std::unique_ptr<CorvithStage>(built)).release());
 }
 
+void Corvith::TakeUpBuiltStageBetweenBlocks() {
+  if (!stageHandover.HasBuilt() || !instanceLock.TryEnter()) return;
+  std::unique_ptr<CorvithStage> left;
+  if (stagePending) {
+    if (CorvithStage* built = stageHandover.TakeBuilt(WantedSetup()))
+      left = InstallStage(std::unique_ptr<CorvithStage>(built));
+  }
+  instanceLock.Leave();
+}
+
 void Corvith::HelperThreadTick() {
-  IFxWrapper::HelperThreadTick();
   stageHandover.Serve();
+  TakeUpBuiltStageBetweenBlocks();
+  // Then the latency the stage asks for, while no block comes.
+  IFxWrapper::HelperThreadTick();
   stepResponseJob.Serve();
 }
 

@@ -55,7 +55,8 @@ class Corvith : public IFxWrapper, public IFxPathes, public IFxPresetmanager {
   // The step response is worked out only while the editor's window is open.
   void GuiOpened() override;
   void GuiClosing() override;
-  // Also builds the stage an "OS Mode" change asked for, and frees the one it left.
+  // Also builds the stage an "OS Mode" change asked for (put to work here while no block runs),
+  // frees the one it left, and works out the step-response scope's curve.
   void HelperThreadTick() override;
   // A chunk of another product's or cut short sets nothing.
   int ReadState(const IStateBuffer* chunk, int pos) override;
@@ -138,6 +139,9 @@ class Corvith : public IFxWrapper, public IFxPathes, public IFxPresetmanager {
   // At a block's start: the stage the tick built put to work (built here while rendering
   // offline).
   void TakeUpBuiltStage();
+  // On the tick, when no block holds the instance lock: the stage it built put to work there, so
+  // that a host reads the new latency before its next block, and the stage left freed after.
+  void TakeUpBuiltStageBetweenBlocks();
   void MakeUpFromOutputPeak();
   void PublishMeterReadings() noexcept;
   void PublishHistograms() noexcept;

@@ -61,6 +61,8 @@ class CorvithStageHandover {
   // Owner: a built stage of the set-up wanted, or null (none yet, or the retired stage not yet
   // freed). A stage built for a set-up no longer wanted is retired here.
   CorvithStage* TakeBuilt(const CorvithStageSetup& wanted) noexcept;
+  // Any thread: whether a built stage waits to be taken up.
+  bool HasBuilt() const noexcept { return mBuilt.load(std::memory_order_acquire) != nullptr; }
   // Owner: the stage left behind, for the tick to free. Only after TakeBuilt gave one.
   void Retire(CorvithStage* stage) noexcept { mRetired.store(stage, std::memory_order_release); }
   // Owner, outside real time: when the tick is building the set-up wanted now, waits for it and

@@ -170,6 +170,16 @@ TEST_F(CorvithLayout, ThresholdReadOutShowsValueAndUnitEverywhere) {
     PaintAll();
     EXPECT_GT(LightPixels(fader->textBounds), 20) << db;
   }
+  // With the "-INF" option the bottom of the track reads "-INF" and the unit instead.
+  IFaderControlText_Mod withInf(plugin.get(), 519, 219, 218, 18, -2, kThreshold_db, fader->handleImage,
+                                fader->textStyle, false, false, true);
+  char shown[kReadoutTextLength + 1];
+  withInf.value = 0;
+  withInf.ReadoutText(shown);
+  EXPECT_STREQ(shown, "-INF dB");
+  withInf.value = 0.5;
+  withInf.ReadoutText(shown);
+  EXPECT_STREQ(shown, "12.0 dB");  // the parameter's value, not the control's
 }
 
 // The transfer curve follows the settings: ratio 4 above -20 dB puts +20 dB in at -10 dB out; the

@@ -1,11 +1,14 @@
 // An "OS Mode" change while audio runs: the stage for the new factor is built on the background
-// tick and taken up by the audio thread at a block's start, the old factor playing until then; a
-// block rendered offline, and a host's calls outside real time, take it up at once.
+// tick and taken up at a block's start (by the audio thread, or by the tick itself between
+// blocks), the old factor playing until then; a block rendered offline, and a host's calls outside
+// real time, take it up at once; while no block comes the tick puts it to work and the host reads
+// its latency.
 #include <chrono>
 #include <cstddef>
 #include <thread>
 #include <vector>
 
+#include "framework/core/IScopedLock.h"
 #include "products/Corvith/tests/CorvithTesting.h"
 
 namespace {
@@ -34,7 +37,7 @@ class CorvithStages : public CorvithTest {
   }
 };
 
-TEST_F(CorvithStages, TheTicksStageIsTakenUpAtABlocksStartAndPlaysAsAFreshInstance) {
+TEST_F(CorvithStages, TheTicksStageIsTakenUpBeforeABlockAndPlaysAsAFreshInstance) {
   CorvithPtr plugin = MakeAt(48000, kBlock);
   Settings(*plugin);
   const int before = plugin->LatencySamples();
@@ -52,11 +55,15 @@ TEST_F(CorvithStages, TheTicksStageIsTakenUpAtABlocksStartAndPlaysAsAFreshInstan
     }
     double* ins[2] = {in[0].data() + b * kBlock, in[1].data() + b * kBlock};
     double* outs[2] = {out[0].data() + b * kBlock, out[1].data() + b * kBlock};
-    const bool pending = plugin->StagePending();
-    plugin->ProcessDoubleBlock(ins, 2, outs, 2, kBlock);
-    if (pending && !plugin->StagePending()) takenUp = b;
-    if (takenUp == 0) {
-      EXPECT_EQ(plugin->latency, before) << b;
+    {
+      // Held here, the lock keeps the tick from putting the stage to work between the look and
+      // the block: it does so only while the test sleeps, before a block.
+      IScopedLock lock(&plugin->instanceLock);
+      plugin->ProcessDoubleBlock(ins, 2, outs, 2, kBlock);
+      if (takenUp == 0 && !plugin->StagePending()) takenUp = b;  // at this block's start or before it
+      if (takenUp == 0) {
+        EXPECT_EQ(plugin->latency, before) << b;
+      }
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
@@ -87,6 +94,26 @@ TEST_F(CorvithStages, AnOfflineBlockOrAHostsSetUpTakesTheStageUpAtOnce) {
     EXPECT_EQ(plugin->Factor(), 2);
     EXPECT_EQ(out, FreshFrom(1, in, 0));
   }
+}
+
+// Playback stopped: the tick builds the stage, puts it to work and applies its latency, so that
+// a host reading the latency before its next block reads the one that block will have.
+TEST_F(CorvithStages, WhileNoBlocksComeTheTickPutsTheStageToWorkAndItsLatencyIsRead) {
+  CorvithPtr plugin = MakeAt(48000, kBlock);
+  Settings(*plugin);
+  const int before = plugin->LatencySamples();
+  plugin->SetParameterFromHost(kos_mode, plugin->ParameterAt(kos_mode)->PlainToNormalized(1));
+  // Looked at under the lock, which the tick holds while it puts the stage to work.
+  auto settled = [&] {
+    IScopedLock lock(&plugin->instanceLock);
+    return !plugin->StagePending() && plugin->latency == plugin->LatencySamples();
+  };
+  for (int i = 0; i < 5000 && !settled(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(settled());
+  EXPECT_EQ(plugin->Factor(), 2);
+  EXPECT_NE(plugin->LatencySamples(), before);
+  const Channels in{Noise(4 * kBlock, 5), Noise(4 * kBlock, 6)};
+  EXPECT_EQ(RunBlocks(*plugin, in, 2, kBlock), FreshFrom(1, in, 0));
 }
 
 }  // namespace
