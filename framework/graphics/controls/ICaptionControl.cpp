@@ -18,7 +18,7 @@ bool ICaptionControl::Paint(IGraphics* graphics) {
   const IParamValue* param = plug ? plug->ParameterAt(paramIndex) : nullptr;
   if (!param) return true;
   char display[kParamDisplaySize] = {};
-  param->FormatDisplay(param->value, false, display, true);
+  param->FormatDisplay(param->LoadValue(), false, display, true);
   text.Set(display);
   if (showLabel) {
     text.Append(" ");

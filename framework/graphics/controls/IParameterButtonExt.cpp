@@ -62,7 +62,7 @@ void IParameterButtonExt::ReadOutText(char* out, int size) const {
   const IParamValue* param = Parameter();
   if (!param) return;
   char display[kParamDisplaySize] = {};
-  param->FormatDisplay(param->value, false, display, true);
+  param->FormatDisplay(param->LoadValue(), false, display, true);
   std::snprintf(out, size, "%s", display);
 }
 

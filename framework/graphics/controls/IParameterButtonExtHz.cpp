@@ -10,5 +10,5 @@ void IParameterButtonExtHz::ReadOutText(char* out, int size) const {
   *out = '\0';
   const IParamValue* param = Parameter();
   if (!param) return;
-  FormatFrequencyText(param->value, out, size);
+  FormatFrequencyText(param->LoadValue(), out, size);
 }

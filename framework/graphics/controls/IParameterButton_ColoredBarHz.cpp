@@ -6,5 +6,5 @@
 void IParameterButton_ColoredBarHz::ReadOutText(char* out, int size) const {
   if (size <= 0) return;
   *out = '\0';
-  if (const IParamValue* param = Parameter()) FormatFrequencyText(param->value, out, size);
+  if (const IParamValue* param = Parameter()) FormatFrequencyText(param->LoadValue(), out, size);
 }

@@ -11,7 +11,7 @@ void ParameterDisplayText(const IFxBase* plug, int paramIndex, char* out) noexce
   const IParamValue* param = plug ? plug->ParameterAt(paramIndex) : nullptr;
   if (!param) return;
   char display[kParamDisplaySize] = {};
-  param->FormatDisplay(param->value, false, display, true);
+  param->FormatDisplay(param->LoadValue(), false, display, true);
   std::snprintf(out, kDisplayTextLength + 1, "%s", display);
 }
 
