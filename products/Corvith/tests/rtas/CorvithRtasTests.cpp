@@ -4,6 +4,7 @@
 
 #include "platform/hosting/testing/ValidationBattery.h"
 #include "platform/rtas/host/RtasHost.h"
+#include "products/Corvith/CorvithParameters.h"
 
 namespace {
 
@@ -31,6 +32,36 @@ TEST(CorvithRtas, DescribesAMonoAndAStereoTypeWithTheSideChain) {
   EXPECT_EQ(ins[1].channels, 1);
   EXPECT_TRUE(ins[1].sideChain);
   EXPECT_EQ(stereo->OutputBuses()[0].channels, 2);
+}
+
+// Both layouts, "2-1" and "3-2", render clean output from noise on the main and side-chain
+// inputs, the detector listening to the side chain, and keep their state.
+TEST(CorvithRtas, BothTypesRenderWithTheirSideChain) {
+  auto module = rtas::host::RtasModule::Load(QF_CORVITH_RTAS);
+  ASSERT_TRUE(module);
+  for (int type = 0; type < 2; ++type) {
+    SCOPED_TRACE(type);
+    auto instance = module->CreateInstanceOfType(type);
+    ASSERT_TRUE(instance);
+    ASSERT_TRUE(instance->Setup(48000, 512, false));
+    EXPECT_EQ(instance->NumInputs(), type + 2);
+    EXPECT_EQ(instance->NumOutputs(), type + 1);
+    ASSERT_TRUE(instance->SetParameter(corvith::ksc_cfg, 1, 0));
+    ASSERT_TRUE(instance->SetParameter(corvith::kThreshold_db, 0.3, 0));
+    ASSERT_TRUE(instance->SetParameter(corvith::kRatio, 0.5, 0));
+    for (int block = 0; block < 8; ++block) {
+      bool ok = false;
+      const auto out =
+          hosting::testing::ProcessBlock(*instance, hosting::testing::Noise(type + 2, 512, 0.5, block), 512, &ok);
+      ASSERT_TRUE(ok);
+      ASSERT_TRUE(hosting::testing::CleanSignal(out, 512));
+    }
+    std::vector<uint8_t> state, again;
+    ASSERT_TRUE(instance->SaveState(&state));
+    ASSERT_TRUE(instance->LoadState(state));
+    ASSERT_TRUE(instance->SaveState(&again));
+    EXPECT_EQ(again, state);
+  }
 }
 
 using hosting::testing::BatteryTarget;
