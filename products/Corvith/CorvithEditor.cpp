@@ -40,10 +40,10 @@ const SkinImageEntry kImages[] = {
     {kImgLevelMeter, "resources/img/led_meter_12-60db.png", 25, 38, 5200},
     {kImgThresholdHandle, "resources/img/slider_12-60db_act.png", 1, 40, 12},
     {kImgThresholdTrack, "resources/img/slider_12-60db_base.png", 1, 38, 228},
-    {112, "resources/img/ob_button_os1_small.png", 2, 24, 52},
-    {113, "resources/img/ob_button_os2_small.png", 2, 24, 52},
-    {114, "resources/img/ob_button_os4_small.png", 2, 24, 52},
-    {115, "resources/img/ob_button_os8_small.png", 2, 24, 52},
+    {kImgOversampling1, "resources/img/ob_button_os1_small.png", 2, 24, 52},
+    {kImgOversampling1 + 1, "resources/img/ob_button_os2_small.png", 2, 24, 52},
+    {kImgOversampling1 + 2, "resources/img/ob_button_os4_small.png", 2, 24, 52},
+    {kImgOversampling8, "resources/img/ob_button_os8_small.png", 2, 24, 52},
     {kImgTransferBottom, "resources/img/scope1_bot.png", 1, 160, 160},
     {kImgTransferDraw, "resources/img/scope1_draw.png", 1, 152, 152},
     {kImgTransferTop, "resources/img/scope1_top.png", 1, 160, 160},
@@ -102,8 +102,9 @@ void Corvith::BuildEditorLayout(IGraphics* graphics) {
       "Preset menu");
   add(new IMyHelpMenuExt(this, IBounds(24, 32, 192, 96), kManualAddress, kChangeLogAddress, -1), "Info");
   menu(462, 55, klisten_mode, kImgMonitor, "Monitor: what the output plays");
-  add(new IRadioButtonsControl_4(this, IBounds(534, 57, 630, 161), kos_mode, image(112), image(113), image(114),
-                                 image(kImgOversampling8), IRadioButtonsControl_4::kSpread),
+  add(new IRadioButtonsControl_4(this, IBounds(534, 57, 630, 161), kos_mode, image(kImgOversampling1),
+                                 image(kImgOversampling1 + 1), image(kImgOversampling1 + 2), image(kImgOversampling8),
+                                 IRadioButtonsControl_4::kSpread),
       "Oversampling");
 
   // The compressed band.
