@@ -2,7 +2,9 @@
 // what a parameter change repaints (the transfer curve recomputed in its scope's paint), every
 // parameter in turn, with the longest of those paints; and one meter tick (new read-outs, bars
 // and histograms from the hand-overs written into the controls, then what that dirtied repainted,
-// as the editor's timer does).
+// as the editor's timer does). Beside them, the step response with attack, hold and release at
+// their longest: one background tick's slice of it, and the whole test at the host rate and at
+// eight times it (what a paint would have had to run).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 
 #include "bench/ProductEditorBench.h"
 #include "products/Corvith/Corvith.h"
+#include "products/Corvith/CorvithStepResponseJob.h"
 #include "products/Corvith/controls/IScope2.h"
 
 namespace {
@@ -73,6 +76,27 @@ void BM_CorvithMeterTick(benchmark::State& state) {
   }, [&editor] { editor.plug->histogramHandover.Publish(editor.plug->histograms); });
 }
 BENCHMARK(BM_CorvithMeterTick)->Unit(benchmark::kMicrosecond);
+
+// Argument 0: one tick's slice at 48 kHz; 1: the whole test at 48 kHz; 2: the whole test at 384 kHz.
+void BM_CorvithLongestStepResponse(benchmark::State& state) {
+  Editor editor;
+  for (int index : {kAttack_ms, kHold_ms, kRelease_ms}) editor.plug->SetParameterFromHost(index, 1.0);
+  const double rate = state.range(0) == 2 ? 8 * 48000.0 : 48000.0;
+  CChannelCompressor core;
+  StepResponseRun run;
+  ScopeCurve curve;
+  for (auto _ : state) {
+    run.Start(core, editor.plug->settings, rate, ScopeCurve::kPoints);
+    if (state.range(0) == 0)
+      run.Advance(core, CorvithStepResponseJob::kFramesPerTick, curve);
+    else
+      while (!run.Advance(core, CorvithStepResponseJob::kFramesPerTick, curve)) {
+      }
+    benchmark::DoNotOptimize(curve.y[ScopeCurve::kPoints - 1]);
+  }
+  state.counters["test s"] = double(run.Frames()) / rate;
+}
+BENCHMARK(BM_CorvithLongestStepResponse)->ArgName("run")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
