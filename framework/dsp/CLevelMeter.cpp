@@ -44,6 +44,9 @@ bool CLevelMeter::Setup(double t, double attackS, double holdS, double releaseS,
       release = BallisticCoefficient(345, releaseS, fs);
       fastVu.Setup(0.01, 0, fs);
       break;
+    case kPpm:
+      ppm.Setup(fs);
+      break;
     default:
       break;
   }
@@ -90,6 +93,7 @@ void CLevelMeter::Reset() noexcept {
   power.Clear();
   vu.Clear();
   average.Clear();
+  ppm.Clear();
   samplePeak = 0;
   loudnessLevel = 0;
 }
@@ -103,7 +107,7 @@ void CLevelMeter::Clear() noexcept {
 
 bool CLevelMeter::ClearNonFiniteState() noexcept {
   const double running = envelope + maximum + minimum + samplePeak + loudnessLevel + power.sum + average.sum + vu.s1 +
-                         vu.s2 + fastVu.s1 + fastVu.s2;
+                         vu.s2 + fastVu.s1 + fastVu.s2 + ppm.stateA + ppm.stateB;
   bool finite = std::isfinite(running);
   for (CPrewarpedBiquad* stage : {&leftStage1, &leftStage2, &rightStage1, &rightStage2})
     finite = !stage->ClearNonFiniteState() && finite;
@@ -233,6 +237,16 @@ void CLevelMeter::ProcessFrames(const Frame& frame, int frames, int32_t selector
         return LargerMagnitude(std::fabs(a), std::fabs(b));
       });
       break;
+    case kPpm: {
+      CPpmIntegrator integrators = ppm;
+      levels([&](double a, double b) {
+        CopyOne(selector, a, b);
+        integrators.Process(a, b);
+        return integrators.Level();
+      });
+      ppm = integrators;
+      break;
+    }
     default:
       levels([](double, double) { return 0.0; });
       break;

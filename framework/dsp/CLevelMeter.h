@@ -1,12 +1,13 @@
 #pragma once
-// One stereo level detector with eight modes (peak, RMS, K-weighted loudness, VU and more) and
-// attack, hold and release ballistics on the level. Driven one sample pair at a time on the
+// One stereo level detector with nine modes (peak, RMS, K-weighted loudness, VU, peak programme
+// and more) and attack, hold and release ballistics on the level. Driven one sample pair at a time on the
 // audio thread, which alone reads the read-outs: what an editor shows of them travels through
 // the product's MeterHandover.
 #include <cmath>
 #include <cstdint>
 #include <numbers>
 
+#include "framework/dsp/CPpmIntegrator.h"
 #include "framework/dsp/CPrewarpedBiquad.h"
 #include "framework/dsp/CSampleRing.h"
 #include "framework/dsp/CVuBallistics.h"
@@ -23,6 +24,7 @@ struct CLevelMeter {
     kAverage = 5,       // rectified average, read as a sine's peak
     kPeak = 6,
     kFastVu = 7,
+    kPpm = 8,           // the peak-programme meter's integrators (CPpmIntegrator)
   };
   enum HoldState : int32_t { kIdle = 0, kHold = 1, kRelease = 2 };
   enum Selector : int32_t { kBoth = 0, kLeft = 1, kRight = 2, kMid = 3, kSide = 4 };
@@ -40,6 +42,7 @@ struct CLevelMeter {
   CVuBallistics vu;
   CWindowedAbsMeter average;
   CVuBallistics fastVu;
+  CPpmIntegrator ppm;
   int32_t mode = kRms;
   double dbFactor = 8.685889638065037;  // 20 / ln 10
   double referenceGain = 1;
@@ -176,6 +179,11 @@ inline void CLevelMeter::Process(double a, double b, int32_t selector) noexcept 
       level_meter::CopyOne(selector, a, b);
       fastVu.Process(a, b);
       level = fastVu.Level();
+      break;
+    case kPpm:
+      level_meter::CopyOne(selector, a, b);
+      ppm.Process(a, b);
+      level = ppm.Level();
       break;
     default:
       break;

@@ -101,6 +101,42 @@ TEST(CVuBallistics, NeedleReachesThe300MillisecondMarkWithASmallOvershoot) {
   EXPECT_EQ(vu.peak, 1.0);
 }
 
+// The peak-programme meter against the BBC meter's figures (IEC 60268-10 type IIa): a steady sine
+// reads its peak, tone bursts of 10, 5 and 1.5 ms read 2, 4 and 9 dB below it, and after the tone
+// the reading falls 24 dB in 2.8 s.
+TEST(CPpmIntegrator, ReadsTheProgrammeMetersSteadyBurstAndReturnFigures) {
+  const double dbPerNeper = 20 / std::log(10.0);
+  auto run = [](CLevelMeter& meter, int toneSamples, int total, double* peak) {
+    *peak = 0;
+    for (int n = 0; n < total; ++n) {
+      const double x = n < toneSamples ? Sine(1, 1000, n) : 0.0;
+      meter.Process(x, x, CLevelMeter::kBoth);
+      *peak = std::fmax(*peak, meter.envelopeReadout);
+    }
+  };
+  CLevelMeter meter;
+  ASSERT_TRUE(meter.Setup(0, 0, 0, 0, 0, kFs, CLevelMeter::kPpm, 0));
+  double peak = 0;
+  run(meter, int(2 * kFs), int(2 * kFs), &peak);
+  EXPECT_NEAR(dbPerNeper * std::log(meter.envelopeReadout), 0.0, 0.05);
+  EXPECT_EQ(meter.maximumReadout, peak);
+  // The fall after the tone stops.
+  const double top = meter.envelopeReadout;
+  int n = 0;
+  for (; n < int(4 * kFs) && meter.envelopeReadout > top * std::pow(10.0, -24.0 / 20); ++n)
+    meter.Process(0, 0, CLevelMeter::kBoth);
+  EXPECT_NEAR(n / kFs, 2.8, 0.3);
+  struct Burst {
+    double ms, db, tolerance;
+  };
+  for (const Burst& burst : {Burst{10, -2, 0.5}, Burst{5, -4, 0.75}, Burst{1.5, -9, 1.0}}) {
+    SCOPED_TRACE(burst.ms);
+    meter.Reset();
+    run(meter, int(burst.ms / 1000 * kFs), int(0.1 * kFs), &peak);
+    EXPECT_NEAR(dbPerNeper * std::log(peak), burst.db, burst.tolerance);
+  }
+}
+
 TEST(CLevelMeter, EveryModeReadsASineByItsOwnMeasure) {
   struct Case {
     int mode;
@@ -117,6 +153,7 @@ TEST(CLevelMeter, EveryModeReadsASineByItsOwnMeasure) {
       {CLevelMeter::kAverage, 0.3, 0, 0.5 * SampledMeanAbs() * kPi / 2, 1e-6},
       {CLevelMeter::kPeak, 0, 0.3, 0.5, 2e-3},  // the release bridges the sine's troughs
       {CLevelMeter::kFastVu, 0, 0, 0.5, 0.03},
+      {CLevelMeter::kPpm, 0, 0, 0.5, 0.003},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
@@ -138,7 +175,7 @@ TEST(CLevelMeter, EveryModeReadsASineByItsOwnMeasure) {
 }
 
 TEST(CLevelMeter, ANonFiniteSampleLeavesEveryModeOnceTheBlockEnds) {
-  for (int mode = CLevelMeter::kRms; mode <= CLevelMeter::kFastVu; ++mode) {
+  for (int mode = CLevelMeter::kRms; mode <= CLevelMeter::kPpm; ++mode) {
     SCOPED_TRACE(testing::Message() << "mode " << mode);
     CLevelMeter meter, fresh;
     for (CLevelMeter* m : {&meter, &fresh}) ASSERT_TRUE(m->Setup(0.3, 0.0, 0.0, 1.0, 0.0, kFs, mode, 0.0));
@@ -323,7 +360,7 @@ TEST(CLevelMeter, PairBlocksReadWhatPairBySampleReads) {
     a[size_t(i)] = Sine(0.8, 440, i) + (int(seed >> 9) - (1 << 22)) / double(1 << 24);
     b[size_t(i)] = Sine(0.3 + i / double(n), 3000, i);
   }
-  for (int mode = CLevelMeter::kRms; mode <= CLevelMeter::kFastVu; ++mode) {
+  for (int mode = CLevelMeter::kRms; mode <= CLevelMeter::kPpm; ++mode) {
     for (int selector = CLevelMeter::kBoth; selector <= CLevelMeter::kSide; ++selector) {
       for (double delayMs : {0.0, 1.0}) {
         SCOPED_TRACE(testing::Message() << "mode " << mode << " selector " << selector << " delay " << delayMs);
