@@ -31,7 +31,7 @@ constexpr IFxWrapperExtras kExtras{Halvora::kNumParameters, 0};
 Halvora::Halvora(void* hostContext, int historyCapacity)
     : IFxWrapper(hostContext, kNumParameters, kChannelLayouts, 1, "Halvora", "", "Quenfield", kVersion,
                  FourCharCode("QV29"), FourCharCode("QVXL"), 0, false, true, false, kExtras),
-      IFxGUIScale(kEditorWidth, kEditorHeight, 1.0, 0.5, 3.0) {
+      IFxGUIScale(kEditorWidth, kEditorHeight, 1.0, 0.5, 3.0, 10, kCompactWidthFactor) {
   histories[0].Setup(historyCapacity);
   histories[1].Setup(historyCapacity);
   storedHistory.Setup(historyCapacity);
@@ -124,21 +124,9 @@ void Halvora::SetDefaultSettings() {
     colourValue[slot] = colour[slot].R * 65536 + colour[slot].G * 256 + colour[slot].B;
 }
 
-double Halvora::ApplyGuiScaleIndex(int index) noexcept {
-  double factor = defaultFactor;
-  if (index == 0) factor = minimumFactor;
-  else if (index == 10) factor = maximumFactor;
-  else if (index == 1 || (index >= 3 && index <= 9)) factor = 0.5 + 0.25 * index;
-  const double clamped = std::fmin(std::fmax(factor, minimumFactor), maximumFactor);
-  scaleX.store(clamped);
-  scaleY.store(clamped);
-  return factor;
-}
+double Halvora::ApplyGuiScaleIndex(int index) noexcept { return FactorForIndex(index); }
 
-int Halvora::EditorWidth() const noexcept {
-  const double f = guiLayout != 0 ? 1.0 : kCompactWidthFactor;
-  return static_cast<int>(ScaledWidth() * f);
-}
+int Halvora::EditorWidth() const noexcept { return ScaledWidth(guiLayout == 0); }
 
 int Halvora::EditorHeight() const noexcept { return ScaledHeight(); }
 

@@ -4,20 +4,18 @@
 
 #include "framework/graphics/core/IGraphics.h"
 
-void IFxGUIScale::FactorForIndex(int index) noexcept {
+double IFxGUIScale::FactorForIndex(int index) noexcept {
   double factor = defaultFactor;
-  switch (index) {
-    case 0: factor = minimumFactor; break;
-    case 1: factor = 0.75; break;
-    case 3: factor = 1.25; break;
-    case 4: factor = 1.5; break;
-    case 5: factor = 1.75; break;
-    case 6: factor = maximumFactor; break;
-    default: break;
-  }
-  factor = std::min(std::max(factor, minimumFactor), maximumFactor);
-  scaleX = factor;
-  scaleY = factor;
+  if (index == 0)
+    factor = minimumFactor;
+  else if (index == topIndex)
+    factor = maximumFactor;
+  else if (index == 1 || (index >= 3 && index < topIndex))
+    factor = 0.5 + 0.25 * index;
+  const double held = std::min(std::max(factor, minimumFactor), maximumFactor);
+  scaleX = held;
+  scaleY = held;
+  return factor;
 }
 
 void IFxGUIScale::ChangeFactor(int index) noexcept {

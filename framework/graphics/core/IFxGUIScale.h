@@ -15,16 +15,17 @@ class IGraphics;
 
 class IFxGUIScale {
 public:
-  static constexpr int kFactorCount = 7;
-
+  // The factors run in quarters from 50 %: index 0 the minimum, topIndex the maximum, 2 the
+  // default, every index between them 0.5 + index / 4 (6 steps up to 200 % unless a product has
+  // more). A narrower layout of the editor is narrowWidthFactor of its width.
   IFxGUIScale(double baseWidth, double baseHeight, double defaultFactor, double minimumFactor,
-              double maximumFactor) noexcept
+              double maximumFactor, int topIndex = 6, double narrowWidthFactor = 1.0) noexcept
       : baseWidth(baseWidth), baseHeight(baseHeight), defaultFactor(defaultFactor), minimumFactor(minimumFactor),
-        maximumFactor(maximumFactor) {}
+        maximumFactor(maximumFactor), topIndex(topIndex), narrowWidthFactor(narrowWidthFactor) {}
 
-  // Index 0 the minimum, 1 to 5 the factors 0.75 to 1.75 (2 the default), 6 the maximum, any other
-  // index the default; held to [minimum, maximum] and stored in both scales.
-  void FactorForIndex(int index) noexcept;
+  // The factor of the index (any other index the default), held to [minimum, maximum] and stored
+  // in both scales; returns the factor before it was held.
+  double FactorForIndex(int index) noexcept;
   // FactorForIndex, and the open window has the old size until the next refresh tick.
   void ChangeFactor(int index) noexcept;
   // The first opening gives the editor its scaled size; later openings keep what it has.
@@ -39,6 +40,10 @@ public:
   void RescaleEditor(IGraphics& editor, double imageScale) const;
 
   int ScaledWidth() const noexcept { return static_cast<int>(scaleX * baseWidth); }
+  // The scaled width of the whole editor, or of its narrower layout.
+  int ScaledWidth(bool narrow) const noexcept {
+    return narrow ? static_cast<int>(ScaledWidth() * narrowWidthFactor) : ScaledWidth();
+  }
   int ScaledHeight() const noexcept { return static_cast<int>(scaleY * baseHeight); }
 
   bool editorSized = false;  // GUI thread only
@@ -48,4 +53,6 @@ public:
   std::atomic<double> scaleX{1.0}, scaleY{1.0};  // always the same value
   double defaultFactor;
   double minimumFactor, maximumFactor;
+  int topIndex;
+  double narrowWidthFactor;
 };

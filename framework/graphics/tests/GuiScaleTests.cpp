@@ -29,6 +29,29 @@ TEST(IFxGUIScale, FactorTable) {
   EXPECT_EQ(scale.ScaledHeight(), 562);
 }
 
+// An editor of more steps: quarters from 50 % to its top index, the top the maximum, and its
+// narrower layout a share of the width, cut to whole pixels after the scale.
+TEST(IFxGUIScale, MoreStepsAndANarrowerLayout) {
+  IFxGUIScale scale(944, 308, 1.0, 0.5, 4.0, 14, 0.5);
+  for (int index = 0; index <= 15; ++index) {
+    const double expected = index == 2 || index == 15 ? 1.0 : 0.5 + 0.25 * index;
+    EXPECT_EQ(scale.FactorForIndex(index), expected) << index;
+    EXPECT_EQ(scale.scaleX, expected) << index;
+  }
+  scale.FactorForIndex(14);
+  EXPECT_EQ(scale.ScaledWidth(false), 3776);
+  EXPECT_EQ(scale.ScaledWidth(true), 1888);
+  EXPECT_EQ(scale.ScaledHeight(), 1232);
+  IFxGUIScale odd(945, 308, 1.0, 0.5, 4.0, 14, 0.5);
+  odd.FactorForIndex(1);
+  EXPECT_EQ(odd.ScaledWidth(false), 708);
+  EXPECT_EQ(odd.ScaledWidth(true), 354);
+  // A maximum below a step holds the step to it.
+  IFxGUIScale low(944, 308, 1.0, 0.5, 3.0, 14, 0.5);
+  EXPECT_EQ(low.FactorForIndex(12), 3.5);
+  EXPECT_EQ(low.scaleX, 3.0);
+}
+
 // A layout build and a later change of factor give the editor the factor and the image scale,
 // and lay the resizable controls out for the factor on the editor's unscaled size.
 TEST(IFxGUIScale, ScalesAndRescalesAnEditor) {
