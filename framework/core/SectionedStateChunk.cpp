@@ -45,10 +45,10 @@ int32_t SectionSizeAt(const IStateBuffer& chunk, int64_t pos) {
 }  // namespace
 
 bool SectionedStateChunk::Write(IFxBase& fx, IStateBuffer* chunk, int32_t version, const SectionWriter& product,
-                                const std::function<void()>& snapshot) {
+                                const std::function<void()>& snapshot, const SectionWriter& closing) {
   auto productAndClosing = [&] {
     return AppendMarker(chunk, kProductSection) && AppendSized(chunk, [&] { return !product || product(*chunk); }) &&
-           AppendMarker(chunk, kClosingSection) && AppendSized(chunk, [] { return true; });
+           AppendMarker(chunk, kClosingSection) && AppendSized(chunk, [&] { return !closing || closing(*chunk); });
   };
   auto head = [&](const IFxBase::ParamSnapshot& parameters) {
     return AppendMarker(chunk, kMarker) && chunk->AppendInt32(version) && AppendMarker(chunk, kParameterSection) &&
@@ -86,7 +86,7 @@ bool SectionedStateChunk::IsPresetForm(const IStateBuffer& chunk, int pos, int e
 }
 
 int SectionedStateChunk::Read(IFxBase& fx, const IStateBuffer* chunk, int pos, bool selective, int32_t version,
-                              const SectionReader& product, bool wholeOnly) {
+                              const SectionReader& product, bool wholeOnly, const SectionReader& closing) {
   IScopedLock lock(&fx.instanceLock);
   if (!chunk || pos < 0) return -1;
   if (!MarkerAt(*chunk, pos, kMarker)) return fx.UnserializeParams(chunk, pos, selective);
@@ -108,9 +108,13 @@ int SectionedStateChunk::Read(IFxBase& fx, const IStateBuffer* chunk, int pos, b
     const int productBody = end + 8;
     end = productBody + productSize;
     if (MarkerAt(*chunk, end, kClosingSection)) {
-      if (SectionSizeAt(*chunk, int64_t{end} + 4) < 0) return -1;
-      end += 8;
-    } else if (wholeOnly && productSize > 0) {
+      const int32_t closingSize = SectionSizeAt(*chunk, int64_t{end} + 4);
+      if (closingSize < 0) return -1;
+      const int closingBody = end + 8;
+      end = closingBody + closingSize;
+      if (closingSize > 0 && !selective && closing && !closing(*chunk, closingBody, closingSize)) return -1;
+    } else if (wholeOnly && (productSize > 0 || (end < chunk->Size() && chunk->Size() - end < 4))) {
+      // A non-empty product section is followed by the closing one, and no marker is cut short.
       return -1;
     }
     // A selective read skips the product's data and keeps it.

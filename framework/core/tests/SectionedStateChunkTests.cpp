@@ -135,8 +135,90 @@ TEST(SectionedState, WholeChunksOnlyRefuseEveryCutButKeepTheSlotForm) {
     EXPECT_EQ(read(whole.substr(0, length)), -1) << length;
     EXPECT_EQ(plugin.Values(), kDefaults) << length;
   }
+  // With an empty product section a cut within the closing marker is no slot form either.
+  const std::string empty = Sectioned(Block(kSet), "");
+  for (size_t length = 57; length < empty.size(); ++length) {
+    EXPECT_EQ(read(empty.substr(0, length)), -1) << length;
+    EXPECT_EQ(plugin.Values(), kDefaults) << length;
+  }
   EXPECT_EQ(read(Sectioned(Block(kSet), "", false)), 56);
   EXPECT_EQ(plugin.Values(), kSet);
+}
+
+// A product with a closing section of its own: a text that must start with 'c', taken from the
+// reader and applied only once the whole chunk has read.
+class ClosingPlugin : public SectionedPlugin {
+ public:
+  bool WriteState(IStateBuffer* chunk) override {
+    return SectionedStateChunk::Write(
+        *this, chunk, kVersion,
+        [this](IStateBuffer& body) { return body.AppendBytes(data.data(), static_cast<int>(data.size())) > 0; }, {},
+        [this](IStateBuffer& body) { return body.AppendBytes(closing.data(), static_cast<int>(closing.size())) > 0; });
+  }
+  int ReadStateSelective(const IStateBuffer* chunk, int pos, bool selective) override {
+    std::string taken;
+    bool took = false;
+    const int end = SectionedStateChunk::Read(
+        *this, chunk, pos, selective, kVersion,
+        [this](const IStateBuffer& body, int at, int size) {
+          const char* bytes = static_cast<const char*>(body.Data()) + at;
+          if (bytes[0] != 'p') return false;
+          data.assign(bytes, static_cast<size_t>(size));
+          return true;
+        },
+        true,
+        [&](const IStateBuffer& body, int at, int size) {
+          const char* bytes = static_cast<const char*>(body.Data()) + at;
+          if (bytes[0] != 'c') return false;
+          taken.assign(bytes, static_cast<size_t>(size));
+          took = true;
+          return true;
+        });
+    if (end >= 0 && took) closing = taken;
+    return end;
+  }
+  std::string closing = "closing";
+};
+
+TEST(SectionedState, AClosingSectionOfItsOwnIsWrittenAndReadWhole) {
+  ClosingPlugin source;
+  source.SetValues({1.5, 2.0, 1.0, 0.75});
+  source.data = "pattern";
+  source.closing = "cvalue";
+  Bytes chunk;
+  ASSERT_TRUE(source.WriteState(&chunk));
+  const std::string whole = Int32(0xF0E1D2C3) + Int32(4) + Int32(0xF0E1D2C4) + Text(Block(kSet)) +
+                            Int32(0xF0E1D2C5) + Text("pattern") + Int32(0xF0E1D2C6) + Text("cvalue");
+  EXPECT_EQ(chunk.str(), whole);
+
+  ClosingPlugin full;
+  EXPECT_EQ(full.ReadState(&chunk, 0), chunk.Size());
+  EXPECT_EQ(full.Values(), kSet);
+  EXPECT_EQ(full.data, "pattern");
+  EXPECT_EQ(full.closing, "cvalue");
+  // A preset keeps both sections of the instance.
+  ClosingPlugin selective;
+  EXPECT_EQ(selective.ReadStateSelective(&chunk, 0, true), chunk.Size());
+  EXPECT_EQ(selective.closing, "closing");
+  EXPECT_EQ(selective.data, "product");
+  // Cut anywhere, or with either section refused, nothing is set.
+  std::string refusedClosing = whole, refusedProduct = whole;
+  refusedClosing[refusedClosing.size() - 6] = 'x';
+  refusedProduct[refusedProduct.find("pattern")] = 'x';
+  std::vector<std::string> refused{refusedClosing, refusedProduct};
+  for (size_t length = whole.size() - 13; length < whole.size(); ++length) refused.push_back(whole.substr(0, length));
+  for (const std::string& bytes : refused) {
+    const Bytes damaged(bytes);
+    ClosingPlugin plugin;
+    EXPECT_EQ(plugin.ReadState(&damaged, 0), -1) << bytes.size();
+    EXPECT_EQ(plugin.Values(), kDefaults) << bytes.size();
+    EXPECT_EQ(plugin.data, "product") << bytes.size();
+    EXPECT_EQ(plugin.closing, "closing") << bytes.size();
+  }
+  // A product without a closing reader passes the body over by its size.
+  SectionedPlugin plain;
+  EXPECT_EQ(plain.ReadState(&chunk, 0), chunk.Size());
+  EXPECT_EQ(plain.data, "pattern");
 }
 
 TEST(SectionedState, SlotsHoldTheSlotFormExceptDefaults) {
