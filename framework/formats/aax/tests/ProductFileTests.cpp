@@ -54,6 +54,8 @@ const ProductCase kProducts[] = {
      {{kAAX_StemMono, kAAX_StemMono}, {kAAX_StemStereo, kAAX_StemStereo}}, false, 20},
     {"Corvith", "com.Quenfield.aax.Corvith", 2, AAX_FourChar("QVP2"), 0x00010913,
      {{kAAX_StemMono, kAAX_StemMono}, {kAAX_StemStereo, kAAX_StemStereo}}, true, 29},
+    {"Cavrel", "com.Quenfield.aax.Cavrel", 512, AAX_FourChar("QV15"), 0x00010017,
+     {{kAAX_StemMono, kAAX_StemMono}, {kAAX_StemStereo, kAAX_StemStereo}}, false, 22},
 };
 
 std::string NameOf(const std::string& bundle) {

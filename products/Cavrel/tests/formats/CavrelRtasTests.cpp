@@ -1,0 +1,55 @@
+// Cavrel's RTAS build through our RTAS host side: one effect type per channel layout, and the
+// validation battery on each.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/hosting/testing/ValidationBattery.h"
+#include "platform/rtas/host/RtasHost.h"
+
+namespace {
+
+using hosting::testing::BatteryTarget;
+using hosting::testing::ValidationBattery;
+using rtas::FourCC;
+
+// The RTAS stem formats: mono 0, stereo 1.
+TEST(CavrelRtas, OneEffectTypePerLayout) {
+  std::string error;
+  auto module = rtas::host::RtasModule::Load(QF_CAVREL_RTAS, &error);
+  ASSERT_TRUE(module) << error;
+  EXPECT_EQ(module->Group()->ProductName(), "Cavrel");
+  ASSERT_EQ(module->NumEffectTypes(), 2);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const rtas::CEffectType& type = *module->Group()->EffectTypeAt(i);
+    EXPECT_EQ(type.ProductId(), FourCC("QV15"));
+    EXPECT_EQ(type.InputStem(), i);
+    EXPECT_EQ(type.OutputStem(), i);
+  }
+}
+
+class EffectType : public hosting::HostedModule {
+ public:
+  explicit EffectType(int type) : mModule(rtas::host::RtasModule::Load(QF_CAVREL_RTAS)), mType(type) {}
+  std::unique_ptr<hosting::HostedPlugin> CreateInstance() override {
+    return mModule ? mModule->CreateInstanceOfType(mType) : nullptr;
+  }
+
+ private:
+  std::unique_ptr<rtas::host::RtasModule> mModule;
+  int mType;
+};
+
+BatteryTarget Type(int type, const char* layout) {
+  BatteryTarget target{std::string("Cavrel") + layout, [type] { return std::make_unique<EffectType>(type); }};
+  target.rendersDouble = false;
+  target.activates = false;
+  return target;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rtas, ValidationBattery, ::testing::Values(Type(0, "1to1"), Type(1, "2to2")),
+                         hosting::testing::TargetName);
+
+}  // namespace
