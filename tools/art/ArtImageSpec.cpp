@@ -1,5 +1,6 @@
 #include "tools/art/ArtImageSpec.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <initializer_list>
 #include <sstream>
@@ -23,7 +24,8 @@ bool ParseStyle(const std::string& word, ArtStyle* style) {
                  {"dial", ArtStyle::Dial}, {"selector", ArtStyle::Selector}, {"switch", ArtStyle::Switch},
                  {"lamp", ArtStyle::Lamp}, {"meter", ArtStyle::Meter}, {"reduction", ArtStyle::Reduction}, {"compose", ArtStyle::Compose},
                  {"clear", ArtStyle::Clear}, {"caption", ArtStyle::Caption}, {"needle", ArtStyle::Needle},
-                 {"ring", ArtStyle::Ring}, {"level", ArtStyle::Level}, {"bar", ArtStyle::Bar}};
+                 {"ring", ArtStyle::Ring}, {"level", ArtStyle::Level}, {"bar", ArtStyle::Bar},
+                 {"glowlamp", ArtStyle::GlowLamp}};
   for (const auto& s : kStyles)
     if (word == s.name) {
       *style = s.style;
@@ -46,6 +48,24 @@ bool ParseColour(const std::string& word, uint32_t* out) {
   const unsigned long v = std::strtoul(word.c_str() + 1, &end, 16);
   if (*end != '\0') return false;
   *out = static_cast<uint32_t>(v);
+  return true;
+}
+
+// A detail's colour: #rrggbb, or #rrggbbaa with the opacity in the top byte (00 is no colour).
+bool ParseDetailColour(const std::string& word, uint32_t* out) {
+  if (word.size() != 9) return ParseColour(word, out);
+  uint32_t rgb = 0, alpha = 0;
+  if (!ParseColour(word.substr(0, 7), &rgb) || !ParseColour("#0000" + word.substr(7), &alpha) || alpha == 0)
+    return false;
+  *out = alpha << 24 | rgb;
+  return true;
+}
+
+// A plain name: letters, digits, '_', '-' and '.', not starting with a dot.
+bool PlainName(const std::string& name) {
+  if (name.empty() || name[0] == '.') return false;
+  for (char c : name)
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.')) return false;
   return true;
 }
 
@@ -95,7 +115,7 @@ const std::string& ArtImageSpec::Label(int frame) const noexcept {
 bool ParseArtDetail(const std::string& line, ArtImageSpec* spec, std::string* error) {
   const std::vector<std::string> words = Words(line);
   if (words.size() < 2 || words[0] != "+") {
-    *error = "expected: + scale|labels|column|rect|line|text ...";
+    *error = "expected: + scale|labels|column|rect|line|text|arc|tick|label|poly|disc ...";
     return false;
   }
   const std::string& kind = words[1];
@@ -132,8 +152,8 @@ bool ParseArtDetail(const std::string& line, ArtImageSpec* spec, std::string* er
   if (kind == "rect") {
     e.kind = ArtElement::Rect;
     if (!ParseNumbers(words, 2, {&e.x, &e.y, &e.w, &e.h, &e.size}) || words.size() < 8 || words.size() > 10 ||
-        !ParseColour(words[7], &e.colour1) || (words.size() > 8 && !ParseColour(words[8], &e.colour2)) ||
-        (words.size() > 9 && !ParseColour(words[9], &e.border))) {
+        !ParseDetailColour(words[7], &e.colour1) || (words.size() > 8 && !ParseDetailColour(words[8], &e.colour2)) ||
+        (words.size() > 9 && !ParseDetailColour(words[9], &e.border))) {
       *error = "expected: + rect x y w h radius #top [#bottom [#border]]";
       return false;
     }
@@ -142,21 +162,63 @@ bool ParseArtDetail(const std::string& line, ArtImageSpec* spec, std::string* er
   } else if (kind == "line") {
     e.kind = ArtElement::Line;
     if (words.size() != 8 || !ParseNumbers(words, 2, {&e.x, &e.y, &e.w, &e.h, &e.size}) ||
-        !ParseColour(words[7], &e.colour1)) {
+        !ParseDetailColour(words[7], &e.colour1)) {
       *error = "expected: + line x1 y1 x2 y2 width #colour";
       return false;
     }
   } else if (kind == "arc") {
     e.kind = ArtElement::Arc;
     if (words.size() != 9 || !ParseNumbers(words, 2, {&e.x, &e.y, &e.w, &e.h, &e.to, &e.size}) ||
-        !ParseColour(words[8], &e.colour1)) {
+        !ParseDetailColour(words[8], &e.colour1)) {
       *error = "expected: + arc cx cy r from to width #colour";
       return false;
     }
+  } else if (kind == "tick") {
+    e.kind = ArtElement::Tick;
+    if (words.size() != 9 || !ParseNumbers(words, 2, {&e.x, &e.y, &e.w, &e.h, &e.to, &e.size}) ||
+        !ParseDetailColour(words[8], &e.colour1)) {
+      *error = "expected: + tick cx cy r1 r2 angle width #colour";
+      return false;
+    }
+  } else if (kind == "label") {
+    e.kind = ArtElement::Label;
+    if (words.size() < 9 || !ParseNumbers(words, 2, {&e.x, &e.y, &e.w, &e.to, &e.size}) ||
+        !ParseDetailColour(words[7], &e.colour1)) {
+      *error = "expected: + label cx cy r angle size #colour [bold] words";
+      return false;
+    }
+    size_t first = 8;
+    if (words[8] == "bold") {
+      e.bold = true;
+      ++first;
+    }
+    e.text = TextAfterWords(line, first);
+    if (e.text.empty()) {
+      *error = "a label needs its words";
+      return false;
+    }
+  } else if (kind == "poly") {
+    e.kind = ArtElement::Poly;
+    e.points.resize(words.size() > 3 ? words.size() - 3 : 0);
+    bool numbers = true;
+    for (size_t i = 0; i < e.points.size(); ++i) numbers = numbers && ParseNumber(words[3 + i], &e.points[i]);
+    if (words.size() < 9 || (words.size() - 3) % 2 != 0 || !ParseDetailColour(words[2], &e.colour1) || !numbers) {
+      *error = "expected: + poly #colour x y x y x y ...";
+      return false;
+    }
+  } else if (kind == "disc") {
+    e.kind = ArtElement::Disc;
+    if (words.size() < 6 || words.size() > 7 || !ParseNumbers(words, 2, {&e.x, &e.y, &e.w}) || e.w <= 0 ||
+        !ParseDetailColour(words[5], &e.colour1) || (words.size() > 6 && !ParseDetailColour(words[6], &e.colour2))) {
+      *error = "expected: + disc cx cy r #centre [#edge]";
+      return false;
+    }
+    e.hasColour2 = words.size() > 6;
   } else if (kind == "text") {
     e.kind = ArtElement::Text;
     if (words.size() < 10 || !ParseNumbers(words, 2, {&e.x, &e.y, &e.w, &e.h, &e.size}) ||
-        !ParseColour(words[7], &e.colour1) || words[8].size() != 1 || std::string("lcr").find(words[8]) == std::string::npos) {
+        !ParseDetailColour(words[7], &e.colour1) || words[8].size() != 1 ||
+        std::string("lcr").find(words[8]) == std::string::npos) {
       *error = "expected: + text x y w h size #colour l|c|r [bold] words";
       return false;
     }
@@ -190,9 +252,11 @@ bool ParseArtLine(const std::string& line, ArtImageSpec* spec, std::string* erro
     return false;
   }
   spec->file = words[0];
-  if (spec->file.find('/') != std::string::npos || spec->file.size() < 5 ||
-      spec->file.compare(spec->file.size() - 4, 4, ".png") != 0) {
-    *error = "the file must be a plain name ending in .png";
+  const size_t slash = spec->file.find('/');
+  const std::string name = slash == std::string::npos ? spec->file : spec->file.substr(slash + 1);
+  if ((slash != std::string::npos && !PlainName(spec->file.substr(0, slash))) || !PlainName(name) ||
+      name.size() < 5 || name.compare(name.size() - 4, 4, ".png") != 0) {
+    *error = "the file must be a plain name ending in .png, in at most one plain folder";
     return false;
   }
   if (!ParseStyle(words[1], &spec->style)) {
@@ -247,16 +311,18 @@ bool CopyLikeImage(const std::string& line, std::vector<ArtImageSpec>* specs, st
   for (size_t i = 3; i < words.size(); ++i) {
     const size_t eq = words[i].find('=');
     uint32_t from = 0, to = 0;
-    if (eq == std::string::npos || !ParseColour(words[i].substr(0, eq), &from) ||
-        !ParseColour(words[i].substr(eq + 1), &to)) {
+    if (eq == std::string::npos || !ParseDetailColour(words[i].substr(0, eq), &from) ||
+        !ParseDetailColour(words[i].substr(eq + 1), &to)) {
       *error = "expected a colour mapping #old=#new, got " + words[i];
       return false;
     }
     map.emplace_back(from, to);
   }
+  // An opaque #old stands for its colour at any opacity, which an opaque #new keeps.
   auto mapped = [&map](uint32_t colour) {
-    for (const auto& [from, to] : map)
-      if (colour == from) return to;
+    for (const auto& [from, to] : map) {
+      if (from >> 24 ? colour == from : (colour & 0xffffff) == from) return to >> 24 ? to : (colour & 0xff000000) | to;
+    }
     return colour;
   };
   std::vector<ArtElement> copies = source->elements;

@@ -3,8 +3,10 @@
 // its frames (stacked top to bottom, or side by side) and two colours.
 //
 // A table line reads: <file.png> <style> <width> <height> <frames> [v|h] [#rrggbb [#rrggbb]] [text=WORD]
+// The file may lie in a folder of the output folder ("folder/file.png", one plain name deep).
 // Blank lines and lines starting with '#' are skipped. Lines starting with '+' add to the image
-// above them (coordinates in drawn pixels, multiplied by the image's scale):
+// above them (coordinates in drawn pixels, multiplied by the image's scale; a colour of a detail
+// may also be written #rrggbbaa, aa its opacity from 01 to ff):
 //   + scale <factor>                         image pixels per drawn pixel (default 1)
 //   + labels <text>|<text>|...               one label per frame (the last one repeats); a label
 //                                            starting with '@' is a glyph: left right up down plus
@@ -13,6 +15,10 @@
 //   + line <x1> <y1> <x2> <y2> <width> #colour
 //   + text <x> <y> <w> <h> <size> #colour <l|c|r> [bold] <words...>   vertically centred in the box
 //   + arc <cx> <cy> <r> <from> <to> <width> #colour   degrees clockwise from straight up
+//   + tick <cx> <cy> <r1> <r2> <angle> <width> #colour   the ray at the angle from r1 out to r2
+//   + label <cx> <cy> <r> <angle> <size> #colour [bold] <words...>   centred on the ray's point at r
+//   + poly #colour <x> <y> <x> <y> <x> <y> ...   a filled polygon of three corners or more
+//   + disc <cx> <cy> <r> #centre [#edge]      a filled circle, shaded from its centre to its edge
 //   + like <file> [#old=#new ...]            the elements of an earlier image of the table, with
 //                                            each colour #old drawn as #new
 //   + column <x> <w> [<y> <h>]               where a meter's or gain-reduction bar's segments lie in
@@ -59,17 +65,23 @@ enum class ArtStyle {
              // the second colour; unlit segments dark
   Bar,       // segments lit in the second colour up to the frame's share, the others in the first:
              // bottom up when the frame is taller than wide, else left to right
+  GlowLamp,  // a round lamp whose lens lights from the first colour (frame 1) to the second (last
+             // frame), with a halo that grows as it lights
 };
 
 struct ArtElement {
-  enum Kind { Rect, Line, Text, Arc } kind = Rect;
-  double x = 0, y = 0, w = 0, h = 0;  // a line's end point is (w, h); an arc's radius is w and it runs
-  double to = 0;                      // from the angle h to this one
+  enum Kind { Rect, Line, Text, Arc, Tick, Label, Poly, Disc } kind = Rect;
+  // A line's end point is (w, h); an arc's radius is w and it runs from the angle h to `to`; a
+  // tick runs from the radius w to h at the angle `to`, a label lies at the radius w and the angle
+  // `to`; a disc's radius is w.
+  double x = 0, y = 0, w = 0, h = 0;
+  double to = 0;
   double size = 0;                    // radius, line width or font size
   uint32_t colour1 = 0, colour2 = 0, border = 0;
   bool hasColour2 = false, hasBorder = false, bold = false;
   char align = 'c';
   std::string text;
+  std::vector<double> points;  // a polygon's corners, x and y in turn
 };
 
 struct ArtImageSpec {
@@ -79,7 +91,7 @@ struct ArtImageSpec {
   int height = 0;
   int frames = 1;
   bool horizontal = false;
-  uint32_t colour1 = 0x404040;  // 0xRRGGBB
+  uint32_t colour1 = 0x404040;  // 0xRRGGBB (a detail's 0xAARRGGBB: a top byte of 0 is opaque)
   uint32_t colour2 = 0xc0c0c0;
   std::string text;  // the wordmark's text
   double scale = 1.0;

@@ -1,5 +1,6 @@
 // qf_art <table> <folder>: draws every image of the art table into the folder.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -26,10 +27,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: %s\n", argv[1], error.c_str());
     return 1;
   }
-  for (const art::ArtImageSpec& spec : specs)
-    if (!art::PaintArtImage(spec, std::string(argv[2]) + "/" + spec.file, &error)) {
+  for (const art::ArtImageSpec& spec : specs) {
+    const std::filesystem::path path = std::filesystem::path(argv[2]) / spec.file;
+    std::error_code ignored;
+    std::filesystem::create_directories(path.parent_path(), ignored);
+    if (!art::PaintArtImage(spec, path.string(), &error)) {
       std::fprintf(stderr, "qf_art: %s\n", error.c_str());
       return 1;
     }
+  }
   return 0;
 }

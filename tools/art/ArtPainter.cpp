@@ -14,15 +14,19 @@ namespace {
 
 struct Rgb {
   double r, g, b;
+  double a = 1;
 };
 
-Rgb ToRgb(uint32_t c) { return {((c >> 16) & 255) / 255.0, ((c >> 8) & 255) / 255.0, (c & 255) / 255.0}; }
-
-Rgb Mix(const Rgb& a, const Rgb& b, double t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+// 0xAARRGGBB, a top byte of 0 opaque.
+Rgb ToRgb(uint32_t c) {
+  return {((c >> 16) & 255) / 255.0, ((c >> 8) & 255) / 255.0, (c & 255) / 255.0, (c >> 24) ? (c >> 24) / 255.0 : 1.0};
 }
 
-void SetRgb(cairo_t* cr, const Rgb& c) { cairo_set_source_rgb(cr, c.r, c.g, c.b); }
+Rgb Mix(const Rgb& a, const Rgb& b, double t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+void SetRgb(cairo_t* cr, const Rgb& c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
 
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
   cairo_new_sub_path(cr);
@@ -38,11 +42,22 @@ Rgb Darker(const Rgb& c, double t) { return Mix(c, {0, 0, 0}, t); }
 
 void FillVertical(cairo_t* cr, double y0, double y1, const Rgb& top, const Rgb& bottom) {
   cairo_pattern_t* gradient = cairo_pattern_create_linear(0, y0, 0, y1);
-  cairo_pattern_add_color_stop_rgb(gradient, 0, top.r, top.g, top.b);
-  cairo_pattern_add_color_stop_rgb(gradient, 1, bottom.r, bottom.g, bottom.b);
+  cairo_pattern_add_color_stop_rgba(gradient, 0, top.r, top.g, top.b, top.a);
+  cairo_pattern_add_color_stop_rgba(gradient, 1, bottom.r, bottom.g, bottom.b, bottom.a);
   cairo_set_source(cr, gradient);
   cairo_fill_preserve(cr);
   cairo_pattern_destroy(gradient);
+}
+
+// A text centred on the point, in the element's font; the box it is fitted in is four sizes wide.
+void PaintCentredText(cairo_t* cr, const std::string& text, double cx, double cy, double size, const Rgb& colour,
+                      bool bold);
+
+// The point at radius r and angle degrees clockwise from up about (cx, cy).
+void Polar(double cx, double cy, double r, double degrees, double* x, double* y) {
+  const double a = degrees * M_PI / 180;
+  *x = cx + r * std::sin(a);
+  *y = cy - r * std::cos(a);
 }
 
 // A text vertically centred on its capitals in the box; '~' breaks it into lines.
@@ -87,6 +102,11 @@ void Triangle(cairo_t* cr, double x1, double y1, double x2, double y2, double x3
   cairo_line_to(cr, x3, y3);
   cairo_close_path(cr);
   cairo_fill(cr);
+}
+
+void PaintCentredText(cairo_t* cr, const std::string& text, double cx, double cy, double size, const Rgb& colour,
+                      bool bold) {
+  PaintText(cr, text, cx - 2 * size, cy - size / 2, 4 * size, size, size, colour, 'c', bold);
 }
 
 // A glyph label (see ArtImageSpec.h) centred in the box; false for a name it does not know.
@@ -186,6 +206,43 @@ void PaintElements(cairo_t* cr, const ArtImageSpec& spec) {
       case ArtElement::Text:
         PaintText(cr, e.text, e.x * s, e.y * s, e.w * s, e.h * s, e.size * s, ToRgb(e.colour1), e.align, e.bold);
         break;
+      case ArtElement::Tick: {
+        double x1, y1, x2, y2;
+        Polar(e.x * s, e.y * s, e.w * s, e.to, &x1, &y1);
+        Polar(e.x * s, e.y * s, e.h * s, e.to, &x2, &y2);
+        SetRgb(cr, ToRgb(e.colour1));
+        cairo_set_line_width(cr, e.size * s);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+        cairo_move_to(cr, x1, y1);
+        cairo_line_to(cr, x2, y2);
+        cairo_stroke(cr);
+        break;
+      }
+      case ArtElement::Label: {
+        double x, y;
+        Polar(e.x * s, e.y * s, e.w * s, e.to, &x, &y);
+        PaintCentredText(cr, e.text, x, y, e.size * s, ToRgb(e.colour1), e.bold);
+        break;
+      }
+      case ArtElement::Poly:
+        cairo_new_path(cr);
+        for (size_t i = 0; i + 1 < e.points.size(); i += 2) cairo_line_to(cr, e.points[i] * s, e.points[i + 1] * s);
+        cairo_close_path(cr);
+        SetRgb(cr, ToRgb(e.colour1));
+        cairo_fill(cr);
+        break;
+      case ArtElement::Disc: {
+        const Rgb inner = ToRgb(e.colour1), outer = ToRgb(e.hasColour2 ? e.colour2 : e.colour1);
+        cairo_pattern_t* shade = cairo_pattern_create_radial(e.x * s, e.y * s, 0, e.x * s, e.y * s, e.w * s);
+        cairo_pattern_add_color_stop_rgba(shade, 0, inner.r, inner.g, inner.b, inner.a);
+        cairo_pattern_add_color_stop_rgba(shade, 1, outer.r, outer.g, outer.b, outer.a);
+        cairo_new_path(cr);
+        cairo_arc(cr, e.x * s, e.y * s, e.w * s, 0, 2 * M_PI);
+        cairo_set_source(cr, shade);
+        cairo_fill(cr);
+        cairo_pattern_destroy(shade);
+        break;
+      }
     }
   }
 }
@@ -399,6 +456,26 @@ void PaintFrame(cairo_t* cr, const ArtImageSpec& spec, int frame, double t) {
       break;
     case ArtStyle::Clear: break;
     case ArtStyle::Caption: PaintLabel(cr, spec.Label(frame), 0, 0, w, h, h * 0.62, c1, 'c'); break;
+    case ArtStyle::GlowLamp: {
+      // The lens a disc of most of the frame, lit from its upper left; the halo around it.
+      const double cx = w / 2, cy = h / 2, lens = std::fmin(w, h) * 0.3, halo = std::fmin(w, h) / 2;
+      const Rgb lit = Mix(c1, c2, t);
+      cairo_pattern_t* glow = cairo_pattern_create_radial(cx, cy, lens * 0.8, cx, cy, halo);
+      cairo_pattern_add_color_stop_rgba(glow, 0, c2.r, c2.g, c2.b, 0.6 * t);
+      cairo_pattern_add_color_stop_rgba(glow, 1, c2.r, c2.g, c2.b, 0);
+      cairo_set_source(cr, glow);
+      cairo_paint(cr);
+      cairo_pattern_destroy(glow);
+      cairo_pattern_t* shade = cairo_pattern_create_radial(cx - lens * 0.35, cy - lens * 0.35, lens * 0.1, cx, cy, lens);
+      const Rgb highlight = Lighter(lit, 0.25 + 0.45 * t), edge = Darker(lit, 0.35);
+      cairo_pattern_add_color_stop_rgb(shade, 0, highlight.r, highlight.g, highlight.b);
+      cairo_pattern_add_color_stop_rgb(shade, 1, edge.r, edge.g, edge.b);
+      cairo_arc(cr, cx, cy, lens, 0, 2 * M_PI);
+      cairo_set_source(cr, shade);
+      cairo_fill(cr);
+      cairo_pattern_destroy(shade);
+      break;
+    }
     case ArtStyle::Needle: {
       const double u = spec.scale, px = w / 2, py = h * 1.25, length = h * 1.05;
       const double angle = (-45.0 + 90.0 * t) * M_PI / 180.0;

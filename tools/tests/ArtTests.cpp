@@ -2,7 +2,9 @@
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -497,3 +499,92 @@ TEST(ArtPainter, CaptionsDrawEachFramesLabelAlone) {
   EXPECT_EQ(PixelAt(label, 0, 0) >> 24, 0u);
   cairo_surface_destroy(label);
 }
+
+namespace {
+
+// The polar details: a tick on its ray between its radii, a label centred on its point, a filled
+// polygon, a disc shaded from its centre to its edge, and colours of a chosen opacity; images in
+// a folder of the output.
+TEST(ArtPainter, PolarTicksLabelsPolygonsDiscsAndOpacity) {
+  std::vector<art::ArtImageSpec> specs;
+  std::string error;
+  ASSERT_TRUE(art::ParseArtTable("dial/face.png clear 200 200 1\n"
+                                 "+ tick 100 200 150 190 30 4 #ff0000\n"
+                                 "+ label 100 200 120 -30 20 #00ff00 bold 8\n"
+                                 "+ poly #0000ff 10 10 40 10 10 40\n"
+                                 "+ disc 160 40 20 #ffffff #00000080\n",
+                                 &specs, &error))
+      << error;
+  ASSERT_EQ(specs.size(), 1u);
+  EXPECT_EQ(specs[0].file, "dial/face.png");
+  ASSERT_EQ(specs[0].elements.size(), 4u);
+  EXPECT_EQ(specs[0].elements[3].colour2, 0x80000000u);
+  art::ArtImageSpec spec = specs[0];
+  spec.file = "face.png";
+  cairo_surface_t* face = Painted(spec);
+  // The tick: 30 degrees right of up, from 150 to 190 pixels out of (100, 200).
+  const double a = 30 * M_PI / 180;
+  for (double r : {155.0, 170.0, 185.0})
+    EXPECT_EQ(PixelAt(face, int(100 + r * std::sin(a)), int(200 - r * std::cos(a))) & 0xffffff, 0xff0000u) << r;
+  EXPECT_EQ(PixelAt(face, int(100 + 140 * std::sin(a)), int(200 - 140 * std::cos(a))) >> 24, 0u);
+  // The label's ink lies around its point, 30 degrees left of up at 120 pixels: (40, 96).
+  EXPECT_GT(CountPixels(face, 30, 86, 20, 20, 0x00ff00), 10);
+  EXPECT_EQ(CountPixels(face, 60, 86, 40, 40, 0x00ff00), 0);
+  // The polygon fills its triangle only.
+  EXPECT_EQ(PixelAt(face, 15, 15) & 0xffffff, 0x0000ffu);
+  EXPECT_EQ(PixelAt(face, 35, 35) >> 24, 0u);
+  // The disc: white at its centre, half transparent at its rim, nothing outside.
+  EXPECT_GE(PixelAt(face, 160, 40) >> 24, 0xf8u);
+  EXPECT_GE(PixelAt(face, 160, 40) & 255, 0xf0u);
+  const uint32_t rim = PixelAt(face, 160, 58) >> 24;
+  EXPECT_GT(rim, 0x80u);
+  EXPECT_LT(rim, 0xf0u);
+  EXPECT_EQ(PixelAt(face, 160, 63) >> 24, 0u);
+  cairo_surface_destroy(face);
+
+  const char* bad[] = {
+      "../a.png clear 4 4 1\n",                              // a path out of the folder
+      "a/b/c.png clear 4 4 1\n",                             // two folders deep
+      "a.png clear 4 4 1\n+ tick 1 2 3 4 5 #000000\n",       // width missing
+      "a.png clear 4 4 1\n+ label 1 2 3 4 5 #000000\n",      // no words
+      "a.png clear 4 4 1\n+ poly #000000 1 2 3 4\n",         // two corners
+      "a.png clear 4 4 1\n+ poly #000000 1 2 3 4 5\n",       // half a corner
+      "a.png clear 4 4 1\n+ disc 1 2 0 #000000\n",           // no radius
+      "a.png clear 4 4 1\n+ line 0 0 1 1 1 #00000000\n",     // no opacity
+      "a.png clear 4 4 1\n+ line 0 0 1 1 1 #0000000\n",      // eight digits
+  };
+  for (const char* table : bad) {
+    specs.clear();
+    EXPECT_FALSE(art::ParseArtTable(table, &specs, &error)) << table;
+  }
+}
+
+// Writing an image into a folder of the output makes the folder.
+TEST(ArtPainter, ImagesGoIntoTheirFolders) {
+  const std::string root = ::testing::TempDir() + "qf_art_folder";
+  std::filesystem::remove_all(root);
+  art::ArtImageSpec spec;
+  std::string error;
+  ASSERT_TRUE(art::ParseArtLine("2_classic4k/bg02.png flat 4 4 1 #123456", &spec, &error)) << error;
+  const std::filesystem::path path = std::filesystem::path(root) / spec.file;
+  std::filesystem::create_directories(path.parent_path());
+  EXPECT_TRUE(art::PaintArtImage(spec, path.string(), &error)) << error;
+  EXPECT_TRUE(std::filesystem::exists(path));
+  std::filesystem::remove_all(root);
+}
+
+// A glowing lamp is dark in frame 1 and lit, with its halo, in the last.
+TEST(ArtPainter, GlowingLampsLightWithTheirHalo) {
+  std::vector<art::ArtImageSpec> specs;
+  std::string error;
+  ASSERT_TRUE(art::ParseArtTable("led.png glowlamp 40 80 2 #200000 #ff2000\n", &specs, &error)) << error;
+  cairo_surface_t* led = Painted(specs[0]);
+  const uint32_t dark = PixelAt(led, 20, 20), lit = PixelAt(led, 20, 60);
+  EXPECT_LT((dark >> 16) & 255, 0x60u);
+  EXPECT_GT((lit >> 16) & 255, 0xc0u);
+  EXPECT_EQ(PixelAt(led, 1, 21) >> 24, 0u);  // no halo while dark
+  EXPECT_GT(PixelAt(led, 3, 61) >> 24, 0u);
+  cairo_surface_destroy(led);
+}
+
+}  // namespace
