@@ -2,15 +2,14 @@
 // validation battery on each.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 #include "platform/hosting/testing/ValidationBattery.h"
 #include "platform/rtas/host/RtasHost.h"
+#include "platform/rtas/host/testing/RtasEffectTypeTarget.h"
 
 namespace {
 
-using hosting::testing::BatteryTarget;
 using hosting::testing::ValidationBattery;
 using rtas::FourCC;
 
@@ -30,23 +29,8 @@ TEST(CavrelRtas, OneEffectTypePerLayout) {
   }
 }
 
-class EffectType : public hosting::HostedModule {
- public:
-  explicit EffectType(int type) : mModule(rtas::host::RtasModule::Load(QF_CAVREL_RTAS)), mType(type) {}
-  std::unique_ptr<hosting::HostedPlugin> CreateInstance() override {
-    return mModule ? mModule->CreateInstanceOfType(mType) : nullptr;
-  }
-
- private:
-  std::unique_ptr<rtas::host::RtasModule> mModule;
-  int mType;
-};
-
-BatteryTarget Type(int type, const char* layout) {
-  BatteryTarget target{std::string("Cavrel") + layout, [type] { return std::make_unique<EffectType>(type); }};
-  target.rendersDouble = false;
-  target.activates = false;
-  return target;
+hosting::testing::BatteryTarget Type(int type, const char* layout) {
+  return rtas::host::testing::EffectTypeTarget(QF_CAVREL_RTAS, type, "Cavrel", layout);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rtas, ValidationBattery, ::testing::Values(Type(0, "1to1"), Type(1, "2to2")),

@@ -2,15 +2,14 @@
 // validation battery on each.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 #include "platform/hosting/testing/ValidationBattery.h"
 #include "platform/rtas/host/RtasHost.h"
+#include "platform/rtas/host/testing/RtasEffectTypeTarget.h"
 
 namespace {
 
-using hosting::testing::BatteryTarget;
 using hosting::testing::ValidationBattery;
 using rtas::FourCC;
 
@@ -32,24 +31,8 @@ TEST(TiverinRtas, OneEffectTypePerLayout) {
   }
 }
 
-// The module's instances of one effect type.
-class EffectType : public hosting::HostedModule {
- public:
-  explicit EffectType(int type) : mModule(rtas::host::RtasModule::Load(QF_TIVERIN_RTAS)), mType(type) {}
-  std::unique_ptr<hosting::HostedPlugin> CreateInstance() override {
-    return mModule ? mModule->CreateInstanceOfType(mType) : nullptr;
-  }
-
- private:
-  std::unique_ptr<rtas::host::RtasModule> mModule;
-  int mType;
-};
-
-BatteryTarget Type(int type, const char* layout) {
-  BatteryTarget target{std::string("Tiverin") + layout, [type] { return std::make_unique<EffectType>(type); }};
-  target.rendersDouble = false;
-  target.activates = false;
-  return target;
+hosting::testing::BatteryTarget Type(int type, const char* layout) {
+  return rtas::host::testing::EffectTypeTarget(QF_TIVERIN_RTAS, type, "Tiverin", layout);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rtas, ValidationBattery,
