@@ -2,16 +2,15 @@
 // validation battery on each, and the latency at every factor.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 #include "platform/hosting/testing/ValidationBattery.h"
 #include "platform/rtas/host/RtasHost.h"
+#include "platform/rtas/host/testing/RtasEffectTypeTarget.h"
 #include "products/Kestrow/tests/formats/KestrowHostLatency.h"
 
 namespace {
 
-using hosting::testing::BatteryTarget;
 using hosting::testing::ValidationBattery;
 using rtas::FourCC;
 
@@ -31,31 +30,15 @@ TEST(KestrowRtas, OneEffectTypePerLayout) {
   }
 }
 
-// The module's instances of one effect type.
-class EffectType : public hosting::HostedModule {
- public:
-  explicit EffectType(int type) : mModule(rtas::host::RtasModule::Load(QF_KESTROW_RTAS)), mType(type) {}
-  std::unique_ptr<hosting::HostedPlugin> CreateInstance() override {
-    return mModule ? mModule->CreateInstanceOfType(mType) : nullptr;
-  }
-
- private:
-  std::unique_ptr<rtas::host::RtasModule> mModule;
-  int mType;
-};
-
-BatteryTarget Type(int type, const char* layout) {
-  BatteryTarget target{std::string("Kestrow") + layout, [type] { return std::make_unique<EffectType>(type); }};
-  target.rendersDouble = false;
-  target.activates = false;
-  return target;
+hosting::testing::BatteryTarget Type(int type, const char* layout) {
+  return rtas::host::testing::EffectTypeTarget(QF_KESTROW_RTAS, type, "Kestrow", layout);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rtas, ValidationBattery, ::testing::Values(Type(0, "1to1"), Type(1, "2to2")),
                          hosting::testing::TargetName);
 
 TEST(KestrowRtas, TheLatencyAtEveryFactorIsTheImpulsesDelay) {
-  EffectType stereo(1);
+  rtas::host::testing::EffectTypeModule stereo(QF_KESTROW_RTAS, 1);
   auto plugin = stereo.CreateInstance();
   ASSERT_NE(plugin, nullptr);
   kestrow_formats::ExpectLatencyAtEveryFactor(*plugin, false);
