@@ -8,8 +8,8 @@
 // or touches a file. A changed latency is requested, so the block that follows makes it the one
 // hosts read. What else it owes the host (output parameters, "Graph Scroll" after a restart)
 // waits for ServiceHost, which the editor's timer and background thread call:
-// the output values as one set in a meter hand-over, the rest in atomic flags. A wrapper with a
-// real-time path for read-outs (VST3) takes the output values after the block instead.
+// the output values as one set (OutputParameterService, which a wrapper with a real-time path for
+// read-outs, VST3, takes after the block instead), the rest in atomic flags.
 // Automatic exports are written by the instance's own file thread.
 #include <atomic>
 #include <condition_variable>
@@ -26,6 +26,7 @@
 #include "framework/core/IFxPathes.h"
 #include "framework/core/IFxPresetmanager.h"
 #include "framework/core/MeterHandover.h"
+#include "framework/core/OutputParameterService.h"
 #include "framework/formats/FxWrapper.h"
 #include "framework/graphics/core/IArgbColour.h"
 #include "framework/graphics/core/IFontStyle.h"
@@ -308,20 +309,13 @@ private:
   std::atomic<unsigned> editorUpdates{0};
   DeferredFileJob deferredFileJob;
 
-  // What the audio thread leaves for ServiceHost: the output parameters' plain values, kept
-  // whole by the audio thread (a capture outside the dialogue mode leaves the dialogue outputs
-  // as they were) and published as one set; ServiceHost's lock makes it the one reader.
-  struct HostOutputs {
-    double value[halvora::kOutputCount] = {};
-  };
-  HostOutputs capturedOutputs;
-  // A capture the wrapper takes after the block (formats with a real-time path for read-outs).
-  bool outputsToReport = false;
-  MeterHandover<HostOutputs> outputHandover;
+  // The output parameters' plain values, kept whole by the audio thread (a capture outside the
+  // dialogue mode leaves the dialogue outputs as they were) and published to the host as one set.
+  double capturedOutputs[halvora::kOutputCount] = {};
+  OutputParameterService outputs;
   EditorReadouts capturedReadouts;
   MeterHandover<EditorReadouts> readoutHandover;
   std::atomic<bool> graphScrollPending{false};
-  std::mutex serviceLock;
 
   // The automatic export of a finished measurement: its history, settings and trackers.
   halvora::ExportSettings autoExportSettings;

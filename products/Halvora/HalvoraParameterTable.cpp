@@ -89,7 +89,7 @@ void Halvora::DeclareParameters() {
     const auto& o = kOutputs[i];
     if (o.integer) at(kOutIL + i)->DefineInt(o.name, static_cast<int>(o.defaultValue), 1);
     else at(kOutIL + i)->DefineDouble(o.name, o.defaultValue, o.min, o.max, o.step, o.unit);
-    capturedOutputs.value[i] = o.defaultValue;
+    capturedOutputs[i] = o.defaultValue;
   }
 
   Enum(at(kGraphTimescale), "Graph Timescale", graphTimescale,

@@ -283,7 +283,7 @@ void Halvora::CaptureOutputs() noexcept {
   const LoudnessMeter& m = *loudnessMeter;
   const double offset = referenceOffset;
   const bool truePeak = peakMode != 0;
-  auto set = [this](int index, double value) { capturedOutputs.value[index - kOutIL] = value; };
+  auto set = [this](int index, double value) { capturedOutputs[index - kOutIL] = value; };
   set(kOutIL, m.GetIntegratedLoudness() - offset);
   set(kOutSL, m.GetShortTermLoudness() - offset);
   set(kOutML, m.GetMomentaryLoudness() - offset);
@@ -304,8 +304,9 @@ void Halvora::CaptureOutputs() noexcept {
   set(kOutSLMaxAlert, alerts[kSLMax].active);
   set(kOutMLMaxAlert, alerts[kMLMax].active);
   set(kOutPeakMaxAlert, (truePeak ? alerts[kTPMax] : alerts[kPeakMax]).active);
-  if (ReportsOutputParametersInProcess()) outputsToReport = true;
-  else outputHandover.Publish(capturedOutputs);
+  OutputParameterService::ValueSet values;
+  for (int i = 0; i < kOutputCount; ++i) values.Add(kOutIL + i, capturedOutputs[i]);
+  outputs.Publish(*this, values);
 }
 
 namespace {
@@ -413,29 +414,10 @@ void Halvora::PublishReadouts() {
   CaptureReadouts();
 }
 
-void Halvora::ReportOutputParameters(OutputParameterSink& sink) {
-  if (!outputsToReport) return;
-  outputsToReport = false;
-  for (int i = 0; i < kOutputCount; ++i) {
-    IParamValue* p = ParameterAt(kOutIL + i);
-    const double plain = std::fmin(std::fmax(capturedOutputs.value[i], p->minimum), p->maximum);
-    p->StoreValue(plain);
-    sink.Report(kOutIL + i, p->PlainToNormalized(plain));
-  }
-}
+void Halvora::ReportOutputParameters(OutputParameterSink& sink) { outputs.Report(*this, sink); }
 
 void Halvora::ServiceHost() {
-  std::unique_lock<std::mutex> hold(serviceLock, std::try_to_lock);
-  if (!hold.owns_lock()) return;
-  if (outputHandover.Fetch()) {
-    const HostOutputs& outputs = outputHandover.Current();
-    for (int i = 0; i < kOutputCount; ++i) {
-      IParamValue* p = ParameterAt(kOutIL + i);
-      const double plain = std::fmin(std::fmax(outputs.value[i], p->minimum), p->maximum);
-      p->StoreValue(plain);
-      SendParameterValueToHost(kOutIL + i, p->PlainToNormalized(plain));
-    }
-  }
+  outputs.Send(*this);
   if (graphScrollPending.exchange(false)) {
     IScopedLock lock(&instanceLock);
     ParameterAt(kGraphScroll)->StoreValue(1.0);

@@ -1,0 +1,45 @@
+#include "framework/core/OutputParameterService.h"
+
+#include <cmath>
+
+namespace {
+
+// The value stored as the parameter's, clamped to its range (a value that is not a number as the
+// minimum: nothing measured): its normalised form, or -1 for an index without a parameter.
+double StoreReported(IFxBase& plugin, int index, double plain) noexcept {
+  IParamValue* p = plugin.ParameterAt(index);
+  if (!p) return -1.0;
+  const double clamped = std::fmin(std::fmax(plain, p->minimum), p->maximum);
+  p->StoreValue(clamped);
+  return p->PlainToNormalized(clamped);
+}
+
+}  // namespace
+
+void OutputParameterService::Publish(IFxBase& plugin, const ValueSet& values) noexcept {
+  if (plugin.ReportsOutputParametersInProcess()) {
+    mPending = values;
+    mPendingReport = true;
+  } else {
+    mHandover.Publish(values);
+  }
+}
+
+void OutputParameterService::Report(IFxBase& plugin, IFxBase::OutputParameterSink& sink) noexcept {
+  if (!mPendingReport) return;
+  mPendingReport = false;
+  for (int i = 0; i < mPending.count; ++i) {
+    const double normalized = StoreReported(plugin, mPending.index[i], mPending.value[i]);
+    if (normalized >= 0.0) sink.Report(mPending.index[i], normalized);
+  }
+}
+
+void OutputParameterService::Send(IFxBase& plugin) {
+  std::unique_lock<std::mutex> hold(mSendLock, std::try_to_lock);
+  if (!hold.owns_lock() || !mHandover.Fetch()) return;
+  const ValueSet& values = mHandover.Current();
+  for (int i = 0; i < values.count; ++i) {
+    const double normalized = StoreReported(plugin, values.index[i], values.value[i]);
+    if (normalized >= 0.0) plugin.SendParameterValueToHost(values.index[i], normalized);
+  }
+}
