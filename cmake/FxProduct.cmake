@@ -1,4 +1,4 @@
-# add_fx_product(<Name> SOURCES <files> FORMATS <VST3 VST2 AAX RTAS APP ...>
+# add_fx_product(<Name> SOURCES <files> FORMATS <VST3 VST2 AAX RTAS APP ...> [X86_ONLY <formats>]
 #                [MONO <MonoName> [MONO_FORMATS <formats>]] DEPS <targets>
 #                [ART <table> IMAGES <id>=<name.png> ...] [RESOURCES <id>=<file> ...])
 #
@@ -9,12 +9,14 @@
 #   sets the file's name, layout and exported entry points. A format without a wrapper is skipped
 #   with one line. For APP, <Name>_APP_objects holds the program's objects: a test that runs the
 #   program in its own process links it, QF_FORMAT_APP and the shell with it.
+# - X86_ONLY names formats of FORMATS that the product ships for 32-bit x86 alone (Tesquel's
+#   VST3): the 64-bit tree makes no file of them, the 32-bit tree makes them as any other.
 # - <MonoName>_<F> likewise with QF_MONO=1 when MONO is given, for MONO_FORMATS (default: FORMATS).
 # - <Name>_testing (and <MonoName>_testing): the product on the recording test wrapper
 #   (QF_FORMAT_TEST) for the product's tests, with its art and resources; link it like a library.
 # The art table's images are drawn once into the build tree and embedded into every build.
 function(add_fx_product name)
-  cmake_parse_arguments(P "" "MONO;ART" "SOURCES;FORMATS;MONO_FORMATS;DEPS;IMAGES;RESOURCES" ${ARGN})
+  cmake_parse_arguments(P "" "MONO;ART" "SOURCES;FORMATS;X86_ONLY;MONO_FORMATS;DEPS;IMAGES;RESOURCES" ${ARGN})
   list(TRANSFORM P_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ REGEX "^[^/]")
 
   set(files ${P_RESOURCES})
@@ -59,6 +61,8 @@ function(add_fx_product name)
 
     if(CMAKE_SIZEOF_VOID_P EQUAL 4)
       list(FILTER formats INCLUDE REGEX "^(VST3|RTAS)$")  # the x86 deliverables
+    elseif(P_X86_ONLY)
+      list(REMOVE_ITEM formats ${P_X86_ONLY})
     endif()
     foreach(format IN LISTS formats)
       string(TOLOWER ${format} f)

@@ -41,6 +41,12 @@ AaxHostModule::~AaxHostModule() {
   platform::CloseModule(mHandle);
 }
 
+std::unique_ptr<hosting::HostedModule> AaxHostModule::LoadComponent(const std::string& path, int component) {
+  std::unique_ptr<AaxHostModule> module = Load(path);
+  if (module) module->SelectComponent(component);
+  return module;
+}
+
 std::unique_ptr<hosting::HostedPlugin> AaxHostModule::CreateInstance() { return CreateAaxInstance(mComponent); }
 
 std::unique_ptr<AaxHostInstance> AaxHostModule::CreateAaxInstance(int component, double sampleRate) {

@@ -25,6 +25,8 @@ class AaxHostModule : public hosting::HostedModule {
   const AaxDescription& Description() const { return mCollection.Description(); }
   // The component new instances use; -1 for the last.
   void SelectComponent(int component) { mComponent = component; }
+  // Load, with the component selected: a module of one channel layout (null as Load).
+  static std::unique_ptr<hosting::HostedModule> LoadComponent(const std::string& path, int component);
 
   std::unique_ptr<hosting::HostedPlugin> CreateInstance() override;
   std::unique_ptr<AaxHostInstance> CreateAaxInstance(int component = -1, double sampleRate = 44100.0);

@@ -170,7 +170,14 @@ RtasModule::~RtasModule() {
 
 int RtasModule::NumEffectTypes() const noexcept { return mGroup->NumEffectTypes(); }
 
+std::unique_ptr<hosting::HostedModule> RtasModule::LoadEffectType(const std::string& path, int typeIndex) {
+  std::unique_ptr<RtasModule> module = Load(path);
+  if (module) module->SelectEffectType(typeIndex);
+  return module;
+}
+
 std::unique_ptr<hosting::HostedPlugin> RtasModule::CreateInstance() {
+  if (mSelectedType >= 0) return CreateInstanceOfType(mSelectedType);
   int best = -1, channels = -1;
   for (int i = 0; i < NumEffectTypes(); ++i) {
     const CEffectType* type = mGroup->EffectTypeAt(i);

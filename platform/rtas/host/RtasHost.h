@@ -162,14 +162,19 @@ class RtasModule : public hosting::HostedModule {
 
   CProcessGroupInterface* Group() const noexcept { return mGroup; }
   int NumEffectTypes() const noexcept;
-  // The instance of the type with the most channels.
+  // The instance of the selected type, by default the one with the most channels.
   std::unique_ptr<hosting::HostedPlugin> CreateInstance() override;
+  // The type CreateInstance makes; -1 for the one with the most channels.
+  void SelectEffectType(int typeIndex) noexcept { mSelectedType = typeIndex; }
+  // Load, with the type selected: a module of one channel layout (null when it does not load).
+  static std::unique_ptr<hosting::HostedModule> LoadEffectType(const std::string& path, int typeIndex);
   std::unique_ptr<RtasInstance> CreateInstanceOfType(int typeIndex);
 
  private:
   RtasModule() = default;
   void* mHandle = nullptr;
   CProcessGroupInterface* mGroup = nullptr;
+  int mSelectedType = -1;
 };
 
 }  // namespace rtas::host

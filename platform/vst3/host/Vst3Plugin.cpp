@@ -125,6 +125,18 @@ void Vst3Plugin::ReadBuses() {
   }
 }
 
+bool Vst3Plugin::SetMainBusChannels(int inputs, int outputs) {
+  // Mono as its own speaker, else the first speakers of the list (L R C LFE Ls Rs ...).
+  auto arrangement = [](int channels) -> vst3::SpeakerArrangement {
+    if (channels == 1) return vst3::speaker::kMono;
+    return channels >= 64 ? ~vst3::SpeakerArrangement{0} : (vst3::SpeakerArrangement{1} << channels) - 1;
+  };
+  vst3::SpeakerArrangement in = arrangement(inputs), out = arrangement(outputs);
+  if (mProcessor->setBusArrangements(&in, 1, &out, 1) != vst3::kResultOk) return false;
+  ReadBuses();
+  return true;
+}
+
 Vst3Plugin::~Vst3Plugin() { Teardown(); }
 
 void Vst3Plugin::Teardown() {

@@ -53,6 +53,10 @@ class Vst3Plugin : public hosting::HostedPlugin {
   bool SaveEditorPng(const std::string& path) override;
 
   // ---- For format tests.
+  // The speaker arrangements of the given channel counts on the one main input and output bus,
+  // as a host asks for a narrower layout before it sets up; the buses are read again. False when
+  // the plug-in refuses them (its buses stay as they were).
+  bool SetMainBusChannels(int inputs, int outputs);
   vst3::IComponent* Component() const noexcept { return mComponent; }
   vst3::IAudioProcessor* Processor() const noexcept { return mProcessor; }
   vst3::IEditController* Controller() const noexcept { return mController; }

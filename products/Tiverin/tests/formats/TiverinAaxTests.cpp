@@ -13,13 +13,9 @@ namespace {
 using hosting::testing::BatteryTarget;
 using hosting::testing::ValidationBattery;
 
+// AAX hosts never switch processing off and on.
 BatteryTarget Component(int component, const char* layout) {
-  auto load = [component] {
-    auto module = platform::AaxHostModule::Load(QF_TIVERIN_AAX);
-    if (module) module->SelectComponent(component);
-    return std::unique_ptr<hosting::HostedModule>(std::move(module));
-  };
-  // AAX hosts never switch processing off and on.
+  auto load = [component] { return platform::AaxHostModule::LoadComponent(QF_TIVERIN_AAX, component); };
   return {std::string("Tiverin") + layout, load, true, true, false, false};
 }
 
