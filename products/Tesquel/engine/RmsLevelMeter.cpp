@@ -203,6 +203,8 @@ double RmsLevelMeter::GetMaxTruePeak() const noexcept { return RoundToTenth(Peak
 
 double RmsLevelMeter::GetCrest() const noexcept {
   if (GetIntegratedLevel(true) <= kFloorDb) return 0.0;
-  const double d = RoundToTenth(PeakLevel(mMaxPeak) - GetIntegratedLevel(false));
+  // The signal's peak over its RMS, whatever the mode reads levels as: AES17's offset makes a
+  // sine read its peak level, but its crest factor stays 3 dB.
+  const double d = RoundToTenth(PeakLevel(mMaxPeak) - (GetIntegratedLevel(false) - mLevelOffset));
   return d > 0.0 ? d : 0.0;
 }

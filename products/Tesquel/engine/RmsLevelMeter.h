@@ -57,7 +57,8 @@ public:
   double GetIntegratedLevel(bool round) const noexcept;
   double GetMaxPeak(bool round) const noexcept;
   double GetMaxTruePeak() const noexcept;
-  // Peak level over long-term level, never negative; 0 in silence.
+  // The sample peak over the long-term RMS (without AES17's offset: a sine's is 3 dB in every
+  // mode), never negative; 0 in silence.
   double GetCrest() const noexcept;
 
   int Mode() const noexcept { return mMode; }

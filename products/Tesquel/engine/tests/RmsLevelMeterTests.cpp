@@ -41,7 +41,7 @@ TEST(RmsLevelMeter, KnownSignalsReadTheirLevels) {
     double level, crest;
   } cases[] = {
       {"sine on one", Sine, "x", M::kSum, M::kLeft, M::kEqual, -3.0, 3.0},
-      {"sine, AES17", Sine, "x", M::kAes17, M::kLeft, M::kEqual, 0.0, 0.0},
+      {"sine, AES17", Sine, "x", M::kAes17, M::kLeft, M::kEqual, 0.0, 3.0},
       {"square", Square, "x", M::kSum, M::kLeft, M::kEqual, 0.0, 0.0},
       {"two equal, SUM", Sine, "xx", M::kSum, M::kStereo, M::kEqual, 0.0, 0.0},
       {"two equal, AVG", Sine, "xx", M::kAverage, M::kStereo, M::kEqual, -3.0, 3.0},
