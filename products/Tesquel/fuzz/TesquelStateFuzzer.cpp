@@ -1,0 +1,6 @@
+// Tesquel's state reader (the XML state chunk) on any bytes, fully and selectively, from the same
+// starting state.
+#include "framework/core/fuzz/ProductStateFuzz.h"
+#include "products/Tesquel/Tesquel.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { return FuzzProductState<Tesquel>(data, size); }
