@@ -47,20 +47,23 @@ ProductPtr<Product> MakeProduct(const char* folderPattern, double rate, int bloc
   return plugin;
 }
 
-// Each iteration runs the same blocks of noise; the "realtime" counter is seconds of audio per
-// second.
-inline void TimeAudioPath(benchmark::State& state, IFxWrapper& plugin, double rate, int block, int blocks) {
+// Each iteration runs the same blocks of noise on every channel (stereo unless given); the
+// "realtime" counter is seconds of audio per second.
+inline void TimeAudioPath(benchmark::State& state, IFxWrapper& plugin, double rate, int block, int blocks,
+                          int channels = 2) {
   std::mt19937 random(7);
   std::uniform_real_distribution<double> uniform(-0.5, 0.5);
-  std::vector<std::vector<double>> in(2, std::vector<double>(size_t(block) * blocks)), out(2, std::vector<double>(block));
+  const size_t n = static_cast<size_t>(channels);
+  std::vector<std::vector<double>> in(n, std::vector<double>(size_t(block) * blocks));
+  std::vector<std::vector<double>> out(n, std::vector<double>(block));
   for (auto& channel : in)
     for (double& v : channel) v = uniform(random);
-  double* ip[2];
-  double* op[2] = {out[0].data(), out[1].data()};
+  std::vector<double*> ip(n), op(n);
+  for (int c = 0; c < channels; ++c) op[size_t(c)] = out[size_t(c)].data();
   for (auto _ : state) {
     for (int b = 0; b < blocks; ++b) {
-      for (int c = 0; c < 2; ++c) ip[c] = in[size_t(c)].data() + size_t(b) * block;
-      plugin.ProcessDoubleBlock(ip, 2, op, 2, block);
+      for (int c = 0; c < channels; ++c) ip[size_t(c)] = in[size_t(c)].data() + size_t(b) * block;
+      plugin.ProcessDoubleBlock(ip.data(), channels, op.data(), channels, block);
     }
     benchmark::DoNotOptimize(out[0][0]);
   }
