@@ -232,6 +232,26 @@ TEST_F(TesquelTest, NoMatchWithoutAMeasuredValue) {
   }
 }
 
+// A host that sets the instance up again with another block size keeps the measurement going; a
+// new rate starts it again, and the new measurement reads the programme as before.
+TEST_F(TesquelTest, ANewBlockSizeKeepsTheMeasurementANewRateStartsIt) {
+  TesquelRig rig;
+  rig.Set(kType, kTypeEbu);
+  rig.PlaySine(20.0, -23.0);
+  ASSERT_NEAR(rig.fx->EbuMeter().Integrated().GetLoudness(), -23.0, 0.1);
+  rig.fx->RecordingWrapper::Setup(48000.0, 64);
+  EXPECT_TRUE(rig.fx->EbuMeter().HasIntegratedLoudness());
+  EXPECT_NEAR(rig.fx->EbuMeter().Integrated().GetLoudness(), -23.0, 0.1);
+  EXPECT_NEAR(rig.fx->EbuMeter().GetMaxTruePeak(), -23.0, 0.1);
+
+  rig.fx->RecordingWrapper::Setup(96000.0, 512);
+  EXPECT_FALSE(rig.fx->EbuMeter().HasIntegratedLoudness());
+  EXPECT_EQ(rig.fx->EbuMeter().GetMaxTruePeak(), -144.0);
+  rig.rate = 96000.0;
+  rig.PlaySine(20.0, -23.0);
+  EXPECT_NEAR(rig.fx->EbuMeter().Integrated().GetLoudness(), -23.0, 0.1);
+}
+
 // The dialogue detector takes 32, 44.1 and 48 kHz: at 96 kHz the dialogue loudness, its share and
 // its range stay absent while the short window, the range of all blocks and the true peak read.
 // Where it works, the share reaches the host as a percentage.
