@@ -8,7 +8,6 @@
 // them over, beside libebur128 given the same blocks (block:512): BM_EbuLoudnessMeter and
 // BM_Libebur128 with and without true peak, BM_RmsLevelMeter on six channels.
 #include <benchmark/benchmark.h>
-#include <ebur128.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/Ebur128Reference.h"
 #include "dsp/loudness/ChannelWeight.h"
 #include "dsp/loudness/LoudnessMeter.h"
 #include "dsp/loudness/MultiChannelLimiter.h"
@@ -113,13 +113,10 @@ void BM_Libebur128(benchmark::State& state) {
   const std::vector<double> x = Programme(channels);
   const int modes = EBUR128_MODE_M | EBUR128_MODE_S | EBUR128_MODE_I | EBUR128_MODE_LRA |
                     (truePeak ? EBUR128_MODE_TRUE_PEAK : 0) | (histogram ? EBUR128_MODE_HISTOGRAM : 0);
-  const int map[] = {EBUR128_LEFT, EBUR128_RIGHT, EBUR128_CENTER, EBUR128_UNUSED, EBUR128_LEFT_SURROUND,
-                     EBUR128_RIGHT_SURROUND};
   double sink = 0.0;
   for (auto _ : state) {
     state.PauseTiming();
-    ebur128_state* st = ebur128_init(channels, static_cast<unsigned long>(kRate), modes);
-    for (int k = 0; k < channels; ++k) ebur128_set_channel(st, k, map[k]);
+    ebur128_state* st = bench::OpenReferenceMeter(channels, kRate, modes);
     state.ResumeTiming();
     HostBlocks(
         block,

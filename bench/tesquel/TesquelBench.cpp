@@ -4,11 +4,11 @@
 // noise in the same blocks (momentary, short-term, integrated, range and true peak, read every
 // 100 ms as a meter shows them). "realtime" is seconds of audio per second.
 #include <benchmark/benchmark.h>
-#include <ebur128.h>
 
 #include <random>
 #include <vector>
 
+#include "bench/Ebur128Reference.h"
 #include "bench/ProductBench.h"
 #include "products/Tesquel/Tesquel.h"
 
@@ -42,14 +42,11 @@ void BM_Libebur128SameNoise(benchmark::State& state) {
   std::uniform_real_distribution<double> uniform(-0.5, 0.5);
   std::vector<double> x(static_cast<size_t>(kBlock) * kBlocks * channels);
   for (double& v : x) v = uniform(random);
-  const int map[] = {EBUR128_LEFT, EBUR128_RIGHT, EBUR128_CENTER, EBUR128_UNUSED, EBUR128_LEFT_SURROUND,
-                     EBUR128_RIGHT_SURROUND};
   const int modes = EBUR128_MODE_M | EBUR128_MODE_S | EBUR128_MODE_I | EBUR128_MODE_LRA | EBUR128_MODE_TRUE_PEAK;
   double sink = 0.0;
   for (auto _ : state) {
     state.PauseTiming();
-    ebur128_state* st = ebur128_init(channels, static_cast<unsigned long>(kRate), modes);
-    for (int k = 0; k < channels; ++k) ebur128_set_channel(st, k, map[k]);
+    ebur128_state* st = bench::OpenReferenceMeter(channels, kRate, modes);
     state.ResumeTiming();
     for (int b = 0, next = 4800; b < kBlocks; ++b) {
       ebur128_add_frames_double(st, x.data() + static_cast<size_t>(b) * kBlock * channels, kBlock);
