@@ -38,8 +38,9 @@ INSTANTIATE_TEST_SUITE_P(Rtas, ValidationBattery, ::testing::Values(Type(0, "1to
                          hosting::testing::TargetName);
 
 TEST(KestrowRtas, TheLatencyAtEveryFactorIsTheImpulsesDelay) {
-  rtas::host::testing::EffectTypeModule stereo(QF_KESTROW_RTAS, 1);
-  auto plugin = stereo.CreateInstance();
+  auto stereo = rtas::host::RtasModule::LoadEffectType(QF_KESTROW_RTAS, 1);
+  ASSERT_NE(stereo, nullptr);
+  auto plugin = stereo->CreateInstance();
   ASSERT_NE(plugin, nullptr);
   kestrow_formats::ExpectLatencyAtEveryFactor(*plugin, false);
 }

@@ -2,11 +2,11 @@
 // validation battery on each.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 #include "platform/hosting/testing/ValidationBattery.h"
 #include "platform/rtas/host/RtasHost.h"
+#include "platform/rtas/host/testing/RtasEffectTypeTarget.h"
 
 namespace {
 
@@ -31,11 +31,7 @@ TEST(TesquelRtas, OneEffectTypePerLayout) {
 }
 
 BatteryTarget Type(int type, const char* layout) {
-  BatteryTarget target{std::string("Tesquel") + layout,
-                       [type] { return rtas::host::RtasModule::LoadEffectType(QF_TESQUEL_RTAS, type); }};
-  target.rendersDouble = false;
-  target.activates = false;
-  return target;
+  return rtas::host::testing::EffectTypeTarget(QF_TESQUEL_RTAS, type, "Tesquel", layout);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rtas, ValidationBattery,
