@@ -2,6 +2,8 @@
 // Multichannel sample buffers: an array of channel pointers, each to its own array of doubles.
 // The caller owns what AllocChannelBuffers returns and gives it back to FreeChannelBuffers with
 // the same channel count.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 // New array of `channels` pointers, each to `frames` uninitialised doubles; null when the memory
@@ -33,3 +35,7 @@ bool AllSamplesWithin(const double* const* buffers, uint64_t frames, int channel
 // [-limit, limit]: a finite sample too large for what follows (an oversampling filter that sums
 // it, a gain) cannot overflow there either.
 void HoldSamplesWithin(double* const* buffers, uint64_t frames, int channels, double limit) noexcept;
+// One sample as HoldSamplesWithin holds it, for processing that runs sample by sample.
+inline double HeldSample(double x, double limit) noexcept {
+  return std::isfinite(x) ? std::clamp(x, -limit, limit) : 0.0;
+}

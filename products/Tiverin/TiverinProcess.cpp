@@ -6,15 +6,12 @@
 #include <cstring>
 
 #include "dsp/channelstrip/StereoPlacement.h"
+#include "framework/dsp/ChannelBuffers.h"
 #include "products/Tiverin/Tiverin.h"
 
 using namespace tiverin;
 
 namespace {
-
-double Held(double x) noexcept {
-  return std::isfinite(x) ? std::clamp(x, -Tiverin::kLargestInput, Tiverin::kLargestInput) : 0.0;
-}
 
 double Sum(const double (&bands)[kBands]) noexcept {
   return bands[0] + bands[1] + bands[2] + bands[3] + bands[4];
@@ -61,7 +58,7 @@ void Tiverin::ProcessCrossoverBlock(double** inputs, double** outputs, int frame
   for (int start = 0; start < frames; start += kStretchFrames) {
     const int m = std::min(kStretchFrames, frames - start);
     for (int i = 0; i < m; ++i) {
-      double l = Held(left[start + i]), r = Held(right[start + i]);
+      double l = HeldSample(left[start + i], kLargestInput), r = HeldSample(right[start + i], kLargestInput);
       if (!stereo) l = r = (l + r) / 2;
       stretch.input[0][i] = l;
       stretch.input[1][i] = r;
