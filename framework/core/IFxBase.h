@@ -578,6 +578,10 @@ public:
   // preset fillers and preset files fill carry that form (0: the plain form).
   int32_t sectionedPresetVersion = 0;
   bool bankReadsFirstSlotOnly = false;  // products that keep their program in slot 0 only
+  // Products with the plain chunk: the base readers refuse a chunk whose values are not all its
+  // own (PlainStateFits: each in its range, whole where the parameter is not continuous), which
+  // tells another product's bytes and damaged ones from this product's.
+  bool plainStateMustFit = false;
   // One-shot: the host's next update of this parameter index is the echo of a value the product
   // set itself and is dropped (-1: none). Set by a product; cleared by the wrapper that drops it.
   int32_t skipHostEchoIndex = -1;

@@ -8,6 +8,7 @@
 #include "framework/core/IFxBase.h"
 #include "framework/core/IScopedLock.h"
 #include "framework/core/ParamBlockReader.h"
+#include "framework/core/PlainStateCheck.h"
 #include "framework/core/PresetDocument.h"
 
 namespace {
@@ -98,9 +99,12 @@ bool IFxBase::WriteState(IStateBuffer* buffer) {
   return WriteParamBlock(SnapshotParams(), buffer, xmlState);
 }
 
-int IFxBase::ReadState(const IStateBuffer* buffer, int pos) { return UnserializeParams(buffer, pos, false); }
+int IFxBase::ReadState(const IStateBuffer* buffer, int pos) {
+  return IFxBase::ReadStateSelective(buffer, pos, false);
+}
 
 int IFxBase::ReadStateSelective(const IStateBuffer* buffer, int pos, bool selective) {
+  if (plainStateMustFit && !xmlState && !PlainStateFits(*this, buffer, pos)) return -1;
   return UnserializeParams(buffer, pos, selective);
 }
 

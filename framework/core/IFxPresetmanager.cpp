@@ -79,6 +79,12 @@ bool IFxPresetmanager::LoadDefaultPreset(bool enabled) {
   return true;
 }
 
+bool IFxPresetmanager::HasDefaultPresetFile() const {
+  return mPlugin && mFormatFolder.GetLength() > 0 &&
+         mPlugin->PresetXmlFileIsValid(mPlugin->vendorText.Get(), mPlugin->productText.Get(),
+                                       mPlugin->versionText.Get(), mFormatFolder.Get(), kDefaultFileName, kExtension);
+}
+
 bool IFxPresetmanager::SaveDefaultPreset(const char* folder) {
   if (!mPlugin || !folder || !*folder) return false;
   return mPlugin->SavePresetXmlFile(mPlugin->vendorText.Get(), mPlugin->productText.Get(), mPlugin->versionText.Get(),

@@ -33,6 +33,8 @@ public:
   // when it cannot (disabled, missing, damaged, another product's) the name is "Init" again.
   bool LoadDefaultPreset(bool enabled);
   HeapString DefaultPresetName() const { return HeapString(&mDefaultPresetName); }
+  // Whether the format folder holds a default.tps preset file (IFxBase::PresetXmlFileIsValid).
+  bool HasDefaultPresetFile() const;
   // Writes every parameter as default.tps into folder, named after the current slot.
   bool SaveDefaultPreset(const char* folder);
   // Empties the slots and builds the factory presets anew (with withDefault also the default
