@@ -27,8 +27,8 @@ std::vector<BatteryTarget> Targets() {
     // parameter has one.
     const bool named = name == "AaxTest" || name.starts_with("Morvane") || name.starts_with("Brivant") ||
                        name == "Pellinor" || name == "Vardune" || name == "Stalvik" || name == "Tiverin" ||
-                       name == "Drevik" || name == "Kestrow" ||
-                       name == "Corvith" || name == "Cavrel" || name == "Tesquel";
+                       name == "Drevik" || name == "Kestrow" || name == "Corvith" || name == "Cavrel" ||
+                       name == "Tesquel" || name == "Nyssar";
     // AAX hosts never switch processing off and on.
     targets.push_back({name, load, true, named, false, false});
   }

@@ -60,6 +60,8 @@ const ProductCase kProducts[] = {
      {{kAAX_StemMono, kAAX_StemMono}, {kAAX_StemStereo, kAAX_StemStereo}}, true, 29},
     {"Cavrel", "com.Quenfield.aax.Cavrel", 512, AAX_FourChar("QV15"), 0x00010017,
      {{kAAX_StemMono, kAAX_StemMono}, {kAAX_StemStereo, kAAX_StemStereo}}, false, 22},
+    {"Nyssar", "com.Quenfield.aax.Nyssar", 512, AAX_FourChar("QVPF"), 0x00010101,
+     {{kAAX_StemStereo, kAAX_StemStereo}}, false, 15},
 };
 
 std::string NameOf(const std::string& bundle) {
