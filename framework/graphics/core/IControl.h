@@ -69,7 +69,8 @@ class IControl : public IResize {
   virtual void AcceptTextEntry(const char* text);
   // ---- Looks. Hidden controls are neither painted (but for the first, the background) nor
   // hit; paint-skipped ones are left out of painting altogether; greyed ones are dimmed and
-  // refuse the mouse (unless hoverWhenGreyed, for hovering); dimmed ones are only dimmed.
+  // refuse the mouse (unless hoverWhenGreyed, for hovering, or usableWhenGreyed, for all of it:
+  // a value whose change switches its greyed section on); dimmed ones are only dimmed.
   virtual void SetHidden(bool hidden);
   virtual void SetPaintSkipped(bool skipped);
   virtual void SetGreyed(bool greyed);
@@ -140,6 +141,10 @@ class IControl : public IResize {
   bool valueEntryDisabled = true;
   bool doubleClickAsPress = false;
   bool hoverWhenGreyed = false;
+  bool usableWhenGreyed = false;
+  // Whether what a wheel step sends is the user's gesture (IFxBase::IsEditorGesture), as for a
+  // press; a control whose editing rules must not set off on the wheel clears it.
+  bool wheelIsGesture = true;
   IBlendSpec blend;
   IControl* valueText = nullptr;  // not owned
   IControl* nameText = nullptr;   // not owned

@@ -382,7 +382,7 @@ int IGraphics::HitSearch(int x, int y, bool hover) const {
   for (int i = mControls.Count() - 1; i >= 0; --i) {
     const IControl* control = GetControl(i);
     if (control->hidden) continue;
-    if (control->greyed && !(hover && control->hoverWhenGreyed)) continue;
+    if (control->greyed && !control->usableWhenGreyed && !(hover && control->hoverWhenGreyed)) continue;
     if (control->HitTest(x, y)) return i;
   }
   return -1;
@@ -554,7 +554,7 @@ void IGraphics::HandleWheel(int x, int y, const IMouseKeys& keys, int delta) {
   IControl* target = GetControl(TargetIndex(x, y));
   if (!target) return;
   EnterHandler();
-  mWheelTurning = true;
+  mWheelTurning = target->wheelIsGesture;
   target->HandleWheel(x, y, wheelKeys, delta);
   mWheelTurning = false;
   LeaveHandler();

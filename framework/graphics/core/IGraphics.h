@@ -205,6 +205,17 @@ class IGraphics {
   // Copies the bitmap to the target's top left, within the target and the drawing area.
   bool BlitBitmapClipped(const platform::RasterBitmap* bitmap, const IBounds& target,
                          const IBlendSpec* blend = nullptr);
+  // Drawing into an off-screen bitmap of the caller's (a picture a control keeps between
+  // paints). FillBitmap fills bounds.Width() x bounds.Height() pixels from the bitmap's origin:
+  // blend mode 1 makes them the colour, alpha and all (an alpha of 0 clears them), the other
+  // modes draw the colour over them as FillBounds does. PutBitmapPixel sets the pixel nearest to
+  // (x, y) (each coordinate plus 0.5, truncated): in mode 1 at weight 1 it becomes the colour,
+  // otherwise the colour lands by the blend as a one-pixel fill would. Both false when nothing
+  // lands in the bitmap.
+  bool FillBitmap(platform::RasterBitmap* bitmap, const IArgbColour& colour, const IBounds& bounds,
+                  const IBlendSpec* blend = nullptr);
+  bool PutBitmapPixel(platform::RasterBitmap* bitmap, const IArgbColour& colour, double x, double y,
+                      const IBlendSpec* blend = nullptr);
   // The whole image turned clockwise by angle radians, its centre on (cx, cy) before turning,
   // about a point yOffset below that centre; bilinear. Always true.
   bool PaintRotatedImage(const ISkinImage& image, int cx, int cy, double angle, int yOffset,
@@ -289,9 +300,9 @@ class IGraphics {
   bool fileDrops = false;
   bool mouseDown = false;
   // The user at work on the editor: its input handling on its own thread, with the button held
-  // or for a wheel step. What the editor sends the plug-in meanwhile is a gesture
-  // (IFxBase::IsEditorGesture); what a host sets then is not, nor what a product sends through
-  // the editor in reply to a host.
+  // or for a wheel step (of a control whose wheel counts, IControl::wheelIsGesture). What the
+  // editor sends the plug-in meanwhile is a gesture (IFxBase::IsEditorGesture); what a host sets
+  // then is not, nor what a product sends through the editor in reply to a host.
   bool GestureHeld() const noexcept;
   IMouseKeys lastKeys{};
   int automationClickParam = -1;

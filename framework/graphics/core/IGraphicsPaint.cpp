@@ -1,6 +1,8 @@
 // Drawing primitives and text of IGraphics: everything goes into the drawing bitmap.
 #include "framework/graphics/core/IGraphics.h"
 
+#include <algorithm>
+
 #include "platform/graphics/RasterCachedFont.h"
 #include "platform/graphics/RasterDraw.h"
 
@@ -98,6 +100,33 @@ bool IGraphics::BlitBitmapClipped(const platform::RasterBitmap* bitmap, const IB
   return platform::RasterBlit(mDrawBitmap.get(), bitmap, clipped.left, clipped.top, clipped.left - target.left,
                               clipped.top - target.top, clipped.right - clipped.left, clipped.bottom - clipped.top,
                               Weight(blend), Mode(blend));
+}
+
+bool IGraphics::FillBitmap(platform::RasterBitmap* bitmap, const IArgbColour& colour, const IBounds& bounds,
+                           const IBlendSpec* blend) {
+  if (!bitmap || bitmap->IsEmpty()) return false;
+  const int width = std::min(bounds.Width(), bitmap->Width()), height = std::min(bounds.Height(), bitmap->Height());
+  if (width <= 0 || height <= 0) return false;
+  if (!blend || blend->mode != 1)
+    return platform::RasterFillRect(bitmap, 0, 0, width, height, colour.ToRaster(), Weight(blend), Mode(blend));
+  // The colour as it is stored, transparent ones included (the kit's copy would make it opaque).
+  const uint32_t stored = platform::Premultiply(colour.ToRaster());
+  for (int y = 0; y < height; ++y) std::fill_n(bitmap->Row(y), width, stored);
+  bitmap->MarkDirty();
+  return true;
+}
+
+bool IGraphics::PutBitmapPixel(platform::RasterBitmap* bitmap, const IArgbColour& colour, double x, double y,
+                               const IBlendSpec* blend) {
+  if (!bitmap || !(x + 0.5 >= 0 && y + 0.5 >= 0)) return false;
+  const int px = int(x + 0.5), py = int(y + 0.5);
+  if (px >= bitmap->Width() || py >= bitmap->Height()) return false;
+  if (!blend || blend->mode != 1 || blend->weight < 1.0f)
+    return platform::RasterFillRect(bitmap, px, py, 1, 1, colour.ToRaster(), Weight(blend), Mode(blend));
+  // One store: a picture of many thousand points is drawn this way on every paint.
+  bitmap->Row(py)[px] = platform::Premultiply(colour.ToRaster());
+  bitmap->MarkDirty();
+  return true;
 }
 
 bool IGraphics::MeasureText(IFontStyle* style, const char* text, IBounds* bounds) {

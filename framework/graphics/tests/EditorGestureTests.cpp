@@ -63,6 +63,12 @@ const Case kCases[] = {
      },
      kFreq, true},
     {"wheel step", [](EditorGestureTest& t) { platform::InjectWheel(*t.window, 80, 75, 3); }, kMode, true},
+    {"wheel step of a control that keeps its wheel out",
+     [](EditorGestureTest& t) {
+       t.editor->GetControl(t.editor->ControlCount() - 1)->wheelIsGesture = false;
+       platform::InjectWheel(*t.window, 80, 75, 3);
+     },
+     kMode, false},
     {"double click back to the default",
      [](EditorGestureTest& t) {
        t.plug->SetParameterFromHost(kGain, 0.9);

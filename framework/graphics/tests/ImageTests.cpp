@@ -1,5 +1,7 @@
 // Skin images from the caches and the image drawing of the controls: frames of a strip, copies
 // clipped to the area being painted, GUI-scaled copies.
+#include <utility>
+
 #include "framework/graphics/controls/IBitmapControl.h"
 #include "framework/graphics/core/SkinImageTable.h"
 #include "framework/graphics/tests/EditorFixture.h"
@@ -132,6 +134,34 @@ TEST_F(ImageTest, ScaledCopiesPerSizeUntilCleared) {
   ISkinImage own = editor->MakeScaledImage(image, 3, 6);  // not cached: the caller owns it
   EXPECT_EQ(own.resourceId, -1);
   delete own.bitmap;
+}
+
+// A picture a control keeps: filled from its origin, cleared to transparency in copy mode, drawn
+// over otherwise; single pixels at the nearest place, stored as they are in copy mode.
+TEST_F(ImageTest, FillsAndPixelsOfAnOffscreenPicture) {
+  auto picture = platform::RasterMemBitmap::Create(8, 6);
+  const IBlendSpec copy(1, 1.0f), over(0, 1.0f);
+  ASSERT_TRUE(editor->FillBitmap(picture.get(), IArgbColour(255, 10, 20, 30), IBounds(0, 0, 8, 6), &copy));
+  EXPECT_EQ(picture->Pixel(7, 5), 0xff0a141eu);
+  ASSERT_TRUE(editor->FillBitmap(picture.get(), IArgbColour(0, 255, 255, 255), IBounds(0, 0, 4, 2), &copy));
+  EXPECT_EQ(picture->Pixel(3, 1), 0u);  // cleared, not made opaque white
+  EXPECT_EQ(picture->Pixel(4, 1), 0xff0a141eu);
+  // Half black over it halves the colour and keeps it opaque.
+  ASSERT_TRUE(editor->FillBitmap(picture.get(), IArgbColour(128, 0, 0, 0), IBounds(0, 0, 8, 6), &over));
+  EXPECT_EQ(picture->Pixel(7, 5) >> 24, 0xffu);
+  EXPECT_NEAR(int((picture->Pixel(7, 5) >> 8) & 255), 10, 1);
+  EXPECT_FALSE(editor->FillBitmap(picture.get(), IArgbColour(255, 0, 0, 0), IBounds(), &copy));
+
+  const IArgbColour yellow(255, 238, 219, 10);
+  EXPECT_TRUE(editor->PutBitmapPixel(picture.get(), yellow, 2.49, 3.5, &copy));
+  EXPECT_EQ(picture->Pixel(2, 4), 0xffeedb0au);
+  EXPECT_TRUE(editor->PutBitmapPixel(picture.get(), yellow, -0.4, 0.0, &copy));  // rounds to 0
+  EXPECT_EQ(picture->Pixel(0, 0), 0xffeedb0au);
+  for (const auto& [x, y] : {std::pair{-0.6, 0.0}, std::pair{0.0, 5.6}, std::pair{7.5, 0.0}})
+    EXPECT_FALSE(editor->PutBitmapPixel(picture.get(), yellow, x, y, &copy)) << x << " " << y;
+  // Drawn by its alpha in the other modes.
+  EXPECT_TRUE(editor->PutBitmapPixel(picture.get(), IArgbColour(255, 0, 0, 255), 5, 5, &over));
+  EXPECT_EQ(picture->Pixel(5, 5), 0xff0000ffu);
 }
 
 }  // namespace
