@@ -25,7 +25,8 @@ bool ParseStyle(const std::string& word, ArtStyle* style) {
                  {"lamp", ArtStyle::Lamp}, {"meter", ArtStyle::Meter}, {"reduction", ArtStyle::Reduction}, {"compose", ArtStyle::Compose},
                  {"clear", ArtStyle::Clear}, {"caption", ArtStyle::Caption}, {"needle", ArtStyle::Needle},
                  {"ring", ArtStyle::Ring}, {"level", ArtStyle::Level}, {"bar", ArtStyle::Bar},
-                 {"glowlamp", ArtStyle::GlowLamp}};
+                 {"glowlamp", ArtStyle::GlowLamp},
+                 {"slider", ArtStyle::Slider}, {"balance", ArtStyle::Balance}, {"pandial", ArtStyle::PanDial}};
   for (const auto& s : kStyles)
     if (word == s.name) {
       *style = s.style;

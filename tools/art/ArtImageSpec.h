@@ -67,6 +67,12 @@ enum class ArtStyle {
              // bottom up when the frame is taller than wide, else left to right
   GlowLamp,  // a round lamp whose lens lights from the first colour (frame 1) to the second (last
              // frame), with a halo that grows as it lights
+  Slider,    // a horizontal track whose thumb runs from the left end (frame 1) to the right end (last
+             // frame), the track lit in the second colour up to the thumb
+  Balance,   // on transparency, a bar from the middle to the frame's place across the width: from
+             // the left end (frame 1, in the first colour) to the right end (last frame, the second)
+  PanDial,   // a dial in the frame's top square whose pointer turns from -144 degrees (frame 1) to
+             // +144 (last frame), the ring lit in the second colour from straight up to the pointer
 };
 
 struct ArtElement {

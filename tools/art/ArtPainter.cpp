@@ -498,6 +498,75 @@ void PaintFrame(cairo_t* cr, const ArtImageSpec& spec, int frame, double t) {
       cairo_stroke(cr);
       break;
     }
+    case ArtStyle::Slider: {
+      const double u = spec.scale, thumb = std::fmax(4 * u, std::round(h * 0.42)), pad = thumb / 2 + u;
+      const double track = std::fmax(3 * u, std::round(h * 0.24)), ty = (h - track) / 2;
+      const double x = pad + t * (w - 2 * pad);
+      RoundedRect(cr, pad - track / 2, ty, w - 2 * pad + track, track, track / 2);
+      SetRgb(cr, Darker(c1, 0.55));
+      cairo_fill_preserve(cr);
+      SetRgb(cr, Darker(c1, 0.8));
+      cairo_set_line_width(cr, u);
+      cairo_stroke(cr);
+      if (x - pad > 0.5) {
+        RoundedRect(cr, pad - track / 2 + u, ty + u, x - pad + track / 2 - u, track - 2 * u, track / 2 - u);
+        FillVertical(cr, ty, ty + track, Lighter(c2, 0.2), Darker(c2, 0.2));
+        cairo_new_path(cr);
+      }
+      RoundedRect(cr, x - thumb / 2, 2 * u, thumb, h - 4 * u, std::fmin(3 * u, thumb / 3));
+      FillVertical(cr, 0, h, Lighter(c1, 0.35), Darker(c1, 0.1));
+      SetRgb(cr, Darker(c1, 0.7));
+      cairo_set_line_width(cr, u);
+      cairo_stroke(cr);
+      // The mark on a pixel column of its own, sharp at any place.
+      SetRgb(cr, c2);
+      cairo_move_to(cr, std::floor(x) + 0.5, 5 * u);
+      cairo_line_to(cr, std::floor(x) + 0.5, h - 5 * u);
+      cairo_stroke(cr);
+      break;
+    }
+    case ArtStyle::Balance: {
+      const double u = spec.scale, pad = 2 * u, mid = w / 2, x = pad + t * (w - 2 * pad);
+      if (std::fabs(x - mid) >= 0.5) {
+        cairo_rectangle(cr, std::fmin(mid, x), 3 * u, std::fabs(x - mid), h - 6 * u);
+        FillVertical(cr, 3 * u, h - 3 * u, Lighter(x < mid ? c1 : c2, 0.15), Darker(x < mid ? c1 : c2, 0.2));
+        cairo_new_path(cr);
+      }
+      SetRgb(cr, Lighter(x < mid ? c1 : c2, 0.6));
+      cairo_rectangle(cr, x - u, u, 2 * u, h - 2 * u);
+      cairo_fill(cr);
+      break;
+    }
+    case ArtStyle::PanDial: {
+      const double u = spec.scale, cx = w / 2, cy = w / 2, radius = w / 2 - 2 * u;
+      const double up = -M_PI / 2, at = up + (-144.0 + 288.0 * t) * M_PI / 180.0;
+      const double ringRadius = radius * 0.8, ring = radius * 0.07, cap = radius * 0.62;
+      cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+      cairo_set_line_width(cr, ring);
+      SetRgb(cr, Darker(c1, 0.55));
+      cairo_arc(cr, cx, cy, ringRadius, up - 144.0 * M_PI / 180.0, up + 144.0 * M_PI / 180.0);
+      cairo_stroke(cr);
+      SetRgb(cr, c2);
+      if (at >= up)
+        cairo_arc(cr, cx, cy, ringRadius, up, std::fmax(at, up + 0.001));
+      else
+        cairo_arc_negative(cr, cx, cy, ringRadius, up, at);
+      cairo_stroke(cr);
+      cairo_arc(cr, cx, cy, cap, 0, 2 * M_PI);
+      FillVertical(cr, cy - cap, cy + cap, Lighter(c1, 0.22), Darker(c1, 0.35));
+      SetRgb(cr, Darker(c1, 0.75));
+      cairo_set_line_width(cr, u);
+      cairo_stroke(cr);
+      cairo_arc(cr, cx, cy, cap * 0.78, 0, 2 * M_PI);
+      FillVertical(cr, cy - cap, cy + cap, Darker(c1, 0.2), Lighter(c1, 0.08));
+      cairo_new_path(cr);
+      SetRgb(cr, Lighter(c2, 0.1));
+      cairo_set_line_width(cr, 3 * u);
+      cairo_move_to(cr, cx + std::cos(at) * cap * 0.35, cy + std::sin(at) * cap * 0.35);
+      cairo_line_to(cr, cx + std::cos(at) * cap * 0.9, cy + std::sin(at) * cap * 0.9);
+      cairo_stroke(cr);
+      break;
+    }
     default: PaintMeterArt(cr, spec, t); break;
   }
   PaintElements(cr, spec);

@@ -442,6 +442,48 @@ TEST(ArtPainter, FramesFollowTheirValues) {
 
 }  // namespace
 
+// A slider's thumb runs from the left end to the right one; a balance bar grows from the middle
+// to the left in frame 1 and to the right in the last, with only its marker in the middle frame;
+// a pan dial's ring lights from straight up towards its pointer's side.
+TEST(ArtPainter, SlidersBalanceBarsAndPanDialsFollowTheirFrames) {
+  std::vector<art::ArtImageSpec> specs;
+  std::string error;
+  ASSERT_TRUE(art::ParseArtTable("slider.png slider 100 60 3 #303840 #ff0000\n"
+                                 "balance.png balance 100 30 3 #00ff00 #0000ff\n"
+                                 "pan.png pandial 60 210 3 #303840 #ff0000\n",
+                                 &specs, &error))
+      << error;
+  ASSERT_EQ(specs.size(), 3u);
+  cairo_surface_t* slider = Painted(specs[0]);
+  EXPECT_GT(CountPixels(slider, 0, 0, 30, 20, 0xff0000), 0);  // the thumb's mark at the left
+  EXPECT_EQ(CountPixels(slider, 50, 0, 50, 20, 0xff0000), 0);
+  EXPECT_EQ(CountPixels(slider, 0, 40, 70, 20, 0xff0000), 0);
+  EXPECT_GT(CountPixels(slider, 70, 40, 30, 20, 0xff0000), 0);  // and at the right
+  cairo_surface_destroy(slider);
+
+  cairo_surface_t* balance = Painted(specs[1]);
+  auto covered = [balance](int x0, int y0, int w, int h) {
+    int n = 0;
+    for (int y = y0; y < y0 + h; ++y)
+      for (int x = x0; x < x0 + w; ++x) n += (PixelAt(balance, x, y) >> 24) >= 0x80;
+    return n;
+  };
+  EXPECT_GT(covered(0, 0, 48, 10), 100);
+  EXPECT_EQ(covered(52, 0, 48, 10), 0);
+  EXPECT_EQ(covered(0, 10, 47, 10) + covered(53, 10, 47, 10), 0);
+  EXPECT_GT(covered(47, 10, 6, 10), 0);
+  EXPECT_EQ(covered(0, 20, 48, 10), 0);
+  EXPECT_GT(covered(52, 20, 48, 10), 100);
+  cairo_surface_destroy(balance);
+
+  cairo_surface_t* pan = Painted(specs[2]);
+  EXPECT_GT(CountPixels(pan, 0, 0, 28, 60, 0xff0000), 20);
+  EXPECT_EQ(CountPixels(pan, 32, 0, 28, 60, 0xff0000), 0);
+  EXPECT_EQ(CountPixels(pan, 0, 140, 28, 60, 0xff0000), 0);
+  EXPECT_GT(CountPixels(pan, 32, 140, 28, 60, 0xff0000), 20);
+  cairo_surface_destroy(pan);
+}
+
 // A needle sweeps from the left (frame 1) over the top to the right (last frame) on transparency;
 // an arc detail draws where its angles say, over a clear image.
 TEST(ArtPainter, NeedleTurnsOverTransparencyAndArcsDrawTheirAngles) {
