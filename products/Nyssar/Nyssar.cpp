@@ -33,12 +33,18 @@ Nyssar::Nyssar(void* hostContext)
   inputCount = NumInputs();
   outputCount = NumOutputs();
   DeclareParameters();
+  // Without the memory the meter shows its grid alone.
+  phasePoints.Allocate();
   MakeProductEditor(this, kEditorWidth, kEditorHeight, kEditorFrameRate);
   // A saved default preset's values reach the mirrors before the set-up reads them.
   SetUpProductPresets(this, *this, kPresetParameterTable);
+  BuildEditorLayout(editor);
   SetUpForSampleRate();
   PushParametersToGui();
   UpdateControlStates();
+  // The constructor's thread is the editor's until a window opens: shown before the first paint.
+  displayStatePending = false;
+  ShowDisplayState();
 }
 
 Nyssar::~Nyssar() = default;
@@ -68,6 +74,7 @@ void Nyssar::SetUpForSampleRate() {
   const int capacity = std::max(1, int(storedRate * kWorkBufferSeconds));
   workBuffer.reset(new (std::nothrow) double[size_t(capacity)]());
   workCapacity = workBuffer ? capacity : 0;
+  phasePoints.sampleRate.store(storedRate, std::memory_order_release);
   ClearChainHistory();
 }
 
@@ -77,6 +84,7 @@ void Nyssar::ClearChainHistory() noexcept {
   spectralLow[0].state = spectralLow[1].state = 0;
   bassLow.state = 0;
   meterCounter = 0;
+  phasePoints.Restart();
   LandGlides();
 }
 

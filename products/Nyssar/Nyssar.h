@@ -18,6 +18,9 @@
 #include "products/Nyssar/NyssarParameters.h"
 #include "products/Nyssar/dsp/CGlideValue.h"
 #include "products/Nyssar/dsp/COnePoleLowPass.h"
+#include "products/Nyssar/dsp/PhasePointHandover.h"
+
+class IPhaseMeter;
 
 // The plain value of every parameter as the processing and the editor read it.
 struct NyssarMirrors {
@@ -82,6 +85,12 @@ class Nyssar : public IFxWrapper, public IFxPathes, public IFxPresetmanager {
   // the glides, the filters, the pan gains and the meter timer.
   void SetUpForSampleRate();
 
+  // ---- The editor.
+  void BuildEditorLayout(IGraphics* graphics);
+  IPhaseMeter* PhaseMeter() const noexcept;
+  // The display's switch, zoom and update speed into the meter and its cover (editor thread).
+  void ShowDisplayState();
+
   // ---- The editing rules.
   // With the user's gesture on the change being applied, the section's mode switched on as the
   // user's edit (so host automation, presets and state never switch a section on); the mode's
@@ -113,8 +122,8 @@ class Nyssar : public IFxWrapper, public IFxPathes, public IFxPresetmanager {
   int meterPeriodSamples = 1;
   int meterCounter = 0;
   MeterHandover<NyssarMeterReadings> meterHandover;
-  // The phase meter's displayed correlation, written as it paints, read by the meter timer.
-  std::atomic<double> displayedCorrelation{0.0};
+  // The output frames for the phase meter, and its correlation back for the meter timer.
+  PhasePointHandover phasePoints;
   // The display's switch, zoom and update speed changed: the editor's tick applies them.
   std::atomic<bool> displayStatePending{true};
   // The editor's controls the class addresses, by their index in the control list (-1: none).

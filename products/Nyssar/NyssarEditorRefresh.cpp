@@ -1,5 +1,5 @@
-// The editor's tick: the meter timer's newest correlation into its bar and text, and the
-// display's switch shown by the cover over the meter.
+// The editor's tick: the meter timer's newest correlation into its bar and text and a repaint of
+// the phase meter, and the display's switch, zoom and update speed into the meter and its cover.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -8,6 +8,7 @@
 #include "framework/graphics/core/IControl.h"
 #include "framework/graphics/core/IGraphics.h"
 #include "products/Nyssar/Nyssar.h"
+#include "products/Nyssar/meter/IPhaseMeter.h"
 
 void Nyssar::CorrelationText(double correlation, char (&text)[16]) noexcept {
   const double v = std::floor(10 * correlation + 0.5) / 10;
@@ -31,12 +32,23 @@ void Nyssar::GuiRefreshTick(IBounds*) {
     }
     if (IControl* meter = editor->GetControl(phaseMeterControl)) meter->RefreshValue(false);
   }
-  if (displayStatePending.exchange(false, std::memory_order_acquire)) {
-    int display;
-    {
-      IScopedLock lock(&instanceLock);
-      display = mirror.display;
-    }
-    if (IControl* cover = editor->GetControl(displayOffControl)) cover->SetHidden(display != 0);
+  if (displayStatePending.exchange(false, std::memory_order_acquire)) ShowDisplayState();
+}
+
+void Nyssar::ShowDisplayState() {
+  NyssarMirrors m;
+  {
+    IScopedLock lock(&instanceLock);
+    m = mirror;
   }
+  if (IControl* cover = editor->GetControl(displayOffControl)) cover->SetHidden(m.display != 0);
+  if (IPhaseMeter* meter = PhaseMeter()) {
+    meter->zoom = m.zoom;
+    meter->updateSpeed = m.updateSpeed;
+    meter->RefreshValue(false);
+  }
+}
+
+IPhaseMeter* Nyssar::PhaseMeter() const noexcept {
+  return editor ? static_cast<IPhaseMeter*>(editor->GetControl(phaseMeterControl)) : nullptr;
 }

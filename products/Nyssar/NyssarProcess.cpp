@@ -26,6 +26,8 @@ void Nyssar::ProcessStereoBlock(double** inputs, double** outputs, int frames, i
   const double* inR = inputs[1];
   double* outL = outputs[0];
   double* outR = outputs[1];
+  const int pointsFrom = m.display != 0 ? phasePoints.BeginAppend() : -1;
+  int point = pointsFrom;
   for (int i = 0; i < frames; ++i) {
     double L = HeldSample(inL[i], kLargestInput), R = HeldSample(inR[i], kLargestInput);
     if (mono2Stereo) {
@@ -70,7 +72,9 @@ void Nyssar::ProcessStereoBlock(double** inputs, double** outputs, int frames, i
     }
     outL[i] = L;
     outR[i] = R;
+    if (point >= 0) phasePoints.Append(point, L, R);
   }
+  if (pointsFrom >= 0) phasePoints.EndAppend(pointsFrom, point);
   RunMeterTimer(frames);
 }
 
@@ -79,5 +83,5 @@ void Nyssar::RunMeterTimer(int frames) noexcept {
   if (meterCounter < meterPeriodSamples) return;
   meterCounter %= meterPeriodSamples;
   // Whether or not the display is on: with it off the correlation keeps its last value.
-  meterHandover.Publish({displayedCorrelation.load(std::memory_order_relaxed)});
+  meterHandover.Publish({phasePoints.correlation.load(std::memory_order_relaxed)});
 }

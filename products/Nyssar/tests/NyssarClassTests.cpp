@@ -200,7 +200,7 @@ TEST_F(NyssarClass, AHostsChangeOfAValueLeavesItsSectionAsItIs) {
 TEST_F(NyssarClass, TheMeterTimerHandsTheCorrelationOverEveryPeriod) {
   NyssarPtr plugin = MakeAt(48000, 400);
   Set(*plugin, kDisplay_offon, 0);
-  plugin->displayedCorrelation = -0.25;
+  plugin->phasePoints.correlation = -0.25;
   const Channels block = {Noise(400, 7), Noise(400, 8)};
   for (int b = 0; b < 3; ++b) RunBlocks(*plugin, block, 2, 400);
   EXPECT_FALSE(plugin->meterHandover.Fetch());
