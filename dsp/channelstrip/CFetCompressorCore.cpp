@@ -32,11 +32,12 @@ void CFetCompressorCore::Process(double a, double b, double detA, double detB, d
   }
   program = smoothedProgram;
   effectiveRatio = limitMode ? smoothedProgram + 12 : ratio;
-  // The detector reads kOverScale dB per dB over the threshold, so the curve's slope above it is
-  // 1 - kOverScale (1 - 1 / ratio), which falls below 0 above a ratio of 1.93: a louder input
-  // would leave quieter. The share taken off is held at 1 / kOverScale there, an infinite ratio.
-  const double share = std::min((effectiveRatio - 1) / effectiveRatio, kMaxShare);
-  const double gainDb = -share * envelope;
+  // The detector reads kOverScale dB per dB over the threshold. Taking (r - 1) / r of that off
+  // would give a slope of 1 - kOverScale (1 - 1 / r), below 0 from a ratio of 1.93 on (a louder
+  // input leaving quieter); Share gives a slope of 1 / (1 + kOverScale (r - 1)) instead, the same
+  // near 1:1 and falling towards 0 with the ratio, so that every ratio sounds apart and the
+  // output never falls as the input rises.
+  const double gainDb = -Share(effectiveRatio) * envelope;
   gain = std::pow(10.0, gainDb / 20);
   if (autoRelease) {
     autoReleaseLevel = std::abs(gainDb) + (autoReleaseLevel - std::abs(gainDb)) * slowCoefficient;

@@ -1,13 +1,15 @@
 #pragma once
 // Gain computer of the FET compressor: an envelope of the level above the threshold in dB with
 // attack and release, a ratio of 1 to 50, and at 50 a limit mode whose effective ratio rises from
-// 12 towards 16 with each overshoot jump of more than 5 dB. Above a ratio of about 1.93 the curve
-// is flat (see kMaxShare).
+// 12 towards 16 with each overshoot jump of more than 5 dB. Above the threshold the settled curve
+// rises by 1 / (1 + kOverScale (ratio - 1)) dB per dB (see Share).
 #include <cstdint>
 
 struct CFetCompressorCore {
   static constexpr double kOverScale = 2.08136898;  // detector dB per dB of level above the threshold
-  static constexpr double kMaxShare = 1 / kOverScale;  // of the envelope taken off: the output holds still
+
+  // The part of the envelope a ratio takes off.
+  static double Share(double ratio) noexcept { return (ratio - 1) / (1 + kOverScale * (ratio - 1)); }
 
   double ratio = 1, effectiveRatio = 1;
   double envelope = 0;  // dB above the threshold

@@ -140,14 +140,14 @@ TEST(CRmsCompressorCore, ThresholdAtZeroActsAsMinusATenthAndResetsTheGain) {
 }
 
 TEST(CFetCompressorCore, StaticCurveAndAttackTime) {
-  // A level 12 dB over the threshold reads 2.08136898 x 12 dB over. At 1.5:1 a third of that is
-  // taken off; at 4:1 three quarters would take the output below the threshold, so it is held there.
+  // A level 12 dB over the threshold reads 2.08136898 x 12 dB over; settled, the output stands
+  // 12 / (1 + 2.08136898 (ratio - 1)) dB over the threshold.
   for (double ratio : {1.5, 4.0}) {
     CFetCompressorCore fet;
     fet.Setup(-20, ratio, 0, 5, 100, 0, kFs);
     const double level = std::pow(10.0, -8 / 20.0);
     int toSixtyThree = -1;
-    const double settledDb = ratio == 1.5 ? -2.08136898 * 12 / 3 : -12;
+    const double settledDb = 12 / (1 + 2.08136898 * (ratio - 1)) - 12;
     for (int n = 0; n < 48000; ++n) {
       fet.Process(1, 1, level, level, 100);
       if (toSixtyThree < 0 && Db(fet.gain) <= (1 - std::exp(-1.0)) * settledDb) toSixtyThree = n + 1;
@@ -157,6 +157,30 @@ TEST(CFetCompressorCore, StaticCurveAndAttackTime) {
     // Release from the settled state: 1/e of the reduction left after the release time.
     for (int n = 0; n < int(0.1 * kFs); ++n) fet.Process(1, 1, 0, 0, 100);
     EXPECT_NEAR(Db(fet.gain), std::exp(-1.0) * settledDb, 0.05) << ratio;
+  }
+}
+
+// Every ratio is heard apart: above the threshold a higher ratio leaves a lower settled output at
+// every level, down to the limit mode of 50 (an effective ratio of 16 once the first jump set it),
+// and the output rises by the law's slope, 1 / (1 + 2.08 (ratio - 1)) dB per dB.
+TEST(CFetCompressorCore, AHigherRatioLeavesALowerOutputAboveTheThreshold) {
+  auto settledDb = [](double ratio, double inputDb) {
+    CFetCompressorCore fet;
+    fet.Setup(-30, ratio, 0, 1, 50, 0, kFs);
+    const double level = std::pow(10.0, inputDb / 20);
+    for (int n = 0; n < 24000; ++n) fet.Process(level, level, level, level, 100);
+    return Db(fet.outA);
+  };
+  const double ratios[] = {1.5, 2, 4, 10, 50};
+  for (double inputDb = -25; inputDb <= 0; inputDb += 5) {
+    double previousDb = inputDb + 1e-9;
+    for (double ratio : ratios) {
+      const double outputDb = settledDb(ratio, inputDb);
+      EXPECT_LT(outputDb, previousDb - 0.01) << "ratio " << ratio << " at " << inputDb << " dB";
+      const double effective = ratio == 50 ? 16 : ratio;
+      EXPECT_NEAR(outputDb, -30 + (inputDb + 30) / (1 + 2.08136898 * (effective - 1)), 1e-6) << ratio;
+      previousDb = outputDb;
+    }
   }
 }
 
