@@ -73,6 +73,7 @@ class Brivant : public IFxWrapper, public IFxPathes, public IFxPresetmanager, pu
   static constexpr int kEditorFrameRate = 60;
   static constexpr double kMeterRefreshMs = 25.0;
   static constexpr int kAlignmentCapacity = 2048;  // of the bypass and solo latency rings
+  static constexpr int kPadCapacity = 4;           // of the pad to whole host samples: below the largest factor
   static constexpr double kNoiseDb = -87.0;
 
   // Only CreatePlugin makes one (MakeProductObject); hostContext goes to the wrapper unchanged.
@@ -112,10 +113,14 @@ class Brivant : public IFxWrapper, public IFxPathes, public IFxPresetmanager, pu
   void UpdateSaturation();
   void RandomizeActiveModules();
   double RandomizeParameter(int index, int taper);
-  // The delay of the limiters that are on, in samples at the processing rate (a whole number of
-  // host samples), and in host samples.
+  // The delay of the limiters that are on, in samples at the processing rate; the chain's delay,
+  // that padded to a whole number of host samples (so that an impulse leaves the down-sampler as
+  // one sample, not split over two), and in host samples.
   int LookAheadProcessingSamples() const noexcept;
-  int LookAheadLatency() const noexcept { return LookAheadProcessingSamples() / factor; }
+  int AlignedProcessingDelay() const noexcept {
+    return (LookAheadProcessingSamples() + factor - 1) / factor * factor;
+  }
+  int LookAheadLatency() const noexcept { return AlignedProcessingDelay() / factor; }
   int OversamplerLatency() const noexcept { return Oversampling().LatencySamples(); }
 
   // ---- Audio (BrivantProcess.cpp, BrivantChain.cpp).
@@ -228,6 +233,7 @@ class Brivant : public IFxWrapper, public IFxPathes, public IFxPresetmanager, pu
   platform::CrtRandom noiseRandom;
   LiteLoudnessMatcher levelMatch{8.685889638065037};  // the level difference in dB: 20 / ln 10
   CSampleRing bypassRing[2];
+  CSampleRing alignmentPad[2];  // after the chain: its delay to AlignedProcessingDelay
   int alignedDelay = -1;  // what the matcher's and the bypass rings' delay were set to
   SoloDelay soloDelay[2];  // Limit1's and Limit2's, soloed out or (what bypasses it) running
   LinkedParameterPair links[brivant::kDynamicsKinds][brivant::kMaxLinks];
@@ -282,6 +288,11 @@ class Brivant : public IFxWrapper, public IFxPathes, public IFxPresetmanager, pu
   // Level match, output volume, clip, the output meters' inputs, the monitor's placement and
   // the total gain-reduction meters.
   void FinishPiece(int n) noexcept;
+  // The ceilings the outputs are held to at the host's rate, once a block (PrepareChain), and
+  // the hold on the outputs: the resampling filters of 2x and 4x make peaks of their own.
+  void PrepareCeilings(int chainOutputs) noexcept;
+  bool LimiterSetsTheOutputCeiling(int slot) const noexcept;
+  void HoldCeilings(double* const* outputs, int frames, int channels) const noexcept;
   void PublishHostGainReduction() noexcept;
 
   // What the chain reads per sample, worked out once a block.
@@ -300,6 +311,9 @@ class Brivant : public IFxWrapper, public IFxPathes, public IFxPresetmanager, pu
     int32_t monitorPlacement = 0;
     bool monitorInPlace = false;
     bool phaseInvert[2] = {};
+    // No output sample may pass these levels (infinity: no ceiling holds): the clip's ceiling,
+    // or that of the last limiter when nothing after it but the output volume changes the level.
+    double ceiling[2] = {};
   } chain;
   // The chain runs module after module over pieces of a block. A piece is a whole number of host
   // samples at every factor (the main meters take every factor-th sample).

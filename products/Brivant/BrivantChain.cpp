@@ -4,10 +4,12 @@
 // lock, at the processing rate; allocates nothing.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <type_traits>
 
 #include "dsp/channelstrip/GainReductionMeters.h"
 #include "dsp/channelstrip/StereoPlacement.h"
+#include "dsp/channelstrip/StripMath.h"
 #include "products/Brivant/Brivant.h"
 
 using namespace brivant;
@@ -76,6 +78,55 @@ void Brivant::PrepareChain(int chainOutputs) noexcept {
     }
     if (runs) chain.runs[chain.runCount++] = module;
   }
+  PrepareCeilings(chainOutputs);
+}
+
+bool Brivant::LimiterSetsTheOutputCeiling(int run) const noexcept {
+  // Only the output stage may follow: the level match moves the level, a monitored detector
+  // replaces the audio, and any module that runs after the limiter may raise its peaks.
+  if (levelMatch.On()) return false;
+  for (int m = 0; m < kDynamicsModules; ++m)
+    if (chain.active[kSettingsModuleParams[m].solo] && mirror[kSettingsModuleParams[m].sideChainFirst + kScMonitor] != 0)
+      return false;
+  for (int r = run + 1; r < chain.runCount; ++r) {
+    const int module = chain.runs[r], solo = SoloModuleOf(module);
+    if (module != kInputMeter && (solo < 0 || chain.active[solo])) return false;
+  }
+  return true;
+}
+
+void Brivant::PrepareCeilings(int chainOutputs) noexcept {
+  constexpr double kNone = std::numeric_limits<double>::infinity();
+  chain.ceiling[0] = chain.ceiling[1] = kNone;
+  if (chain.bypass) return;
+  for (int r = chain.runCount - 1; r >= 0; --r) {
+    const int module = chain.runs[r];
+    if (module != kLimit1 && module != kLimit2) continue;
+    const int solo = SoloModuleOf(module);
+    if (!chain.active[solo]) continue;
+    if (!LimiterSetsTheOutputCeiling(r)) break;
+    const int limiterIndex = module - kLimit1;
+    const double level = strip::DbToGain(mirror[kSettingsModuleParams[kDynLimit1 + limiterIndex].settingsFirst + 3]);
+    // Placed on one channel it holds that one; placed on mid or side, neither.
+    const int32_t placement = chain.placement[solo];
+    for (int c = 0; c < 2; ++c)
+      if (placement == strip::kStereo || placement == (c == 0 ? strip::kLeft : strip::kRight))
+        chain.ceiling[c] = level * outputGain[c];
+    break;
+  }
+  if (chain.clip)
+    for (int c = 0; c < 2; ++c) chain.ceiling[c] = std::min(chain.ceiling[c], clipCurve[c].ceiling);
+  // A monitor placement mixes or moves the channels: the higher ceiling holds for both.
+  if (chainOutputs >= 2 && chain.monitorPlacement != strip::kStereo)
+    chain.ceiling[0] = chain.ceiling[1] = std::max(chain.ceiling[0], chain.ceiling[1]);
+}
+
+void Brivant::HoldCeilings(double* const* outputs, int frames, int channels) const noexcept {
+  for (int c = 0; c < std::min(channels, 2); ++c) {
+    const double level = chain.ceiling[c];
+    if (!(level < std::numeric_limits<double>::infinity())) continue;
+    for (int i = 0; i < frames; ++i) outputs[c][i] = std::clamp(outputs[c][i], -level, level);
+  }
 }
 
 bool Brivant::SideChainInUse() const noexcept {
@@ -120,6 +171,8 @@ void Brivant::RunModuleChain(const double* const* in, double* const* out, int n,
       bypassRing[1].Write(w.right, len);
       ProcessPiece(len);
       FeedMainMeters(len);
+      alignmentPad[0].ProcessBlock(w.left, len);
+      alignmentPad[1].ProcessBlock(w.right, len);
     }
     std::copy(w.left, w.left + len, outL + start);
     if (outR) std::copy(w.right, w.right + len, outR + start);

@@ -200,6 +200,12 @@ void Brivant::ApplyAllParameters() {
     else
       ring.Allocate(kAlignmentCapacity, 0);
   }
+  for (CSampleRing& ring : alignmentPad) {
+    if (ring.capacity == kPadCapacity)
+      ring.SetLength(0);
+    else
+      ring.Allocate(kPadCapacity, 0);
+  }
   for (ModuleMeter& meter : mainMeter) meter.Setup(static_cast<int32_t>(mirror[kMeterMode]), hostRate);
   SetUpGainDetectors(fs);
   levelMatch.Setup(static_cast<int32_t>(mirror[kFennickLiteMode]), 0, fs);
@@ -217,16 +223,19 @@ int Brivant::LookAheadProcessingSamples() const noexcept {
 }
 
 void Brivant::AlignDelayRings() {
-  const int delay = LookAheadProcessingSamples();
+  // The match compares the input with the chain's output before the pad; bypass delays by all.
+  const int delay = LookAheadProcessingSamples(), aligned = AlignedProcessingDelay();
   alignedDelay = delay;
   levelMatch.Setup(static_cast<int32_t>(mirror[kFennickLiteMode]), delay, factor * hostRate);
-  for (CSampleRing& ring : bypassRing) {
-    const int length = std::min(ring.capacity, delay);
+  auto setLength = [](CSampleRing& ring, int samples) {
+    const int length = std::min(ring.capacity, samples);
     if (ring.length != length) {
       ring.length = length;
       ring.position = 0;
     }
-  }
+  };
+  for (CSampleRing& ring : bypassRing) setLength(ring, aligned);
+  for (CSampleRing& ring : alignmentPad) setLength(ring, aligned - delay);
 }
 
 double Brivant::RandomizeParameter(int index, int taper) {

@@ -30,6 +30,7 @@ void Brivant::ProcessAudioBlock(double** inputs, double** outputs, int frames) {
   Oversampling().Process(inputs, outputs, frames, [&](const double* const* in, double* const* out, int32_t n) {
     RunModuleChain(in, out, n, nIn, nOut);
   });
+  HoldCeilings(outputs, frames, nOut);
   PublishHostGainReduction();
 }
 
@@ -62,6 +63,7 @@ void Brivant::ClearProcessingHistory() {
   for (CStripSaturator& s : saturator) s.Clear();
   levelMatch.Clear();
   for (CSampleRing& ring : bypassRing) ring.Clear();
+  for (CSampleRing& ring : alignmentPad) ring.Clear();
   for (SoloDelay& delay : soloDelay) delay.Clear();
   ResetOversamplingChain(Oversampling());
   for (ModuleMeter& meter : mainMeter) meter.Clear();

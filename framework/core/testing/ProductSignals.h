@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/core/testing/RecordingWrapper.h"
+#include "platform/hosting/testing/ImpulseCheck.h"
 
 namespace product_signals {
 
@@ -89,6 +90,8 @@ inline size_t PeakIndex(const std::vector<double>& x) {
     if (std::fabs(x[i]) > std::fabs(x[best])) best = i;
   return best;
 }
+
+using hosting::testing::ImpulseAt;
 
 inline double MaxAbs(const std::vector<double>& x, size_t from = 0) {
   double m = 0;

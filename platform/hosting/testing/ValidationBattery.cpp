@@ -7,6 +7,7 @@
 #include <cmath>
 #include <thread>
 
+#include "platform/hosting/testing/ImpulseCheck.h"
 #include "platform/os/testing/RunLength.h"
 #include "platform/os/testing/WaitFor.h"
 
@@ -72,6 +73,7 @@ std::vector<std::vector<double>> ProcessBlock(HostedPlugin& plugin, const std::v
 int ImpulseDelay(HostedPlugin& plugin, int blockFrames, int frames) {
   std::vector<std::vector<double>> inputs(static_cast<size_t>(plugin.NumInputs()),
                                           std::vector<double>(static_cast<size_t>(blockFrames), 0.0));
+  std::vector<double> heard;
   int peakAt = -1;
   double peak = 0.0;
   for (int start = 0; start < frames; start += blockFrames) {
@@ -80,13 +82,15 @@ int ImpulseDelay(HostedPlugin& plugin, int blockFrames, int frames) {
     const auto outputs = ProcessBlock(plugin, inputs, blockFrames, &ok);
     if (!ok || outputs.empty()) return -1;
     for (int i = 0; i < blockFrames; ++i) {
-      const double x = std::fabs(outputs[0][static_cast<size_t>(i)]);
-      if (x > peak) {
-        peak = x;
+      const double x = outputs[0][static_cast<size_t>(i)];
+      heard.push_back(x);
+      if (std::fabs(x) > peak) {
+        peak = std::fabs(x);
         peakAt = start + i;
       }
     }
   }
+  if (peakAt >= 0 && !ImpulseAt(heard, static_cast<size_t>(peakAt))) return -2;
   return peakAt;
 }
 

@@ -42,7 +42,8 @@ std::vector<std::vector<double>> ProcessBlock(HostedPlugin& plugin, const std::v
                                               int frames, bool* ok = nullptr);
 
 // Where an impulse on every input at the first frame comes out loudest on the first output, in
-// blocks of blockFrames over at least frames (-1: a block failed or nothing came out).
+// blocks of blockFrames over at least frames (-1: a block failed or nothing came out; -2: the
+// loudest sample is less than twice a neighbour, a delay that falls between two samples).
 int ImpulseDelay(HostedPlugin& plugin, int blockFrames, int frames);
 
 class ValidationBattery : public ::testing::TestWithParam<BatteryTarget> {

@@ -27,33 +27,33 @@ void BoostMidBand(Brivant& plugin, int placement) {
   Set(plugin, kFilter0MF_offon, 1);
 }
 
-// The impulse leaves where the reported latency says, at every factor with the limiters off and
-// on; either bypass gives the input delayed by as much, also after a reset.
+// The impulse leaves where the reported latency says, whole (a delay of whole host samples), at
+// every factor with no limiter, one or both on; either bypass gives the input delayed by as much,
+// also after a reset.
 TEST_F(BrivantProcess, AnImpulseLeavesAtTheReportedLatencyAndBothBypassesStayAligned) {
   for (int os = 0; os <= 2; ++os) {
-    for (bool limiters : {false, true}) {
-      SCOPED_TRACE(testing::Message() << "OS " << os << " limiters " << limiters);
-      BrivantPtr plugin = MakeAt(48000, 512);
+    for (int limiters : {0, 1, 2}) {
+      const double rate = limiters == 1 ? 44100 : 48000;
+      SCOPED_TRACE(testing::Message() << "OS " << os << " limiters " << limiters << ", " << rate << " Hz");
+      BrivantPtr plugin = MakeAt(rate, 512);
       Set(*plugin, kOsMode, os);
-      Set(*plugin, kLimit0_offon, limiters);
-      Set(*plugin, kLimit1_offon, limiters);
+      Set(*plugin, kLimit0_offon, limiters >= 1);
+      Set(*plugin, kLimit1_offon, limiters == 2);
       const int latency = plugin->latencySamples;
-      if (limiters) {
-        EXPECT_GE(latency, 2 * 128);
-      }
+      EXPECT_GE(latency, limiters * 128);
       const size_t at = 300, n = at + size_t(latency) + 1024;
       const Channels impulse{Impulse(n, at, 0.25), Impulse(n, at, 0.25)};
       Channels out = RunBlocks(*plugin, impulse, 2, 512);
-      EXPECT_EQ(PeakIndex(out[0]), at + size_t(latency));
-      EXPECT_EQ(PeakIndex(out[1]), at + size_t(latency));
+      EXPECT_TRUE(ImpulseAt(out[0], at + size_t(latency)));
+      EXPECT_TRUE(ImpulseAt(out[1], at + size_t(latency)));
       EXPECT_EQ(plugin->latency.load(), latency);
       for (bool reset : {false, true}) {
-        if (reset) plugin->IFxWrapper::Setup(48000, 512);
+        if (reset) plugin->IFxWrapper::Setup(rate, 512);
         for (int which : {0, 1}) {
           Set(*plugin, kBypass, which == 0);
           plugin->bypassed.store(which == 1);
           out = RunBlocks(*plugin, impulse, 2, 512);
-          EXPECT_EQ(PeakIndex(out[0]), at + size_t(latency)) << "bypass " << which << " reset " << reset;
+          EXPECT_TRUE(ImpulseAt(out[0], at + size_t(latency))) << "bypass " << which << " reset " << reset;
           // At 2x and 4x the input passes the resampling filters too.
           if (os == 0) {
             EXPECT_EQ(MaxAbs(out[0]), 0.25);
@@ -87,8 +87,8 @@ TEST_F(BrivantProcess, RandomSettingsKeepTheReportedLatencyOnTheAudioPath) {
     const int latency = plugin->latency.load();
     const size_t at = 100, n = at + size_t(latency) + 2048;
     const Channels out = RunBlocks(*plugin, {Impulse(n, at, 0.25), Impulse(n, at, 0.25)}, 2, 512);
-    EXPECT_EQ(PeakIndex(out[0]), at + size_t(latency)) << "OS " << plugin->mirror[kOsMode];
-    EXPECT_EQ(PeakIndex(out[1]), at + size_t(latency));
+    EXPECT_TRUE(ImpulseAt(out[0], at + size_t(latency))) << "OS " << plugin->mirror[kOsMode];
+    EXPECT_TRUE(ImpulseAt(out[1], at + size_t(latency)));
   }
 }
 
@@ -183,6 +183,65 @@ TEST_F(BrivantProcess, TheLimiterHoldsItsCeilingBehindABoost) {
       const Channels out = RunBlocks(*plugin, {x, x}, 2, 512);
       EXPECT_LE(Db(MaxAbs(out[0])), -6 + 0.01);
       EXPECT_GT(Db(MaxAbs(out[0])), -7);
+    }
+  }
+}
+
+// What a ceiling is tried on: a low and a high sine, a sweep over the audio band, a square and
+// full-band noise, each at 0.9 and 0.1 s long.
+std::vector<double> CeilingSignal(int kind, double rate) {
+  const size_t n = size_t(rate / 10);
+  switch (kind) {
+    case 0: return Tone(n, 997, 0.9, rate);
+    case 1: return Tone(n, 15000, 0.9, rate);
+    case 2: {
+      std::vector<double> x(n);
+      // From 20 Hz to 20 kHz exponentially: the phase is the integral of the frequency.
+      const double seconds = double(n) / rate, k = std::log(1000.0) / seconds;
+      for (size_t i = 0; i < n; ++i)
+        x[i] = 0.9 * std::sin(2 * std::numbers::pi * 20 * (std::exp(k * double(i) / rate) - 1) / k);
+      return x;
+    }
+    case 3: {
+      std::vector<double> x(n);
+      for (size_t i = 0; i < n; ++i) x[i] = std::fmod(double(i) * 441 / rate, 1.0) < 0.5 ? 0.9 : -0.9;
+      return x;
+    }
+    default: return Noise(n, 5, 0.9);
+  }
+}
+
+// A ceiling the user sets holds at the host's rate: with the clip (driven 12 dB into it by the
+// output volume) or Limit1 (driven 12 dB by its gain) no output sample is above it, at every
+// factor and rate, whatever the resampling filters make of the oversampled stage's peaks.
+TEST_F(BrivantProcess, NoOutputSamplePassesTheClipsOrTheLimitersCeiling) {
+  for (double rate : {44100.0, 96000.0, 192000.0}) {
+    for (int os = 0; os <= 2; ++os) {
+      for (bool clip : {true, false}) {
+        BrivantPtr plugin = MakeAt(rate, 512);
+        Set(*plugin, kOsMode, os);
+        if (clip) {
+          Set(*plugin, kClipCeiling, -6);
+          Set(*plugin, kClipOffOn, 1);
+          Set(*plugin, kOutVolumeL, 12);
+          Set(*plugin, kOutVolumeR, 12);
+        } else {
+          Set(*plugin, kLimit0_Ceiling, -3);
+          Set(*plugin, kLimit0_Gain, 12);
+          Set(*plugin, kLimit0_offon, 1);
+        }
+        for (int kind = 0; kind < 5; ++kind) {
+          SCOPED_TRACE(testing::Message() << rate << " Hz, OS " << os << (clip ? " clip" : " limiter") << ", signal "
+                                          << kind);
+          plugin->ClearProcessingHistory();
+          const std::vector<double> x = CeilingSignal(kind, rate);
+          const Channels out = RunBlocks(*plugin, {x, x}, 2, 512);
+          const double ceilingDb = clip ? -6 : -3;
+          EXPECT_LE(Db(MaxAbs(out[0])), ceilingDb + 1e-9);
+          EXPECT_LE(Db(MaxAbs(out[1])), ceilingDb + 1e-9);
+          EXPECT_GT(Db(MaxAbs(out[0])), ceilingDb - 3);
+        }
+      }
     }
   }
 }
@@ -317,8 +376,8 @@ TEST_F(BrivantProcess, TheSideChainMonitorLeavesAtTheReportedLatency) {
       const std::vector<double> impulse = Impulse(n, at, 0.25), silence(n, 0.0);
       const Channels out = external ? RunBlocks(*plugin, {silence, silence, impulse, impulse}, 2, 512)
                                     : RunBlocks(*plugin, {impulse, impulse}, 2, 512);
-      EXPECT_EQ(PeakIndex(out[0]), at + size_t(latency));
-      EXPECT_EQ(PeakIndex(out[1]), at + size_t(latency));
+      EXPECT_TRUE(ImpulseAt(out[0], at + size_t(latency)));
+      EXPECT_TRUE(ImpulseAt(out[1], at + size_t(latency)));
     }
   }
 }

@@ -148,9 +148,7 @@ TEST_F(CorvithProcess, TheReportedLatencyIsTheImpulsesDelayAtEveryFactorAndTap) 
         EXPECT_EQ(plugin->latency, latency);
         for (int c = 0; c < 2; ++c) {
           const std::vector<double>& x = out[size_t(c)];
-          ASSERT_EQ(PeakIndex(x), size_t(latency));
-          EXPECT_GE(std::abs(x[size_t(latency)]), 2 * std::abs(x[size_t(latency) + 1]));
-          EXPECT_GE(std::abs(x[size_t(latency)]), 2 * std::abs(x[size_t(std::max(latency - 1, 0)) + (latency == 0)]));
+          ASSERT_TRUE(ImpulseAt(x, size_t(latency)));
         }
       }
       // The side chain's own up-sampling, started now, delays its inputs as much: an impulse on
@@ -161,7 +159,7 @@ TEST_F(CorvithProcess, TheReportedLatencyIsTheImpulsesDelayAtEveryFactorAndTap) 
       const size_t n = size_t(latency) + 1024;
       const std::vector<double> silence(n, 0.0);
       const Channels out = RunBlocks(*plugin, {silence, silence, Impulse(n, 0), Impulse(n, 0)}, 2, 512);
-      EXPECT_EQ(PeakIndex(out[0]), size_t(latency));
+      EXPECT_TRUE(ImpulseAt(out[0], size_t(latency)));
       EXPECT_NEAR(out[0][size_t(latency)], 0.5, 0.005);  // the chains keep the band below the cut-off
       SetPlain(*plugin, ksc_cfg, CorvithEngine::kMainSource);
     }

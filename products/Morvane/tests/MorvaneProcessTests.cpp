@@ -82,8 +82,8 @@ TEST_F(MorvaneProcess, ReportedLatencyIsTheDelayOfAnImpulseAndBypassMonitorAndDe
     // The processed path: a quiet impulse stays below the threshold, so the gains are unity.
     const Channels impulse{Impulse(n, at, 0.01), Impulse(n, at, 0.01)};
     Channels out = RunBlocks(*plugin, impulse, 2, 512);
-    EXPECT_EQ(PeakIndex(out[0]), at + size_t(latency));
-    EXPECT_EQ(PeakIndex(out[1]), at + size_t(latency));
+    EXPECT_TRUE(ImpulseAt(out[0], at + size_t(latency)));
+    EXPECT_TRUE(ImpulseAt(out[1], at + size_t(latency)));
     EXPECT_EQ(plugin->requestedLatency, latency);
     ReportPending(*plugin);
     EXPECT_EQ(plugin->latency, latency);
@@ -99,14 +99,14 @@ TEST_F(MorvaneProcess, ReportedLatencyIsTheDelayOfAnImpulseAndBypassMonitorAndDe
     // Bypass through the framework's delay line of the reported latency.
     plugin->bypassed = true;
     out = RunBlocks(*plugin, impulse, 2, 512);
-    EXPECT_EQ(PeakIndex(out[0]), at + size_t(latency));
+    EXPECT_TRUE(ImpulseAt(out[0], at + size_t(latency)));
     EXPECT_DOUBLE_EQ(out[0][at + size_t(latency)], 0.01);
     plugin->bypassed = false;
 
     // The side-chain monitor: the (unfiltered) detector exactly one latency late.
     Set(*plugin, kScMonitorToggle, 1);
     out = RunBlocks(*plugin, impulse, 2, 512);
-    EXPECT_EQ(PeakIndex(out[1]), at + size_t(latency));
+    EXPECT_TRUE(ImpulseAt(out[1], at + size_t(latency)));
     EXPECT_DOUBLE_EQ(out[1][at + size_t(latency)], 0.01);
     Set(*plugin, kScMonitorToggle, 0);
 
@@ -426,7 +426,7 @@ TEST_F(MorvaneProcess, LatencyFollowsAQualityChangeMadeWhileBlocksDoNotProcess) 
     const size_t at = 100, n = at + size_t(fresh->latencySamples) + 2048;
     const Channels impulse{Impulse(n, at, 0.01), Impulse(n, at, 0.01)};
     const Channels heard = RunBlocks(*plugin, impulse, 2, 512);
-    EXPECT_EQ(PeakIndex(heard[0]), at + size_t(plugin->latency.load()));
+    EXPECT_TRUE(ImpulseAt(heard[0], at + size_t(plugin->latency.load())));
   }
 }
 
@@ -534,7 +534,7 @@ TEST_F(MorvaneProcess, ProcessingModeChangesDuringAnOfflineRenderWaitForTheNextR
   EXPECT_EQ(plugin->mirror.vrdQuality, 3);
   const Channels impulse{Impulse(8192, 10, 0.01), Impulse(8192, 10, 0.01)};
   const Channels out = RunBlocks(*plugin, impulse, 2, 512);
-  EXPECT_EQ(PeakIndex(out[0]), 10 + size_t(before));
+  EXPECT_TRUE(ImpulseAt(out[0], 10 + size_t(before)));
   // The render is over: the next reset applies them.
   plugin->hostOffline = false;
   plugin->IFxWrapper::Setup(48000, 512);

@@ -171,7 +171,7 @@ TEST_F(PellinorEngine, ReportedLatencyIsTheDelayOfAnImpulseInEveryModeAndFactor)
       EXPECT_EQ(latency - plugin->Oversampling().LatencySamples(), kFirLatency[mode]);
       const size_t at = 100;
       std::vector<double> h = ImpulseResponse(*plugin, size_t(latency) + 1024, at);
-      EXPECT_EQ(PeakIndex(h), size_t(latency));
+      EXPECT_TRUE(ImpulseAt(h, size_t(latency)));
       EXPECT_EQ(plugin->requestedLatency, latency);
       if (os == 0 && mode > 0) {
         // No band: the input delayed, through a window that starts a hair below 1.
@@ -383,7 +383,7 @@ TEST_F(PellinorEngine, AModeFactorOrRateChangeTakesItsLatencyAtOnceAndItsKernels
     const std::vector<double> impulse = Impulse(waiting, at, 1.0);
     const Channels delayed = RunBlocks(*plugin, {impulse, impulse}, 2, int(kBlock));
     EXPECT_EQ(plugin->latency.load(), latency) << "what hosts read from the next block";
-    EXPECT_EQ(PeakIndex(delayed[0]), at + size_t(latency));
+    EXPECT_TRUE(ImpulseAt(delayed[0], at + size_t(latency)));
     if (change.newOs == 0) {
       for (size_t i = 0; i < waiting; ++i)
         ASSERT_EQ(delayed[0][i], i >= size_t(latency) ? impulse[i - size_t(latency)] : 0.0) << i;

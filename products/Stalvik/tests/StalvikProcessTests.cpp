@@ -283,8 +283,7 @@ TEST_F(StalvikProcess, TheLatencyIsAnImpulsesDelay) {
   std::vector<double> impulse(20000, 0.0);
   impulse[10000] = 0.5;
   const std::vector<double> out = RunBlocks(*plugin, {impulse, impulse}, 2, 512)[0];
-  const auto peak = std::max_element(out.begin(), out.end(), [](double a, double b) { return std::abs(a) < std::abs(b); });
-  EXPECT_EQ(int(peak - out.begin()), 10000 + plugin->latencySamples);
+  EXPECT_TRUE(product_signals::ImpulseAt(out, size_t(10000 + plugin->latencySamples)));
   EXPECT_EQ(plugin->requestedLatency, plugin->latencySamples);
 }
 

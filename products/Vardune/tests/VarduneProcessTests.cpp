@@ -139,7 +139,7 @@ TEST_F(VarduneProcess, BypassMixDeltaAndLatencyAgainstAnImpulse) {
     for (int b = 0; b < kBands; ++b) Set(*plugin, BandParam(b, kActive), kOff);
     const Channels impulse{Impulse(n, 100), Impulse(n, 100)};
     out = RunBlocks(*plugin, impulse, 2, 64);
-    EXPECT_EQ(PeakIndex(out[0]), 100 + size_t(latency));
+    EXPECT_TRUE(ImpulseAt(out[0], 100 + size_t(latency)));
     EXPECT_EQ(plugin->requestedLatency, latency);
     // The delta monitor with every band off: silence at the host rate, at 2x and 4x only what
     // the oversampling chain does to the signal, far below it and alike at every frequency.

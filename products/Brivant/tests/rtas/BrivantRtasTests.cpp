@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/hosting/testing/ImpulseCheck.h"
 #include "platform/hosting/testing/ValidationBattery.h"
 #include "platform/rtas/host/RtasHost.h"
 
@@ -52,15 +53,13 @@ TEST(BrivantRtas, ALatencyChangeReachesTheHostAndMatchesTheImpulse) {
   EXPECT_GE(latency, 128);
   // The impulse at the start of a block, then silence until it has come out.
   left[0] = right[0] = 0.5f;
-  int peakAt = -1;
-  float peak = 0;
+  std::vector<float> heard;
   for (int block = 0; block * kFrames < latency + kFrames; ++block) {
     ASSERT_TRUE(instance->ProcessFloat(in, out, kFrames));
     left[0] = right[0] = 0;
-    for (int i = 0; i < kFrames; ++i)
-      if (std::fabs(outL[size_t(i)]) > peak) peak = std::fabs(outL[size_t(i)]), peakAt = block * kFrames + i;
+    heard.insert(heard.end(), outL.begin(), outL.end());
   }
-  EXPECT_EQ(peakAt, latency);
+  EXPECT_TRUE(hosting::testing::ImpulseAt(heard, size_t(latency)));
 }
 
 using hosting::testing::BatteryTarget;
