@@ -55,6 +55,8 @@ Halvora::Halvora(void* hostContext, int historyCapacity)
     HeapString folder = ProductDataFolder();
     SetAutoExportFolder(folder.Get());
   }
+  // Before the default preset: its values' changes reset and read the measurement.
+  loudnessMeter = new LoudnessMeter();
   IFxPresetmanager::Setup(this, ProductDataFolder().Get(), FormatDataFolder().Get());
   for (int i = 0; i < kNumParameters; ++i) ParameterAt(i)->storeFlag = false;
   MarkPresetParameters();
@@ -64,7 +66,6 @@ Halvora::Halvora(void* hostContext, int historyCapacity)
   guiLayout = static_cast<int>(ParameterAt(kGuiLayout)->value);
   ApplyGuiScaleIndex(guiScaleIndex);
 
-  loudnessMeter = new LoudnessMeter();
   ReinitialiseDsp();
 
   // The editor's content, once for the life of the instance.

@@ -59,7 +59,9 @@ void Stalvik::InitialiseProcessing() {
     for (CStripBandFilter& band : pair) band.Reset();
   for (CStripCutFilter (&pair)[2] : cuts)
     for (CStripCutFilter& cut : pair) cut.Clear();
-  for (CSineSaturator& saturator : saturators) saturator.SetAmount(0);
+  // The parameter's value: the default preset has been applied by now, and a parameter change
+  // reaches the saturators only when the value moves.
+  for (CSineSaturator& saturator : saturators) saturator.SetAmount(mirror.real[kSat_val]);
   // Once, over the first 0.2 s at the rate the plug-in was made with.
   fadeLength = int32_t(kFadeSeconds * sampleRate);
   fadePosition = 0;

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <set>
 
+#include "framework/core/testing/DefaultPresetTrial.h"
 #include "products/Brivant/tests/BrivantTesting.h"
 
 namespace {
@@ -127,6 +128,19 @@ TEST_F(BrivantState, RoutingStaysAPermutation) {
     Set(*plugin, kRoutingPos0 + int(random() % kModuleSlots), double(random() % kModuleSlots));
     ASSERT_TRUE(IsPermutation(Routing(*plugin))) << i;
   }
+}
+
+// A default preset with every value away from its default plays as those values set by a host.
+// Left at their defaults: bypass and the side-chain monitors and de-esser listens, which replace
+// the output, and what draws random numbers (the EQ tolerances, the saturation's fluctuation, the
+// noise stage); the routing takes the reverse order.
+TEST_F(BrivantState, TheSavedDefaultPresetPlaysAsTheSameValuesSetByAHost) {
+  const int kept[] = {kBypass,         kEQ_Tolerances,  kSat_fluctuation, kAnalog_offon,   kComp0_SCMonitor,
+                      kComp1_SCMonitor, kGate0_SCMonitor, kGate1_SCMonitor, kDees0_SCMonitor, kDees1_SCMonitor,
+                      kDees0_Listen,    kDees1_Listen};
+  std::vector<TrialValue> reversed;
+  for (int slot = 0; slot < kModuleSlots; ++slot) reversed.push_back({kRoutingPos0 + slot, double(kModuleSlots - 1 - slot)});
+  ExpectTheDefaultPresetPlaysAsAHostsValues<Brivant>(kept, reversed, 48000);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The factory presets: the list, and what a selective and a full recall set.
 #include <gtest/gtest.h>
 
+#include "framework/core/testing/DefaultPresetTrial.h"
+#include "framework/core/testing/ProductFixture.h"
 #include "products/Halvora/tests/HalvoraRig.h"
 
 using namespace halvora;
@@ -46,6 +48,12 @@ TEST(HalvoraPresets, AFullRecallSetsTheTargetsThePresetsCarry) {
   EXPECT_EQ(rig.fx->lmScale, 3);
   EXPECT_EQ(rig.fx->weightingMode, 0);
   EXPECT_EQ(rig.fx->mlIntegrationTime, 600.0);
+}
+
+// A default preset with every value away from its default plays as those values set by a host.
+using HalvoraDefaultPreset = ProductFixture<Halvora>;
+TEST_F(HalvoraDefaultPreset, TheSavedDefaultPresetPlaysAsTheSameValuesSetByAHost) {
+  product_signals::ExpectTheDefaultPresetPlaysAsAHostsValues<Halvora>({}, {}, 48000);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <set>
 
+#include "framework/core/testing/DefaultPresetTrial.h"
 #include "products/Morvane/MorvaneFactoryPresets.h"
 #include "products/Morvane/tests/MorvaneTesting.h"
 
@@ -294,6 +295,15 @@ TEST_F(MorvanePresets, ADefaultPresetFileStartsTheInstance) {
   ASSERT_TRUE(fresh->SelectPreset(0, false));
   EXPECT_EQ(fresh->ParameterAt(kVrdThreshold)->value, 0.0);
   EXPECT_EQ(fresh->ParameterAt(kGuiScale)->value, 2.0);
+}
+
+// A default preset with every value away from its default plays as those values set by a host.
+// Left at their defaults: what replaces the output (the comparison's dry signal, the solos, the
+// side-chain and delta monitors) and the A/B store's switch, which loads the other store.
+TEST_F(MorvanePresets, TheSavedDefaultPresetPlaysAsTheSameValuesSetByAHost) {
+  std::vector<int> kept = {kAb, kScMonitorToggle, kDeltaMonitor, kParameterAb};
+  for (int b = 0; b < kBands; ++b) kept.push_back(kFilterSolo + b * kFilterParams);
+  product_signals::ExpectTheDefaultPresetPlaysAsAHostsValues<Morvane>(kept, {}, 48000);
 }
 
 }  // namespace

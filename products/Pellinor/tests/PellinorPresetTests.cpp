@@ -1,6 +1,7 @@
 #include <set>
 #include <string>
 
+#include "framework/core/testing/DefaultPresetTrial.h"
 #include "products/Pellinor/tests/PellinorTesting.h"
 
 namespace {
@@ -161,6 +162,14 @@ TEST_F(PellinorPresets, TheDefaultPresetFileAndBadPresetFiles) {
     plugin->SelectPreset(i, true);
     EXPECT_EQ(Values(*plugin), values);
   }
+}
+
+// A default preset with every value away from its default plays as those values set by a host.
+// Left at their defaults: what replaces the output (the dry signal of "A/B", the solos).
+TEST_F(PellinorPresets, TheSavedDefaultPresetPlaysAsTheSameValuesSetByAHost) {
+  std::vector<int> kept = {kAb};
+  for (int b = 0; b < kBands; ++b) kept.push_back(kFilterSolo + b * kFilterParams);
+  product_signals::ExpectTheDefaultPresetPlaysAsAHostsValues<Pellinor>(kept, {}, 48000);
 }
 
 }  // namespace

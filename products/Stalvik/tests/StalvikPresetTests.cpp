@@ -1,6 +1,7 @@
 #include <fstream>
 #include <string>
 
+#include "framework/core/testing/DefaultPresetTrial.h"
 #include "products/Stalvik/tests/StalvikTesting.h"
 
 namespace {
@@ -119,6 +120,21 @@ TEST_F(StalvikPresets, ADamagedDefaultPresetLeavesTheDefaultsAndInit) {
     EXPECT_EQ(plugin->mirror.real[kComp_thres], 0) << cut;
     EXPECT_STREQ(plugin->PresetName(0), "Init") << cut;
   }
+}
+
+// A default preset with every value away from its default plays as those values set by a host:
+// the saturation among them, which the set-up after the preset's load used to silence. Bypass
+// stays off and the analog noise, which draws random numbers, stays off; the routing takes the
+// reverse order.
+TEST_F(StalvikPresets, TheSavedDefaultPresetPlaysAsTheSameValuesSetByAHost) {
+  const int kept[] = {kBypass, kAnalogoffon};
+  std::vector<product_signals::TrialValue> reversed;
+  {
+    StalvikPtr plugin = Make();
+    for (int k = 0; k < kSlots; ++k)
+      reversed.push_back({kRoutingPos0 + k, plugin->ParameterAt(kRoutingPos0 + kSlots - 1 - k)->defaultValue});
+  }
+  product_signals::ExpectTheDefaultPresetPlaysAsAHostsValues<Stalvik>(kept, reversed, 48000);
 }
 
 }  // namespace

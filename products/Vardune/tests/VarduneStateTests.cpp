@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/core/testing/ProductSignals.h"
+#include "framework/core/testing/DefaultPresetTrial.h"
 #include "products/Vardune/tests/VarduneTesting.h"
 
 namespace {
@@ -133,6 +134,15 @@ TEST_F(VarduneState, TheSavedDefaultPresetStartsEveryInstanceAndADamagedOneIsIgn
   EXPECT_EQ(plugin->mirror.oversampling, 1);
   for (int i = 0; i < plugin->NumParameters(); ++i)
     EXPECT_EQ(plugin->ParameterAt(i)->value, plugin->ParameterAt(i)->defaultValue) << i;
+}
+
+// A default preset with every value away from its default plays as those values set by a host.
+// Left at their defaults: what replaces the output (the band chain left out, the solos, the
+// monitor).
+TEST_F(VarduneState, TheSavedDefaultPresetPlaysAsTheSameValuesSetByAHost) {
+  std::vector<int> kept = {kAb, kMonitor};
+  for (int b = 0; b < kBands; ++b) kept.push_back(BandParam(b, kSolo));
+  product_signals::ExpectTheDefaultPresetPlaysAsAHostsValues<Vardune>(kept, {}, 48000);
 }
 
 }  // namespace
