@@ -253,6 +253,15 @@ public:
   virtual void SetParameterFromGUI(int index, double normalized);
   // The same for a plain or normalised value, but not applied: the caller applies it.
   virtual void SetParameterFromGUI1(int index, double value, bool isNormalized);
+  // A plain value one of the product's editing rules sets (a link, a swap, switching a module on,
+  // the repair of values that cannot stand together), from ApplyParameterChange under the lock.
+  // Caused by the user's own gesture (IsEditorGesture) it is the user's edit: begin, perform and
+  // end for the host, applied and shown on the editor. Caused by anything else (a host's
+  // automation, a state or a preset) it is stored and shown, and the host is told that values
+  // changed (ReportValuesChangedToHost): never an edit, which a host writing automation would
+  // record. The product applies that one itself, and stops the edit's own change at its re-entry
+  // guard. Nothing for an index outside or a value the parameter holds.
+  void SetParameterByRule(int index, double plain, bool gesture);
   // -- Host services (wrappers).
   // An edit of the user's begins: VST2 and VST3 begin-edit, AAX and RTAS touch. Editor thread,
   // without the lock; one EndParameterEdit follows each.
@@ -354,6 +363,13 @@ public:
   // threads did not take in time (IHostNotice). Runs on the editor's background thread, never
   // under the instance lock. The base tells nothing.
   virtual void SendLateHostNotices();
+  // Parameter values changed without an edit (SetParameterByRule): the host is to read them
+  // again, VST3 by restartComponent(kParamValuesChanged), VST2 by update-display, AAX and RTAS by
+  // their parameters and controls set to the plug-in's values, as a state load sets them. Under
+  // the lock, from any thread that changes parameters (the VST3 audio thread too): VST3 and VST2
+  // send it later from a thread their format allows, RTAS on the host's idle call; AAX posts its
+  // value requests at once (its parameter changes come on the host's thread). Base: nothing.
+  virtual void ReportValuesChangedToHost();
   // Read-outs a product publishes as parameters (meters a host may record) reach the host without
   // an edit gesture. Where the format has a real-time path for them (VST3: the output parameter
   // queue of the process data) the wrapper asks for them after every block, on the audio thread

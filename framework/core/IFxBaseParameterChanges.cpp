@@ -37,6 +37,26 @@ void IFxBase::SetParameterFromGUI1(int index, double value, bool isNormalized) {
   SendParameterValueToHost(index, std::clamp(value, 0.0, 1.0));
 }
 
+void IFxBase::SetParameterByRule(int index, double plain, bool gesture) {
+  IScopedLock lock(&instanceLock);
+  IParamValue* parameter = ParameterAt(index);
+  if (!parameter || parameter->value == plain) return;
+  const double normalized = parameter->PlainToNormalized(plain);
+  const IEditorCalls* calls = EditorCalls();
+  if (gesture) {
+    BeginParameterEdit(index);
+    SetParameterFromGUI(index, normalized);
+    if (editor && calls) calls->receiveParameterValue(editor, index, normalized, true);
+    EndParameterEdit(index);
+    return;
+  }
+  parameter->StoreValue(std::clamp(plain, parameter->minimum, parameter->maximum));
+  if (editor && calls) calls->receiveParameterValue(editor, index, parameter->GetNormalized(), true);
+  ReportValuesChangedToHost();
+}
+
+void IFxBase::ReportValuesChangedToHost() {}
+
 void IFxBase::ConnectGraphics(IGraphics* graphics) {
   if (!graphics) return;
   const IEditorCalls* calls = EditorCalls();

@@ -148,8 +148,8 @@ class Brivant : public IFxWrapper, public IFxPathes, public IFxPresetmanager, pu
   void PublishMeterReadings() noexcept;
 
   // ---- Parameter changes (BrivantParameterChanges.cpp, BrivantModuleChanges.cpp).
-  // A plain value into a parameter as the user's edit: the parameter, the host and the editor
-  // follow; this operation's re-entry guard drops the change it causes.
+  // A plain value into a parameter as the user's edit (SetParameterByRule): the parameter, the
+  // host and the editor follow; this operation's re-entry guard drops the change it causes.
   void EnterParameter(int index, double value);
   static void EnterLinked(IFxBase& plugin, int index, double value) {
     static_cast<Brivant&>(plugin).EnterParameter(index, value);
@@ -167,7 +167,8 @@ class Brivant : public IFxWrapper, public IFxPathes, public IFxPresetmanager, pu
   // The gesture's swap: the slot takes the module and the slot that held it the old one.
   void SwapIntoSlot(int slot, int module);
   void AssignRoutingSlot(int slot, int module);
-  // A non-gesture's duplicate resolved by the swap; the positions' values stored and shown.
+  // A non-gesture's duplicate resolved by the swap; the positions' values stored and shown, and
+  // the host told that they changed (SetParameterByRule).
   void RepairRouting(int slot, int module);
   void ShowModulePage(int position);
   void SetModuleSolo(int soloParameter, int value, bool keepOthers);

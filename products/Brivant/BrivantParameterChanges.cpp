@@ -13,17 +13,7 @@
 
 using namespace brivant;
 
-void Brivant::EnterParameter(int index, double value) {
-  IParamValue* parameter = ParameterAt(index);
-  if (!parameter || parameter->value == value) return;
-  // As the user's entry, one whole edit for the host: stored, told to the host and shown on the
-  // controls, whichever of them are bound.
-  const double normalized = parameter->PlainToNormalized(value);
-  BeginParameterEdit(index);
-  SetParameterFromGUI(index, normalized);
-  if (editor) editor->ReceiveParameterValue(index, normalized, true);
-  EndParameterEdit(index);
-}
+void Brivant::EnterParameter(int index, double value) { SetParameterByRule(index, value, true); }
 
 namespace {
 
@@ -255,12 +245,8 @@ void Brivant::RepairRouting(int slot, int module) {
   // The slot takes the module, the slot that held it the old one.
   SwapIntoSlot(slot, module);
   for (int s = 0; s < kModuleSlots; ++s) {
-    const int index = kRoutingPos0 + s;
-    mirror[index] = routing[s];
-    if (ParameterAt(index)->value == routing[s]) continue;
-    // Not a gesture: stored and shown, with no edit sent to the host from inside its own call.
-    ParameterAt(index)->StoreValue(routing[s]);
-    if (editor) editor->ReceiveParameterValue(index, routing[s], false);
+    mirror[kRoutingPos0 + s] = routing[s];
+    SetParameterByRule(kRoutingPos0 + s, routing[s], false);
   }
 }
 

@@ -92,9 +92,10 @@ class Stalvik : public IFxWrapper, public IFxPathes, public IFxPresetmanager {
   void UpdateMeterDisplay(int i, bool bypassedNow) noexcept;
 
   // ---- Parameter changes.
-  // Slot s takes module m; the slot that held m takes s's module (the gesture's swap), and all six
-  // "Pos" parameters are entered as the order now stands.
-  void AssignSlotModule(int slot, int module);
+  // Slot s takes module m; the slot that held m takes s's module (the swap), and the "Pos"
+  // parameters are set as the order now stands (SetParameterByRule): the user's edit for the
+  // gesture, a change the host is told of for a host's value, a state or a preset.
+  void AssignSlotModule(int slot, int module, bool gesture);
   void CopySlotParameters() noexcept;
   void UpdateRoutingControls();
   void GuiRefreshTick(IBounds* bounds) override;
@@ -167,8 +168,6 @@ class Stalvik : public IFxWrapper, public IFxPathes, public IFxPresetmanager {
   // Switches X on as the user's edit of another of its settings does: only for the editor's
   // gesture and while X is off.
   void EnableFor(int index, int enable);
-  // The plain value entered as the user's edit: stored, told to the host, shown on the controls.
-  void EnterAsEdit(int index, double plain);
   void ReportGain() noexcept;
   void SetSlotsFromParameters();
 

@@ -77,27 +77,17 @@ void Stalvik::SetGate() noexcept {
              -m.real[kGate_range], m.whole[kGate_rangemode]);
 }
 
-void Stalvik::EnterAsEdit(int index, double plain) {
-  IParamValue* p = ParameterAt(index);
-  if (!p) return;
-  const double normalised = p->PlainToNormalized(plain);
-  BeginParameterEdit(index);
-  SetParameterFromGUI(index, normalised);
-  if (editor) editor->ReceiveParameterValue(index, normalised, true);
-  EndParameterEdit(index);
-}
-
 void Stalvik::EnableFor(int index, int enable) {
   if (!IsEditorGesture(index) || mirror.whole[enable] != 0) return;
   mirror.whole[enable] = 1;
-  EnterAsEdit(enable, 1);
+  SetParameterByRule(enable, 1, true);
 }
 
 void Stalvik::CopySlotParameters() noexcept {
   for (int k = 0; k < kSlots; ++k) slotOrder[k] = mirror.whole[kRoutingPos0 + k];
 }
 
-void Stalvik::AssignSlotModule(int slot, int module) {
+void Stalvik::AssignSlotModule(int slot, int module, bool gesture) {
   const int current = slotOrder[slot];
   if (module == current) return;
   int holder = -1;
@@ -107,7 +97,7 @@ void Stalvik::AssignSlotModule(int slot, int module) {
   slotOrder[slot] = module;
   slotOrder[holder] = current;
   for (int k = 0; k < kSlots; ++k) mirror.whole[kRoutingPos0 + k] = slotOrder[k];
-  for (int k = 0; k < kSlots; ++k) EnterAsEdit(kRoutingPos0 + k, slotOrder[k]);
+  for (int k = 0; k < kSlots; ++k) SetParameterByRule(kRoutingPos0 + k, slotOrder[k], gesture);
 }
 
 // A "Pos" value changed. The user's pick swaps with the slot that held the module. From a host,
@@ -229,10 +219,10 @@ void Stalvik::ApplyParameterChange(int index) {
       case kRoutingPos5:
         if (int(p->value) == m.whole[index]) break;
         if (IsEditorGesture(index)) {
-          AssignSlotModule(index - kRoutingPos0, int(p->value));
+          AssignSlotModule(index - kRoutingPos0, int(p->value), true);
         } else {
           SetSlotsFromParameters();
-          if (int(p->value) != m.whole[index]) AssignSlotModule(index - kRoutingPos0, int(p->value));
+          if (int(p->value) != m.whole[index]) AssignSlotModule(index - kRoutingPos0, int(p->value), false);
         }
         break;
       default:  // the switches and modes: the mirror alone

@@ -7,6 +7,7 @@ std::string ToString(const HostCall& call) {
       "BeginEdit",      "SendValue", "EndEdit",       "RequestRefresh",  "RenderingOffline",
       "SamplePosition", "Tempo",     "TimeSignature", "Transport",       "ResizeEditor",
       "SendMidi",       "SendSysEx", "ChangeLatency", "ShowContextMenu", "NotifyStateChanged",
+      "ValuesChanged",
   };
   char text[160];
   std::snprintf(text, sizeof text, "%s(%d, %g, %d, %d)", kNames[static_cast<int>(call.kind)], call.index, call.value,
@@ -22,4 +23,12 @@ std::vector<HostCallKind> EditCallKinds(const std::vector<HostCall>& calls, int 
         (index < 0 || call.index == index))
       kinds.push_back(call.kind);
   return kinds;
+}
+
+bool HeardAsRuleValue(const std::vector<HostCall>& calls, int index, bool gesture) {
+  bool told = false;
+  for (const HostCall& call : calls) told |= call.kind == HostCallKind::ValuesChanged;
+  if (!gesture) return told && EditCallKinds(calls).empty();
+  return !told && EditCallKinds(calls, index) ==
+                      std::vector<HostCallKind>{HostCallKind::BeginEdit, HostCallKind::SendValue, HostCallKind::EndEdit};
 }

@@ -19,6 +19,7 @@ enum class HostCallKind {
   ChangeLatency,
   ShowContextMenu,
   NotifyStateChanged,
+  ValuesChanged,
 };
 
 struct HostCall {
@@ -34,3 +35,7 @@ std::string ToString(const HostCall& call);
 
 // The edit calls (begin, value, end) among calls, in order: of one parameter, or of all with -1.
 std::vector<HostCallKind> EditCallKinds(const std::vector<HostCall>& calls, int index = -1);
+// Whether calls hold a value an editing rule set for parameter index as the rule does
+// (IFxBase::SetParameterByRule): for the user's gesture its edit (begin, value, end) and no
+// values-changed notice; otherwise a values-changed notice and no edit of any parameter.
+bool HeardAsRuleValue(const std::vector<HostCall>& calls, int index, bool gesture);

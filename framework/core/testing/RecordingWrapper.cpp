@@ -68,6 +68,8 @@ void RecordingWrapper::EndParameterEdit(int index) { Record({HostCallKind::EndEd
 
 void RecordingWrapper::RequestHostRefresh() { Record({HostCallKind::RequestRefresh}); }
 
+void RecordingWrapper::ReportValuesChangedToHost() { Record({HostCallKind::ValuesChanged}); }
+
 bool RecordingWrapper::RenderingOffline() {
   Record({HostCallKind::RenderingOffline});
   return hostOffline;

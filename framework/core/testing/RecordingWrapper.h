@@ -31,6 +31,7 @@ class RecordingWrapper : public IFxBase {
   void SendParameterValueToHost(int index, double normalized) override;
   void EndParameterEdit(int index) override;
   void RequestHostRefresh() override;
+  void ReportValuesChangedToHost() override;
   bool RenderingOffline() override;
   int HostSamplePosition() override;
   double HostTempo() override;

@@ -78,6 +78,37 @@ TEST(SetParameterFromGUI1, PlainValuesAreReportedNormalisedWithoutApplying) {
   EXPECT_TRUE(fx.applied.empty());
 }
 
+// A value a product's rule sets: the user's gesture makes it one edit (begin, perform, end) that
+// the product applies and the editor shows; anything else stores and shows it and tells the host
+// that values changed, with no edit a host writing automation would record. A value the
+// parameter holds, or an index outside, does nothing.
+TEST(SetParameterByRule, AGesturesRuleIsAnEditAnyOtherIsAValuesChangedNotice) {
+  SetEditorCalls(&kRecordingCalls);
+  EditorRecord record;
+  for (bool gesture : {true, false}) {
+    SCOPED_TRACE(gesture);
+    record.events.clear();
+    {
+      Product fx;
+      fx.ConnectGraphics(AsEditor(&record));
+      record.events.clear();
+      fx.SetParameterByRule(3, 2, gesture);
+      EXPECT_EQ(fx.ParameterAt(3)->value, 2.0);
+      const std::vector<HostCall> expected =
+          gesture ? std::vector<HostCall>{{HostCallKind::BeginEdit, 3}, {HostCallKind::SendValue, 3, 1.0}, {HostCallKind::EndEdit, 3}}
+                  : std::vector<HostCall>{{HostCallKind::ValuesChanged}};
+      EXPECT_EQ(fx.Calls(), expected);
+      EXPECT_EQ(fx.applied, gesture ? std::vector<int>{3} : std::vector<int>{});
+      EXPECT_EQ(record.events, std::vector<std::string>{"3 n 1.000000"});
+      fx.ClearCalls();
+      fx.SetParameterByRule(3, 2, gesture);
+      fx.SetParameterByRule(9, 1, gesture);
+      EXPECT_TRUE(fx.Calls().empty());
+    }
+  }
+  SetEditorCalls(nullptr);
+}
+
 TEST(ConnectGraphics, PreparesTheEditorWithEveryNormalisedValue) {
   SetEditorCalls(&kRecordingCalls);
   EditorRecord record;

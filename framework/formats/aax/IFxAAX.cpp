@@ -180,6 +180,15 @@ void IFxAAX::RequestHostRefresh() {
   // The host reads the values of its parameters itself.
 }
 
+void IFxAAX::ReportValuesChangedToHost() {
+  IScopedLock lock(&instanceLock);
+  for (int i = 0; i < NumParameters(); ++i) {
+    const AAX_IParameter* parameter = ParameterById(ParameterId(i));
+    const double normalized = ParameterAt(i)->GetNormalized();
+    if (parameter && parameter->GetNormalizedValue() != normalized) SetParameterNormalizedValue(ParameterId(i), normalized);
+  }
+}
+
 bool IFxAAX::RenderingOffline() { return renderingOffline; }
 
 int IFxAAX::HostSamplePosition() {

@@ -27,6 +27,10 @@ class IFxAAX : public IFxBase, public AAX_CIFxParameters {
   void SendParameterValueToHost(int index, double normalized) override;
   void EndParameterEdit(int index) override;
   void RequestHostRefresh() override;
+  // The host's parameters are set to the plug-in's values at once, without a touch, as a state
+  // load sets them: the host answers the requests before its next block. Parameter changes come
+  // on the host's thread here, never inside the render call.
+  void ReportValuesChangedToHost() override;
   bool RenderingOffline() override;
   // Before the first block there is no transport: position 0, tempo 120, 4/4, and the
   // transport record left as the caller preset it.

@@ -155,6 +155,7 @@ void IFxProcess::Idle() {
   // applied here when the instance lock is free.
   mProduct->ApplyRequestedLatency();
   mProduct->TellHostOfLatency();
+  mProduct->TellHostOfValues();
   mProduct->EditorIdle();
 }
 

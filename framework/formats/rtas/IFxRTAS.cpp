@@ -149,3 +149,13 @@ void IFxRTAS::ChangeLatency(int samples) {
 void IFxRTAS::TellHostOfLatency() {
   if (mLatencyNotice.Take()) NotifyHostStateChanged();
 }
+
+void IFxRTAS::ReportValuesChangedToHost() { mValuesNotice.Raise(); }
+
+void IFxRTAS::TellHostOfValues() {
+  // A block holds the lock: the next idle call tries again.
+  if (!mValuesNotice.Pending() || !instanceLock.TryEnter()) return;
+  mValuesNotice.Take();
+  for (int i = 0; i < NumParameters(); ++i) SendParameterValueToHost(i, 0.0);
+  instanceLock.Leave();
+}

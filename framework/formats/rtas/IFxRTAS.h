@@ -30,6 +30,10 @@ class IFxRTAS : public IFxBase {
   // which the host's idle call does (TellHostOfLatency), never the audio thread.
   void ChangeLatency(int samples) override;
   void TellHostOfLatency();
+  // Values changed without an edit reach the controls on the host's idle call, without a touch,
+  // as a state load sets them (TellHostOfValues).
+  void ReportValuesChangedToHost() override;
+  void TellHostOfValues();
 
   void AttachProcess(ProcessInterface* process);
   ProcessInterface* Process() const noexcept { return mProcess; }
@@ -51,4 +55,5 @@ class IFxRTAS : public IFxBase {
   int mControlCount;
   ProcessInterface* mProcess = nullptr;
   IHostNotice mLatencyNotice;
+  IHostNotice mValuesNotice;
 };

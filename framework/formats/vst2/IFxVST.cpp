@@ -225,7 +225,16 @@ void IFxVST::ReportIoChanged(bool late) {
   latencyReported = CallHost(vst2::kHostIoChanged) != 0;
 }
 
-void IFxVST::SendLateHostNotices() { ReportIoChanged(true); }
+void IFxVST::ReportValuesChangedToHost() { valuesChangedPending.Raise(); }
+
+void IFxVST::ReportValuesChanged(bool late) {
+  if (late ? valuesChangedPending.TakeIfLate() : valuesChangedPending.Take()) CallHost(vst2::kHostUpdateDisplay);
+}
+
+void IFxVST::SendLateHostNotices() {
+  ReportIoChanged(true);
+  ReportValuesChanged(true);
+}
 
 bool IFxVST::SendMidiToHost(const IMidiEvent* message) {
   if (!message) return false;

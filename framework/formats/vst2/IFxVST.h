@@ -54,6 +54,8 @@ class IFxVST : public IFxBase {
   void SendParameterValueToHost(int index, double normalized) override;
   void EndParameterEdit(int index) override;
   void RequestHostRefresh() override;
+  // Update-display, sent from the host's idle call (or the background tick when none comes).
+  void ReportValuesChangedToHost() override;
   bool RenderingOffline() override;
   int HostSamplePosition() override;
   double HostTempo() override;
@@ -98,6 +100,7 @@ class IFxVST : public IFxBase {
   // The I/O-changed notice of a latency change, when one is pending (of those, with late, only
   // one that has waited IHostNotice::kLateMs).
   void ReportIoChanged(bool late = false);
+  void ReportValuesChanged(bool late = false);
 
   // Block processing (IFxVSTProcess.cpp).
   void AttachFloatBuffers(float** inputs, float** outputs, int frames);
@@ -108,6 +111,7 @@ class IFxVST : public IFxBase {
 
   platform::Window* ownParent = nullptr;  // a frame of ours when the host's parent is not a window we know
   IHostNotice ioChangedPending;  // a latency change the host has not heard of yet
+  IHostNotice valuesChangedPending;  // values the host has not read since they changed
 };
 
 // The speaker-arrangement type for a channel count.

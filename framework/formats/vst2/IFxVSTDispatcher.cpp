@@ -53,8 +53,10 @@ intptr_t IFxVST::Dispatcher(vst2::EffectRecord* record, int32_t opcode, int32_t 
       IScopedLock lock(&fx->instanceLock);
       fx->EditorIdle();
     }
-    // Outside the lock: a host may suspend and resume the effect on hearing of the change.
+    // Outside the lock: a host may suspend and resume the effect on hearing of the change, and
+    // reads the values it hears of.
     fx->ReportIoChanged();
+    fx->ReportValuesChanged();
     return 0;
   }
   // The chunk buffers have a lock of their own: a state save takes the instance lock only for the

@@ -97,6 +97,8 @@ class IFxVST3 : public IFxBase,
   void SendParameterValueToHost(int index, double normalized) override;
   void EndParameterEdit(int index) override;
   void RequestHostRefresh() override;
+  // restartComponent(kParamValuesChanged), queued as the other restarts are.
+  void ReportValuesChangedToHost() override;
   bool RenderingOffline() override;
   int HostSamplePosition() override;
   double HostTempo() override;

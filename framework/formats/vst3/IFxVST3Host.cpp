@@ -18,6 +18,8 @@ void IFxVST3::EndParameterEdit(int index) { endEdit(static_cast<vst3::ParamId>(i
 
 void IFxVST3::RequestHostRefresh() { setDirty(true); }
 
+void IFxVST3::ReportValuesChangedToHost() { QueueRestart(vst3::kParamValuesChanged); }
+
 bool IFxVST3::RenderingOffline() { return processSetup.processMode == vst3::kOffline; }
 
 int IFxVST3::HostSamplePosition() { return static_cast<int>(static_cast<uint32_t>(mContext.projectTimeSamples)); }
@@ -80,9 +82,13 @@ void IFxVST3::SendRestarts(int32_t flags) {
   vst3::IComponentHandler* handler = HoldHandler();
   if (!handler) return;
   // A host without a unit handler reads program names again with the parameter titles.
+  int32_t values = flags & vst3::kParamValuesChanged;
   if ((flags & vst3::kParamTitlesChanged) &&
-      NotifyProgramListChange(static_cast<int32_t>(kPresetParamId), currentPreset) != vst3::kResultOk)
+      NotifyProgramListChange(static_cast<int32_t>(kPresetParamId), currentPreset) != vst3::kResultOk) {
     handler->restartComponent(vst3::kParamTitlesChanged | vst3::kParamValuesChanged);
+    values = 0;
+  }
+  if (values) handler->restartComponent(values);
   if (flags & vst3::kLatencyChanged) latencyReported = handler->restartComponent(vst3::kLatencyChanged) == vst3::kResultOk;
   handler->release();
 }

@@ -149,4 +149,41 @@ TEST_F(BrivantGesture, LinkedSettings) {
     EXPECT_EQ(Value(monitor), 0) << plugin->ParameterAt(monitor)->name;
 }
 
+// A position that would place a module twice is repaired by the swap. Repaired for the user's
+// gesture, the other position is part of the user's edit (begin, perform, end); repaired for a
+// host's automation, a state or a preset, it is stored and the host is told that values changed,
+// with no edit a host writing automation would record.
+TEST_F(BrivantGesture, ARoutingRepairIsAnEditOnlyForTheUsersGesture) {
+  enum Cause { kGesture, kAutomation, kState, kPreset };
+  for (Cause cause : {kGesture, kAutomation, kState, kPreset}) {
+    SCOPED_TRACE(cause);
+    for (int slot = 0; slot < kModuleSlots; ++slot) Set(*plugin, kRoutingPos0 + slot, slot);
+    plugin->ClearCalls();
+    // Slot 2 is to take Comp1, which slot 8 holds.
+    if (cause == kGesture) {
+      Edit(kRoutingPos0 + 2, kComp1);
+    } else if (cause == kAutomation) {
+      Set(*plugin, kRoutingPos0 + 2, kComp1);
+    } else {
+      BrivantPtr source = Make();
+      source->ParameterAt(kRoutingPos0 + 2)->value = kComp1;
+      if (cause == kState) {
+        const Bytes chunk(Chunk(*source));
+        plugin->ClearCalls();
+        ASSERT_GT(plugin->LoadChunk(chunk), 0);
+      } else {
+        ASSERT_TRUE(source->SavePresetXmlFile("Quenfield", Brivant::kEffectName, Brivant::kVersionText,
+                                              source->ProductDataFolder().Get(), "Doubled", ".tps", "Doubled", true));
+        plugin->RebuildPresetList(true);
+        plugin->ClearCalls();
+        ASSERT_TRUE(plugin->SelectPresetByName("Doubled"));
+      }
+    }
+    EXPECT_EQ(plugin->routing[2], kComp1);
+    EXPECT_EQ(plugin->routing[8], 2);
+    EXPECT_EQ(Value(kRoutingPos0 + 8), 2);
+    EXPECT_TRUE(HeardAsRuleValue(plugin->Calls(), kRoutingPos0 + 8, cause == kGesture));
+  }
+}
+
 }  // namespace

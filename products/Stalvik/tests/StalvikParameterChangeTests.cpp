@@ -99,7 +99,7 @@ TEST_F(StalvikChanges, AHostsSlotValueKeepsOneOfEachModuleAndAStoredOrderRestore
   Set(*plugin, kRoutingPos0, kEq);
   EXPECT_EQ(Order(), (std::vector<int>{3, 1, 2, 0, 4, 5}));
   EXPECT_EQ(PosValues(), Order());
-  EXPECT_TRUE(HostHeard(kRoutingPos0 + 3, kInputMeter));
+  EXPECT_FALSE(plugin->CallsOf(HostCallKind::ValuesChanged).empty());
   // A state with another order of all six: as it was saved.
   StalvikPtr source = Make();
   const int stored[kSlots] = {5, 4, 3, 2, 1, 0};
@@ -113,6 +113,44 @@ TEST_F(StalvikChanges, AHostsSlotValueKeepsOneOfEachModuleAndAStoredOrderRestore
   EXPECT_EQ(Order(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
   for (int k = 0; k < kSlots; ++k) Set(*plugin, kRoutingPos0 + k, stored[k]);
   EXPECT_EQ(Order(), (std::vector<int>{5, 4, 3, 2, 1, 0}));
+}
+
+// A "Pos" value that would place a module twice is repaired by the swap. Repaired for the user's
+// gesture, the other slot is part of the user's edit (begin, perform, end); repaired for a host's
+// automation, a state or a preset, it is stored and the host is told that values changed, with
+// no edit a host writing automation would record.
+TEST_F(StalvikChanges, ARoutingRepairIsAnEditOnlyForTheUsersGesture) {
+  enum Cause { kGesture, kAutomation, kState, kPreset };
+  Set(*plugin, kRoutingOffOn, 1);
+  for (Cause cause : {kGesture, kAutomation, kState, kPreset}) {
+    SCOPED_TRACE(cause);
+    for (int k = 0; k < kSlots; ++k) Set(*plugin, kRoutingPos0 + k, k);
+    plugin->ClearCalls();
+    // Slot 0 is to take the EQ, which slot 3 holds.
+    if (cause == kGesture) {
+      UserSets(kRoutingPos0, kEq);
+    } else if (cause == kAutomation) {
+      Set(*plugin, kRoutingPos0, kEq);
+    } else {
+      StalvikPtr source = Make();
+      source->ParameterAt(kRoutingOffOn)->value = 1;
+      source->ParameterAt(kRoutingPos0)->value = kEq;
+      if (cause == kState) {
+        const Bytes chunk(Chunk(*source));
+        plugin->ClearCalls();
+        ASSERT_EQ(plugin->LoadChunk(chunk), chunk.Size());
+      } else {
+        ASSERT_TRUE(source->SavePresetXmlFile("Quenfield", "Stalvik", "1.6.3", source->ProductDataFolder().Get(),
+                                              "Doubled", ".tps", "Doubled", true));
+        plugin->RebuildPresetList(true);
+        plugin->ClearCalls();
+        ASSERT_TRUE(plugin->SelectPresetByName("Doubled"));
+      }
+    }
+    EXPECT_EQ(Order(), (std::vector<int>{3, 1, 2, 0, 4, 5}));
+    EXPECT_EQ(PosValues(), Order());
+    EXPECT_TRUE(HeardAsRuleValue(plugin->Calls(), kRoutingPos0 + 3, cause == kGesture));
+  }
 }
 
 // A change selects a chain built with the rate: none is designed while the host's call holds the

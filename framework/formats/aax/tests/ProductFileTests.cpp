@@ -187,6 +187,33 @@ TEST_P(AaxProductFile, ChunkRoundTripAndAForeignChunk) {
   EXPECT_EQ(instance->ApplyChunk(AAX_FourChar("QVzz"), saved), kAAX_ErrorInvalidChunkId);
 }
 
+// A host's "Pos" value that would place a module twice in a channel strip is repaired by the
+// swap: the repaired position reaches the host as a value request, as a state load's values do,
+// never touched as an edit.
+TEST_P(AaxProductFile, AStripsRoutingRepairIsAValueRequestWithoutATouch) {
+  const std::string name = NameOf(GetParam());
+  if (name != "Brivant" && name != "Stalvik") GTEST_SKIP() << "no routing";
+  const int modules = name == "Brivant" ? 13 : 6, moved = name == "Brivant" ? 8 : 3;
+  auto instance = module->CreateAaxInstance();
+  ASSERT_NE(instance, nullptr);
+  const std::vector<hosting::ParameterInfo> parameters = instance->Parameters();
+  int first = -1;
+  for (int i = 0; i < int(parameters.size()); ++i)
+    if (parameters[size_t(i)].name == "Pos0") first = i;
+  ASSERT_GE(first, 0);
+  const std::string repaired = instance->ParameterId(first + moved);
+  instance->ClearGestures();
+  ASSERT_EQ(instance->HostEdit(instance->ParameterId(first).c_str(), double(moved) / (modules - 1)), kAAX_Success);
+  instance->DeliverPendingEdits();
+  bool requested = false;
+  for (const AaxGesture& gesture : instance->Gestures()) {
+    EXPECT_EQ(gesture.kind, AaxGesture::Post) << gesture.id;
+    requested |= gesture.id == repaired && gesture.value == 0.0;
+  }
+  EXPECT_TRUE(requested);
+  EXPECT_EQ(instance->Effect()->ParameterById(repaired.c_str())->GetNormalizedValue(), 0.0);
+}
+
 std::vector<const char*> Bundles() { return {QF_AAX_PRODUCT_BUNDLES}; }
 
 INSTANTIATE_TEST_SUITE_P(Products, AaxProductFile, ::testing::ValuesIn(Bundles()),

@@ -15,9 +15,10 @@ namespace {
 
 using namespace vst2;
 
-const char* ProductFile(const std::string& name) {
+// A product's VST2 file, loaded; null when the tree has no VST2 build of it.
+std::unique_ptr<Vst2Module> LoadProductFile(const std::string& name) {
   for (const char* path : kBatteryFiles)
-    if (std::string(path).ends_with("/" + name + ".so")) return path;
+    if (std::string(path).ends_with("/" + name + ".so")) return LoadTestModule(path);
   return nullptr;
 }
 
@@ -29,10 +30,8 @@ TEST(Vst2ProductFiles, MorvaneBuilds) {
   };
   for (const Case& c : {Case{"Morvane", 4, 2, 0x1031, "QV34"}, Case{"MorvaneMono", 2, 1, 0x1039, "QV35"}}) {
     SCOPED_TRACE(c.name);
-    const char* path = ProductFile(c.name);
-    if (!path) GTEST_SKIP() << "no VST2 build of " << c.name;
-    auto module = LoadTestModule(path);
-    ASSERT_TRUE(module);
+    auto module = LoadProductFile(c.name);
+    if (!module) GTEST_SKIP() << "no VST2 build of " << c.name;
     auto fx = module->CreateEffect();
     const EffectRecord* e = fx->Effect();
     EXPECT_EQ(e->numInputs, c.inputs);
@@ -48,6 +47,38 @@ TEST(Vst2ProductFiles, MorvaneBuilds) {
     ASSERT_GT(chunk.size(), 8u);
     EXPECT_EQ(std::vector<uint8_t>(chunk.begin(), chunk.begin() + 8),
               (std::vector<uint8_t>{0x74, 0x66, 0x66, 0x70, 0x00, 0x00, 0x01, 0x00}));
+  }
+}
+
+// A host's "Pos" value that would place a module twice in a channel strip is repaired by the
+// swap: the host is told the values changed (update-display; a host without the editor open
+// hears it from the background tick) and reads the repaired position; nothing reaches it as an
+// edit it would record.
+TEST(Vst2ProductFiles, TheStripsRepairAHostsRoutingWithoutAnEdit) {
+  struct Case {
+    const char* name;
+    int modules, moved;  // slot 0 takes the module of slot `moved`
+  };
+  for (const Case& c : {Case{"Brivant", 13, 8}, Case{"Stalvik", 6, 3}}) {
+    SCOPED_TRACE(c.name);
+    auto module = LoadProductFile(c.name);
+    if (!module) GTEST_SKIP() << "no VST2 build of " << c.name;
+    auto fx = module->CreateEffect();
+    ASSERT_TRUE(fx->Setup(48000.0, 256, false));
+    ASSERT_TRUE(fx->SetActive(true));
+    const std::vector<hosting::ParameterInfo> parameters = fx->Parameters();
+    int first = -1;
+    for (int i = 0; i < int(parameters.size()); ++i)
+      if (parameters[size_t(i)].name == "Pos0") first = i;
+    ASSERT_GE(first, 0);
+    const double step = 1.0 / (c.modules - 1);
+    ASSERT_NEAR(fx->GetParameter(first + c.moved), c.moved * step, 1e-6);
+    const int shown = fx->Host().Count(kHostUpdateDisplay);
+    ASSERT_TRUE(fx->SetParameter(first, c.moved * step));
+    hosting::testing::ProcessBlock(*fx, hosting::testing::Noise(fx->NumInputs(), 256, 0.1, 1), 256);
+    EXPECT_NEAR(fx->GetParameter(first + c.moved), 0.0, 1e-6);
+    EXPECT_TRUE(platform::WaitFor([&] { return fx->Host().Count(kHostUpdateDisplay) > shown; }));
+    for (int32_t opcode : {kHostAutomate, kHostBeginEdit, kHostEndEdit}) EXPECT_EQ(fx->Host().Count(opcode), 0) << opcode;
   }
 }
 
@@ -75,10 +106,8 @@ TEST(Vst2ProductFiles, TheDelayTheEntryReturnsIsTheImpulsesDelay) {
 // parameter change at once, the others from the framework's background tick; either way the
 // I/O-changed notice is never told from the audio thread.
 TEST(Vst2ProductFiles, MorvaneLatencyChangeReachesTheHostNeverFromTheAudioThread) {
-  const char* path = ProductFile("Morvane");
-  if (!path) GTEST_SKIP() << "no VST2 build of Morvane";
-  auto module = LoadTestModule(path);
-  ASSERT_TRUE(module);
+  auto module = LoadProductFile("Morvane");
+  if (!module) GTEST_SKIP() << "no VST2 build of Morvane";
   constexpr int kOsMode = 1;
   constexpr int kFrames = 512;
   for (const char* host : {"Quenfield Host", "PreSonus Studio One"}) {

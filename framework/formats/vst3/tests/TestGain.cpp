@@ -39,6 +39,7 @@ void TestGain::ApplyParameterChange(int index) {
   IScopedLock lock(&instanceLock);
   if (index == kGainDb) mGain = std::pow(10.0, ParameterAt(kGainDb)->value / 20.0);
   if (index == kLatency) requestedLatency = static_cast<int>(ParameterAt(kLatency)->value);
+  if (index == kShape && ParameterAt(kShape)->value == 2) SetParameterByRule(kHold, 1, IsEditorGesture(kShape));
 }
 
 void TestGain::ProcessAudioBlock(double** inputs, double** outputs, int frames) {

@@ -2,6 +2,7 @@
 // A small product built as a real VST3 module for the wrapper's tests: a gain over a stereo main
 // input with a stereo side chain, an enumeration with value texts, a switch kept out of presets,
 // a latency and three presets, with a plain editor; it takes MIDI and keeps the last message.
+// An editing rule: "Shape" set to "fold" switches "Hold" on.
 #include "framework/formats/vst3/IFxVST3.h"
 
 enum TestGainParam { kGainDb = 0, kShape = 1, kHold = 2, kLatency = 3, kNumTestGainParams };

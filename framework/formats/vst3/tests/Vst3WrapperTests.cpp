@@ -266,6 +266,24 @@ TEST(Vst3Latency, BackToBackBlocksReachAHostWithoutARunLoop) {
   plugin.reset();
 }
 
+// A value a rule sets for the host's own change is no edit: the host hears restartComponent with
+// kParamValuesChanged, from its UI thread's loop, and reads the new value.
+TEST_F(Vst3Wrapper, ARuleOfAHostsChangeTellsTheHostThatValuesChanged) {
+  std::thread audio([&] {
+    plugin->SetParameter(kShape, 1.0);  // "fold"
+    Block();
+  });
+  audio.join();
+  EXPECT_TRUE(plugin->Handler().CallsOf(HandlerCall::kRestart).empty());
+  module->Host()->Loop().Tick();
+  const auto restarts = plugin->Handler().CallsOf(HandlerCall::kRestart);
+  ASSERT_EQ(restarts.size(), 1u);
+  EXPECT_EQ(restarts[0].id, static_cast<vst3::ParamId>(vst3::kParamValuesChanged));
+  for (auto kind : {HandlerCall::kBeginEdit, HandlerCall::kPerformEdit, HandlerCall::kEndEdit})
+    EXPECT_TRUE(plugin->Handler().CallsOf(kind).empty());
+  EXPECT_DOUBLE_EQ(plugin->GetParameter(kHold), 1.0);
+}
+
 TEST_F(Vst3Wrapper, HostValuesThatAreNoNumbersChangeNothing) {
   plugin->QueueChange(kGainDb, 0.75);
   Block();
