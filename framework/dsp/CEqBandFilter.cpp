@@ -222,7 +222,10 @@ void CEqBandFilter::DesignFlatTilt(double f, double g, double fs) noexcept {
   sections[2].Design(CBiquad::kLowShelf, 33, -2 * g, 0.38, fs);
   const double topGain = fs <= 44100 ? 0.75 : fs <= 48000 ? 0.8 : 0.85;
   const double topQ = fs <= 44100 ? 0.46 : fs <= 48000 ? 0.48 : 0.55;
-  sections[3].Design(CBiquad::kHighShelf, 10500, topGain * g, topQ, fs);
+  // Below 21 kHz the top shelf's corner lies above the Nyquist frequency, where its design has no
+  // stable form: it is held where a band's frequency is, just below it, and shapes the top of
+  // the band there is.
+  sections[3].Design(CBiquad::kHighShelf, std::min(10500.0, 0.99 * fs / 2), topGain * g, topQ, fs);
   tiltOffsetDb = (std::log10(1000.0) - std::log10(f)) * 4.0 / 3.0 * g;
   outputGain = tiltOffsetDb <= -144 ? 0.0 : std::exp(tiltOffsetDb * 0.11512925464970228);
 }

@@ -57,7 +57,8 @@ struct CEqBandFilter {
   CEqBandFilter() noexcept;
 
   void Reset() noexcept;
-  // f in Hz (held to [10, 0.99 fs/2]), gain in dB. Keeps the filter history.
+  // f in Hz (held to [10, 0.99 fs/2]: a band set above the Nyquist frequency acts just below it,
+  // as do the fixed corners of a type), gain in dB. Keeps the filter history.
   void Setup(int32_t type, double f, double gainDb, double q, int32_t slope, double fs, bool noCorrection,
              bool smoothing) noexcept;
   void Design(int32_t type, double f, double gainDb, double q, int32_t slope, double fs) noexcept;

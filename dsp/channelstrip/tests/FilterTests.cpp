@@ -14,6 +14,7 @@
 #include "dsp/channelstrip/CStripCutFilter.h"
 #include "dsp/channelstrip/CStripEqBand.h"
 #include "dsp/channelstrip/tests/SineFit.h"
+#include "framework/dsp/tests/PoleCheck.h"
 
 namespace {
 
@@ -434,6 +435,65 @@ TEST(CStripEqBand, StaysBelowNyquistAndStableAtLowRates) {
       largest = std::max(largest, std::fabs(y));
     }
     EXPECT_LT(largest, 10.0) << "shape " << shape;
+  }
+}
+
+// Every filter of the strips stays stable at every rate a host offers, 8 to 768 kHz, times every
+// factor, whatever frequency it is set to, one above the Nyquist frequency among them: each band
+// type and slope, each cut slope (as bands and as the side chains' cuts), each dynamic band shape
+// at every gain it may take, with every section's poles inside the unit circle and only finite
+// numbers coming out of noise.
+TEST(ChannelStripFilters, EveryDesignIsStableAtEveryRateAndFactor) {
+  std::vector<double> rates;
+  for (double rate : {8000.0, 11025.0, 16000.0, 22050.0, 44100.0, 192000.0, 768000.0})
+    for (int factor : {1, 2, 4}) rates.push_back(rate * factor);
+  std::vector<double> noise(1024);
+  uint32_t seed = 5;
+  for (double& x : noise) x = ((seed = seed * 1664525u + 1013904223u) >> 8) / double(1 << 24) - 0.5;
+  auto finite = [&](auto&& step) {
+    for (double x : noise)
+      if (!std::isfinite(step(x))) return false;
+    return true;
+  };
+  for (double fs : rates) {
+    for (double f : {10.0, 1000.0, 20000.0, 30000.0}) {
+      const std::string where = " at " + std::to_string(f) + " Hz, fs " + std::to_string(fs);
+      for (int type = 0; type <= 23; ++type) {
+        for (int slope : {0, 7}) {
+          for (double gain : {-24.0, 24.0}) {
+            CStripBandFilter band;
+            band.Setup(type, f, gain, 4, slope, fs, false, false);
+            ASSERT_TRUE(pole_check::PolesInside(band)) << "type " << type << " slope " << slope << where;
+            ASSERT_TRUE(finite([&](double x) { return band.ProcessSample(x); })) << "type " << type << where;
+          }
+        }
+      }
+      for (int kind : {CStripCutFilter::kHighPass, CStripCutFilter::kLowPass}) {
+        for (int slope = 0; slope <= 5; ++slope) {
+          CSideChainFilter sideChain;
+          sideChain.lowCutOn = sideChain.highCutOn = 1;
+          sideChain.lowCutSlope = sideChain.highCutSlope = slope;
+          sideChain.lowCutFrequency = sideChain.highCutFrequency = f;
+          sideChain.Setup(fs);
+          CStripCutFilter cut;
+          cut.Setup(kind, f, 0, 0.7071, slope, fs, true, false);
+          for (const CStripCutFilter* filter : {&cut, &sideChain.lowCutA, &sideChain.highCutA})
+            ASSERT_TRUE(pole_check::PolesInside(filter->first) && pole_check::PolesInside(filter->second))
+                << "cut " << kind << " slope " << slope << where;
+          ASSERT_TRUE(finite([&](double x) { return cut.ProcessSample(x); })) << "cut " << kind << where;
+        }
+      }
+      for (int shape : {CStripEqBand::kLowShelf, CStripEqBand::kPeak, CStripEqBand::kHighShelf}) {
+        CStripEqBand band;
+        band.sampleRate = fs;
+        band.Design(shape, f, 4, 24, -24);
+        for (double gainDb : {-24.0, 0.0, 24.0}) {
+          CStripEqBand::Coefficients c;
+          band.CoefficientsFor(std::pow(10.0, gainDb / 20), c);
+          ASSERT_TRUE(pole_check::PolesInside(c.a1, c.a2)) << "dynamic band " << shape << " " << gainDb << " dB" << where;
+        }
+      }
+    }
   }
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/dsp/CEqBandFilter.h"
+#include "framework/dsp/tests/PoleCheck.h"
 
 namespace {
 
@@ -221,11 +222,14 @@ std::vector<double> Noise(size_t n, uint32_t seed, double peak) {
   return noise;
 }
 
-// Every band type at the ends of a product's frequency, Q and gain ranges, at the host rates and
-// at the rates an oversampled detector runs at: noise in, only finite numbers out.
+// Every band type at the ends of a product's frequency, Q and gain ranges, at every rate a host
+// offers (8 to 768 kHz) and at the rates an oversampled detector runs at, a band's frequency
+// above the Nyquist frequency among them: every section's poles inside the unit circle, and noise
+// in, only finite numbers out.
 TEST(CEqBandFilter, EveryTypeStaysFiniteAtTheEndsOfFrequencyQAndGain) {
   const std::vector<double> noise = Noise(2048, 3, 0.5);
-  for (double fs : {22050.0, 44100.0, 48000.0, 96000.0, 192000.0, 384000.0, 768000.0}) {
+  for (double fs : {8000.0, 11025.0, 16000.0, 22050.0, 32000.0, 44100.0, 48000.0, 64000.0, 96000.0, 192000.0,
+                    384000.0, 768000.0}) {
     for (int type = -1; type <= 16; ++type) {
       for (int slope : {0, 15}) {
         for (double f : {50.0, 8000.0, 20000.0}) {
@@ -233,6 +237,8 @@ TEST(CEqBandFilter, EveryTypeStaysFiniteAtTheEndsOfFrequencyQAndGain) {
             for (double gain : {-48.0, 30.0}) {
               CEqBandFilter band;
               band.Setup(type, f, gain, q, slope, fs, false, false);
+              ASSERT_TRUE(pole_check::PolesInside(band)) << "type " << type << " slope " << slope << " f " << f
+                                                         << " Q " << q << " gain " << gain << " fs " << fs;
               int nonFinite = 0;
               for (double x : noise) nonFinite += !std::isfinite(band.ProcessSample(x));
               ASSERT_EQ(nonFinite, 0) << "type " << type << " slope " << slope << " f " << f << " Q " << q << " gain "

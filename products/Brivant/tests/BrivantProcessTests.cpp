@@ -9,6 +9,7 @@
 #include <random>
 #include <thread>
 
+#include "framework/core/testing/BandTypeTrial.h"
 #include "products/Brivant/tests/BrivantTesting.h"
 
 namespace {
@@ -408,6 +409,24 @@ TEST_F(BrivantProcess, BlockLengthsDoNotChangeTheOutput) {
       }
     }
   }
+}
+
+// Every filter at the ends of its settings, at each factor of the lowest rates a host offers:
+// EQ1's bands of each type, its cuts of each slope, Comp1's side-chain cuts and Deesser1's band
+// of each type; only finite numbers come out.
+TEST_F(BrivantProcess, EveryFilterStaysFiniteAtTheLowestRatesAndEachFactor) {
+  const BandTypeTrial trials[] = {
+      {kFilter0HF_type,
+       {kFilter0HF_freq, kFilter0HF_gain, kFilter0HF_q},
+       {{kAllEQ0_offon, 1}, {kFilter0HF_offon, 1}, {kFilter0MF_offon, 1}, {kFilter0MF_freq, 20000}, {kFilter0MF_gain, 18}}},
+      {kFilter0LF_type, {kFilter0LF_freq, kFilter0LF_gain, kFilter0LF_q}, {{kFilter0LF_offon, 1}}},
+      {kFilter0HP_slope, {kFilter0HP_freq, kFilter0LP_freq}, {{kFilter0HP_offon, 1}, {kFilter0LP_offon, 1}}},
+      {kComp0_SCLCSlope,
+       {kComp0_SCLCf, kComp0_SCHCf},
+       {{kComp0_offon, 1}, {kComp0_SCLCoffon, 1}, {kComp0_SCHCoffon, 1}}},
+      {kDees0_Type, {kDees0_Freq, kDees0_Q, kDees0_Gain}, {{kDees0_offon, 1}, {kDees0_Threshold, -60}}},
+  };
+  ExpectEveryBandTypeFinite<Brivant>(trials, kOsMode, kLowHostRates);
 }
 
 }  // namespace

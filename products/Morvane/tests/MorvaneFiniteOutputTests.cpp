@@ -1,8 +1,8 @@
 // Morvane's outputs stay numbers: every band type at the ends of frequency, Q and gain at the
-// host rates, with and without the side-chain monitor and oversampling; a band state that goes
-// non-finite is cleared within its block; a NaN or an infinity from the host is heard as silence
-// and leaves nothing behind; random automation of every parameter over many instances, blocks
-// of one frame among them.
+// host rates (8 kHz up), with and without the side-chain monitor, at each factor; a band state
+// that goes non-finite is cleared within its block; a NaN or an infinity from the host is heard
+// as silence and leaves nothing behind; random automation of every parameter over many
+// instances, blocks of one frame among them.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -19,6 +19,9 @@ using namespace morvane;
 using namespace morvane_signals;
 
 constexpr double kRates[] = {22050.0, 44100.0, 48000.0, 96000.0, 192000.0};
+// The lowest rates a host offers, where a band's frequency and a type's fixed corners may lie
+// above the Nyquist frequency, and the host rates above.
+constexpr double kBandRates[] = {8000.0, 11025.0, 16000.0, 22050.0, 44100.0, 48000.0, 96000.0, 192000.0};
 
 size_t NonFinite(const Channels& channels, size_t from = 0) {
   size_t count = 0;
@@ -39,8 +42,8 @@ TEST_P(MorvaneBandEnds, EveryBandTypeAtTheEndsOfFrequencyQAndGain) {
   struct Path {
     int osMode, monitor;
   };
-  // The monitor hears the host-rate bank; the engine's detector at four times the rate.
-  for (const Path path : {Path{0, 1}, Path{2, 0}}) {
+  // The monitor hears the host-rate bank; the engine's detector at two and four times the rate.
+  for (const Path path : {Path{0, 1}, Path{1, 0}, Path{2, 0}}) {
     MorvanePtr plugin = Make();
     plugin->IFxWrapper::Setup(rate, 512);
     Set(*plugin, kOsMode, path.osMode);
@@ -67,7 +70,7 @@ TEST_P(MorvaneBandEnds, EveryBandTypeAtTheEndsOfFrequencyQAndGain) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(HostRates, MorvaneBandEnds, ::testing::ValuesIn(kRates));
+INSTANTIATE_TEST_SUITE_P(HostRates, MorvaneBandEnds, ::testing::ValuesIn(kBandRates));
 
 // What the field trial found: a peak at 8 kHz with the lowest Q and -47 dB, heard through the
 // side-chain monitor, was not a number on almost every sample, and stayed so at 0 dB.

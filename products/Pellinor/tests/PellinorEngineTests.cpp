@@ -11,6 +11,7 @@
 
 #include "framework/core/IScopedLock.h"
 #include "framework/core/testing/ProductSignals.h"
+#include "framework/core/testing/BandTypeTrial.h"
 #include "products/Pellinor/tests/PellinorTesting.h"
 
 namespace {
@@ -599,6 +600,18 @@ TEST_F(PellinorEngine, RandomValuesEvery32SamplesKeepTheOutputFinite) {
     for (const auto& channel : out)
       for (double v : channel) ASSERT_TRUE(std::isfinite(v)) << step;
   }
+}
+
+// Every band type at the ends of frequency (10 Hz to 48 kHz, far above the Nyquist frequency
+// here), gain and Q at its steepest slope, at each factor of the lowest rates a host offers:
+// only finite numbers come out ("A - Flat Tilt" kept a shelf at 10.5 kHz, above the Nyquist frequency of
+// 11.025 and 16 kHz, whose design ran away).
+TEST_F(PellinorEngine, EveryBandTypeStaysFiniteAtTheLowestRatesAndEachFactor) {
+  const product_signals::BandTypeTrial trials[] = {
+      {BandParam(0, kFilterType),
+       {BandParam(0, kFilterFreq), BandParam(0, kFilterGain), BandParam(0, kFilterQ)},
+       {{BandParam(0, kFilterActive), 1}, {BandParam(0, kFilterSlope), 15}}}};
+  product_signals::ExpectEveryBandTypeFinite<Pellinor>(trials, kOsMode, product_signals::kLowHostRates);
 }
 
 }  // namespace

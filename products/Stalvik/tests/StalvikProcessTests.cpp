@@ -5,6 +5,7 @@
 #include <random>
 
 #include "products/Stalvik/tests/StalvikSignals.h"
+#include "framework/core/testing/BandTypeTrial.h"
 #include "products/Stalvik/tests/StalvikTesting.h"
 
 namespace {
@@ -308,6 +309,22 @@ TEST_F(StalvikProcess, OutputStaysFiniteAtTheEndsAndAfterNumbersThatAreNot) {
       }
     }
   }
+}
+
+// Every filter at the ends of its settings, at each factor of the lowest rates a host offers:
+// the shelving bands of each type with the bell bands, the cuts of each slope; only finite
+// numbers come out.
+TEST_F(StalvikProcess, EveryFilterStaysFiniteAtTheLowestRatesAndEachFactor) {
+  const product_signals::BandTypeTrial trials[] = {
+      {kFilterHF_type,
+       {kFilterHF_freq, kFilterHF_gain, kFilterHMF_freq, kFilterHMF_q},
+       {{kAllEQ_offon, 1}, {kFilterHF_offon, 1}, {kFilterHMF_offon, 1}, {kFilterHMF_gain, 18}}},
+      {kFilterLF_type,
+       {kFilterLF_freq, kFilterLF_gain, kFilterMF_freq, kFilterLMF_freq},
+       {{kFilterLF_offon, 1}, {kFilterMF_offon, 1}, {kFilterLMF_offon, 1}, {kFilterMF_gain, 18}}},
+      {kFilterHP_slope, {kFilterHP_freq, kFilterLP_freq}, {{kFilterHP_offon, 1}, {kFilterLP_offon, 1}}},
+  };
+  product_signals::ExpectEveryBandTypeFinite<Stalvik>(trials, kos_mode, product_signals::kLowHostRates);
 }
 
 }  // namespace

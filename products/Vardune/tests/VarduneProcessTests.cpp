@@ -7,6 +7,7 @@
 
 #include "framework/core/IScopedLock.h"
 #include "framework/core/testing/ProductSignals.h"
+#include "framework/core/testing/BandTypeTrial.h"
 #include "products/Vardune/tests/VarduneTesting.h"
 
 namespace {
@@ -258,6 +259,17 @@ TEST_F(VarduneProcess, CleanOutputAtTheEndsOfEveryRangeAndANonFiniteInputLetGo) 
       }
     }
   }
+}
+
+// Every band type, static and dynamic, at the ends of frequency, Q, makeup and range, at each
+// factor of the lowest rates a host offers: only finite numbers come out.
+TEST_F(VarduneProcess, EveryBandTypeStaysFiniteAtTheLowestRatesAndEachFactor) {
+  std::vector<product_signals::BandTypeTrial> trials;
+  for (int active : {kStatic, kDynamic})
+    trials.push_back({BandParam(0, kType),
+                      {BandParam(0, kFreq), BandParam(0, kQ), BandParam(0, kMakeup), BandParam(0, kRange)},
+                      {{BandParam(0, kActive), double(active)}, {BandParam(0, kThreshold), -60}}});
+  product_signals::ExpectEveryBandTypeFinite<Vardune>(trials, kOsMode, product_signals::kLowHostRates);
 }
 
 }  // namespace
