@@ -34,6 +34,7 @@
 #include "framework/graphics/core/IFontCache.h"
 #include "framework/graphics/core/IFontStyle.h"
 #include "framework/graphics/core/IImageCache.h"
+#include "framework/graphics/core/SharedScaledImages.h"
 #include "framework/graphics/core/IMouseKeys.h"
 #include "framework/graphics/core/ISkinImage.h"
 #include "platform/aax/AAX_IViewContainer.h"
@@ -235,7 +236,9 @@ class IGraphics {
   ISkinImage LoadSkinImageCached(int resourceId, const char* name, int frameCount = 1, bool horizontal = false);
   // A resampled copy whose bitmap belongs to the caller.
   ISkinImage MakeScaledImage(const ISkinImage& image, int width, int height);
-  // A resampled copy kept in the scaled-image cache, one per source and size.
+  // A resampled copy, one per source and size, shared with the other editors of the process
+  // (SharedScaledImages.h) and held by this one until ClearScaledImageCache; at the image's own
+  // size the image itself.
   ISkinImage GetScaledImage(const ISkinImage& image, int width, int height);
   void ClearScaledImageCache();
 
@@ -384,7 +387,7 @@ class IGraphics {
 
   IImageCache mImageCache;
   IFontCache mFontCache;
-  IImageCache mScaledImageCache;
+  ScaledImageHolds mScaledImages;  // shared with the process's other editors
 
   platform::Thread mIdleThread;
   platform::AutoResetEvent mIdleStop;

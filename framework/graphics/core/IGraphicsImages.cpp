@@ -40,26 +40,31 @@ ISkinImage IGraphics::LoadSkinImageCached(int resourceId, const char* name, int 
   return ImageRecord(bitmap, frames, horizontal, resourceId, imageScaleX, imageScaleY);
 }
 
+namespace {
+
+platform::RasterBitmap* ScaledCopy(const platform::RasterBitmap* source, int width, int height) {
+  std::unique_ptr<platform::RasterMemBitmap> scaled = platform::RasterMemBitmap::Create(width, height, 4);
+  if (scaled && source)
+    platform::RasterScaledBlit(scaled.get(), source, 0, 0, width, height, 0.0, 0.0, source->Width(), source->Height(),
+                               1.0f, platform::kRasterCopy | platform::kRasterUseAlpha | platform::kRasterBilinear);
+  return scaled.release();
+}
+
+}  // namespace
+
 ISkinImage IGraphics::MakeScaledImage(const ISkinImage& image, int newWidth, int newHeight) {
-  std::unique_ptr<platform::RasterMemBitmap> scaled = platform::RasterMemBitmap::Create(newWidth, newHeight, 4);
-  if (scaled && image.bitmap)
-    platform::RasterScaledBlit(scaled.get(), image.bitmap, 0, 0, newWidth, newHeight, 0.0, 0.0, image.bitmap->Width(),
-                               image.bitmap->Height(), 1.0f,
-                               platform::kRasterCopy | platform::kRasterUseAlpha | platform::kRasterBilinear);
-  ISkinImage result = ImageRecord(scaled.release(), image.frames, image.horizontal, -1, 1.0, 1.0);
-  return result;
+  return ImageRecord(ScaledCopy(image.bitmap, newWidth, newHeight), image.frames, image.horizontal, -1, 1.0, 1.0);
 }
 
 ISkinImage IGraphics::GetScaledImage(const ISkinImage& image, int newWidth, int newHeight) {
-  platform::RasterBitmap* bitmap = mScaledImageCache.FindScaled(image.bitmap, newWidth, newHeight);
-  if (!bitmap) {
-    bitmap = MakeScaledImage(image, newWidth, newHeight).bitmap;
-    if (bitmap && !mScaledImageCache.Add(bitmap, image.resourceId, image.bitmap)) bitmap = nullptr;
-  }
+  // At its own size (a GUI scale that equals the images' resolution) no copy is needed.
+  platform::RasterBitmap* bitmap = image.bitmap && image.bitmap->Width() == newWidth && image.bitmap->Height() == newHeight
+                                       ? image.bitmap
+                                       : mScaledImages.Get(image.bitmap, newWidth, newHeight, &ScaledCopy);
   return ImageRecord(bitmap, image.frames, image.horizontal, image.resourceId, imageScaleX, imageScaleY);
 }
 
-void IGraphics::ClearScaledImageCache() { mScaledImageCache.Clear(); }
+void IGraphics::ClearScaledImageCache() { mScaledImages.Clear(); }
 
 platform::RasterCachedFont* IGraphics::GetCachedFont(IFontStyle* style) {
   if (platform::RasterCachedFont* font = mFontCache.Find(*style)) {

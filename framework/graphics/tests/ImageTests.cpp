@@ -164,4 +164,26 @@ TEST_F(ImageTest, FillsAndPixelsOfAnOffscreenPicture) {
   EXPECT_EQ(picture->Pixel(5, 5), 0xff0000ffu);
 }
 
+// The editors of a process share their scaled copies: a second editor at the same size draws
+// from the first one's copy, which lives until the last editor that holds it lets it go. At the
+// image's own size the image itself is drawn, with no copy.
+TEST_F(ImageTest, EditorsShareTheirScaledCopiesUntilTheLastLetsThemGo) {
+  const int before = SharedScaledImageCount();
+  EXPECT_EQ(editor->GetScaledImage(image, 10, 20).bitmap, strip.get());
+  EXPECT_EQ(SharedScaledImageCount(), before);
+  const ISkinImage half = editor->GetScaledImage(image, 5, 10);
+  ASSERT_NE(half.bitmap, nullptr);
+  EXPECT_EQ(SharedScaledImageCount(), before + 1);
+  {
+    IGraphicsWin other(plug, kWidth, kHeight, 25);
+    const ISkinImage shared = other.GetScaledImage(image, 5, 10);
+    EXPECT_EQ(shared.bitmap, half.bitmap);
+    EXPECT_EQ(shared.bitmap->Pixel(2, 8), kFrameColours[3]);
+    EXPECT_EQ(SharedScaledImageCount(), before + 1);
+    editor->ClearScaledImageCache();
+    EXPECT_EQ(SharedScaledImageCount(), before + 1) << "the other editor still holds it";
+  }
+  EXPECT_EQ(SharedScaledImageCount(), before);
+}
+
 }  // namespace
