@@ -1,7 +1,8 @@
 #pragma once
 // For a product's tests: its filters taken through every type and the ends of their settings, at
 // each oversampling factor of each rate: only finite numbers come out. One instance runs through
-// all the cases, so that a design that runs away shows in a later case at the latest.
+// all the cases, so that a design that runs away shows in a later case at the latest; each case
+// plays a block of noise (a quarter of it under a sanitizer).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +12,7 @@
 
 #include "framework/core/testing/ProductPtr.h"
 #include "framework/core/testing/ProductSignals.h"
+#include "platform/os/testing/RunLength.h"
 
 namespace product_signals {
 
@@ -23,7 +25,7 @@ struct BandTypeTrial {
 template <class Product>
 void ExpectEveryBandTypeFinite(std::span<const BandTypeTrial> trials, int factorParameter, std::span<const double> rates) {
   ProductPtr<Product> plugin(static_cast<Product*>(CreatePlugin(nullptr)));
-  const Channels in(size_t(plugin->NumInputs()), Noise(512, 5, 0.5));
+  const Channels in(size_t(plugin->NumInputs()), Noise(size_t(platform::RunLength(512, 128)), 5, 0.5));
   const int factors = int(plugin->ParameterAt(factorParameter)->maximum) + 1;
   for (double rate : rates) {
     plugin->RecordingWrapper::Setup(rate, 512);

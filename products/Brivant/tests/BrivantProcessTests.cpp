@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "framework/core/testing/BandTypeTrial.h"
+#include "platform/os/testing/RunLength.h"
 #include "products/Brivant/tests/BrivantTesting.h"
 
 namespace {
@@ -189,9 +190,9 @@ TEST_F(BrivantProcess, TheLimiterHoldsItsCeilingBehindABoost) {
 }
 
 // What a ceiling is tried on: a low and a high sine, a sweep over the audio band, a square and
-// full-band noise, each at 0.9 and 0.1 s long.
+// full-band noise, each at 0.9 and 0.1 s long (20 ms under a sanitizer).
 std::vector<double> CeilingSignal(int kind, double rate) {
-  const size_t n = size_t(rate / 10);
+  const size_t n = size_t(rate / platform::RunLength(10, 50));
   switch (kind) {
     case 0: return Tone(n, 997, 0.9, rate);
     case 1: return Tone(n, 15000, 0.9, rate);
