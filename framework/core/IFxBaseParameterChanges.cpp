@@ -40,7 +40,7 @@ void IFxBase::SetParameterFromGUI1(int index, double value, bool isNormalized) {
 void IFxBase::SetParameterByRule(int index, double plain, bool gesture) {
   IScopedLock lock(&instanceLock);
   IParamValue* parameter = ParameterAt(index);
-  if (!parameter || parameter->value == plain) return;
+  if (!parameter || parameter->LoadValue() == plain) return;
   const double normalized = parameter->PlainToNormalized(plain);
   const IEditorCalls* calls = EditorCalls();
   if (gesture) {

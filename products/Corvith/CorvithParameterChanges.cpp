@@ -145,11 +145,6 @@ void Corvith::MakeUpFromOutputPeak() {
   const double makeUp = std::clamp(settings.makeUpDb - peakDb - shift, -24.0, 24.0);
   // As the user's own entry: one edit for the host, the controls follow, and this operation
   // (stopped by its guard meanwhile) applies it after.
-  IParamValue* parameter = ParameterAt(kMakeupgain_db);
-  const double normalised = parameter->PlainToNormalized(makeUp);
-  BeginParameterEdit(kMakeupgain_db);
-  SetParameterFromGUI(kMakeupgain_db, normalised);
-  editor->ReceiveParameterValue(kMakeupgain_db, normalised, true);
-  EndParameterEdit(kMakeupgain_db);
+  SetParameterByRule(kMakeupgain_db, makeUp, true);
   if (StoreParameter(kMakeupgain_db)) ApplySettings();
 }

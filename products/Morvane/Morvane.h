@@ -343,7 +343,6 @@ class Morvane : public IFxWrapper, public IFxPresetmanager, public IFxPathes, pu
   void DesignAudition() noexcept;
   void ApplyBandParameterChange(int index);
   void ClearProcessingBanks() noexcept;
-  void EnterParameter(int index, double normalized);
   // A change of "OS Mode", a quality mode or "Link Quality to SRate": the engine and the
   // latency follow at once online; while rendering offline at the next safe point.
   void ChangeProcessingMode();

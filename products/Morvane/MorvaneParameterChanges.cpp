@@ -19,16 +19,6 @@ double Rounded(double value, double steps) { return std::floor(value * steps + 0
 
 bool Morvane::UserPressHeld() const noexcept { return editor && editor->GestureHeld(); }
 
-void Morvane::EnterParameter(int index, double normalized) {
-  // As the user's entry, one whole edit for the host: stored, told to the host, applied here, and
-  // shown on the controls. Set directly rather than through the bound controls, so the value is
-  // entered whatever they show.
-  BeginParameterEdit(index);
-  SetParameterFromGUI(index, normalized);
-  if (editor) editor->ReceiveParameterValue(index, normalized, true);
-  EndParameterEdit(index);
-}
-
 void Morvane::ChangeProcessingMode() {
   // A render keeps the frame size and latency it started with; the change waits for the next
   // reset, activation or online parameter change.
@@ -114,7 +104,7 @@ void Morvane::ApplyBandParameterChange(int index) {
         for (int i = 0; i < kBands; ++i) {
           if (i == b) continue;
           bands.solo[i] = 0;
-          EnterParameter(BandParam(i, kFilterSolo), 0.0);
+          SetParameterByRule(BandParam(i, kFilterSolo), 0.0, true);
           bands.solo[i] = static_cast<int>(ParameterAt(BandParam(i, kFilterSolo))->value);
         }
       }

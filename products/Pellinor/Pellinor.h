@@ -323,7 +323,6 @@ class Pellinor : public IFxWrapper, public IFxPathes, public IFxPresetmanager, p
   void ApplyScopeEvent(ChangeWork& work);
   void ChangeOversampling(int factor, ChangeWork& work);
   void ChangeFilterMode(int mode, ChangeWork& work);
-  void EnterParameter(int index, double plain);
   void RunDueCapture();
 
   bool inParameterChange = false;  // the re-entrancy guard of the parameter-change operation

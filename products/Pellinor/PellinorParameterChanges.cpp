@@ -27,16 +27,6 @@ int Whole(double value) {
 
 }  // namespace
 
-void Pellinor::EnterParameter(int index, double plain) {
-  // As the user's entry, one whole edit for the host: stored, told to the host, shown on the
-  // controls; the handler reads the value back.
-  const double normalized = ParameterAt(index)->PlainToNormalized(plain);
-  BeginParameterEdit(index);
-  SetParameterFromGUI(index, normalized);
-  if (editor) editor->ReceiveParameterValue(index, normalized, true);
-  EndParameterEdit(index);
-}
-
 void Pellinor::ApplyBandParameterChange(int index, ChangeWork& work) {
   const int b = (index - kFilterActive) / kFilterParams;
   const double v = ParameterAt(index)->value;
@@ -103,7 +93,7 @@ void Pellinor::SoloExclusively(int band) {
   // The user solos one band at a time: every other one is switched off as if by the user.
   for (int i = 0; i < kBands; ++i) {
     if (i == band || bands.solo[i] == 0) continue;
-    EnterParameter(BandParam(i, kFilterSolo), 0.0);
+    SetParameterByRule(BandParam(i, kFilterSolo), 0.0, true);
     bands.solo[i] = Whole(ParameterAt(BandParam(i, kFilterSolo))->value);
   }
 }
