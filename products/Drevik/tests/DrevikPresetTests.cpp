@@ -1,5 +1,6 @@
 #include <string>
 
+#include "framework/core/testing/DefaultPresetTrial.h"
 #include "products/Drevik/tests/DrevikTesting.h"
 
 namespace {
@@ -63,6 +64,12 @@ TEST_F(DrevikPresets, TheMenusMessagesListAndSaveAsDefault) {
   EXPECT_EQ(next->osMode, 3);
   EXPECT_EQ(next->oversampling.Selected().Factor(), 8);
   EXPECT_EQ(next->latencySamples, next->ComputeLatency());
+}
+
+// A default preset with every value away from its default, the oversampling and the saturation
+// among them, plays as those values set by a host.
+TEST_F(DrevikPresets, TheSavedDefaultPresetPlaysAsTheSameValuesSetByAHost) {
+  product_signals::ExpectTheDefaultPresetPlaysAsAHostsValues<Drevik>({}, {}, 48000);
 }
 
 }  // namespace

@@ -32,8 +32,7 @@ TEST_F(DrevikProcess, TheLatencyIsAnImpulsesDelay) {
           const std::vector<double> x = Impulse(size_t(plugin->latencySamples) + 300, 100, 0.5);
           const std::vector<double> y = RunBlocks(*plugin, {x, x}, 2, block)[1];
           const size_t at = 100 + size_t(plugin->latencySamples);
-          EXPECT_EQ(product_signals::PeakIndex(y), at);
-          EXPECT_GT(std::fabs(y[at]), 2 * std::max(std::fabs(y[at - 1]), std::fabs(y[at + 1])));
+          EXPECT_TRUE(product_signals::ImpulseAt(y, at));
           EXPECT_EQ(plugin->latency, plugin->latencySamples);
         }
       }

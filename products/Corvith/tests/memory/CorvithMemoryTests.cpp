@@ -38,7 +38,7 @@ TEST_F(CorvithMemory, WithoutDelayMemoryTheLookAheadIsOffAndTheLatencyStillTrue)
   const size_t n = size_t(latency) + 4096;
   Channels out = RunBlocks(*plugin, {Impulse(n, 0, 0.01), Impulse(n, 0, 0.01)}, 2, 512);
   EXPECT_EQ(plugin->latency, latency);
-  EXPECT_EQ(PeakIndex(out[0]), size_t(latency));
+  EXPECT_TRUE(ImpulseAt(out[0], size_t(latency)));
   const size_t m = 38400;  // 200 ms: the attack's 10 ms twenty times over
   out = RunBlocks(*plugin, {Tone(m, 1000, 0.5, 192000), Tone(m, 1000, 0.5, 192000)}, 2, 512);
   for (double v : out[0]) ASSERT_TRUE(std::isfinite(v));
@@ -61,7 +61,7 @@ TEST_F(CorvithMemory, AnInstanceMadeWithoutDelayMemoryRuns) {
   SetPlain(*plugin, klookahead, 50);
   EXPECT_EQ(plugin->LatencySamples(), 0);
   const Channels out = RunBlocks(*plugin, {Impulse(2048, 0), Impulse(2048, 0)}, 2, 512);
-  EXPECT_EQ(PeakIndex(out[0]), 0u);
+  EXPECT_TRUE(ImpulseAt(out[0], 0));
   EXPECT_EQ(out[0][0], 0.5);
 }
 
