@@ -1,6 +1,6 @@
 // The memory one instance of each product takes as a host runs it, through its VST3 file: at
-// 48 kHz without oversampling, and at 192 kHz at the product's largest factor ("OS Mode" 4x;
-// Stalvik's 2x; Halvora has none). Each case runs in a process of its own, so that no case
+// 48 kHz without oversampling, and at 192 kHz at 4x (Stalvik's largest factor, 2x; Halvora and
+// Tiverin have none; Drevik's goes on to 16x). Each case runs in a process of its own, so that no case
 // reuses memory another freed: the file is loaded, then instances are made one after another,
 // each set up for blocks of 512, activated and run for a second of noise (which touches every
 // buffer it uses). first_instance_MB is the resident memory the file took, loaded with its
@@ -25,12 +25,14 @@ struct Product {
   const char* name;
   const char* bundle;
   const char* oversampling;  // the factor's parameter, null for none
+  double at4x = 1.0;         // its normalised value for 4x (or the largest factor below)
 };
 
 const Product kProducts[] = {
     {"Morvane", QF_MORVANE_VST3, "OS Mode"},       {"Halvora", QF_HALVORA_VST3, nullptr},
     {"Stalvik", QF_STALVIK_VST3, "OS Off/On"},     {"Pellinor", QF_PELLINOR_VST3, "OS Mode"},
     {"Vardune", QF_VARDUNE_VST3, "OS Mode"},       {"Brivant", QF_BRIVANT_VST3, "OS Off/2x/4x"},
+    {"Drevik", QF_DREVIK_VST3, "OS Mode", 0.5},    {"Tiverin", QF_TIVERIN_VST3, nullptr},
 };
 
 constexpr int kFurther = 3;
@@ -55,7 +57,7 @@ std::unique_ptr<hosting::HostedPlugin> RunInstance(hosting::HostedModule& module
     int index = -1;
     for (int i = 0; i < int(parameters.size()); ++i)
       if (parameters[size_t(i)].name == product.oversampling) index = i;
-    if (index < 0 || !plugin->SetParameter(index, 1.0)) return nullptr;  // the largest factor
+    if (index < 0 || !plugin->SetParameter(index, product.at4x)) return nullptr;
   }
   if (!plugin->SetActive(true)) return nullptr;
   std::mt19937 random(3);
@@ -115,7 +117,7 @@ Measured MeasureApart(const Product& product, double rate, bool oversampled) {
   return measured;
 }
 
-// range(0): the product; range(1): 0 at 48 kHz, 1 at 192 kHz at the largest factor.
+// range(0): the product; range(1): 0 at 48 kHz, 1 at 192 kHz at 4x.
 void BM_InstanceMemory(benchmark::State& state) {
   const Product& product = kProducts[state.range(0)];
   const bool oversampled = state.range(1) != 0;
@@ -125,7 +127,7 @@ void BM_InstanceMemory(benchmark::State& state) {
     state.SkipWithError("the plug-in file did not run");
     return;
   }
-  state.SetLabel(std::string(product.name) + (oversampled ? " 192 kHz, largest factor" : " 48 kHz"));
+  state.SetLabel(std::string(product.name) + (!oversampled ? " 48 kHz" : product.oversampling ? " 192 kHz, 4x" : " 192 kHz"));
   state.counters["first_instance_MB"] = measured.firstMb;
   state.counters["further_instance_MB"] = measured.furtherMb;
 }
