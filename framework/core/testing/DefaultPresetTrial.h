@@ -72,8 +72,12 @@ void ExpectTheDefaultPresetPlaysAsAHostsValues(std::span<const int> kept, std::s
   const std::vector<double> x = Sum(Tone(n, 441, 0.3, rate), Noise(n, 3, 0.05));
   Channels inputs(size_t(std::max(loaded->NumInputs(), 1)), x);
   const int outputs = loaded->NumOutputs();
-  loaded->RecordingWrapper::Setup(rate, 512);
-  hosted->RecordingWrapper::Setup(rate, 512);
+  // Rendered offline: what a product builds in the background (FIR kernels, engines) is heard
+  // online from the block it arrives in, which no two runs share; offline from the first.
+  for (Product* plugin : {loaded.get(), hosted.get()}) {
+    plugin->hostOffline = true;
+    plugin->RecordingWrapper::Setup(rate, 512);
+  }
   const Channels fromPreset = RunBlocks(*loaded, inputs, outputs, 512);
   const Channels fromHost = RunBlocks(*hosted, inputs, outputs, 512);
   for (int c = 0; c < outputs; ++c) {
