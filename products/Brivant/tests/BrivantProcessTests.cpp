@@ -236,7 +236,9 @@ TEST_F(BrivantProcess, NoOutputSamplePassesTheClipsOrTheLimitersCeiling) {
           SCOPED_TRACE(testing::Message() << rate << " Hz, OS " << os << (clip ? " clip" : " limiter") << ", signal "
                                           << kind);
           plugin->ClearProcessingHistory();
-          const std::vector<double> x = CeilingSignal(kind, rate);
+          // Followed by the latency's silence, so that all of it leaves, however short it is.
+          std::vector<double> x = CeilingSignal(kind, rate);
+          x.resize(x.size() + size_t(plugin->latencySamples), 0.0);
           const Channels out = RunBlocks(*plugin, {x, x}, 2, 512);
           const double ceilingDb = clip ? -6 : -3;
           EXPECT_LE(Db(MaxAbs(out[0])), ceilingDb + 1e-9);
