@@ -3,6 +3,7 @@
 // call (answering from settable host fields), and drives the plug-in as a host would (blocks
 // with the per-block sequence, parameter changes from the host), all under the instance lock.
 // Derive a product from it exactly as from a real wrapper.
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -48,7 +49,8 @@ class RecordingWrapper : public IFxBase {
   IFxWrapperExtras extras;
 
   // ---- What the host answers.
-  bool hostOffline = false;
+  // A test sets it while the background tick asks (RenderingOffline).
+  std::atomic<bool> hostOffline = false;
   int hostSamplePosition = 0;
   double hostTempo = 120.0;
   int hostNumerator = 4, hostDenominator = 4;
