@@ -33,9 +33,16 @@ std::unique_ptr<RasterMemBitmap> RasterDecodePng(const unsigned char* data, size
     png_image_free(&image);
     return nullptr;
   }
+  // Skins are mostly opaque or clear: those pixels are what premultiplying would make of them.
   for (int y = 0; y < bitmap->Height(); ++y) {
     uint32_t* row = bitmap->Row(y);
-    for (int x = 0; x < bitmap->Width(); ++x) row[x] = Premultiply(row[x]);
+    for (int x = 0; x < bitmap->Width(); ++x) {
+      const uint32_t alpha = row[x] >> 24;
+      if (alpha == 0)
+        row[x] = 0;
+      else if (alpha != 255)
+        row[x] = Premultiply(row[x]);
+    }
   }
   bitmap->MarkDirty();
   return bitmap;

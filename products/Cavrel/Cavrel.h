@@ -17,6 +17,7 @@
 #include "framework/dsp/CLevelMeter.h"
 #include "framework/dsp/CPeakHoldDetector.h"
 #include "framework/formats/FxWrapper.h"
+#include "framework/graphics/core/IArgbColour.h"
 #include "framework/graphics/core/IFxGUIScale.h"
 #include "products/Cavrel/CavrelParameters.h"
 
@@ -112,6 +113,25 @@ class Cavrel : public IFxWrapper, public IFxPathes, public IFxPresetmanager, pub
   // ---- The audio path (CavrelProcess.cpp). nIn and nOut are the connected inputs and outputs.
   void ProcessMeters(double** inputs, double** outputs, int frames, int nIn, int nOut) noexcept;
 
+  // ---- The editor (CavrelEditor.cpp, CavrelEditorRefresh.cpp), editor thread. It is built as its
+  // window first opens: an instance whose editor never opens decodes no image.
+  void GuiOpened() override;
+  void GuiRefreshTick(IBounds* bounds) override;
+  void RebuildGui(int mode) override;
+  void GuiReleased() override;
+  // Mode 0 builds every control for the theme and the layout; mode 1 rescales those there.
+  void BuildEditor(IGraphics* graphics, int mode, int layout);
+  // Which controls the layout, the switches, the meter mode and the red-needle mode show.
+  void UpdateControlVisibility();
+  // The readings handed over since the last tick (every time with force) on the needles, the
+  // lamps and the read-outs.
+  void RefreshMeterDisplay(bool force = false);
+  // The setting of an editor parameter as the editor thread reads it (any thread may change it).
+  int EditorSetting(int index, int top) const noexcept;
+  // The window's size for the scale and the layout.
+  int EditorWidth() const noexcept { return ScaledWidth(EditorSetting(cavrel::kGUILayout, 1) == cavrel::kOneNeedle); }
+  int EditorHeight() const noexcept { return ScaledHeight(); }
+
   // ---- Members.
   CavrelMirrors mirror;
   CNeedleMeter needles[2];  // the first (left, mid or single) needle, the second (right or side)
@@ -127,6 +147,28 @@ class Cavrel : public IFxWrapper, public IFxPathes, public IFxPresetmanager, pub
   TextHandover labelHandover;       // a label the state reader restored, for the editor's control
   LinkedParameterPair gainPair;     // "PreGain Left" and "PreGain Right" under "Gain Link"
   std::atomic<int> editorActions{0};
+
+  // The editor's controls by their index in its list (-1 while not built), per instrument where
+  // there are two. Editor thread only.
+  struct EditorControls {
+    int strip = -1;
+    int background[2] = {-1, -1}, ppmBackground[2] = {-1, -1}, vuInset[2] = {-1, -1}, lamp[2] = {-1, -1};
+    int currentLabel[2] = {-1, -1}, maxLabel[2] = {-1, -1};
+    int readout[4] = {-1, -1, -1, -1};  // held and maximum of the first needle, then of the second
+    int legend[2] = {-1, -1}, redNeedle[2] = {-1, -1}, needle[2] = {-1, -1};
+    int guiScaleMenu = -1, processingMenu = -1, processingMenu1 = -1;
+    int fpsCaption = -1, fpsButton = -1, linkSwitch = -1, matchButton = -1, label = -1;
+    int referenceButtons[5] = {-1, -1, -1, -1, -1};  // RefLevel Peak, EBU, RMS, VU, PPM
+    int secondFirst = -1;  // the second instrument's controls run from here to the list's end
+  } controls;
+  // The editor's state: opened once, and the theme, readings and texts its controls show.
+  struct EditorShown {
+    bool opened = false;
+    int theme = -1;
+    IArgbColour readoutColour, overColour;
+    double roundedMaximum[2] = {-144, -144};
+    HeapString label;  // what the label control was last given
+  } shown;
 
   // Host blocks run through the needles in stretches of at most this many frames.
   static constexpr int kStretchFrames = 256;

@@ -5,12 +5,14 @@
 // here and stop at the re-entry guard.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "framework/core/IScopedLock.h"
 #include "framework/dsp/MeterTime.h"
 #include "framework/graphics/controls/IInvisibleClickControl.h"
 #include "framework/graphics/core/IGraphics.h"
 #include "products/Cavrel/Cavrel.h"
+#include "products/Cavrel/controls/ITextEditControl.h"
 
 using namespace cavrel;
 
@@ -106,6 +108,19 @@ void Cavrel::ApplyParameter(int index, const IParamValue& parameter) {
     case kGainMatch:
       // The button sends 1 as it is pressed and 0 as it is let go: the press matches.
       if (v >= 0.5 && IsUsersPress(index)) MatchGains();
+      return;
+    case kLabel:
+      // The user's confirmed text, on the editor's thread, which alone may read the control; a
+      // text the tick gave it (a restored label) is already the label.
+      if (editor && editor->OnEditorThread()) {
+        if (const auto* field = dynamic_cast<const ITextEditControl*>(editor->GetControl(controls.label))) {
+          const HeapString typed = field->CopyText();
+          if (std::strcmp(typed.Get(), shown.label.Get()) != 0) {
+            label.Set(typed.Get(), kLabelLength);
+            shown.label.Set(typed.Get());
+          }
+        }
+      }
       return;
     default:
       return;

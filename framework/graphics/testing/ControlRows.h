@@ -13,6 +13,7 @@
 #include "framework/graphics/controls/IBitmapControlSlider2.h"
 #include "framework/graphics/controls/IClickControl.h"
 #include "framework/graphics/controls/IFaderControl_New.h"
+#include "framework/graphics/controls/IInvisibleClickControl.h"
 #include "framework/graphics/controls/IKnobMultiControlTextStepped.h"
 #include "framework/graphics/controls/IKnobMultiControlText_Mod.h"
 #include "framework/graphics/controls/IKnobMultiControlText_New.h"
@@ -43,6 +44,7 @@ inline int CodeOf(const IControl* c) {
   if (auto* p = dynamic_cast<const IBitmapControlSlider2*>(c)) return p->commandCode;
   if (auto* p = dynamic_cast<const ITextControlClick*>(c)) return p->commandCode;
   if (auto* p = dynamic_cast<const IScope*>(c)) return p->eventIndex;
+  if (auto* p = dynamic_cast<const IInvisibleClickControl*>(c)) return p->commandCode;
   return kNoRowValue;
 }
 

@@ -24,6 +24,9 @@ class CavrelPresses : public ProductEditorTest<CavrelTest> {
     ProductEditorTest::SetUp();
     if (HasFatalFailure()) return;
     plugin->IFxWrapper::Setup(48000, 512);
+    // The editor builds its own controls as it opens: these go over them, on top.
+    Open();
+    if (HasFatalFailure()) return;
     // Two frames of 20 x 20 pixels for the push button.
     pushBitmap = platform::RasterMemBitmap::Create(20, 40);
     ISkinImage push;
@@ -34,7 +37,6 @@ class CavrelPresses : public ProductEditorTest<CavrelTest> {
     resetArea = graphics->AddControl(new IInvisibleClickControl(plugin.get(), IBounds(0, 0, 40, 40), kReset));
     matchButton = graphics->AddControl(new ISwitchControl_Push(plugin.get(), 50, 0, kGainMatch, push));
     gainSwitch = graphics->AddControl(new IInvisibleSwitchControl(plugin.get(), IBounds(80, 0, 120, 40), kPreGainLeft));
-    Open();
   }
   void TearDown() override {
     ProductEditorTest::TearDown();
