@@ -1,7 +1,8 @@
 // Cavrel's editor with two needles showing a signal: the whole skin repainted at 100 % and at
 // 400 %; one meter tick at 100 % (a new set of readings written into the two needles, the two
 // red needles, the two lamps and the four read-outs, then what that dirtied repainted); and a
-// theme change, the rebuild with the new theme's images decoded and the repaint after it.
+// theme change, the rebuild with the new theme's images and the repaint after it: the first
+// visit of each theme (its images decoded and scaled), then visits of themes already decoded.
 // Goals: 8 ms and 60 ms for the repaints, 3 ms for the tick, 300 ms for the theme change.
 #include <benchmark/benchmark.h>
 
@@ -62,7 +63,10 @@ void BM_CavrelThemeChange(benchmark::State& state) {
     editor.Paint();
   }
 }
-BENCHMARK(BM_CavrelThemeChange)->Unit(benchmark::kMillisecond);
+// The process keeps what it decoded: only the first run, before any other theme was shown, visits
+// each of the other themes for the first time (run it first, and alone for a figure).
+BENCHMARK(BM_CavrelThemeChange)->Name("BM_CavrelThemeChange/first")->Iterations(kThemeCount - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CavrelThemeChange)->Name("BM_CavrelThemeChange/decoded")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

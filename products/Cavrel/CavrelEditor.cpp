@@ -3,6 +3,7 @@
 // window first opens and again for a new theme or layout, rescaled (mode 1) for a new scale; the
 // second instrument's controls are built with one needle too, outside the window.
 #include <algorithm>
+#include <vector>
 
 #include "framework/core/IScopedLock.h"
 #include "framework/graphics/controls/IBitmapControlExt.h"
@@ -84,6 +85,11 @@ void Cavrel::BuildEditor(IGraphics* graphics, int mode, int layout) {
   shown.overColour = IArgbColour(255, 186, 40, 37);
   controls = EditorControls{};
 
+  // A theme's images are large (four pixels a unit): the first time it shows they decode at once.
+  std::vector<int> ids;
+  for (const SkinImageEntry& entry : EditorImages())
+    if (entry.id / 100 == theme + 1 || entry.id >= kImgThemes) ids.push_back(entry.id);
+  PreloadSkinImages(*graphics, EditorImages(), ids);
   auto image = [&](int id) { return LoadCachedSkinImage(*graphics, EditorImages(), id); };
   auto themed = [&](ThemeImage which) { return image(ThemeImageId(theme, which)); };
   auto bitmap = [&](int x, int y, ThemeImage which) {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "framework/graphics/controls/IBitmapControl.h"
+#include "framework/graphics/core/ImageCacheList.h"
 #include "framework/graphics/core/SkinImageTable.h"
 #include "framework/graphics/tests/EditorFixture.h"
 #include "platform/os/Module.h"
@@ -98,6 +99,31 @@ TEST_F(ImageTest, AnImageOfATableComesFromTheCache) {
   EXPECT_EQ(dot.bitmap, editor->LoadSkinImageCached(101, "dot.png", 1).bitmap);
   EXPECT_EQ(dot.resourceId, 101);
   EXPECT_EQ(LoadCachedSkinImage(*editor, table, 102).bitmap, nullptr);
+}
+
+// Preloading decodes the table's images on several threads into the process-wide cache, each
+// under its own id (the same pixels as a decode of its own); what is not a PNG, will not decode or
+// is not in the table stays out, and LoadCachedSkinImage then finds the preloaded bitmaps.
+TEST_F(ImageTest, PreloadedImagesAreInTheCacheUnderTheirOwnIds) {
+  editor->moduleHandle = platform::ThisModule();
+  const SkinImageEntry table[] = {{201, "strip1.png", 1, 1, 1},  {202, "strip2.png", 1, 1, 1}, {203, "strip3.png", 1, 1, 1},
+                                  {206, "knob60.png", 1, 1, 1},  {207, "bar.png", 1, 1, 1},    {210, "button.png", 1, 1, 1},
+                                  {7, "seven.png", 1, 1, 1},     {102, "broken.png", 1, 1, 1}};
+  const int ids[] = {201, 202, 203, 206, 207, 210, 7, 102, 999, 201};
+  PreloadSkinImages(*editor, table, ids);
+  for (int id : {201, 202, 203, 206, 207, 210}) {
+    SCOPED_TRACE(id);
+    platform::RasterBitmap* cached = ImageCacheFind(id);
+    ASSERT_NE(cached, nullptr);
+    EXPECT_EQ(LoadCachedSkinImage(*editor, table, id).bitmap, cached);
+    const ISkinImage own = editor->LoadSkinImage(id, "own.png", 1);
+    ASSERT_NE(own.bitmap, nullptr);
+    ASSERT_EQ(own.bitmap->Width(), cached->Width());
+    ASSERT_EQ(own.bitmap->Height(), cached->Height());
+    for (int y = 0; y < cached->Height(); y += 3)
+      for (int x = 0; x < cached->Width(); x += 3) ASSERT_EQ(cached->Pixel(x, y), own.bitmap->Pixel(x, y)) << x << ", " << y;
+  }
+  for (int id : {7, 102, 999}) EXPECT_EQ(ImageCacheFind(id), nullptr) << id;
 }
 
 TEST_F(ImageTest, BackgroundImageIsAnUnboundImageControlPaintedFirst) {
