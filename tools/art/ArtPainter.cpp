@@ -1,10 +1,13 @@
 #include "tools/art/ArtPainter.h"
 
 #include <cairo.h>
+#include <png.h>
 
 #include "tools/art/ArtIcons.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -572,6 +575,46 @@ void PaintFrame(cairo_t* cr, const ArtImageSpec& spec, int frame, double t) {
   PaintElements(cr, spec);
 }
 
+// Writes the surface as an 8-bit RGBA PNG. Unfiltered rows: skins are mostly flat colour and
+// clear pixels, which deflate finds as they are; the adaptive filters cost twice the time for
+// files about a sixth larger, and each product's file carries its images.
+bool WritePng(cairo_surface_t* surface, const std::string& path) {
+  const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  const unsigned char* pixels = cairo_image_surface_get_data(surface);
+  FILE* file = pixels ? std::fopen(path.c_str(), "wb") : nullptr;
+  if (!file) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  std::vector<unsigned char> row(size_t(width) * 4);
+  bool written = false;
+  if (info && setjmp(png_jmpbuf(png)) == 0) {
+    png_init_io(png, file);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y) {
+      // Cairo's premultiplied native-endian ARGB words to straight RGBA bytes.
+      const auto* in = reinterpret_cast<const uint32_t*>(pixels + size_t(y) * stride);
+      for (int x = 0; x < width; ++x) {
+        const uint32_t p = in[x], a = p >> 24;
+        unsigned char* out = &row[size_t(x) * 4];
+        const auto straight = [a](uint32_t c) { return static_cast<unsigned char>(a ? (c * 255 + a / 2) / a : 0); };
+        out[0] = straight((p >> 16) & 0xff);
+        out[1] = straight((p >> 8) & 0xff);
+        out[2] = straight(p & 0xff);
+        out[3] = static_cast<unsigned char>(a);
+      }
+      png_write_row(png, row.data());
+    }
+    png_write_end(png, info);
+    written = true;
+  }
+  png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
+  return std::fclose(file) == 0 && written;
+}
+
 }  // namespace
 
 bool PaintArtImage(const ArtImageSpec& spec, const std::string& path, std::string* error) {
@@ -596,12 +639,12 @@ bool PaintArtImage(const ArtImageSpec& spec, const std::string& path, std::strin
     }
   }
   cairo_surface_flush(surface);
-  const cairo_status_t status = cairo_status(cr) != CAIRO_STATUS_SUCCESS ? cairo_status(cr)
-                                                                          : cairo_surface_write_to_png(surface, path.c_str());
+  const cairo_status_t status = cairo_status(cr);
+  const bool written = status == CAIRO_STATUS_SUCCESS && WritePng(surface, path);
   cairo_destroy(cr);
   cairo_surface_destroy(surface);
-  if (status != CAIRO_STATUS_SUCCESS) {
-    *error = path + ": " + cairo_status_to_string(status);
+  if (!written) {
+    *error = path + ": " + (status != CAIRO_STATUS_SUCCESS ? cairo_status_to_string(status) : "cannot write the PNG file");
     return false;
   }
   return true;

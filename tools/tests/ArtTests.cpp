@@ -601,6 +601,31 @@ TEST(ArtPainter, PolarTicksLabelsPolygonsDiscsAndOpacity) {
   }
 }
 
+// The file holds straight colours: a colour of half opacity reads back (premultiplied by the
+// reader) as that colour at that opacity, whatever its channels; clear stays clear.
+TEST(ArtPainter, PartlyClearColoursKeepTheirChannelsInTheFile) {
+  std::vector<art::ArtImageSpec> specs;
+  std::string error;
+  ASSERT_TRUE(art::ParseArtTable("shade.png clear 40 10 1\n"
+                                 "+ rect 0 0 10 10 0 #ff804080\n"
+                                 "+ rect 10 0 10 10 0 #2040c0ff\n"
+                                 "+ rect 20 0 10 10 0 #ffffff20\n",
+                                 &specs, &error))
+      << error;
+  cairo_surface_t* file = Painted(specs[0]);
+  ASSERT_EQ(cairo_surface_status(file), CAIRO_STATUS_SUCCESS);
+  const struct {
+    int x;
+    uint32_t argb;  // premultiplied, as cairo reads it
+  } cases[] = {{5, 0x80804020}, {15, 0xff2040c0}, {25, 0x20202020}, {35, 0}};
+  for (const auto& c : cases) {
+    const uint32_t p = PixelAt(file, c.x, 5);
+    for (int shift : {24, 16, 8, 0})
+      EXPECT_NEAR(int(p >> shift & 255), int(c.argb >> shift & 255), 1) << c.x << " shift " << shift;
+  }
+  cairo_surface_destroy(file);
+}
+
 // Writing an image into a folder of the output makes the folder.
 TEST(ArtPainter, ImagesGoIntoTheirFolders) {
   const std::string root = ::testing::TempDir() + "qf_art_folder";
