@@ -8,10 +8,22 @@
 
 using UlvandorPtr = ProductPtr<Ulvandor>;
 
-class UlvandorTest : public ProductFixture<Ulvandor> {
+// Each test's data folder, and the file's slots empty: they outlive the instances.
+class UlvandorFixture : public ProductFixture<Ulvandor> {
  public:
   void SetUp() override {
     ProductFixture::SetUp();
+    for (int k = 0; k < ulvandor::SendSlotTable::kSlots; ++k) {
+      ulvandor::SendSlotTable::Taken t = ulvandor::SendSlotTable::Shared().Take(k);
+      ulvandor::SendSlotTable::Shared().Release(t);
+    }
+  }
+};
+
+class UlvandorTest : public UlvandorFixture {
+ public:
+  void SetUp() override {
+    UlvandorFixture::SetUp();
     plugin = Make();
     ASSERT_TRUE(plugin);
     plugin->IFxWrapper::Setup(48000, 512);
