@@ -63,12 +63,28 @@ void Ulvandor::ClearProcessingHistory() {
   IScopedLock lock(&instanceLock);
   for (int k = 0; k < kChannels; ++k) {
     for (ChannelDetector* d : {&inputDetectors[k], &outputDetectors[k]}) d->Init(storedRate);
-    gainSmoothers[k].Clear();
-    muteSmoothers[k].Clear();
     for (PreDelayLine& line : delays[k]) line.Clear();
   }
   for (ChannelDetector& d : mainDetectors) d.Init(storedRate);
   RecomputeTimes();
+  StartSmoothers();
+}
+
+void Ulvandor::StartSmoothers() noexcept {
+  // The mix starts where equally loud channels would have it, and the fades where the switches
+  // stand: no channel fades in from silence after a set-up, and the first sample is heard.
+  const int n = std::min(settings.channelCount + 1, kChannels);
+  const bool sharing = settings.mixMode == kMixAutoBalanced || settings.mixMode == kMixPriority;
+  bool anySolo = false;
+  for (int k = 0; k < n; ++k) anySolo = anySolo || strips[k].solo != 0;
+  for (int k = 0; k < kChannels; ++k) {
+    gainSmoothers[k].Clear();
+    muteSmoothers[k].Clear();
+    gainSmoothers[k].envelope = k >= n ? 0.0 : sharing ? 1.0 / n : 1.0;
+    muteSmoothers[k].envelope = (anySolo ? strips[k].solo != 0 : strips[k].mute == 0) ? 1.0 : 0.0;
+    // Past any hold: a start above the first target moves down from the first sample.
+    gainSmoothers[k].state = muteSmoothers[k].state = CPeakHoldDetector::kReleasing;
+  }
 }
 
 void Ulvandor::SetUpForSampleRate() {
@@ -77,13 +93,12 @@ void Ulvandor::SetUpForSampleRate() {
   for (int k = 0; k < kChannels; ++k) {
     inputDetectors[k].Init(fs);
     outputDetectors[k].Init(fs);
-    gainSmoothers[k].Clear();
-    muteSmoothers[k].Clear();
     muteSmoothers[k].Setup(kMuteFadeS, 0.0, kMuteFadeS, fs, kTimeBase);
     for (PreDelayLine& line : delays[k]) line.Allocate(fs, delayLength);
   }
   for (ChannelDetector& d : mainDetectors) d.Init(fs);
   RecomputeTimes();
+  StartSmoothers();
   latencyTarget = TargetLatency();
   meterLimit = automationLimit = std::max(1, int(kTickMs * 0.001 * fs));
   meterCounter = automationCounter = 0;

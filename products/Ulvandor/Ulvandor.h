@@ -99,8 +99,10 @@ class Ulvandor : public IFxWrapper, public IFxPathes, public IFxPresetmanager {
 
   double StoredRate() const noexcept { return storedRate; }
   int LatencyTarget() const noexcept { return latencyTarget; }
-  // A channel's gain in the mix now (its smoother's value).
-  double ChannelGain(int channel) const noexcept { return gainSmoothers[channel].envelope; }
+  // A channel's gain in the mix now (its smoother's value; 0 beyond the count).
+  double ChannelGain(int channel) const noexcept {
+    return channel <= settings.channelCount ? gainSmoothers[channel].envelope : 0.0;
+  }
   const ulvandor::PreDelayLine& DelayLine(int channel, int side) const noexcept { return delays[channel][side]; }
 
  private:
@@ -115,6 +117,7 @@ class Ulvandor : public IFxWrapper, public IFxPathes, public IFxPresetmanager {
   // The level envelopes', gain smoothers' times and the delay lengths from the settings.
   void RecomputeTimes() noexcept;
   int TargetLatency() const noexcept;
+  void StartSmoothers() noexcept;
 
   // The mixer branch: frames of the channel inputs (their pointers, or the taken slots) mixed
   // into the outputs.

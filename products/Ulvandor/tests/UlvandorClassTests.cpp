@@ -130,15 +130,17 @@ TEST_F(UlvandorClass, TheChannelGainsReachTheHostEveryFiftyMilliseconds) {
       rig.Run(slice, 480);
     }
     rig.mixer->HelperThreadTick();
-    const std::vector<double> heard = rig.mixer->SentValues(kFirstStrengthOutput);
-    ASSERT_EQ(heard.size(), size_t(period + 1));
-    const double gain = rig.mixer->ChannelGain(0);
-    EXPECT_NEAR(rig.mixer->ParameterAt(kFirstStrengthOutput)->NormalizedToPlain(heard.back()),
-                gain > 6.309e-8 ? 20 * std::log10(gain) : -144, 0.01);
-    EXPECT_EQ(rig.mixer->SentValues(kFirstStrengthOutput + 1).size(), size_t(period + 1));
-    EXPECT_DOUBLE_EQ(rig.mixer->ParameterAt(kFirstStrengthOutput + 1)->value, -144);
+    for (int k = 0; k < 2; ++k) {
+      const std::vector<double> heard = rig.mixer->SentValues(kFirstStrengthOutput + k);
+      ASSERT_EQ(heard.size(), size_t(period + 1));
+      const double gain = rig.mixer->ChannelGain(k);
+      EXPECT_NEAR(rig.mixer->ParameterAt(kFirstStrengthOutput + k)->NormalizedToPlain(heard.back()),
+                  gain > 6.309e-8 ? 20 * std::log10(gain) : -144, 0.01);
+    }
     EXPECT_TRUE(rig.mixer->SentValues(kFirstStrengthOutput + 2).empty());
   }
+  // The silent channel has closed.
+  EXPECT_DOUBLE_EQ(rig.mixer->ParameterAt(kFirstStrengthOutput + 1)->value, -144);
   EXPECT_GT(rig.mixer->ParameterAt(kFirstStrengthOutput)->value, -3);
 }
 
@@ -151,8 +153,9 @@ TEST_F(UlvandorClass, AResetAtTheSameRateKeepsTheEnvelopes) {
   ASSERT_GT(gain, 0.1);
   plugin->IFxWrapper::Setup(48000, 512);
   EXPECT_EQ(plugin->ChannelGain(0), gain);
+  // A new rate starts again from the shares of equally loud channels.
   plugin->IFxWrapper::Setup(96000, 512);
-  EXPECT_EQ(plugin->ChannelGain(0), 0);
+  EXPECT_EQ(plugin->ChannelGain(0), 1.0 / 8);
   EXPECT_EQ(plugin->DelayLine(3, 1).Capacity(), 288000);
 }
 
