@@ -1,5 +1,6 @@
 #include "framework/formats/aax/AAX_CIFxDisplayDelegate.h"
 
+#include <cmath>
 #include <new>
 
 #include "framework/core/IParamValue.h"
@@ -20,6 +21,16 @@ AAX_CIFxDisplayDelegate<T>* AAX_CIFxDisplayDelegate<T>::Clone() const {
 
 template <typename T>
 bool AAX_CIFxDisplayDelegate<T>::ValueToString(T value, std::string* text) const {
+  // A value with a text of its own ("-INF" at a gate's lowest) shows it, as in every format, so
+  // that the text a host shows reads back as the same value.
+  const double plain = static_cast<double>(value);
+  if (mParameter->ValueTextCount() > 0 && plain == std::trunc(plain) && std::fabs(plain) < 2147483647.0) {
+    const char* own = mParameter->ValueTextFor(static_cast<int>(plain));
+    if (own && *own) {
+      *text = own;
+      return true;
+    }
+  }
   return mShown->ValueToString(value, text);
 }
 

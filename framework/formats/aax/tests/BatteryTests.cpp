@@ -28,7 +28,7 @@ std::vector<BatteryTarget> Targets() {
     const bool named = name == "AaxTest" || name.starts_with("Morvane") || name.starts_with("Brivant") ||
                        name == "Pellinor" || name == "Vardune" || name == "Stalvik" || name == "Tiverin" ||
                        name == "Drevik" || name == "Kestrow" || name == "Corvith" || name == "Cavrel" ||
-                       name == "Tesquel" || name == "Nyssar";
+                       name == "Tesquel" || name == "Nyssar" || name == "Ulvandor";
     // AAX hosts never switch processing off and on.
     targets.push_back({name, load, true, named, false, false});
   }

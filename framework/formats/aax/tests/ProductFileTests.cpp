@@ -62,6 +62,8 @@ const ProductCase kProducts[] = {
      {{kAAX_StemMono, kAAX_StemMono}, {kAAX_StemStereo, kAAX_StemStereo}}, false, 22},
     {"Nyssar", "com.Quenfield.aax.Nyssar", 512, AAX_FourChar("QVPF"), 0x00010101,
      {{kAAX_StemStereo, kAAX_StemStereo}}, false, 15},
+    {"Ulvandor", "com.Quenfield.aax.Ulvandor", 512, AAX_FourChar("QV11"), 0x0001000A,
+     {{kAAX_StemMono, kAAX_StemMono}, {kAAX_StemStereo, kAAX_StemStereo}}, false, 160},
 };
 
 std::string NameOf(const std::string& bundle) {
