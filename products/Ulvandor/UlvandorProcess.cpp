@@ -17,7 +17,6 @@ void Ulvandor::ProcessAudioBlock(double** inputs, double** outputs, int frames) 
   int inCount = 0, outCount = 0;
   for (int c = 0; c < NumInputs(); ++c) inCount += InputConnected(c) ? 1 : 0;
   for (int c = 0; c < NumOutputs(); ++c) outCount += OutputConnected(c) ? 1 : 0;
-  inCount = std::min(inCount, NumInputs());
   if (frames <= 0) return;
   if (inCount == 0 || outCount == 0) {
     // Nothing to mix or send, and no slot touched; what the host reads is silence all the same.

@@ -18,6 +18,19 @@
 #include "platform/graphics/WindowInput.h"
 #include "platform/graphics/WindowSystem.h"
 
+// A control bound to a parameter: a press enters the value it is set to, as a switch's click or a
+// menu's choice does while the button is held (ProductEditorTest::UserSets).
+class ValueProbe : public IControl {
+ public:
+  ValueProbe(IFxBase* plug, const IBounds& bounds, int param) : IControl(plug, bounds, param) {}
+  void HandlePress(int, int, const IMouseKeys&) override {
+    value = target;
+    RefreshValue(true);
+  }
+  bool Paint(IGraphics*) override { return true; }
+  double target = 0;
+};
+
 template <class ProductTest>
 class ProductEditorTest : public ProductTest {
  public:
@@ -52,6 +65,15 @@ class ProductEditorTest : public ProductTest {
     plugin->GuiClosing();
     graphics->CloseWindow();
     window = nullptr;
+  }
+  // The user's edit of parameter index to plain through a control of the editor at `at` (a free
+  // place of the window), pressed there; hidden afterwards.
+  void UserSets(int index, double plain, const IBounds& at) {
+    auto* probe = new ValueProbe(plugin.get(), at, index);
+    graphics->AddControl(probe);
+    probe->target = plugin->ParameterAt(index)->PlainToNormalized(plain);
+    Click((at.left + at.right) / 2, (at.top + at.bottom) / 2);
+    probe->SetHidden(true);
   }
   // Editor timer ticks of 20 ms on the window system's clock.
   void Ticks(int count) { platform::AdvanceClock(20 * count); }

@@ -9,30 +9,10 @@ namespace {
 
 using namespace stalvik;
 
-// A control of the editor's kind, bound to a parameter: a press enters the value the probe is
-// set to, as a knob's drag or a menu's choice does while the button is held.
-class Probe : public IControl {
- public:
-  Probe(IFxBase* plug, const IBounds& bounds, int param) : IControl(plug, bounds, param) {}
-  void HandlePress(int, int, const IMouseKeys&) override {
-    value = target;
-    RefreshValue(true);
-  }
-  bool Paint(IGraphics*) override { return true; }
-  double target = 0;
-};
-
 class StalvikChanges : public StalvikEditorTest {
  public:
   // A user's edit of index to plain through a control of the editor.
-  void UserSets(int index, double plain) {
-    auto* probe = new Probe(plugin.get(), IBounds(600, 600, 640, 640), index);
-    const int at = graphics->AddControl(probe);
-    probe->target = plugin->ParameterAt(index)->PlainToNormalized(plain);
-    Click(620, 620);
-    probe->SetHidden(true);
-    (void)at;
-  }
+  void UserSets(int index, double plain) { StalvikEditorTest::UserSets(index, plain, IBounds(600, 600, 640, 640)); }
   std::vector<int> Order() const { return {std::begin(plugin->slotOrder), std::end(plugin->slotOrder)}; }
   std::vector<int> PosValues() const {
     std::vector<int> values;
@@ -195,11 +175,11 @@ TEST_F(StalvikChanges, SaturationAndVolumeSettings) {
 TEST_F(StalvikChanges, TheRoutingSwitchGreysTheSlotsOrThePrePostSwitches) {
   std::vector<IControl*> slots, prePost;
   for (int k = 0; k < kSlots; ++k) {
-    slots.push_back(new Probe(plugin.get(), IBounds(0, 0, 1, 1), kRoutingPos0 + k));
+    slots.push_back(new ValueProbe(plugin.get(), IBounds(0, 0, 1, 1), kRoutingPos0 + k));
     graphics->AddControl(slots.back());
   }
   for (int index : {kComp_prepost, kSatMode}) {
-    prePost.push_back(new Probe(plugin.get(), IBounds(0, 0, 1, 1), index));
+    prePost.push_back(new ValueProbe(plugin.get(), IBounds(0, 0, 1, 1), index));
     graphics->AddControl(prePost.back());
   }
   for (int routed : {1, 0, 1}) {

@@ -8,19 +8,6 @@ namespace {
 using namespace ulvandor;
 using product_signals::Set;
 
-// A control bound to a parameter: a press enters the value it is set to, as a switch's click does
-// while the button is held.
-class Probe : public IControl {
- public:
-  Probe(IFxBase* plug, const IBounds& bounds, int param) : IControl(plug, bounds, param) {}
-  void HandlePress(int, int, const IMouseKeys&) override {
-    value = target;
-    RefreshValue(true);
-  }
-  bool Paint(IGraphics*) override { return true; }
-  double target = 0;
-};
-
 class UlvandorGestures : public ProductEditorTest<UlvandorFixture> {
  public:
   UlvandorGestures() : ProductEditorTest({100, 50, 1000, 700}) {}
@@ -29,13 +16,7 @@ class UlvandorGestures : public ProductEditorTest<UlvandorFixture> {
     if (HasFatalFailure()) return;
     Open();
   }
-  void UserSets(int index, double plain) {
-    auto* probe = new Probe(plugin.get(), IBounds(600, 500, 640, 540), index);
-    graphics->AddControl(probe);
-    probe->target = plugin->ParameterAt(index)->PlainToNormalized(plain);
-    Click(620, 520);
-    probe->SetHidden(true);
-  }
+  void UserSets(int index, double plain) { ProductEditorTest::UserSets(index, plain, IBounds(600, 500, 640, 540)); }
   double Value(int index) const { return plugin->ParameterAt(index)->value; }
   static int Solo(int channel) { return ChannelParameterIndex(channel, kSoloOffset); }
   static int Mod(int channel) { return ChannelParameterIndex(channel, kModOffset); }
