@@ -1,7 +1,11 @@
 // Send and return between instances of one file: what a sender stores and passes, what a mixer
 // takes, and the blocks a host's odd calls bring.
+#include <atomic>
+#include <cmath>
 #include <thread>
 #include <vector>
+
+#include "platform/os/testing/RunLength.h"
 
 #include "products/Ulvandor/tests/UlvandorRig.h"
 
@@ -12,6 +16,8 @@ using product_signals::Channels;
 using product_signals::Set;
 
 class UlvandorSend : public UlvandorTest {};
+// What runs on threads of its own, under ThreadSanitizer too.
+class UlvandorThreads : public UlvandorFixture {};
 
 // A mono "Send CH 3" fills both sides of slot 2 and passes its input unchanged; the mixer's
 // channel 3 hears it on both sides.
@@ -113,7 +119,7 @@ TEST_F(UlvandorSend, ASenderThatMovesLeavesItsChannelInactive) {
 
 // Senders and a mixer on threads of their own: each block the mixer takes is one sender's block
 // whole (every sample of it the sender's block number), never part of one and part of another.
-TEST(UlvandorThreads, AMixerNeverTakesABlockASenderIsStillWriting) {
+TEST_F(UlvandorThreads, AMixerNeverTakesABlockASenderIsStillWriting) {
   SendSlotTable& table = SendSlotTable::Shared();
   constexpr int kSenders = 3, kBlocks = 3000, kFrames = 256;
   std::atomic<bool> done{false};
@@ -144,6 +150,41 @@ TEST(UlvandorThreads, AMixerNeverTakesABlockASenderIsStillWriting) {
   mixer.join();
   EXPECT_EQ(torn, 0);
   EXPECT_GT(taken, 0);
+}
+
+
+// Two senders and a mixer, each instance on an audio thread of its own as a host that processes
+// tracks in parallel runs them: the mixer hears the senders and its output stays clean.
+TEST_F(UlvandorThreads, SendersAndAMixerOnThreadsOfTheirOwn) {
+  UlvandorMixRig rig(2);
+  for (int k = 0; k < 2; ++k) Set(*rig.mixer, ChannelParameterIndex(k, kBypassOffset), 1);
+  constexpr int kBlocks = platform::RunLength(400, 100);
+  std::atomic<bool> clean{true};
+  double loudest = 0;
+  std::vector<std::thread> threads;
+  for (int k = 0; k < 2; ++k)
+    threads.emplace_back([&, k] {
+      const std::vector<double> x = product_signals::Tone(256, 500 + 300 * k, 0.2);
+      std::vector<double> sink(256);
+      double* in[2] = {const_cast<double*>(x.data()), const_cast<double*>(x.data())};
+      double* out[2] = {sink.data(), sink.data()};
+      for (int b = 0; b < kBlocks; ++b) rig.senders[size_t(k)]->ProcessDoubleBlock(in, 2, out, 2, 256);
+    });
+  threads.emplace_back([&] {
+    std::vector<double> silence(256), out0(256), out1(256);
+    double* in[2] = {silence.data(), silence.data()};
+    double* out[2] = {out0.data(), out1.data()};
+    for (int b = 0; b < kBlocks; ++b) {
+      rig.mixer->ProcessDoubleBlock(in, 2, out, 2, 256);
+      for (double v : out0) {
+        if (!std::isfinite(v) || std::fabs(v) > 0.41) clean.store(false);
+        loudest = std::max(loudest, std::fabs(v));
+      }
+    }
+  });
+  for (auto& t : threads) t.join();
+  EXPECT_TRUE(clean.load());
+  EXPECT_GT(loudest, 0.1);
 }
 
 }  // namespace
