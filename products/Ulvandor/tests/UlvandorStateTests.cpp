@@ -63,6 +63,7 @@ TEST_F(UlvandorState, CutMalformedOrForeignChunksAreRefusedAndChangeNothing) {
       {"another product's", replaced("<PluginName>Ulvandor<", "<PluginName>Brivants<")},
       {"another maker's", replaced("<PluginVendor>Quenfield<", "<PluginVendor>Quenfiel_<")},
       {"no closing tag", replaced("</PresetXMLTree>", "</PresetXMLTre>")},
+      {"no version", replaced("<PluginVersion>1.0.10</PluginVersion>", "")},
       {"not XML", std::string(300, '\x7f')},
   };
   for (size_t cut = 0; cut < saved.size(); cut += 11) cases.push_back({"cut", saved.substr(0, cut)});
@@ -112,6 +113,18 @@ TEST_F(UlvandorState, TheFactoryDefaultIsTheValuesAtConstruction) {
   Set(*fresh, kMainVolumeDb, -3);
   ASSERT_GE(fresh->ReadState(&fresh->DefaultRecord()->chunk, 0), 0);
   EXPECT_EQ(fresh->settings.mainVolumeDb, 6);
+}
+
+// The preset menu's commands: "Save as Default" is what the next instance starts from, and a
+// rebuilt list has the presets saved in the product's folder since.
+TEST_F(UlvandorState, ThePresetMenusCommandsSaveTheDefaultAndRebuildTheList) {
+  Set(*plugin, kMixMode, kMixPriority);
+  plugin->ApplyParameterChange(kMsgSaveAsDefault);
+  EXPECT_EQ(Make()->settings.mixMode, kMixPriority);
+  ASSERT_TRUE(plugin->SavePresetXmlFile("Quenfield", "Ulvandor", "1.0.10", plugin->ProductDataFolder().Get(), "Panel",
+                                        ".tps", "Panel", true));
+  plugin->ApplyParameterChange(kMsgRebuildPresetList);
+  EXPECT_STREQ(plugin->PresetName(5), "Panel");
 }
 
 }  // namespace
