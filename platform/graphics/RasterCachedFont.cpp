@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <strings.h>
 #include <mutex>
 #include <vector>
 
@@ -44,14 +45,15 @@ FcConfig* ModuleConfig() {
   return config.Get();
 }
 
-FcPattern* MatchFont(const std::string& family, int weight, bool italic) {
+FcPattern* MatchFont(const std::string& family, int weight, int slant) {
   FcConfig* config = ModuleConfig();
   if (!config) return nullptr;
   FcPattern* pattern = FcPatternCreate();
   if (!pattern) return nullptr;
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  // No family at all asks for the configuration's default one.
+  if (!family.empty()) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
   FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
-  FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcPatternAddInteger(pattern, FC_SLANT, slant);
   FcConfigSubstitute(config, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
@@ -67,8 +69,49 @@ bool CarriesFamily(FcPattern* match, const std::string& family) {
   return false;
 }
 
-// Bytes that are no valid UTF-8 are taken as Latin-1, as names from older files may be.
-std::string ToUtf8(const char* text, size_t length) {
+bool Installed(const std::string& face) {
+  FcPattern* match = MatchFont(face, 400, FC_SLANT_ROMAN);
+  const bool installed = match && !face.empty() && CarriesFamily(match, face);
+  if (match) FcPatternDestroy(match);
+  return installed;
+}
+
+// Faces the editors name that Debian carries under no such name, and the free family each is
+// drawn with when installed.
+struct FaceStandIn {
+  const char* face;
+  const char* family;
+};
+constexpr FaceStandIn kStandIns[] = {{"Droid Sans", "Noto Sans"}, {"Repetition Scrolling", "DSEG14 Classic"}};
+
+// The cairo faces made so far, released with the module's static objects.
+class CairoFaceCache {
+public:
+  ~CairoFaceCache() {
+    for (Entry& e : mEntries) cairo_font_face_destroy(e.face);
+  }
+  cairo_font_face_t* Find(const std::string& name, bool bold, FontSlant slant) const {
+    for (const Entry& e : mEntries)
+      if (e.bold == bold && e.slant == slant && e.name == name) return e.face;
+    return nullptr;
+  }
+  void Add(const std::string& name, bool bold, FontSlant slant, cairo_font_face_t* face) {
+    mEntries.push_back({name, bold, slant, face});
+  }
+
+private:
+  struct Entry {
+    std::string name;
+    bool bold;
+    FontSlant slant;
+    cairo_font_face_t* face;
+  };
+  std::vector<Entry> mEntries;
+};
+
+}  // namespace
+
+std::string TextAsUtf8(const char* text, size_t length) {
   std::string out;
   out.reserve(length);
   const auto* s = reinterpret_cast<const unsigned char*>(text);
@@ -90,6 +133,8 @@ std::string ToUtf8(const char* text, size_t length) {
   return out;
 }
 
+namespace {
+
 cairo_antialias_t AntialiasFor(FontQuality quality) {
   switch (quality) {
     case FontQuality::NotAntialiased: return CAIRO_ANTIALIAS_NONE;
@@ -101,10 +146,29 @@ cairo_antialias_t AntialiasFor(FontQuality quality) {
 
 std::string ResolveFontFamily(const std::string& face) {
   std::lock_guard<std::mutex> guard(FontconfigLock());
-  FcPattern* match = MatchFont(face, 400, false);
-  const bool installed = match && !face.empty() && CarriesFamily(match, face);
-  if (match) FcPatternDestroy(match);
-  return installed ? face : kFallbackFamily;
+  if (Installed(face)) return face;
+  for (const FaceStandIn& s : kStandIns)
+    if (strcasecmp(face.c_str(), s.face) == 0 && Installed(s.family)) return s.family;
+  return kFallbackFamily;
+}
+
+cairo_font_face_t* ResolvedCairoFace(const std::string& face, bool bold, FontSlant slant) {
+  static CairoFaceCache cache;
+  const std::string family = face.empty() ? face : ResolveFontFamily(face);
+  std::lock_guard<std::mutex> guard(FontconfigLock());
+  if (cairo_font_face_t* known = cache.Find(face, bold, slant)) return known;
+  const int fcSlant = slant == FontSlant::Italic ? FC_SLANT_ITALIC : slant == FontSlant::Oblique ? FC_SLANT_OBLIQUE
+                                                                                                  : FC_SLANT_ROMAN;
+  FcPattern* match = MatchFont(family, bold ? 700 : 400, fcSlant);
+  if (!match) return nullptr;
+  cairo_font_face_t* made = cairo_ft_font_face_create_for_pattern(match);
+  FcPatternDestroy(match);
+  if (cairo_font_face_status(made) != CAIRO_STATUS_SUCCESS) {
+    cairo_font_face_destroy(made);
+    return nullptr;
+  }
+  cache.Add(face, bold, slant, made);
+  return made;
 }
 
 std::unique_ptr<RasterCachedFont> RasterCachedFont::Create(const FontSpec& spec) {
@@ -115,7 +179,7 @@ std::unique_ptr<RasterCachedFont> RasterCachedFont::Create(const FontSpec& spec)
   cairo_font_face_t* face = nullptr;
   {
     std::lock_guard<std::mutex> guard(FontconfigLock());
-    FcPattern* match = MatchFont(font->mFamily, spec.weight, spec.italic);
+    FcPattern* match = MatchFont(font->mFamily, spec.weight, spec.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     if (!match) return nullptr;
     face = cairo_ft_font_face_create_for_pattern(match);
     FcPatternDestroy(match);
@@ -172,7 +236,7 @@ bool RasterCachedFont::DrawText(RasterBitmap* dest, const char* text, int length
   const bool measure = (flags & kTextCalcRect) != 0;
   if (!measure && (!dest || dest->IsEmpty())) return false;
   const size_t size = length < 0 ? std::strlen(text) : size_t(length);
-  std::string utf8 = ToUtf8(text, strnlen(text, size));
+  std::string utf8 = TextAsUtf8(text, strnlen(text, size));
 
   std::vector<std::string> lines;
   if (flags & kTextSingleLine) {

@@ -14,3 +14,8 @@ IArgbColour ColourFromHexText(const char* text, int32_t alpha) noexcept {
   // Only the low six digits make the colour: a longer text must not give components past 255.
   return {alpha, int32_t((n >> 16) & 255), int32_t((n >> 8) & 255), int32_t(n & 255)};
 }
+
+IArgbColour ColourFromHexTextAlpha(const char* text, int32_t alpha) noexcept {
+  if (!text || !*text) return IArgbColour();
+  return ColourFromHexText(text, alpha);
+}

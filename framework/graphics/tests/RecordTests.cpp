@@ -63,6 +63,19 @@ TEST(IArgbColour, HexTextsAndPackings) {
     SCOPED_TRACE(c.text ? c.text : "(null)");
     EXPECT_EQ(ColourFromHexText(c.text, c.alpha), c.expected);
   }
+  // The always-defined form: no text is opaque black whatever the alpha; the rest reads alike.
+  const Case always[] = {
+      {"#ed9c2f", 255, {255, 237, 156, 47}},
+      {"", 64, {255, 0, 0, 0}},
+      {nullptr, 64, {255, 0, 0, 0}},
+      {"ff0000", 255, {255, 15, 0, 0}},  // the first digit is taken for the "#"
+      {"#", 64, {64, 0, 0, 0}},
+      {"#FFFFFFFFFF", 255, {255, 0xff, 0xff, 0xff}},
+  };
+  for (const Case& c : always) {
+    SCOPED_TRACE(c.text ? c.text : "(null)");
+    EXPECT_EQ(ColourFromHexTextAlpha(c.text, c.alpha), c.expected);
+  }
   EXPECT_EQ(IArgbColour(), IArgbColour(255, 0, 0, 0));
   const IArgbColour c{0x80, 0x11, 0x22, 0x33};
   EXPECT_EQ(c.ToRaster(), 0x80112233u);

@@ -5,9 +5,10 @@
 #include <cstdint>
 
 #include "framework/core/PointerList.h"
+#include "framework/graphics/vector/VectorArt.h"
 #include "framework/graphics/vector/VectorShapeList.h"
 
-class VectorShape {
+class VectorShape final : public VectorArt {
  public:
   VectorShape() noexcept = default;
   ~VectorShape() { FreeLayers(); }
@@ -28,6 +29,23 @@ class VectorShape {
   void SetTextColour(const IArgbColour& colour) noexcept;
   void SetFillColour(const IArgbColour& colour) noexcept;
   void SetSecondStateTextColour(const IArgbColour& colour) noexcept;
+
+  // The control interface. The shape draws at full weight whatever the blend, and a value as
+  // the nearest state; the label is the reference element.
+  int StateCount() const noexcept override { return stateCount; }
+  bool Draw(IGraphics* graphics, const IBounds& bounds, int state, const IBlendSpec*) override {
+    return Paint(graphics, bounds, state);
+  }
+  bool DrawAnimated(IGraphics* graphics, const IBounds& bounds, double t, const IBlendSpec*) override {
+    return Paint(graphics, bounds, StateForValue(t));
+  }
+  void SetText(const char* text) noexcept override {
+    if (VectorShapeStyle* e = ReferenceElement()) e->text.Set(text);
+  }
+  const IFontStyle* TextStyle() const noexcept override {
+    const VectorShapeStyle* e = ReferenceElement();
+    return e ? &e->textStyle : nullptr;
+  }
 
   int LayerCount() const noexcept { return mLayers.Count(); }
   VectorShapeList* Layer(int index) const noexcept { return mLayers.At<VectorShapeList>(index); }

@@ -29,6 +29,15 @@ TEST(RasterText, FacesResolveToInstalledFontsElseDejaVuSans) {
   EXPECT_EQ(ResolveFontFamily("No Such Face Qx"), "DejaVu Sans");
   EXPECT_EQ(ResolveFontFamily(""), "DejaVu Sans");
   EXPECT_EQ(ResolveFontFamily("dejavu serif"), "dejavu serif");
+  // The stand-ins scripts/setup installs.
+  EXPECT_EQ(ResolveFontFamily("Droid Sans"), "Noto Sans");
+  EXPECT_EQ(ResolveFontFamily("Repetition Scrolling"), "DSEG14 Classic");
+  // Faces for cairo paths: one object per name and style, distinct styles apart.
+  cairo_font_face_t* plain = ResolvedCairoFace("Verdana", false, FontSlant::Upright);
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(ResolvedCairoFace("Verdana", false, FontSlant::Upright), plain);
+  EXPECT_NE(ResolvedCairoFace("Verdana", true, FontSlant::Upright), plain);
+  EXPECT_NE(ResolvedCairoFace("", false, FontSlant::Upright), nullptr);
   auto verdana = Font();
   ASSERT_TRUE(verdana);
   EXPECT_TRUE(verdana->Family() == "Verdana" || verdana->Family() == "DejaVu Sans") << verdana->Family();
