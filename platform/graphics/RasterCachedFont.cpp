@@ -154,9 +154,13 @@ std::string ResolveFontFamily(const std::string& face) {
 
 cairo_font_face_t* ResolvedCairoFace(const std::string& face, bool bold, FontSlant slant) {
   static CairoFaceCache cache;
+  {
+    std::lock_guard<std::mutex> guard(FontconfigLock());
+    if (cairo_font_face_t* known = cache.Find(face, bold, slant)) return known;
+  }
   const std::string family = face.empty() ? face : ResolveFontFamily(face);
   std::lock_guard<std::mutex> guard(FontconfigLock());
-  if (cairo_font_face_t* known = cache.Find(face, bold, slant)) return known;
+  if (cairo_font_face_t* known = cache.Find(face, bold, slant)) return known;  // made meanwhile
   const int fcSlant = slant == FontSlant::Italic ? FC_SLANT_ITALIC : slant == FontSlant::Oblique ? FC_SLANT_OBLIQUE
                                                                                                   : FC_SLANT_ROMAN;
   FcPattern* match = MatchFont(family, bold ? 700 : 400, fcSlant);
