@@ -7,6 +7,7 @@
 #include "framework/core/IScopedLock.h"
 #include "framework/graphics/core/IGraphicsWin.h"
 #include "framework/graphics/core/ProductEditor.h"
+#include "products/Tesquel/vector/TesquelGraphics.h"
 
 using namespace tesquel;
 
@@ -43,6 +44,8 @@ Tesquel::Tesquel(void* hostContext)
   graphics->width = EditorWidth();
   graphics->height = EditorHeight();
   graphics->CreateDrawBitmaps();
+  tesquel::BuildGraphics(vectorGraphics);
+  vectorGraphics.SetScale(guiScale, guiScale);
 
   dspSampleRate = sampleRate > kLowestRate && sampleRate <= kHighestRate ? sampleRate : 44100.0;
   dspBlockSize = blockSize;

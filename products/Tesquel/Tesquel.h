@@ -24,6 +24,7 @@
 #include "products/Tesquel/engine/DialogLoudnessMeter.h"
 #include "products/Tesquel/engine/EbuLoudnessMeter.h"
 #include "products/Tesquel/engine/RmsLevelMeter.h"
+#include "products/Tesquel/vector/VectorGraphicTable.h"
 
 class IGraphics;
 
@@ -89,6 +90,9 @@ public:
   const char* VersionLabel() const noexcept { return versionLabel; }
 
   // The editor's controls that the display operations write; the layout builder fills them.
+  // The editor's art (TesquelGraphics.h), made with the instance; touched only on the editor's
+  // thread once the editor exists.
+  VectorGraphicTable vectorGraphics;
   tesquel::ControlSlots slots;
   // The resize handle's drag distances (pixels) for the resize action.
   double resizeDragX = 0.0, resizeDragY = 0.0;
