@@ -1,5 +1,7 @@
 #include "platform/graphics/RasterCachedFont.h"
 
+#include "platform/graphics/CairoFontFace.h"
+
 #include <cairo-ft.h>
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>

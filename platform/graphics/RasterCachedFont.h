@@ -13,7 +13,6 @@
 #include "platform/graphics/Rect.h"
 
 typedef struct _cairo_scaled_font cairo_scaled_font_t;
-typedef struct _cairo_font_face cairo_font_face_t;
 
 namespace platform {
 
@@ -39,20 +38,8 @@ inline constexpr unsigned kTextNoClip = 0x100;
 inline constexpr unsigned kTextCalcRect = 0x400;
 inline constexpr unsigned kTextUseAlpha = 0x01000000;
 
-// The installed family a face name is drawn with: the face itself, else a free stand-in for a
-// few named faces ("Droid Sans", "Repetition Scrolling"), else DejaVu Sans.
+// The installed family a face name is drawn with.
 std::string ResolveFontFamily(const std::string& face);
-
-// Slants of a cairo face: upright, italic, oblique.
-enum class FontSlant { Upright, Italic, Oblique };
-// The cairo face of the family ResolveFontFamily gives (the empty name: the configuration's
-// default family), for text drawn as cairo paths. Made once per name, weight and slant and kept
-// for the module's life: the caller neither references nor destroys it. Null when none matches.
-cairo_font_face_t* ResolvedCairoFace(const std::string& face, bool bold, FontSlant slant);
-
-// Text as UTF-8: bytes that are no valid UTF-8 are taken as Latin-1, as names from older files
-// may be.
-std::string TextAsUtf8(const char* text, size_t length);
 
 class RasterCachedFont {
 public:

@@ -1,5 +1,7 @@
 #include "framework/graphics/core/IArgbColour.h"
 
+#include "framework/graphics/core/ColourFromHexTextAlpha.h"
+
 IArgbColour ColourFromHexText(const char* text, int32_t alpha) noexcept {
   uint32_t n = 0;
   if (text && *text) {

@@ -25,7 +25,3 @@ struct IArgbColour {
 // Of more than six digits (at most eight are read) the last six count, so every component lies
 // in 0..255.
 IArgbColour ColourFromHexText(const char* text, int32_t alpha) noexcept;
-
-// The same for a colour that must always be defined: a null or empty text is opaque black
-// whatever the alpha.
-IArgbColour ColourFromHexTextAlpha(const char* text, int32_t alpha) noexcept;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "framework/graphics/core/ColourFromHexTextAlpha.h"
 #include "framework/graphics/core/IArgbColour.h"
 #include "framework/graphics/core/IBlendSpec.h"
 #include "framework/graphics/core/IBounds.h"

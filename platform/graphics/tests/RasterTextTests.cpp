@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/graphics/CairoFontFace.h"
 #include "platform/graphics/RasterCachedFont.h"
 #include "platform/graphics/tests/RasterTestUtil.h"
 

@@ -179,6 +179,8 @@ TEST_F(TesquelTest, ScaleByDragAndReset) {
   TesquelRig rig;
   rig.fx->GuiOpened();
   Tesquel& fx = *rig.fx;
+  EXPECT_EQ(fx.vectorGraphics.Count(), 63) << "the art comes with the instance";
+  EXPECT_EQ(fx.vectorGraphics.GetItem(2)->Layer(0)->At(0)->scaleX, 1.0);
   auto drag = [&fx](double dx, double dy) {
     fx.editor->mouseDown = true;
     fx.resizeDragX = dx, fx.resizeDragY = dy;

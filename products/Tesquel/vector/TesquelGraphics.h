@@ -3,7 +3,7 @@
 // styles, meter bars and indicators), which the controls address by index. Built once with the
 // plug-in object, before any editor; surface effects and shadow blur are switched off, so every
 // shadow is hard-edged.
-#include "framework/graphics/core/IArgbColour.h"
+#include "framework/graphics/core/ColourFromHexTextAlpha.h"
 #include "products/Tesquel/vector/VectorGraphicTable.h"
 
 namespace tesquel {

@@ -14,7 +14,7 @@
 #include "framework/core/HeapBuffer.h"
 #include "framework/core/HeapString.h"
 #include "framework/core/PointerList.h"
-#include "framework/graphics/core/IArgbColour.h"
+#include "framework/graphics/core/ColourFromHexTextAlpha.h"
 #include "framework/graphics/core/IBlendSpec.h"
 #include "framework/graphics/core/IBounds.h"
 #include "framework/graphics/core/IFontStyle.h"

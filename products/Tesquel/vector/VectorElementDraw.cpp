@@ -8,7 +8,7 @@
 #include <string>
 
 #include "framework/graphics/core/IGraphics.h"
-#include "platform/graphics/RasterCachedFont.h"
+#include "platform/graphics/CairoFontFace.h"
 #include "products/Tesquel/vector/VectorElement.h"
 #include "products/Tesquel/vector/VectorSurfaceEffects.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics/RasterCachedFont.h"
+#include "platform/graphics/CairoFontFace.h"
 #include "products/Tesquel/vector/VectorGraphic.h"
 #include "products/Tesquel/vector/tests/VectorCanvas.h"
 
