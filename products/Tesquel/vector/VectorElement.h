@@ -210,6 +210,7 @@ class VectorElement {
   Box ShapeBox(int w, int h) const noexcept;
   void BuildOutline(cairo_t* cr, const Box& box, Pass pass) const;
   void BuildTextOutline(cairo_t* cr, const Box& box, Pass pass) const;
+  static void ParallelLines(cairo_t* cr, const Box& box, double length, double spacing, bool oneSided, bool vertical);
   void FillOrStroke(cairo_t* cr, const Box& box) const;
   void DrawText(IGraphics* graphics, const IBounds& bounds, const IBlendSpec* blend) const;
   IArgbColour EffectiveColour() const noexcept;

@@ -145,6 +145,30 @@ void VectorElement::ApplyTransforms(cairo_matrix_t* m, double cx, double cy, dou
   }
 }
 
+// Lines of the length (percent of half the shape box across them) from the centre line
+// outwards, the spacing (percent of half the box along them) apart, to one side or both;
+// vertical ones are horizontal ones turned by 90 degrees.
+void VectorElement::ParallelLines(cairo_t* cr, const Box& b, double length, double spacing, bool oneSided,
+                                  bool vertical) {
+  const double across = vertical ? b.sh : b.sw, along = vertical ? b.sw : b.sh;
+  const double half = std::max(length / 100.0 * across / 2.0, 1.0);
+  const double s = std::max(spacing / 100.0 * along / 2.0, 1.0);
+  const auto to = [&](double u, double v) {
+    if (vertical)
+      cairo_line_to(cr, b.cx + v, b.cy + u);
+    else
+      cairo_line_to(cr, b.cx + u, b.cy + v);
+  };
+  for (int k = 0; k * s <= along / 2.0; ++k) {
+    for (int side : {1, -1}) {
+      if (side < 0 && (k == 0 || oneSided)) continue;
+      cairo_new_sub_path(cr);
+      to(-half, side * k * s);
+      to(half, side * k * s);
+    }
+  }
+}
+
 void VectorElement::BuildTextOutline(cairo_t* cr, const Box& b, Pass pass) const {
   cairo_set_font_face(cr, platform::ResolvedCairoFace(fontFace ? fontFace : "Verdana", bold != 0, SlantOf(slant)));
   cairo_set_font_size(cr, fontSize * scaleY);
@@ -250,30 +274,12 @@ void VectorElement::BuildOutline(cairo_t* cr, const Box& b, Pass pass) const {
       }
       break;
     }
-    case kHorizontalLines: {
-      const double half = std::max(hlinesWidth / 100.0 * b.sw / 2.0, 1.0);
-      const double s = std::max(hlinesSpacing / 100.0 * b.sh / 2.0, 1.0);
-      for (int k = 0; k * s <= b.sh / 2.0; ++k) {
-        for (int side : {1, -1}) {
-          if (side < 0 && (k == 0 || hlinesOneSided)) continue;
-          cairo_move_to(cr, b.cx - half, b.cy + side * k * s);
-          cairo_line_to(cr, b.cx + half, b.cy + side * k * s);
-        }
-      }
+    case kHorizontalLines:
+      ParallelLines(cr, b, hlinesWidth, hlinesSpacing, hlinesOneSided, false);
       break;
-    }
-    case kVerticalLines: {
-      const double half = std::max(vlinesHeight / 100.0 * b.sh / 2.0, 1.0);
-      const double s = std::max(vlinesSpacing / 100.0 * b.sw / 2.0, 1.0);
-      for (int k = 0; k * s <= b.sw / 2.0; ++k) {
-        for (int side : {1, -1}) {
-          if (side < 0 && (k == 0 || vlinesOneSided)) continue;
-          cairo_move_to(cr, b.cx + side * k * s, b.cy - half);
-          cairo_line_to(cr, b.cx + side * k * s, b.cy + half);
-        }
-      }
+    case kVerticalLines:
+      ParallelLines(cr, b, vlinesHeight, vlinesSpacing, vlinesOneSided, true);
       break;
-    }
     case kCurvePath: {
       const int n = curveNodes.Count();
       if (n < 2) break;

@@ -173,6 +173,14 @@ TEST_F(VectorRender, OutlinesByKind) {
        },
        {{30, 30}, {30, 40}, {12, 40}},
        {{30, 20}, {30, 35}}},
+      {"vertical lines both sides of the centre",
+       [](VectorLayer& l) {
+         VectorElement* e = l.AddElement(kVerticalLines);
+         e->vlinesSpacing = 50.0;  // every 10 px
+         e->lineWidth = 5.0;
+       },
+       {{30, 30}, {40, 15}, {20, 45}},
+       {{35, 30}, {25, 20}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
