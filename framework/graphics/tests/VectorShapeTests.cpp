@@ -148,6 +148,14 @@ TEST_F(VectorDrawTest, LayersShowTheElementOfTheState) {
   EXPECT_EQ(shape.StateForValue(0.74), 1);
   EXPECT_EQ(shape.StateForValue(0.76), 2);
   EXPECT_EQ(shape.StateForValue(3.0), 2);
+  // As the controls see it: a value shows its nearest state; the label is the reference element.
+  VectorArt& art = shape;
+  EXPECT_EQ(art.StateCount(), 3);
+  EXPECT_TRUE(art.DrawAnimated(editor, IBounds(10, 10, 20, 20), 0.76, nullptr));
+  EXPECT_EQ(DrawnAt(15, 15) >> 16 & 0xff, 30u);
+  art.SetText("Gain");
+  EXPECT_STREQ(layer->At(0)->text.Get(), "Gain");
+  EXPECT_EQ(art.TextStyle(), &layer->At(0)->textStyle);
 
   // An invisible element draws nothing but counts as drawn.
   layer->At(1)->visible = false;

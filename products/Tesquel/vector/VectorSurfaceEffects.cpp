@@ -89,7 +89,9 @@ void ApplyNeighbourhood(cairo_surface_t* surface, Rule rule) noexcept {
 void BlurSurface(cairo_surface_t* surface, int band, int radius) noexcept {
   const Pixels px(surface);
   if (!px) return;
-  const int n = std::max(radius, 3);
+  // Weights more than 11 from the centre truncate to 0: a longer kernel blurs alike, so it is
+  // cut to 25 (every length from 24 on holds all the weights that count).
+  const int n = std::clamp(radius, 3, 25);
   const int half = n / 2;
   std::vector<int> kernel(static_cast<size_t>(n));
   int weightSum = 0;
@@ -97,8 +99,6 @@ void BlurSurface(cairo_surface_t* surface, int band, int radius) noexcept {
     kernel[size_t(i)] = int(80.0 * std::exp(double((i - half) * (i - half)) / -30.0));
     weightSum += kernel[size_t(i)];
   }
-  // Far from the centre the weights truncate to 0; a kernel of nothing but those keeps the surface.
-  if (weightSum <= 0) return;
   std::vector<uint32_t> scratch(size_t(px.width) * size_t(px.height));
   for (int y = 0; y < px.height; ++y)
     BlurLine(px.Row(y), 1, px.width, kernel, weightSum, band, scratch.data() + size_t(y) * size_t(px.width), 1);

@@ -52,6 +52,15 @@ TEST(VectorEffects, BlurSpreadsByItsIntegerWeights) {
     EXPECT_EQ(surface.At(2, 2), 0x06060606u);
     EXPECT_EQ(surface.At(0, 0), 0x05050505u);
   }
+  // Beyond 11 pixels the weights are 0: a radius of a million blurs as one of 24 does.
+  {
+    Surface huge(0xffffffffu), cut(0xffffffffu);
+    tesquel::BlurSurface(huge.s, 5, 1000000);
+    tesquel::BlurSurface(cut.s, 5, 24);
+    for (int y = 0; y < 5; ++y)
+      for (int x = 0; x < 5; ++x) EXPECT_EQ(huge.At(x, y), cut.At(x, y));
+    EXPECT_NE(cut.At(2, 2), 0u);
+  }
   // Channels blur apart.
   {
     Surface surface(0x80ff4000u);
