@@ -21,7 +21,7 @@ void CButterworthFilter::SetupSections(int32_t kind, double f, int32_t n, double
 }
 
 void CButterworthFilter::Clear() noexcept {
-  *this = CButterworthFilter{};
+  for (CBiquad& section : sections) section.ClearHistory();
 }
 
 void CCrossoverBank::Setup(double f1, double f2, double f3, double f4, int32_t orderIndex, double fs) noexcept {
@@ -35,11 +35,6 @@ void CCrossoverBank::Setup(double f1, double f2, double f3, double f4, int32_t o
 void CCrossoverBank::Clear() noexcept {
   for (CButterworthFilter& f : filters) f.Clear();
   orderIndex = 0;
-  for (double& out : outputs) out = 0;
-}
-
-void CCrossoverBank::ClearHistory() noexcept {
-  for (CButterworthFilter& f : filters) f.ClearHistory();
   for (double& out : outputs) out = 0;
 }
 

@@ -20,12 +20,9 @@ struct CButterworthFilter {
   // order index n / 2, so that n = 2 s + 1 designs the filter of order index s; above 15 every
   // pair keeps Q = sqrt(2)/2, and below 0 the design is order index 0's.
   void SetupSections(int32_t kind, double f, int32_t n, double fs) noexcept;
-  // Back to the constructed state: coefficients, history and design types zero.
+  // Forgets the signal: every section's history zero. The design stays, so a cleared filter
+  // plays as a new one set up alike (a restart clears history, never a design).
   void Clear() noexcept;
-  // The sections' history only: the design stays, as after Setup.
-  void ClearHistory() noexcept {
-    for (CBiquad& section : sections) section.ClearHistory();
-  }
   // Clears the history of each section that holds a NaN or an infinity (once a block, after its
   // last sample); true when it cleared any.
   bool ClearNonFiniteState() noexcept {
@@ -76,9 +73,8 @@ struct CCrossoverBank {
   double outputs[kBands] = {};  // band 0 the lowest
 
   void Setup(double f1, double f2, double f3, double f4, int32_t orderIndex, double fs) noexcept;
+  // Every filter's history and the outputs zero; the designs stay.
   void Clear() noexcept;
-  // Every filter's history and the band outputs cleared; the designs stay.
-  void ClearHistory() noexcept;
   // Splits x into bandCount bands (2 to 5; f1 the split of two and three bands, f2 the first
   // split of four and five) with the filters squared to order index n, into outputs; the outputs
   // of the bands above the count, and all five for any other count, are 0.

@@ -55,7 +55,7 @@ void Tiverin::ResetProcessing() {
 
 void Tiverin::ClearProcessingHistory() {
   IScopedLock lock(&instanceLock);
-  for (CCrossoverBank& bank : banks) bank.ClearHistory();
+  for (CCrossoverBank& bank : banks) bank.Clear();
   // A fade under way belongs to the audio before: the new start is at the dim's setting.
   dimRamp.Finish();
 }

@@ -231,7 +231,7 @@ TEST(CButterworthFilter, ClearingTheHistoryKeepsTheDesign) {
   CCrossoverBank played, fresh;
   for (CCrossoverBank* bank : {&played, &fresh}) bank->Setup(kSplits[0], kSplits[1], kSplits[2], kSplits[3], 2, kFs);
   for (int i = 0; i < 3000; ++i) played.ProcessSample(std::sin(0.03 * i), 2, 5);
-  played.ClearHistory();
+  played.Clear();
   for (double out : played.outputs) EXPECT_EQ(out, 0.0);
   for (int i = 0; i < 3000; ++i) {
     const double x = i == 0 ? 1.0 : 0.0;

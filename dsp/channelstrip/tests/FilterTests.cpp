@@ -497,7 +497,7 @@ TEST(ChannelStripFilters, EveryDesignIsStableAtEveryRateAndFactor) {
   }
 }
 
-TEST(CButterworthFilter, QOfEachPairAndClear) {
+TEST(CButterworthFilter, QOfEachPair) {
   CButterworthFilter f;
   f.Setup(CButterworthFilter::kLowPass, 1000, 0, kFs);
   for (const CBiquad& s : f.sections) EXPECT_DOUBLE_EQ(s.raw.a0, f.sections[0].raw.a0);
@@ -506,11 +506,25 @@ TEST(CButterworthFilter, QOfEachPairAndClear) {
   // Order 16 Butterworth: -3.01 dB at the cut-off, 96 dB per octave beyond.
   EXPECT_NEAR(SineGainDb([&](double x) { return f.ProcessSample(x); }, 1000), -3.01, 0.05);
   EXPECT_LT(SineGainDb([&](double x) { return f.ProcessSample(x); }, 2000), -90);
-  f.Clear();
-  for (const CBiquad& s : f.sections) {
-    EXPECT_EQ(s.raw.a0, 0);
-    EXPECT_EQ(s.raw.b0, 0);
-    EXPECT_EQ(s.type, 0);
+}
+
+// A restart clears a filter's history and keeps its design: a cleared filter plays as a new one
+// of the same set-up, sample for sample, squared as in a crossover (the bank: CrossoverBankTests).
+TEST(CButterworthFilter, ClearForgetsTheSignalAndKeepsTheDesign) {
+  for (int kind : {CButterworthFilter::kHighPass, CButterworthFilter::kLowPass}) {
+    CButterworthFilter played, fresh;
+    played.Setup(kind, 3000, 3, kFs);
+    fresh.Setup(kind, 3000, 3, kFs);
+    uint32_t state = 5;
+    for (int i = 0; i < 4000; ++i) {
+      state = state * 1664525u + 1013904223u;
+      played.Process(static_cast<double>(state >> 8) / 8388608.0 - 1.0, 3);
+    }
+    played.Clear();
+    for (int i = 0; i < 2000; ++i) {
+      const double x = std::sin(0.37 * i) + (i == 0 ? 1.0 : 0.0);
+      ASSERT_EQ(played.Process(x, 3), fresh.Process(x, 3)) << "kind " << kind << " sample " << i;
+    }
   }
 }
 

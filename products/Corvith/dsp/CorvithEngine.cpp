@@ -176,9 +176,9 @@ void CorvithEngine::ProcessFrame(double l, double r, double sideL, double sideR,
 
 void CorvithEngine::ClearHistory() noexcept {
   mCore.Clear();
-  for (CCrossoverBank& bank : mBand) bank.ClearHistory();
+  for (CCrossoverBank& bank : mBand) bank.Clear();
   for (CButterworthFilter* filters : {mHighPass, mLowPass})
-    for (int c = 0; c < 2; ++c) filters[c].ClearHistory();
+    for (int c = 0; c < 2; ++c) filters[c].Clear();
   for (SmoothDelayLine& line : mLines) line.Clear();
   mOutLeft = mOutRight = 0;
 }
