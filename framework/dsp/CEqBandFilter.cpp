@@ -240,6 +240,15 @@ bool Gliding(const CEqBandFilter& band) noexcept {
 
 }  // namespace
 
+void CEqBandFilter::EndGlide() noexcept {
+  if (!setUp || !Gliding(*this)) return;
+  smoothFrequency.state = frequency;
+  smoothGain.state = gain;
+  smoothQ.state = q;
+  for (Smoother* smoother : {&smoothFrequency, &smoothGain, &smoothQ}) smoother->moving = false;
+  Design(type, frequency, gain, q, slope, sampleRate);
+}
+
 double CEqBandFilter::ProcessSample(double x) noexcept {
   if (smoothing) {
     StepSmoothers();

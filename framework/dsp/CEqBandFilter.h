@@ -57,6 +57,10 @@ struct CEqBandFilter {
   CEqBandFilter() noexcept;
 
   void Reset() noexcept;
+  // A glide under way ends at its targets: the band takes the design its settings give, as one
+  // set up without smoothing, with its history kept. For a restart, after which nothing of the
+  // settings before may be heard; nothing for a band that does not glide.
+  void EndGlide() noexcept;
   // f in Hz (held to [10, 0.99 fs/2]: a band set above the Nyquist frequency acts just below it,
   // as do the fixed corners of a type), gain in dB. Keeps the filter history.
   void Setup(int32_t type, double f, double gainDb, double q, int32_t slope, double fs, bool noCorrection,

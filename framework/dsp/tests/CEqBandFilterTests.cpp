@@ -201,6 +201,31 @@ TEST(CEqBandFilter, SmoothingGlidesWithAOneSecondTimeScale) {
   EXPECT_FALSE(band.smoothFrequency.moving);
 }
 
+// A restart ends a glide: the band then plays as one designed at its targets without smoothing,
+// for section and kit realisations alike; a band at rest is left as it is.
+TEST(CEqBandFilter, EndGlidePlaysTheTargetDesign) {
+  for (int type : {0, 3, 11, 13}) {
+    CEqBandFilter gliding, target;
+    gliding.Setup(type, 500.0, -6.0, 0.7, 1, kFs, false, true);
+    gliding.Setup(type, 4000.0, 9.0, 2.0, 1, kFs, false, true);
+    for (int i = 0; i < 300; ++i) gliding.ProcessSample(std::sin(0.02 * i));
+    ASSERT_TRUE(gliding.smoothFrequency.moving) << "type " << type;
+    gliding.EndGlide();
+    gliding.Reset();
+    target.Setup(type, 4000.0, 9.0, 2.0, 1, kFs, false, false);
+    EXPECT_FALSE(gliding.smoothFrequency.moving || gliding.smoothGain.moving || gliding.smoothQ.moving);
+    for (int i = 0; i < 500; ++i) {
+      const double x = std::sin(0.3 * i) + (i == 0 ? 1.0 : 0.0);
+      ASSERT_EQ(gliding.ProcessSample(x), target.ProcessSample(x)) << "type " << type << " sample " << i;
+    }
+  }
+  CEqBandFilter still;
+  still.Setup(0, 1000.0, 6.0, 1.0, 0, kFs, false, true);
+  const double before = still.sections[0].norm.b0;
+  still.EndGlide();
+  EXPECT_EQ(still.sections[0].norm.b0, before);
+}
+
 TEST(CEqBandFilter, ResetClearsTheHistoryOfEveryRealisation) {
   for (int type : {0, 2, 7, 11, 14}) {
     CEqBandFilter band;
