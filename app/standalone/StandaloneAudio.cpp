@@ -222,6 +222,7 @@ bool StandaloneAudio::PrepareStream(unsigned rate, unsigned frames, unsigned sig
   mPlugin->ChangeBlockSize(int(mSignalVectorSize));
   mPlugin->StoreSampleRate(double(rate));
   mPlugin->ResetProcessing();
+  mPlugin->FinishDeferredBuilds();
   mPlugin->StartFromSilence();
   return true;
 }
@@ -259,6 +260,7 @@ void StandaloneAudio::ProcessDeviceBuffer(double* output, const double* input, u
     }
     {
       IScopedLock lock(&mPlugin->instanceLock);
+      const IFxBase::RealTimeBlock realTime(*mPlugin, true);
       mPlugin->ProcessAudioBlock(mInputPointers.data(), mOutputPointers.data(), int(block));
       mPlugin->ApplyRequestedLatencyInBlock();
     }

@@ -159,6 +159,14 @@ void IFxBase::ActivationChanged(bool active) {
 
 void IFxBase::ClearProcessingHistory() {}
 
+void IFxBase::CompleteDeferredBuilds() {}
+
+void IFxBase::FinishDeferredBuilds() {
+  IScopedLock lock(&instanceLock);
+  CompleteDeferredBuilds();
+  ApplyRequestedLatencyInBlock();
+}
+
 void IFxBase::StartFromSilence() {
   IScopedLock lock(&instanceLock);
   if (bypassDelay) bypassDelay->Clear();

@@ -388,12 +388,42 @@ public:
   // Under the lock on the host's thread, never during a block; clears and state resets only,
   // no allocation or design. Base: nothing.
   virtual void ClearProcessingHistory();
+  // The product's part of FinishDeferredBuilds: every set-up it left to a builder
+  // (BuildHandover.h) and that no block has taken up yet is made here and put in force, with the
+  // latency it brings asked for (requestedLatency). Under the lock, in a host call outside real
+  // time (never during a real-time block); may allocate and design. Base: nothing.
+  virtual void CompleteDeferredBuilds();
 
   // ---- Processing starts again: VST3 setActive and VST2 effMainsChanged switching it on, AAX
   // offline starts and ends, a standalone stream start. The first block after it hears nothing
   // of the audio before: the bypass delay line and ClearProcessingHistory cleared, under the
   // lock. A restart at the same rate is no new set-up: it costs clears, no allocation.
   void StartFromSilence();
+
+  // ---- Work built away from the audio thread. While blocks run in real time a set-up that takes
+  // long is left to a builder and reaches the audio at a block's start; a host call made outside
+  // real time finishes it, so that the next block runs it and every latency query after the call
+  // answers its delay: VST3 setActive, setupProcessing, setProcessing and a process call in
+  // offline mode; VST2 mains on and off and a block at the offline process level; AAX set-up,
+  // offline starts and ends and offline blocks; RTAS set-up and AudioSuite blocks; a standalone
+  // stream start. Under the lock: the product's CompleteDeferredBuilds, then the requested
+  // latency made the latency (the wrapper tells the host as its format allows).
+  void FinishDeferredBuilds();
+  // Whether the call now holding the lock is a host's real-time block (its process call, not
+  // rendering offline), parameter changes applied in it included: what takes long is then left
+  // to a builder. The wrappers mark such a call with a RealTimeBlock for its length.
+  bool InRealTimeBlock() const noexcept { return realTimeBlock; }
+  class RealTimeBlock {
+   public:
+    RealTimeBlock(IFxBase& fx, bool realTime) noexcept : mFx(fx), mWas(fx.realTimeBlock) { fx.realTimeBlock = realTime; }
+    ~RealTimeBlock() { mFx.realTimeBlock = mWas; }
+    RealTimeBlock(const RealTimeBlock&) = delete;
+    RealTimeBlock& operator=(const RealTimeBlock&) = delete;
+
+   private:
+    IFxBase& mFx;
+    bool mWas;
+  };
 
   // ---- Parameters.
   int NumParameters() const noexcept { return parameters.Count(); }
@@ -604,6 +634,8 @@ public:
   // The parameter whose change from an editor gesture is being applied (-1: none); set and
   // restored by SetParameterFromGUI, under the instance lock.
   int32_t gestureIndex = -1;
+  // Set for the length of a real-time block (RealTimeBlock), under the instance lock.
+  bool realTimeBlock = false;
 
 private:
   void ParseChannelLayouts(const char* text, int* maxInputs, int* maxOutputs) noexcept;

@@ -142,6 +142,8 @@ void RecordingWrapper::Connect(int numInputs, int numOutputs) {
 
 bool RecordingWrapper::ProcessFloatBlock(float** inputs, int numInputs, float** outputs, int numOutputs, int frames) {
   IScopedLock lock(&instanceLock);
+  const RealTimeBlock block(*this, !hostOffline);
+  if (hostOffline) FinishDeferredBuilds();
   if (!EnsureBlockSize(frames)) {
     for (int i = 0; i < numOutputs; ++i) std::memset(outputs[i], 0, sizeof(float) * static_cast<size_t>(frames));
     return false;
@@ -159,6 +161,8 @@ bool RecordingWrapper::ProcessFloatBlock(float** inputs, int numInputs, float** 
 bool RecordingWrapper::ProcessDoubleBlock(double** inputs, int numInputs, double** outputs, int numOutputs,
                                           int frames) {
   IScopedLock lock(&instanceLock);
+  const RealTimeBlock block(*this, !hostOffline);
+  if (hostOffline) FinishDeferredBuilds();
   if (!EnsureBlockSize(frames)) {
     for (int i = 0; i < numOutputs; ++i) std::memset(outputs[i], 0, sizeof(double) * static_cast<size_t>(frames));
     return false;
@@ -186,11 +190,13 @@ void RecordingWrapper::Setup(double rate, int frames) {
   StoreSampleRate(rate);
   ChangeBlockSize(frames);
   ResetProcessing();
+  FinishDeferredBuilds();
 }
 
 void RecordingWrapper::SetActive(bool active) {
   IScopedLock lock(&instanceLock);
   ActivationChanged(active);
+  FinishDeferredBuilds();
 }
 
 bool RecordingWrapper::SaveChunk(IStateBuffer* chunk) {

@@ -62,14 +62,17 @@ class RecordingWrapper : public IFxBase {
 
   // ---- Driving the plug-in as a host.
   // One block: grow the block size, connect the channels the host gives (the rest unconnected),
-  // attach the arrays, then process or pass through as bypassed says. False (outputs silenced)
-  // when the block size cannot grow.
+  // attach the arrays, then process or pass through as bypassed says: a real-time block, or with
+  // hostOffline an offline one, which first finishes the deferred builds. False (outputs
+  // silenced) when the block size cannot grow.
   bool ProcessFloatBlock(float** inputs, int numInputs, float** outputs, int numOutputs, int frames);
   bool ProcessDoubleBlock(double** inputs, int numInputs, double** outputs, int numOutputs, int frames);
   // A host's parameter set: store, then the product's reaction.
   void SetParameterFromHost(int index, double normalized);
-  void Setup(double rate, int frames);  // sample rate and block size, then a reset
-  void SetActive(bool active);          // the host switches processing on or off
+  // Sample rate and block size, then a reset; and the host switching processing on or off. Both
+  // outside real time: each finishes the deferred builds.
+  void Setup(double rate, int frames);
+  void SetActive(bool active);
   // A host's chunk save and load: the state writer, or the reader from position 0 and then the
   // editor refreshed from every value. The load returns the reader's result.
   bool SaveChunk(IStateBuffer* chunk);

@@ -75,7 +75,10 @@ AAX_Result AAX_CIFxParameters::HandleNotification(AAX_CTypeID type, const void* 
   if (type == kAAX_NotificationOfflineStart || type == kAAX_NotificationOfflineEnd) {
     Fx().renderingOffline = type == kAAX_NotificationOfflineStart;
     Fx().ResetProcessing();
+    Fx().FinishDeferredBuilds();
     Fx().StartFromSilence();
+    // The host reads the latency as the render starts or ends, not at the next tick.
+    Fx().SendLateHostNotices();
   }
   return AAX_CEffectParameters::HandleNotification(type, data, size);
 }

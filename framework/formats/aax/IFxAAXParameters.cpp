@@ -106,6 +106,7 @@ AAX_Result IFxAAX::SetUpAaxParameters() {
   float rate = 0.0f;
   if (Controller()->GetSampleRate(&rate) == kAAX_Success && rate > 0.0f) StoreSampleRate(rate);
   ResetProcessing();
+  FinishDeferredBuilds();
   // The description gives no latency: the host learns the set-up's before the first block, as
   // later changes reach it from the background tick.
   {

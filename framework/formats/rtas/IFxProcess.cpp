@@ -84,6 +84,7 @@ void IFxProcess::SetUpControls() {
   mProduct->SetChannelConnections(NumInputChannels(), NumOutputChannels());
   mProduct->StoreSampleRate(SampleRate());
   mProduct->ResetProcessing();
+  mProduct->FinishDeferredBuilds();
   // The host asks for the latency before the first block: it is the set-up's.
   IScopedLock lock(&mProduct->instanceLock);
   mProduct->ApplyRequestedLatencyInBlock();

@@ -32,6 +32,8 @@ int IFxProcessAS::ProcessOfflineBuffer(bool bypass) {
     }
   }
   product->SetChannelConnections(NumInputChannels(), NumOutputChannels());
+  // AudioSuite renders offline: what a builder had still to make is made before the buffer.
+  product->FinishDeferredBuilds();
   if (bypass) product->BypassBlockFloat(mInputs.data(), mOutputs.data(), frames);
   else product->ProcessBlockFloat(mInputs.data(), mOutputs.data(), frames);
   return frames;

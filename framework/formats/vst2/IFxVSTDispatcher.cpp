@@ -126,6 +126,8 @@ intptr_t IFxVST::Dispatch(int32_t opcode, int32_t index, intptr_t value, void* p
     case vst2::kEffMainsChanged:
       ActivationChanged(value != 0);
       ResetProcessing();
+      // Outside real time: what a builder had still to make is made now.
+      FinishDeferredBuilds();
       if (value) StartFromSilence();
       return 0;
     case vst2::kEffEditGetRect:

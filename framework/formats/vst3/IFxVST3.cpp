@@ -153,9 +153,16 @@ vst3::Result IFxVST3::terminate() {
 
 vst3::Result IFxVST3::setActive(vst3::Bool8 state) {
   ActivationChanged(state != 0);
+  FinishDeferredBuilds();
   if (state) StartFromSilence();
   FlushPendingRestarts();
   return vst3::kResultOk;
+}
+
+vst3::Result IFxVST3::setProcessing(vst3::Bool8) {
+  FinishDeferredBuilds();
+  FlushPendingRestarts();
+  return vst3::kNotImplemented;
 }
 
 bool IFxVST3::LegalIO(int inputs, int outputs) const noexcept {
@@ -228,6 +235,7 @@ vst3::Result IFxVST3::setupProcessing(vst3::ProcessSetup* setup) {
     processSetup = *setup;
     ResetProcessing();
   }
+  FinishDeferredBuilds();
   FlushPendingRestarts();
   return vst3::kResultOk;
 }

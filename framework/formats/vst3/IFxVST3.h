@@ -62,6 +62,9 @@ class IFxVST3 : public IFxBase,
   vst3::Result QF_VST3_CALL canProcessSampleSize(int32_t symbolicSampleSize) override;
   uint32_t QF_VST3_CALL getLatencySamples() override;
   vst3::Result QF_VST3_CALL setupProcessing(vst3::ProcessSetup* setup) override;
+  // Finishes the deferred builds (outside real time, as setActive and setupProcessing); the
+  // processing state itself is the host's business: kNotImplemented, as before.
+  vst3::Result QF_VST3_CALL setProcessing(vst3::Bool8 state) override;
   vst3::Result QF_VST3_CALL process(vst3::ProcessData* data) override;
 
   // ---- Edit controller.

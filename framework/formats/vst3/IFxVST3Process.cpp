@@ -200,9 +200,14 @@ vst3::Result IFxVST3::process(vst3::ProcessData* data) {
   if (!data) return vst3::kResultOk;
   IDenormalGuard flushDenormals;
   IScopedLock lock(&instanceLock);
+  // Offline, a block has no deadline: after the block's own changes it finishes what a builder
+  // had still to make, so that an export sounds the same however fast it runs.
+  const bool offline = RenderingOffline();
+  const RealTimeBlock block(*this, !offline);
   if (data->processContext) mContext = *data->processContext;
   ApplyParameterQueues(data->inputParameterChanges);
   DeliverNotes(data->inputEvents);
+  if (offline) FinishDeferredBuilds();
   const int32_t size = data->symbolicSampleSize;
   if (size != vst3::kSample32 && size != vst3::kSample64) return vst3::kResultOk;
   const int frames = data->numSamples;
