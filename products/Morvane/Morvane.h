@@ -5,12 +5,11 @@
 #include <atomic>
 #include <cmath>
 #include <memory>
-#include <mutex>
-#include <optional>
 
 #include "dsp/eq/BandAudition.h"
 #include "dsp/eq/LiteLoudnessMatcher.h"
 #include "dsp/eq/display/EqBandEditor.h"
+#include "framework/core/BuildHandover.h"
 #include "framework/core/IFxPathes.h"
 #include "framework/core/IFxPresetmanager.h"
 #include "framework/core/MeterHandover.h"
@@ -118,8 +117,10 @@ class Morvane : public IFxWrapper, public IFxPresetmanager, public IFxPathes, pu
   int ReadState(const IStateBuffer* chunk, int pos) override;
   int ReadStateSelective(const IStateBuffer* chunk, int pos, bool selective) override;
   bool ReservedQuery() override;
-  // Builds and swaps in the engine a processing-mode change asked for, then the base's tick.
+  // Builds the engine a processing-mode change asked for, then the base's tick.
   void HelperThreadTick() override;
+  // The engine asked for and not yet taken up, built here.
+  void CompleteDeferredBuilds() override;
 
   // ---- IFxPresetmanager.
   int BuildFactoryPresets() override;
@@ -156,15 +157,18 @@ class Morvane : public IFxWrapper, public IFxPresetmanager, public IFxPathes, pu
   // The engine the processing mode asks for now: the online or the offline settings.
   MorvaneEngineSetting ProcessingModeSetting();
   void SetUpForSampleRate(double rate, int maxBlockSize, int factor, int quality);
-  // Rebuilds the oversampler and the engine for factor and quality in place and recomputes the
-  // latency.
+  // Rebuilds the oversampler and the engine for factor and quality in place; what was asked for
+  // before is outdated.
   void SetUpEngine(int factor, int quality);
-  // A processing-mode change while blocks run: the engine for it is built on the background
-  // tick, away from the instance lock (InstallRequestedEngine), and swapped in under it, so no
-  // host call keeps a block waiting for a build. Until then the blocks run the engine they had,
-  // with its latency.
+  // A processing-mode change while blocks run in real time: the engine for it is built on the
+  // background tick without the instance lock (BuildRequestedEngine) and taken up at the start of
+  // a block (TakeRequestedEngine), or by the tick while no block holds the lock, so that no host
+  // call keeps a block waiting for a build and back-to-back blocks never keep the engine out.
+  // Until then the blocks run the engine they had, with its latency; a host call outside real
+  // time builds it itself (CompleteDeferredBuilds).
   void RequestEngine(const MorvaneEngineSetting& setting);
-  void InstallRequestedEngine();
+  void BuildRequestedEngine();
+  void TakeRequestedEngine() noexcept;
   void ConfigureDynamics();
   // Designs band b (or every band for -1) of the detector and monitor banks, or of the curve banks.
   void DesignProcessingBands(int band, bool resetAfterDesign) noexcept;
@@ -293,13 +297,11 @@ class Morvane : public IFxWrapper, public IFxPresetmanager, public IFxPathes, pu
   static constexpr double kAuditionDamping = 0.5;
   // Swapped whole for another processing mode (RequestEngine); only under the instance lock.
   std::unique_ptr<MorvaneEngine> engine{std::make_unique<MorvaneEngine>()};
+  // The engines a processing-mode change asks for while blocks run, on their way to the block.
+  BuildHandover<MorvaneEngineSetting, std::unique_ptr<MorvaneEngine>> engineHandover;
   // The engine's read-outs as the last block left them, for the editor, which reads them without
   // the lock while an engine may be swapped.
   std::atomic<double> gainReductionReadout{1.0}, slopeReadout{0.0};
-  // The engine a change asked for that is not built yet; under its own small lock, as the tick
-  // reads it without the instance lock.
-  std::mutex engineRequestLock;
-  std::optional<MorvaneEngineSetting> engineRequest;
   MainMeters mainMeters;
   LiteLoudnessMatcher levelMatch{8.685889638065037};  // the level difference in dB: 20 / ln 10
   int levelMatchMode = -1, levelMatchLength = -1;  // what the matcher was set up for
@@ -333,8 +335,9 @@ class Morvane : public IFxWrapper, public IFxPresetmanager, public IFxPathes, pu
   void RegisterAbEntries();
   void FreeBufferSets() noexcept;
   void SetUpMeters();
-  // What follows the engine: meters, audition, latency, band designs and the engine's settings.
-  void FollowEngine(bool newProcessingRate);
+  // What follows the engine: latency, detector band designs and the engine's settings.
+  // Allocates nothing: a block runs it when it takes an engine up.
+  void FollowEngine(bool newProcessingRate) noexcept;
   void ApplyEditorFrameRate(bool offline);
   void WriteMonitorOutputs(double** outputs, int frames, int outputCount) noexcept;
   void CountRefresh(int frames) noexcept;

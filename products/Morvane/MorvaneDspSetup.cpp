@@ -1,7 +1,8 @@
 // Set-up of the audio path: the one-time set-up, the re-configuration for a rate, an
 // oversampling factor and a quality mode, the engine settings, the band designs and the latency.
 // Everything here allocates or redesigns, so it runs under the instance lock and never inside a
-// block; an engine built while blocks run is built without the lock and only swapped in under it.
+// real-time block; an engine asked for while blocks run is built on the background tick without
+// the lock and taken up by a block, which then only follows it (FollowEngine allocates nothing).
 #include <algorithm>
 #include <cmath>
 
@@ -45,6 +46,10 @@ void Morvane::InitDsp() {
   analysersIdle = true;
   for (MonitorDelayLine* ring : {inputMeterDelay, deltaDelay, monitorDelay, auditionDelay})
     for (int c = 0; c < 2; ++c) ring[c].Allocate(kRingCapacity, 0);
+  // The level match's ring holds the longest latency of any engine, so that following one that
+  // a block took up allocates nothing.
+  levelMatch.Setup(mirror.fennickLiteMode, kRingCapacity, processingRate);
+  levelMatchMode = levelMatchLength = -1;
   SetUpForSampleRate(processingRate, maxBlockSize, oversampling, quality);
 }
 
@@ -81,20 +86,20 @@ void Morvane::SetUpForSampleRate(double rate, int, int factor, int qualityMode) 
       analyser->enabled = analyser->Setup(kAnalyserBins, 4, 2, 2, kAnalyserDelayCapacity, rate);
   }
   SetUpEngine(factor, qualityMode);
+  SetUpMeters();
+  DesignAudition();
+  DesignCurveBands(-1);
   FollowEngine(newProcessingRate);
 }
 
-void Morvane::FollowEngine(bool newProcessingRate) {
+void Morvane::FollowEngine(bool newProcessingRate) noexcept {
   oversampling = engine->setting.factor;
   quality = engine->setting.quality;
   // Asked for with the engine, not by the processing: the next block makes it the latency also
   // when it only passes the host's bypass through or has no input to process.
   latencySamples = ComputeLatency();
   requestedLatency = latencySamples;
-  SetUpMeters();
-  DesignAudition();
   DesignProcessingBands(-1, newProcessingRate);
-  DesignCurveBands(-1);
   ConfigureDynamics();
 }
 
@@ -109,48 +114,54 @@ void Morvane::SetUpMeters() {
 void Morvane::SetUpEngine(int factor, int qualityMode) {
   engine->Build({processingRate, factor, qualityMode, mirror.linkQualityToRate == 1});
   // What was asked for before is set up or outdated.
-  std::lock_guard<std::mutex> request(engineRequestLock);
-  engineRequest.reset();
+  engineHandover.Settle();
 }
 
 void Morvane::RequestEngine(const MorvaneEngineSetting& setting) {
-  std::lock_guard<std::mutex> request(engineRequestLock);
-  engineRequest = setting;
+  // Back to the engine that runs: nothing to build, and what was asked for before is outdated.
+  if (setting == engine->setting)
+    engineHandover.Settle();
+  else
+    engineHandover.Post(setting);
 }
 
-void Morvane::InstallRequestedEngine() {
-  MorvaneEngineSetting wanted;
-  {
-    std::lock_guard<std::mutex> request(engineRequestLock);
-    if (!engineRequest) return;
-    wanted = *engineRequest;
+void Morvane::BuildRequestedEngine() {
+  engineHandover.Build(
+      [](const MorvaneEngineSetting& setting, std::unique_ptr<MorvaneEngine>& built) {
+        // An engine a block gave back in exchange is freed here, not on the audio thread.
+        built.reset(new (std::nothrow) MorvaneEngine);
+        if (!built) return false;
+        built->Build(setting);
+        return true;
+      },
+      [](std::unique_ptr<MorvaneEngine>& built) { built.reset(); });
+  // While no block holds the lock (the host is not processing), the tick takes the engine up.
+  if (engineHandover.Ready() && instanceLock.TryEnter()) {
+    TakeRequestedEngine();
+    instanceLock.Leave();
   }
-  // Declared before the lock: the engine swapped out is freed after it is left.
-  std::unique_ptr<MorvaneEngine> built(new (std::nothrow) MorvaneEngine);
-  if (!built) return;
-  built->Build(wanted);
+}
+
+void Morvane::TakeRequestedEngine() noexcept {
+  engineHandover.Take([this](std::unique_ptr<MorvaneEngine>& built) {
+    if (!built) return false;
+    const bool newProcessingRate = built->setting.factor != oversampling;
+    engine.swap(built);
+    FollowEngine(newProcessingRate);
+    displayDataChanged.store(true, std::memory_order_relaxed);
+    return true;
+  });
+}
+
+void Morvane::CompleteDeferredBuilds() {
   IScopedLock lock(&instanceLock);
-  {
-    std::lock_guard<std::mutex> request(engineRequestLock);
-    // Asked for again meanwhile: the next tick builds what is asked for then.
-    if (engineRequest != wanted) return;
-    engineRequest.reset();
-  }
-  // A render keeps the frame size and latency it started with, as for a change made during it.
-  if (RenderingOffline()) {
-    processingModePending = true;
-    return;
-  }
-  if (engine->setting == wanted) return;
-  const bool newProcessingRate = wanted.factor != oversampling;
-  engine.swap(built);
-  FollowEngine(newProcessingRate);
-  ReportLatency(latencySamples);
-  displayDataChanged.store(true, std::memory_order_relaxed);
+  if (!engineHandover.Pending()) return;
+  const MorvaneEngineSetting setting = engineHandover.Newest();
+  SetUpForSampleRate(processingRate, maxBlockSize, setting.factor, setting.quality);
 }
 
 void Morvane::HelperThreadTick() {
-  InstallRequestedEngine();
+  BuildRequestedEngine();
   IFxWrapper::HelperThreadTick();
 }
 

@@ -20,13 +20,18 @@ double Rounded(double value, double steps) { return std::floor(value * steps + 0
 bool Morvane::UserPressHeld() const noexcept { return editor && editor->GestureHeld(); }
 
 void Morvane::ChangeProcessingMode() {
-  // A render keeps the frame size and latency it started with; the change waits for the next
-  // reset, activation or online parameter change.
   if (RenderingOffline()) {
+    // A render keeps the oversampling factor it started with ("OS Mode" waits for the next reset,
+    // activation or online change); a quality change reconfigures the engine at once, as nothing
+    // waits for a render's block.
     processingModePending = true;
+    MorvaneEngineSetting setting = ProcessingModeSetting();
+    setting.factor = oversampling;
+    if (!(setting == engine->setting)) SetUpForSampleRate(processingRate, maxBlockSize, setting.factor, setting.quality);
     return;
   }
-  if (!blocksRunning) {
+  // Outside real time and before any block since the last start nothing would wait for the build.
+  if (!blocksRunning && !InRealTimeBlock()) {
     ApplyProcessingMode();
     return;
   }

@@ -1,7 +1,7 @@
 // The audio-process operation and the process core: the stages in their fixed order, the
 // monitor outputs with their delay rings and the editor's refresh clock with the meter read-outs
 // it publishes. Runs on the host's audio thread under the instance lock; allocates nothing and
-// takes no other lock.
+// takes no other lock (a new engine arrives through a lock-free hand-over).
 #include <algorithm>
 #include <cmath>
 
@@ -13,6 +13,8 @@ using namespace morvane;
 void Morvane::ProcessAudioBlock(double** inputs, double** outputs, int frames) {
   if (!inputs || !outputs || frames <= 0 || !bufferSets[kOutputCopy]) return;
   blocksRunning = true;
+  // An engine a processing-mode change asked for, built on the background tick.
+  TakeRequestedEngine();
   numInputsConnected = numOutputsConnected = 0;
   for (int i = 0; i < NumInputs(); ++i) numInputsConnected += InputConnected(i);
   for (int i = 0; i < NumOutputs(); ++i) numOutputsConnected += OutputConnected(i);

@@ -518,28 +518,34 @@ TEST_F(MorvaneProcess, ProcessingModeChangesSwapInWhileAnAudioThreadRunsBlocks) 
   EXPECT_EQ(plugin->latency, plugin->latencySamples);
 }
 
-TEST_F(MorvaneProcess, ProcessingModeChangesDuringAnOfflineRenderWaitForTheNextReset) {
+// While rendering offline a quality change reconfigures the engine at once (nothing waits for a
+// render's block), so a render plays what it is set to however fast it runs; the oversampling
+// factor stays the render's until the next reset.
+TEST_F(MorvaneProcess, DuringAnOfflineRenderAQualityChangeAppliesAtOnceAndTheFactorAtTheNextReset) {
   MorvanePtr plugin = MakeAt(48000, 512);
   const int before = plugin->latencySamples;
   plugin->hostOffline = true;
   plugin->IFxWrapper::Setup(48000, 512);
   EXPECT_EQ(plugin->latencySamples, before);
-  // Neither the factor nor the quality changes the frame size or the latency in mid-render;
-  // the settings are kept, not dropped.
+  RunBlocks(*plugin, {std::vector<double>(512), std::vector<double>(512)}, 2, 512);
   Set(*plugin, kOsMode, 2);
-  Set(*plugin, kVrdQuality, 3);
   EXPECT_EQ(plugin->latencySamples, before);
   EXPECT_EQ(plugin->oversampling, 1);
   EXPECT_EQ(plugin->mirror.osMode, 2);
-  EXPECT_EQ(plugin->mirror.vrdQuality, 3);
+  Set(*plugin, kVrdQuality, 3);
+  EXPECT_EQ(plugin->quality, 3);
+  EXPECT_EQ(plugin->oversampling, 1);
+  EXPECT_EQ(plugin->latencySamples, 6144) << "\"Ultra\" without oversampling";
   const Channels impulse{Impulse(8192, 10, 0.01), Impulse(8192, 10, 0.01)};
   const Channels out = RunBlocks(*plugin, impulse, 2, 512);
-  EXPECT_TRUE(ImpulseAt(out[0], 10 + size_t(before)));
-  // The render is over: the next reset applies them.
+  EXPECT_EQ(plugin->latency.load(), 6144);
+  EXPECT_TRUE(ImpulseAt(out[0], 10 + size_t(6144)));
+  // The render is over: the next reset applies the factor.
   plugin->hostOffline = false;
   plugin->IFxWrapper::Setup(48000, 512);
   EXPECT_EQ(plugin->oversampling, 4);
-  EXPECT_NE(plugin->latencySamples, before);
+  EXPECT_EQ(plugin->quality, 3);
+  EXPECT_NE(plugin->latencySamples, 6144);
   // The offline settings of their own choose factor 1 and "Eco" while rendering.
   Set(*plugin, kOsModeOffline, 1);
   Set(*plugin, kVrdQualityOffline, 1);

@@ -1,7 +1,6 @@
 #pragma once
 // For Morvane's tests: the product fixture, and the A/B store's values and files read back.
 #include <fstream>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -19,16 +18,15 @@ class MorvaneTest : public ProductFixture<Morvane> {
     for (int i = 0; i < plugin.EntryCount(); ++i) values.push_back(plugin.EntryValue(i));
     return values;
   }
-  // A processing-mode change made while blocks run is built on the background tick: until it is
-  // swapped in, turning the tick here too. The request is taken under the instance lock, so
-  // taking that lock once it is gone waits for the swap.
+  // A processing-mode change made while blocks run is built on the background tick and taken up
+  // by the next block, or by the tick while no block runs: until it is in force, turning the tick
+  // here too.
   static void WaitForEngine(Morvane& plugin) {
     ASSERT_TRUE(platform::WaitFor([&] {
       plugin.HelperThreadTick();
-      std::lock_guard<std::mutex> request(plugin.engineRequestLock);
-      return !plugin.engineRequest;
+      IScopedLock lock(&plugin.instanceLock);
+      return !plugin.engineHandover.Pending();
     }));
-    IScopedLock lock(&plugin.instanceLock);
   }
   static std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
