@@ -76,10 +76,16 @@ void BM_BandEditKernelBuild(benchmark::State& state) {
   for (auto _ : state) {
     gain = gain > 5 ? -5 : gain + 1;
     instance.Set(BandParam(3, kFilterGain), gain);
-    // The editor's own tick may be the one that builds them.
-    while (!instance.plugin->firHandoverReady.load()) instance.plugin->BuildRequestedFirKernels();
-    IScopedLock lock(&instance.plugin->instanceLock);
-    instance.plugin->TakeFirKernels();
+    // The editor's own tick may be the one that builds them (and takes them up).
+    for (;;) {
+      instance.plugin->BuildRequestedFirKernels();
+      IScopedLock lock(&instance.plugin->instanceLock);
+      if (!instance.plugin->firHandover.Pending()) break;
+      if (instance.plugin->firHandover.ReadyForNewest()) {
+        instance.plugin->TakeFirKernels();
+        break;
+      }
+    }
   }
 }
 

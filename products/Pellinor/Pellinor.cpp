@@ -62,6 +62,11 @@ void Pellinor::EditorIdle() {}
 void Pellinor::HelperThreadTick() {
   IFxWrapper::HelperThreadTick();
   BuildRequestedFirKernels();
+  // While no block holds the lock (the host is not processing), the tick takes the kernels up.
+  if (firHandover.Ready() && instanceLock.TryEnter()) {
+    TakeFirKernels();
+    instanceLock.Leave();
+  }
   ResetIdleOversamplingChains(oversamplingChains);
 }
 

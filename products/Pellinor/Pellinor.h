@@ -8,6 +8,7 @@
 #include "dsp/eq/LiteLoudnessMatcher.h"
 #include "dsp/eq/OversamplingChain.h"
 #include "dsp/eq/display/EqBandEditor.h"
+#include "framework/core/BuildHandover.h"
 #include "framework/core/HeapString.h"
 #include "framework/core/IFxPathes.h"
 #include "framework/core/IFxPresetmanager.h"
@@ -182,20 +183,26 @@ class Pellinor : public IFxWrapper, public IFxPathes, public IFxPresetmanager, p
   void DesignProcessingFilters(int band, bool smoothing, bool reset) noexcept;
   void DesignDisplayFilters(int band) noexcept;
   // In a FIR mode: the kernels from the band state built and installed here, the latency
-  // recomputed (offline, or without a background tick).
+  // recomputed.
   void RebuildFirKernels() noexcept;
-  // Kernels are built on the background tick from a copy of the band settings taken under the
-  // instance lock, and swapped in by the audio thread at the start of a block, which never waits
-  // for a build. A band edit's go into the running convolvers; a filter mode, factor or rate
-  // change puts its latency in force at once, the dry signal playing at it until its kernels
-  // arrive in fresh convolvers. Rendering offline, or without a background tick, the block builds
-  // them itself. Automation that moves a band every block costs one build per build time; the
-  // kernels follow the last value.
-  void RequestFirKernels() noexcept { ++firRequested; }
+  // While blocks run in real time, kernels are built on the background tick from the band
+  // settings a change posts (a copy, lock-free), and taken up by the audio thread at the start of
+  // a block (or by the tick while no block holds the lock), which never waits for a build. A band
+  // edit's go into the running convolvers; a filter mode, factor or rate change puts its latency
+  // in force at once, the dry signal playing at it until its kernels arrive in fresh convolvers.
+  // A change made outside real time while nothing plays, or while the host renders offline, is
+  // built at once (after a whole state or preset, not once a parameter), and host calls outside
+  // real time build what is pending (CompleteDeferredBuilds). Automation that moves a band every
+  // block costs one build per build time; the kernels follow the last value.
+  void RequestFirKernels() noexcept;
   void StartFirKernels() noexcept;
+  // The builder's part, on the background tick: the newest request built into the hand-over.
   void BuildRequestedFirKernels();
   void TakeFirKernels() noexcept;
-  bool FirKernelsBuiltInBlock() noexcept;
+  // Whether kernels asked for now are built in the call: it is no real-time block and nothing
+  // plays, or the host renders offline.
+  bool KernelsBuiltInCall() noexcept;
+  void CompleteDeferredBuilds() override;
   // In host samples: the oversampling chain's and the FIR modes'.
   int ComputeEqLatency() const noexcept;
   // The longest of them over every factor and filter mode, with the chains built.
@@ -250,14 +257,25 @@ class Pellinor : public IFxWrapper, public IFxPathes, public IFxPresetmanager, p
   OversamplingChain& Oversampling() noexcept { return oversamplingChains.Selected(); }
   const OversamplingChain& Oversampling() const noexcept { return oversamplingChains.Selected(); }
   int pluginLatency = 0;  // in host samples, what the host is told
-  // Counts of band settings that need kernels and that the installed ones follow (under the lock).
-  uint64_t firRequested = 0, firInstalled = 0;
-  // The kernels in hand-over: the background tick's to build into while firHandoverReady is
-  // false, the audio thread's to take while it is true. They hold the old kernels once taken.
-  std::unique_ptr<EqFirKernels> firHandover;
-  std::atomic<bool> firHandoverReady{false};
-  std::atomic<bool> firBuilding{false};  // a thread builds into the hand-over
+  // What a build of kernels reads: the band settings as the engine runs them, for the stage's
+  // kernel size and phase at the processing rate; whole convolvers for a stage that awaits a new
+  // size or phase.
+  struct FirKernelRequest {
+    EqBandState bands;
+    int32_t channelModes[pellinor::kBands];
+    int32_t kernelSize;
+    double rate;
+    bool linearPhase;
+    bool wholeConvolvers;
+  };
+  // The kernels on their way from the background tick to the block; once taken they hold the
+  // ones they replaced, which the tick frees or builds into.
+  BuildHandover<FirKernelRequest, EqFirKernels> firHandover;
+  bool readingState = false;  // a state or preset is being read: its kernels are built at its end
   bool engineReady = false;
+  // A block has run since processing last started: until then nothing was heard of the settings
+  // before, so a change takes effect at once, without a glide, and its kernels are built at once.
+  bool blocksRunning = false;
   // Channels of the last block (1 or 2 each) and the rate of the last set-up.
   int processingInputs = 2, processingOutputs = 2;
   bool monoSignal = false;  // the last block had one connected input or output

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "dsp/eq/BandChain.h"
+#include "framework/core/IScopedLock.h"
 #include "framework/graphics/core/IGraphics.h"
 #include "products/Pellinor/Pellinor.h"
 
@@ -23,7 +24,6 @@ void Pellinor::InitEqEngine() {
   for (int c = 0; c < kWorkChannels; ++c) work[c] = workMemory.get() + c * static_cast<size_t>(kEngineSlice);
   for (CSampleRing& ring : inputMeterDelay) ring.Allocate(kMeterDelayCapacity, 0);
   fir.Allocate(FirKernelSize(0, 1));
-  firHandover.reset(new EqFirKernels);
   listenOn = false;
   listenFrequency = 10.0;
   listenGain = 0.0;
@@ -126,77 +126,64 @@ void Pellinor::RebuildFirKernels() noexcept {
   }
   DesignDisplayFilters(-1);
   InstallEqFirKernels(fir, fresh, fresh, linear);
-  firInstalled = firRequested;
+  firHandover.Settle();
   UpdateLatency();
 }
 
 void Pellinor::StartFirKernels() noexcept {
-  if (!IsFirMode(mirror.filterMode)) return;
+  if (!IsFirMode(mirror.filterMode)) {
+    // No kernels run: what was asked for before is outdated.
+    firHandover.Settle();
+    return;
+  }
   fir.AwaitKernels(FirKernelSize(mirror.filterMode, mirror.osFactor), IsLinearPhaseMode(mirror.filterMode));
   RequestFirKernels();
   UpdateLatency();
 }
 
-bool Pellinor::FirKernelsBuiltInBlock() noexcept {
-  return RenderingOffline() || !editor || !editor->IdleThreadRunning();
+void Pellinor::RequestFirKernels() noexcept {
+  FirKernelRequest request;
+  request.bands = bands;
+  ChannelModesAsRun(request.channelModes);
+  request.kernelSize = fir.kernelSize;
+  request.rate = sampleRate * mirror.osFactor;
+  request.linearPhase = IsLinearPhaseMode(mirror.filterMode);
+  request.wholeConvolvers = fir.awaitingKernels;
+  firHandover.Post(request);
+}
+
+bool Pellinor::KernelsBuiltInCall() noexcept {
+  return !InRealTimeBlock() && (!blocksRunning || RenderingOffline());
+}
+
+void Pellinor::CompleteDeferredBuilds() {
+  IScopedLock lock(&instanceLock);
+  if (firHandover.Pending()) RebuildFirKernels();
 }
 
 void Pellinor::BuildRequestedFirKernels() {
-  if (!firHandover) return;
-  // One build at a time, whichever thread ticks.
-  if (firBuilding.exchange(true, std::memory_order_acquire)) return;
-  EqBandState settings;
-  int32_t modes[kBands];
-  int32_t kernelSize = 0;
-  double rate = 0.0;
-  bool linear = false, whole = false, due = false;
-  uint64_t generation = 0;
-  // Blocks may run back to back: a tick that finds the lock taken tries again at the next one.
-  if (instanceLock.TryEnter()) {
-    // Kernels that later settings overtook before the audio thread took them come back (the
-    // audio thread takes them only under the lock).
-    if (firHandoverReady.load(std::memory_order_acquire) && firHandover->generation < firRequested)
-      firHandoverReady.store(false, std::memory_order_relaxed);
-    due = !firHandoverReady.load(std::memory_order_relaxed) && IsFirMode(mirror.filterMode) &&
-          firRequested > firInstalled && !FirKernelsBuiltInBlock();
-    if (due) {
-      settings = bands;
-      ChannelModesAsRun(modes);
-      kernelSize = fir.kernelSize;
-      rate = sampleRate * mirror.osFactor;
-      linear = IsLinearPhaseMode(mirror.filterMode);
-      whole = fir.awaitingKernels;
-      generation = firRequested;
-    }
-    instanceLock.Leave();
-  }
-  if (!firHandoverReady.load(std::memory_order_acquire) && !whole) {
-    // The convolvers of an earlier kernel size, given back by a swap, are freed here.
-    firHandover->pairConvolver.reset();
-    firHandover->midSideConvolver.reset();
-  }
-  if (due && BuildEqFirKernels(*firHandover, settings, modes, kernelSize, rate, linear, whole)) {
-    firHandover->generation = generation;
-    firHandoverReady.store(true, std::memory_order_release);
-  }
-  firBuilding.store(false, std::memory_order_release);
+  // Convolvers of an earlier kernel size, given back by a swap, are freed here.
+  auto freeConvolvers = [](EqFirKernels& kernels) {
+    kernels.pairConvolver.reset();
+    kernels.midSideConvolver.reset();
+  };
+  firHandover.Build(
+      [&](const FirKernelRequest& r, EqFirKernels& kernels) {
+        if (!r.wholeConvolvers) freeConvolvers(kernels);
+        return BuildEqFirKernels(kernels, r.bands, r.channelModes, r.kernelSize, r.rate, r.linearPhase,
+                                 r.wholeConvolvers);
+      },
+      freeConvolvers);
 }
 
 void Pellinor::TakeFirKernels() noexcept {
-  if (firHandoverReady.load(std::memory_order_acquire)) {
-    // Kernels built before a set-up change that built its own, or for another rate or filter
-    // mode, go back unused.
-    EqFirKernels& kernels = *firHandover;
-    if (IsFirMode(mirror.filterMode) && kernels.generation > firInstalled &&
-        kernels.rate == sampleRate * mirror.osFactor && SwapEqFirKernels(fir, kernels)) {
-      firInstalled = kernels.generation;
-      displayUpdateDue = true;
-    }
-    firHandoverReady.store(false, std::memory_order_release);
-  }
-  // Offline the output must not depend on when a build finishes; without a background tick no
-  // build would come.
-  if (firInstalled < firRequested && IsFirMode(mirror.filterMode) && FirKernelsBuiltInBlock()) RebuildFirKernels();
+  // Kernels for another rate or filter mode than the one running go back to be built again.
+  firHandover.Take([this](EqFirKernels& kernels) {
+    if (!IsFirMode(mirror.filterMode) || kernels.rate != sampleRate * mirror.osFactor || !SwapEqFirKernels(fir, kernels))
+      return false;
+    displayUpdateDue = true;
+    return true;
+  });
 }
 
 int Pellinor::ComputeEqLatency() const noexcept {

@@ -335,9 +335,11 @@ void Pellinor::ApplyParameterChange(int index) {
     bandHandlesDue = true;
   }
   if (work.dsp) {
-    DesignProcessingFilters(work.band, true, work.filtersReset);
+    DesignProcessingFilters(work.band, blocksRunning, work.filtersReset);
     if (IsFirMode(m.filterMode) && !work.kernelsBuilt) RequestFirKernels();
   }
+  // A state or a preset builds its kernels once, at its end.
+  if (!readingState && firHandover.Pending() && KernelsBuiltInCall()) RebuildFirKernels();
   UpdateLatency();
   // A new latency reaches the loudness match's alignment too.
   if (pluginLatency != latencyBefore) matcher.Setup(m.fennickLiteMode, pluginLatency, sampleRate);

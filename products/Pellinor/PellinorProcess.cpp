@@ -22,14 +22,19 @@ constexpr int kOfflineFrameRate = 6;
 
 void Pellinor::ProcessAudioBlock(double** inputs, double** outputs, int frames) {
   if (!inputs || !outputs || frames <= 0 || !workMemory) return;
+  blocksRunning = true;
   int connectedInputs = 0, connectedOutputs = 0;
   for (int c = 0; c < NumInputs(); ++c) connectedInputs += InputConnected(c);
   for (int c = 0; c < NumOutputs(); ++c) connectedOutputs += OutputConnected(c);
   // A host may connect one channel of a stereo instance: the signal is then mono.
   const bool mono = connectedInputs < 2 || connectedOutputs < 2;
-  // The kernels of left and right bands follow.
-  if (mono != monoSignal && IsFirMode(mirror.filterMode)) RequestFirKernels();
+  const bool channelsChanged = mono != monoSignal;
   monoSignal = mono;
+  // The kernels of left and right bands follow (at once in an offline block).
+  if (channelsChanged && IsFirMode(mirror.filterMode)) {
+    RequestFirKernels();
+    if (KernelsBuiltInCall()) RebuildFirKernels();
+  }
   TakeFirKernels();
   const int inputCount = std::min({processingInputs, connectedInputs, 2});
   const int outputCount = std::min(processingOutputs, 2);
@@ -122,8 +127,14 @@ void Pellinor::ResetProcessing() {
 
 void Pellinor::ClearProcessingHistory() {
   IScopedLock lock(&instanceLock);
-  for (CEqBandFilter* filters : {processingFilterA, processingFilterB})
-    for (int b = 0; b < kBands; ++b) filters[b].Reset();
+  blocksRunning = false;
+  // Nothing of the settings before is heard after a restart: a glide ends where it was going.
+  for (CEqBandFilter* filters : {processingFilterA, processingFilterB}) {
+    for (int b = 0; b < kBands; ++b) {
+      filters[b].EndGlide();
+      filters[b].Reset();
+    }
+  }
   for (AuditionSection& section : listen) section.y1 = section.y2 = 0;
   // Kernels in the hand-over or being built stay where they are: only the running ones restart.
   fir.Clear();

@@ -12,6 +12,7 @@
 #include "framework/core/IScopedLock.h"
 #include "framework/core/testing/ProductSignals.h"
 #include "framework/core/testing/BandTypeTrial.h"
+#include "framework/graphics/core/IGraphics.h"
 #include "products/Pellinor/tests/PellinorTesting.h"
 
 namespace {
@@ -46,10 +47,7 @@ class PellinorEngine : public PellinorTest {
       plugin.BuildRequestedFirKernels();
       {
         IScopedLock lock(&plugin.instanceLock);
-        if (!IsFirMode(plugin.mirror.filterMode) || plugin.firInstalled == plugin.firRequested ||
-            plugin.FirKernelsBuiltInBlock() ||
-            (plugin.firHandoverReady.load() && plugin.firHandover->generation == plugin.firRequested))
-          return;
+        if (!plugin.firHandover.Pending() || plugin.firHandover.ReadyForNewest()) return;
       }
       ASSERT_LT(std::chrono::steady_clock::now(), end) << "no kernels were built";
       std::this_thread::yield();
@@ -291,12 +289,10 @@ TEST_F(PellinorEngine, ABandEditsKernelsComeFromTheBackgroundTickAndThenGiveTheS
     Settle(*settled);
     return RunBlocks(*settled, {a, b}, 2, 512);
   };
-  // Made before the hold below: an instance is made under the factory's lock.
   const Channels lifted = settledWith(12), cut = settledWith(-12), raised = settledWith(6);
   PellinorPtr plugin = MakeAt(kRate);
-  // Held throughout (it is re-entrant), so that the editor's own background tick finds it taken
-  // and only this test's ticks build.
-  IScopedLock hold(&plugin->instanceLock);
+  // Only this test's ticks build.
+  plugin->editor->StopIdleThread();
   Set(*plugin, kFilterMode, kMode);
   SetBand(*plugin, 0, 0, 1000, 12, 1);
   Settle(*plugin);
@@ -320,26 +316,27 @@ TEST_F(PellinorEngine, ABandEditsKernelsComeFromTheBackgroundTickAndThenGiveTheS
   // Until the tick has built them, the blocks play the kernels they had.
   expectFrom(lifted, 0, 8 * 512, "before the tick");
   AwaitKernels(*plugin);
-  ASSERT_TRUE(plugin->firHandoverReady.load());
+  ASSERT_TRUE(plugin->firHandover.ReadyForNewest());
   run(8 * 512, 32 * 512);
-  EXPECT_EQ(plugin->firInstalled, plugin->firRequested);
+  EXPECT_FALSE(plugin->firHandover.Pending());
   EXPECT_EQ(plugin->pluginLatency, latency);
   const size_t settling = size_t(latency) + 2 * kernel;
   expectFrom(cut, 8 * 512 + settling, 32 * 512, "after the swap");
 
   Set(*plugin, BandParam(0, kFilterGain), 3);
   AwaitKernels(*plugin);
-  ASSERT_TRUE(plugin->firHandoverReady.load());
+  ASSERT_TRUE(plugin->firHandover.ReadyForNewest());
   Set(*plugin, BandParam(0, kFilterGain), 6);
   Settle(*plugin);
   run(32 * 512, 64 * 512);
-  EXPECT_FALSE(plugin->firHandoverReady.load());
+  EXPECT_FALSE(plugin->firHandover.Ready());
   expectFrom(raised, 32 * 512 + settling, 64 * 512, "after the set-up");
 }
 
 TEST_F(PellinorEngine, AModeFactorOrRateChangeTakesItsLatencyAtOnceAndItsKernelsFromTheBackgroundTick) {
   // Until the kernels come, the input delayed by the new latency; once they are in, the output of
-  // an instance set up with the new settings from the start.
+  // an instance set up with the new settings from the start. A host's set-up for a new rate is a
+  // call outside real time: it builds its kernels before it returns.
   struct Change {
     const char* what;
     int mode, os;
@@ -363,33 +360,34 @@ TEST_F(PellinorEngine, AModeFactorOrRateChangeTakesItsLatencyAtOnceAndItsKernels
       Set(plugin, kFilterMode, mode);
       Settle(plugin);
     };
-    // Made before the hold below: an instance is made under the factory's lock.
     PellinorPtr settled = MakeAt(change.newRate, int(kBlock));
     configure(*settled, change.newOs, change.newMode);
     PellinorPtr plugin = MakeAt(change.rate, int(kBlock));
-    // Held throughout (it is re-entrant): the editor's background tick finds it taken, so that
-    // kernels come only when this test builds them.
-    IScopedLock hold(&plugin->instanceLock);
+    // Kernels come only when this test builds them.
+    plugin->editor->StopIdleThread();
     configure(*plugin, change.os, change.mode);
     const Channels before{Noise(kBefore, 11), Noise(kBefore, 12)};
     Channels out = RunBlocks(*plugin, before, 2, int(kBlock));
 
-    if (change.newRate != change.rate) plugin->IFxWrapper::Setup(change.newRate, int(kBlock));
+    const bool setUp = change.newRate != change.rate;
+    if (setUp) plugin->IFxWrapper::Setup(change.newRate, int(kBlock));
     Set(*plugin, kOsMode, change.newOs);
     Set(*plugin, kFilterMode, change.newMode);
     const int latency = plugin->pluginLatency;
     ASSERT_EQ(plugin->requestedLatency, latency);
-    ASSERT_TRUE(plugin->fir.awaitingKernels);
+    ASSERT_EQ(plugin->fir.awaitingKernels, !setUp) << "a set-up builds its kernels before it returns";
     const size_t at = 1000, waiting = size_t(latency) + 2048;
     const std::vector<double> impulse = Impulse(waiting, at, 1.0);
     const Channels delayed = RunBlocks(*plugin, {impulse, impulse}, 2, int(kBlock));
     EXPECT_EQ(plugin->latency.load(), latency) << "what hosts read from the next block";
-    EXPECT_TRUE(ImpulseAt(delayed[0], at + size_t(latency)));
-    if (change.newOs == 0) {
-      for (size_t i = 0; i < waiting; ++i)
-        ASSERT_EQ(delayed[0][i], i >= size_t(latency) ? impulse[i - size_t(latency)] : 0.0) << i;
+    if (!setUp) {
+      EXPECT_TRUE(ImpulseAt(delayed[0], at + size_t(latency)));
+      if (change.newOs == 0) {
+        for (size_t i = 0; i < waiting; ++i)
+          ASSERT_EQ(delayed[0][i], i >= size_t(latency) ? impulse[i - size_t(latency)] : 0.0) << i;
+      }
+      ASSERT_TRUE(plugin->fir.awaitingKernels);
     }
-    ASSERT_TRUE(plugin->fir.awaitingKernels);
     for (int c = 0; c < 2; ++c) out[c].insert(out[c].end(), delayed[c].begin(), delayed[c].end());
 
     AwaitKernels(*plugin);
@@ -398,7 +396,7 @@ TEST_F(PellinorEngine, AModeFactorOrRateChangeTakesItsLatencyAtOnceAndItsKernels
     const Channels after{Noise(settling + 4096, 13), Noise(settling + 4096, 14)};
     const Channels filtered = RunBlocks(*plugin, after, 2, int(kBlock));
     EXPECT_FALSE(plugin->fir.awaitingKernels);
-    EXPECT_EQ(plugin->firInstalled, plugin->firRequested);
+    EXPECT_FALSE(plugin->firHandover.Pending());
     EXPECT_EQ(plugin->pluginLatency, latency);
     for (int c = 0; c < 2; ++c) out[c].insert(out[c].end(), filtered[c].begin(), filtered[c].end());
 
@@ -467,8 +465,9 @@ TEST_F(PellinorEngine, AnImpulseInFlightWhenNewKernelsArriveComesOutOnceAtTheLat
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << kFilterModes[c.mode] << ", impulse at " << c.before);
     PellinorPtr plugin = MakeAt(kRate, int(kBlock));
-    // Held throughout: kernels come only when this test builds them.
-    IScopedLock hold(&plugin->instanceLock);
+    // Kernels come only when this test builds them, after the change made while blocks run.
+    plugin->editor->StopIdleThread();
+    RunBlocks(*plugin, {std::vector<double>(kBlock), std::vector<double>(kBlock)}, 2, int(kBlock));
     Set(*plugin, kFilterMode, c.mode);
     const size_t latency = size_t(plugin->pluginLatency);
     const size_t at = size_t(long(kArrival) + c.before), n = kArrival + latency + 2 * kBlock;
