@@ -477,6 +477,104 @@ TEST_P(ValidationBattery, ARestartStartsFromSilence) {
   }
 }
 
+// A restart forgets the audio and keeps every design: after processing was switched off and on
+// (AAX: an offline render started and ended), the defaults, random settings and each factory
+// program play as in a fresh instance given them (the state a host saved of them) before its
+// first block, whatever the instance played before. One instance goes through every
+// case in turn, so each case also starts from the last one's settings and history; its changes
+// come while it processes, as a host's automation does.
+TEST_P(ValidationBattery, AfterARestartEverySettingPlaysAsInAFreshInstance) {
+  const BatteryTarget& target = GetParam();
+  if (!target.activates && !target.restartsThroughOffline) GTEST_SKIP() << "no restart";
+  constexpr double kRate = 48000.0;
+  constexpr int kBlock = 512;
+  std::unique_ptr<HostedPlugin> restarted = NewInstance();
+  ASSERT_NE(restarted, nullptr);
+  if (restarted->NumInputs() == 0) GTEST_SKIP() << "no input";
+  ASSERT_TRUE(Prepare(*restarted, kRate, true));
+  const std::vector<ParameterInfo> parameters = restarted->Parameters();
+  // Program -1 with seed 0: the defaults; with another seed every parameter at random. A program
+  // sets what its presets hold (what the user set outside them stays): it is selected over the
+  // defaults.
+  struct Case {
+    int program;
+    uint32_t seed;
+  };
+  std::vector<Case> cases{{-1, 0}, {-1, 21}, {-1, 22}};
+  for (int p = 0, n = restarted->NumPrograms(); p < n; ++p) cases.push_back({p, 0});
+  auto apply = [&parameters](HostedPlugin& plugin, const Case& c) {
+    uint32_t state = c.seed;
+    for (int p = 0, n = static_cast<int>(parameters.size()); p < n; ++p) {
+      state = state * 1664525u + 1013904223u;
+      const double value = c.seed ? (state >> 8) / 16777216.0 : parameters[static_cast<size_t>(p)].defaultNormalised;
+      if (!plugin.SetParameter(p, value)) return false;
+    }
+    return c.program < 0 || plugin.SelectProgram(c.program);
+  };
+  auto play = [](HostedPlugin& plugin, double level, uint32_t seed, int frames) {
+    std::vector<std::vector<double>> heard(static_cast<size_t>(plugin.NumOutputs()));
+    for (int done = 0; done < frames; done += kBlock) {
+      const auto outputs = ProcessBlock(plugin, Noise(plugin.NumInputs(), kBlock, level, seed + done), kBlock);
+      for (size_t c = 0; c < heard.size(); ++c) heard[c].insert(heard[c].end(), outputs[c].begin(), outputs[c].end());
+    }
+    return heard;
+  };
+  auto restart = [&] {
+    if (target.activates) return restarted->SetActive(false) && restarted->SetActive(true);
+    restarted->SetOffline(true);
+    restarted->SetOffline(false);
+    return true;
+  };
+  // What a product does once after it is made is not compared.
+  const size_t startup = static_cast<size_t>(target.startupSeconds * kRate);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << (c.program >= 0 ? "program " + restarted->ProgramName(c.program)
+                                                          : "settings " + std::to_string(c.seed)));
+    ASSERT_TRUE(apply(*restarted, c));
+    play(*restarted, 0.5, 70, std::max(restarted->LatencySamples(), 0) + 8192);
+    // Both instances take the values as the state holds them (its numbers may be rounded).
+    std::vector<uint8_t> saved;
+    ASSERT_TRUE(restarted->SaveState(&saved));
+    ASSERT_TRUE(restarted->LoadState(saved));
+    play(*restarted, 0.5, 80, kBlock);
+    ASSERT_TRUE(restart());
+    const int latency = restarted->LatencySamples();
+    // Past the latency, so that what the settings make of the probe comes out.
+    const int frames = std::max(latency, 0) + 8192 + static_cast<int>(startup);
+    const auto heard = play(*restarted, 0.25, 90, frames);
+
+    // The settings reach the fresh instance once it processes, so that nothing its own start
+    // clears can have touched them.
+    std::unique_ptr<HostedPlugin> fresh = NewInstance();
+    ASSERT_NE(fresh, nullptr);
+    if (!target.stateHoldsProgram && c.program >= 0) {
+      ASSERT_TRUE(fresh->SelectProgram(c.program));
+    }
+    ASSERT_TRUE(Prepare(*fresh, kRate, true));
+    ASSERT_TRUE(fresh->LoadState(saved));
+    const auto expected = play(*fresh, 0.25, 90, frames);
+    // A format whose host hears of a latency from the background tick (AAX) tells it soon after.
+    EXPECT_TRUE(platform::WaitFor([&] { return fresh->LatencySamples() == latency; }))
+        << "latency " << fresh->LatencySamples() << " against " << latency << " after the restart";
+    for (size_t ch = 0; ch < heard.size(); ++ch) {
+      if (target.deterministic) {
+        for (size_t i = startup; i < heard[ch].size(); ++i)
+          ASSERT_EQ(heard[ch][i], expected[ch][i]) << "channel " << ch << " frame " << i;
+        continue;
+      }
+      // What differs between two instances of a product that draws at random stays far below
+      // what it plays (Brivant's drift: up to about -36 dB of it): a lost design (a silent band,
+      // a missing stage) is of the signal's size.
+      double difference = 0.0, signal = 0.0;
+      for (size_t i = startup; i < heard[ch].size(); ++i) {
+        difference += (heard[ch][i] - expected[ch][i]) * (heard[ch][i] - expected[ch][i]);
+        signal += expected[ch][i] * expected[ch][i];
+      }
+      EXPECT_LE(difference, 3e-3 * signal) << "channel " << ch;
+    }
+  }
+}
+
 TEST_P(ValidationBattery, ModuleLoadsUnloadsAndReloads) {
   module.reset();
   for (int round = 0; round < 3; ++round) {

@@ -27,6 +27,18 @@ struct BatteryTarget {
   bool stateRoundTrip = true;  // a saved state, restored, saves again to the same bytes
   bool rendersDouble = true;   // false: the format renders 32-bit samples whatever the host sets up
   bool activates = true;       // false: the format's hosts never switch processing off and on (AAX, RTAS)
+  // Where activation is not the format's restart: its hosts restart processing with the offline
+  // start and end notices instead (AAX).
+  bool restartsThroughOffline = false;
+  // false: two instances of the same settings never play bit for bit alike (a product that
+  // draws at random, as an analogue model's drift does); they are compared within a tolerance.
+  bool deterministic = true;
+  // What a product does once after it is made, in seconds from its first block (Stalvik's
+  // start-up fade): a fresh instance plays it and a restarted one does not.
+  double startupSeconds = 0.0;
+  // false: a saved state holds the program slots but not which one is current (a VST2 bank), so
+  // a host selects the program before loading it.
+  bool stateHoldsProgram = true;
 };
 
 std::string TargetName(const ::testing::TestParamInfo<BatteryTarget>& info);

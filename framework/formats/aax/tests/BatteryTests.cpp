@@ -27,10 +27,15 @@ std::vector<BatteryTarget> Targets() {
     // parameter has one.
     const bool named = name == "AaxTest" || name.starts_with("Morvane") || name.starts_with("Brivant") ||
                        name == "Pellinor" || name == "Vardune" || name == "Stalvik" || name == "Tiverin" ||
-                       name == "Drevik" || name == "Kestrow" || name == "Corvith" || name == "Cavrel" ||
-                       name == "Tesquel" || name == "Nyssar" || name == "Ulvandor";
-    // AAX hosts never switch processing off and on.
-    targets.push_back({name, load, true, named, false, false});
+                       name == "Drevik" || name == "Kestrow" ||
+                       name == "Corvith" || name == "Cavrel" || name == "Tesquel" || name == "Nyssar" ||
+                       name == "Ulvandor";
+    // AAX hosts never switch processing off and on: they restart it with an offline render.
+    // Brivant's analogue drift and Stalvik's analogue noise are drawn at random for each
+    // instance; Stalvik fades in once after it is made.
+    const bool stalvik = name == "Stalvik";
+    targets.push_back({name, load, true, named, false, false, true, !name.starts_with("Brivant") && !stalvik,
+                       stalvik ? 0.2 : 0.0});
   }
   return targets;
 }

@@ -19,7 +19,13 @@ std::vector<BatteryTarget> Targets() {
     std::string name = path;
     name = name.substr(name.find_last_of('/') + 1);
     name = name.substr(0, name.find('.'));
-    targets.push_back({name, [path] { return std::unique_ptr<hosting::HostedModule>(LoadTestModule(path)); }, true});
+    BatteryTarget target{name, [path] { return std::unique_ptr<hosting::HostedModule>(LoadTestModule(path)); }, true};
+    // Brivant's analogue drift and Stalvik's analogue noise are drawn at random for each
+    // instance; Stalvik fades in once after it is made.
+    target.deterministic = !name.starts_with("Brivant") && name != "Stalvik";
+    if (name == "Stalvik") target.startupSeconds = 0.2;
+    target.stateHoldsProgram = false;
+    targets.push_back(target);
   }
   return targets;
 }

@@ -16,9 +16,13 @@ using hosting::testing::ValidationBattery;
 using vst3host::testing::LoadBundle;
 
 INSTANTIATE_TEST_SUITE_P(Vst3, ValidationBattery,
-                         ::testing::Values(BatteryTarget{"Brivant", [] { return LoadBundle(QF_BRIVANT_VST3); }, true},
-                                           BatteryTarget{"BrivantMono", [] { return LoadBundle(QF_BRIVANT_MONO_VST3); },
-                                                         true}),
+                         // The analogue drift is drawn at random for each instance.
+                         ::testing::Values(BatteryTarget{.name = "Brivant",
+                                                         .load = [] { return LoadBundle(QF_BRIVANT_VST3); },
+                                                         .deterministic = false},
+                                           BatteryTarget{.name = "BrivantMono",
+                                                         .load = [] { return LoadBundle(QF_BRIVANT_MONO_VST3); },
+                                                         .deterministic = false}),
                          hosting::testing::TargetName);
 
 TEST(BrivantVst3, ClassAndBusesAsAHostReadsThem) {

@@ -16,7 +16,11 @@ using hosting::testing::ValidationBattery;
 using vst3host::testing::LoadBundle;
 
 INSTANTIATE_TEST_SUITE_P(Vst3, ValidationBattery,
-                         ::testing::Values(BatteryTarget{"Stalvik", [] { return LoadBundle(QF_STALVIK_VST3); }, true}),
+                         // The analogue noise is drawn at random; the start-up fade plays once.
+                         ::testing::Values(BatteryTarget{.name = "Stalvik",
+                                                         .load = [] { return LoadBundle(QF_STALVIK_VST3); },
+                                                         .deterministic = false,
+                                                         .startupSeconds = 0.2}),
                          hosting::testing::TargetName);
 
 TEST(StalvikVst3, ClassAndBusesAsAHostReadsThem) {
