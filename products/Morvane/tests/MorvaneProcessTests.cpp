@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <thread>
@@ -480,6 +481,56 @@ TEST_F(MorvaneProcess, AfterAProcessingModeChangeWhileBlocksRunTheOutputIsThatOf
       for (size_t i = 0; i < n; ++i) difference = std::max(difference, std::abs(heard[channel][i] - expected[channel][i]));
       EXPECT_LE(difference, 1e-12) << "channel " << channel;
     }
+  }
+}
+
+// A call a host makes outside real time finishes what a change while blocks ran left to the
+// background tick (here stopped, so that nothing else builds): once it returns the latency is the
+// new engine's and the output that of an instance made with the new setting.
+TEST_F(MorvaneProcess, ACallOutsideRealTimeBuildsTheEngineAChangeWhileBlocksRunAskedFor) {
+  struct Call {
+    const char* name;
+    std::function<void(Morvane&)> make;
+  };
+  const Call calls[] = {
+      {"set-up", [](Morvane& p) { p.IFxWrapper::Setup(48000, 512); }},
+      {"activation", [](Morvane& p) { p.IFxWrapper::SetActive(true); }},
+      {"deactivation", [](Morvane& p) { p.IFxWrapper::SetActive(false); }},
+      {"offline block",
+       [](Morvane& p) {
+         p.hostOffline = true;
+         RunBlocks(p, {std::vector<double>(512), std::vector<double>(512)}, 2, 512);
+         p.hostOffline = false;
+       }},
+  };
+  const Channels noise{Noise(1024, 7), Noise(1024, 8)}, probe{Noise(16384, 9), Noise(16384, 10)};
+  for (const Call& call : calls) {
+    SCOPED_TRACE(call.name);
+    MorvanePtr plugin = MakeAt(48000, 512);
+    plugin->editor->StopIdleThread();
+    ActivateBand(*plugin, 0, 0, 1000, 12, 1);
+    RunBlocks(*plugin, noise, 2, 512);
+    const int before = plugin->latencySamples;
+    Set(*plugin, kOsMode, 1);
+    Set(*plugin, kVrdQuality, 3);
+    RunBlocks(*plugin, noise, 2, 512);
+    ASSERT_EQ(plugin->latency.load(), before) << "the blocks run the engine they had";
+    call.make(*plugin);
+    EXPECT_FALSE(plugin->engineHandover.Pending());
+    EXPECT_EQ(plugin->oversampling, 2);
+
+    MorvanePtr fresh = MakeAt(48000, 512);
+    ActivateBand(*fresh, 0, 0, 1000, 12, 1);
+    Set(*fresh, kOsMode, 1);
+    Set(*fresh, kVrdQuality, 3);
+    EXPECT_EQ(plugin->latencySamples, fresh->latencySamples);
+    EXPECT_EQ(plugin->latency.load(), fresh->latencySamples) << "what a host reads after the call";
+    plugin->StartFromSilence();
+    fresh->StartFromSilence();
+    const Channels heard = RunBlocks(*plugin, probe, 2, 512), expected = RunBlocks(*fresh, probe, 2, 512);
+    for (int c = 0; c < 2; ++c)
+      for (size_t i = 0; i < probe[0].size(); ++i)
+        ASSERT_NEAR(heard[c][i], expected[c][i], 1e-12) << "channel " << c << ", sample " << i;
   }
 }
 

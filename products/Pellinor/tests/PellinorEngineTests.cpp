@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <complex>
+#include <functional>
 #include <numbers>
 #include <random>
 #include <thread>
@@ -410,6 +411,56 @@ TEST_F(PellinorEngine, AModeFactorOrRateChangeTakesItsLatencyAtOnceAndItsKernels
     for (int c = 0; c < 2; ++c)
       for (size_t i = arrival + settling; i < in[c].size(); ++i)
         ASSERT_NEAR(out[c][i], expected[c][i], 1e-9) << "channel " << c << ", sample " << i;
+  }
+}
+
+// A call a host makes outside real time finishes what changes while blocks ran left to the
+// background tick (here stopped, so that nothing else builds): once it returns the kernels of a new
+// filter mode and a band edit are in force, the latency is theirs and the output is that of an
+// instance set up with them.
+TEST_F(PellinorEngine, ACallOutsideRealTimeBuildsTheKernelsChangesWhileBlocksRunAskedFor) {
+  struct Call {
+    const char* name;
+    std::function<void(Pellinor&)> make;
+  };
+  const Call calls[] = {
+      {"set-up", [](Pellinor& p) { p.IFxWrapper::Setup(kRate, 512); }},
+      {"activation", [](Pellinor& p) { p.IFxWrapper::SetActive(true); }},
+      {"deactivation", [](Pellinor& p) { p.IFxWrapper::SetActive(false); }},
+      {"offline block",
+       [](Pellinor& p) {
+         p.hostOffline = true;
+         RunBlocks(p, {std::vector<double>(512), std::vector<double>(512)}, 2, 512);
+         p.hostOffline = false;
+       }},
+  };
+  const Channels noise{Noise(1024, 31), Noise(1024, 32)}, probe{Noise(16384, 33), Noise(16384, 34)};
+  for (const Call& call : calls) {
+    SCOPED_TRACE(call.name);
+    PellinorPtr plugin = MakeAt(kRate);
+    plugin->editor->StopIdleThread();
+    SetBand(*plugin, 0, 0, 1000, 9, 1);
+    RunBlocks(*plugin, noise, 2, 512);
+    Set(*plugin, kFilterMode, 4);
+    Set(*plugin, BandParam(0, kFilterGain), -6);
+    RunBlocks(*plugin, noise, 2, 512);
+    ASSERT_TRUE(plugin->fir.awaitingKernels) << "the blocks play the dry signal at the new latency";
+    call.make(*plugin);
+    EXPECT_FALSE(plugin->firHandover.Pending());
+    EXPECT_FALSE(plugin->fir.awaitingKernels);
+
+    PellinorPtr fresh = MakeAt(kRate);
+    SetBand(*fresh, 0, 0, 1000, -6, 1);
+    Set(*fresh, kFilterMode, 4);
+    Settle(*fresh);
+    EXPECT_EQ(plugin->pluginLatency, fresh->pluginLatency);
+    EXPECT_EQ(plugin->latency.load(), fresh->pluginLatency) << "what a host reads after the call";
+    plugin->StartFromSilence();
+    fresh->StartFromSilence();
+    const Channels heard = RunBlocks(*plugin, probe, 2, 512), expected = RunBlocks(*fresh, probe, 2, 512);
+    for (int c = 0; c < 2; ++c)
+      for (size_t i = 0; i < probe[0].size(); ++i)
+        ASSERT_NEAR(heard[c][i], expected[c][i], 1e-12) << "channel " << c << ", sample " << i;
   }
 }
 
