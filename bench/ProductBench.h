@@ -132,4 +132,59 @@ void TimeChangesWhileAudioRuns(benchmark::State& state, IFxWrapper& plugin, int 
   state.counters["median_hold_cpu_ms"] = holdCpuMs[holdCpuMs.size() / 2];
 }
 
+// How long after a host's change the new set-up is heard while blocks run back to back (an
+// export or a bounce a host does not declare offline, a host faster than real time): an audio
+// thread runs blocks of frames (stereo, 0.1) with no pause between them; each iteration the host's
+// thread makes change(step) under the instance lock, and the audio thread, after each block, asks
+// inForce() under the lock until it holds. Counted: the wall time from the change to the end of
+// the first block that ran with it in force (median_heard_ms, longest_heard_ms) and the blocks it
+// took (longest_heard_blocks). The editor's background tick runs as in a host.
+template <class Change, class InForce>
+void TimeChangeUntilHeard(benchmark::State& state, IFxWrapper& plugin, int frames, Change&& change,
+                          InForce&& inForce) {
+  using Clock = std::chrono::steady_clock;
+  std::vector<std::vector<double>> in(2, std::vector<double>(size_t(frames), 0.1)), out(2, std::vector<double>(size_t(frames)));
+  double* ip[2] = {in[0].data(), in[1].data()};
+  double* op[2] = {out[0].data(), out[1].data()};
+  std::atomic<bool> stop{false}, waiting{false};
+  Clock::time_point changed;
+  double heardMs = 0;
+  long blocks = 0, heardBlocks = 0;
+  std::thread audio([&] {
+    while (!stop.load()) {
+      plugin.ProcessDoubleBlock(ip, 2, op, 2, frames);
+      IScopedLock lock(&plugin.instanceLock);
+      if (!waiting.load()) continue;
+      ++blocks;
+      if (!inForce()) continue;
+      heardMs = std::chrono::duration<double, std::milli>(Clock::now() - changed).count();
+      heardBlocks = blocks;
+      waiting.store(false);
+    }
+  });
+  std::vector<double> heard;
+  long longestBlocks = 0;
+  int step = 0;
+  for (auto _ : state) {
+    {
+      IScopedLock lock(&plugin.instanceLock);
+      change(step++);
+      changed = Clock::now();
+      blocks = 0;
+      waiting.store(true);
+    }
+    while (waiting.load()) std::this_thread::yield();
+    IScopedLock lock(&plugin.instanceLock);
+    heard.push_back(heardMs);
+    longestBlocks = std::max(longestBlocks, heardBlocks);
+  }
+  stop.store(true);
+  audio.join();
+  if (heard.empty()) return;
+  std::sort(heard.begin(), heard.end());
+  state.counters["median_heard_ms"] = heard[heard.size() / 2];
+  state.counters["longest_heard_ms"] = heard.back();
+  state.counters["longest_heard_blocks"] = double(longestBlocks);
+}
+
 }  // namespace bench

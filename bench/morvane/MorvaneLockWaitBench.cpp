@@ -1,6 +1,7 @@
 // How long Morvane's audio thread waits for the instance lock while the host changes a setting
 // that rebuilds the engine: "OS Mode" between off and 4x, and "Vrd Quality Mode" through its five
 // modes, at 192 kHz, with blocks of 512 frames (bench::TimeChangesWhileAudioRuns).
+// How long after such a change the new engine is heard with blocks back to back.
 // Then every parameter in turn set from 0 to 1 and back to 0 between blocks run back to back, on
 // one thread: each call holds the instance lock for as long as it takes. The label names the
 // slowest parameter and every one whose calls take over 1 ms in every pass.
@@ -70,6 +71,24 @@ void BM_EveryParameterBackToBack(benchmark::State& state) {
   state.counters["longest_call_ms"] = *slowest;
   state.SetLabel(label + (over.empty() ? "; none over 1 ms" : "; over 1 ms:" + over));
 }
+
+// How long after an "OS Mode" or "Vrd Quality Mode" change the new engine is heard while blocks
+// run back to back at 96 kHz (bench::TimeChangeUntilHeard).
+void BM_EngineHeardWithBlocksBackToBack(benchmark::State& state) {
+  const int parameter = state.range(0) == 0 ? kOsMode : kVrdQuality;
+  constexpr double kBackToBackRate = 96000.0;
+  auto plugin = bench::MakeProduct<Morvane>("qf-morvane-lock-XXXXXX", kBackToBackRate, kFrames);
+  bench::TimeChangeUntilHeard(
+      state, *plugin, kFrames,
+      [&](int step) {
+        const double plain = parameter == kOsMode ? (step % 2 == 0 ? 2 : 0) : (step + 2) % 5;
+        plugin->SetParameterFromHost(parameter, plugin->ParameterAt(parameter)->PlainToNormalized(plain));
+      },
+      [&] { return !plugin->engineHandover.Pending(); });
+  state.SetLabel(parameter == kOsMode ? "OS Mode off <-> 4x" : "Vrd Quality Mode Eco .. Ultra 2");
+}
+
+BENCHMARK(BM_EngineHeardWithBlocksBackToBack)->ArgName("quality")->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 BENCHMARK(BM_EveryParameterBackToBack)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -43,21 +43,30 @@ bool MakeLinearPhaseKernel(double* kernel, int n) noexcept {
 }
 
 void ApplyKernelWindow(double* kernel, int n, int kind) noexcept {
+  double* const kernels[1] = {kernel};
+  ApplyKernelWindow(kernels, 1, n, kind);
+}
+
+void ApplyKernelWindow(double* const* kernels, int count, int n, int kind) noexcept {
   if (n < 1 || kind < 0 || kind > 2) return;
+  // The window's cosines cost more than the products: one window serves every kernel.
   const std::unique_ptr<double[]> w(kind == 0 ? MakeWindow(2 * n, 11, 0) : MakeWindow(n, 7, 0));
   if (!w) return;
-  switch (kind) {
-    case 0:
-      for (int i = 0; i < n; ++i) kernel[i] *= w[n + i];
-      break;
-    case 1:
-      for (int i = 0; i < n; ++i) kernel[i] *= w[i];
-      break;
-    default: {
-      const int h = n / 2;
-      for (int i = 0; i < h; ++i) {
-        kernel[i] *= w[h + i];
-        kernel[h + i] *= w[i];
+  for (int k = 0; k < count; ++k) {
+    double* kernel = kernels[k];
+    switch (kind) {
+      case 0:
+        for (int i = 0; i < n; ++i) kernel[i] *= w[n + i];
+        break;
+      case 1:
+        for (int i = 0; i < n; ++i) kernel[i] *= w[i];
+        break;
+      default: {
+        const int h = n / 2;
+        for (int i = 0; i < h; ++i) {
+          kernel[i] *= w[h + i];
+          kernel[h + i] *= w[i];
+        }
       }
     }
   }

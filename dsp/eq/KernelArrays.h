@@ -17,6 +17,8 @@ bool MakeLinearPhaseKernel(double* kernel, int n) noexcept;
 // window with its halves exchanged (for kernels centred at index 0). Other kinds, or no memory,
 // leave the kernel as it is.
 void ApplyKernelWindow(double* kernel, int n, int kind) noexcept;
+// The same window on each of count kernels of n points, computed once.
+void ApplyKernelWindow(double* const* kernels, int count, int n, int kind) noexcept;
 
 // dst[i] := src linearly interpolated at i x / y, times x / y, and 0 from the first position past
 // the end of src on. Equal counts copy src exactly, whatever x and y are; a ratio x / y that is

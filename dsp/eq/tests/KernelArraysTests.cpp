@@ -123,6 +123,25 @@ TEST(ApplyKernelWindow, ScalesByTheChosenWindowShape) {
   }
 }
 
+TEST(ApplyKernelWindow, SeveralKernelsTakeTheWindowEachWouldAlone) {
+  constexpr int n = 96;
+  for (int kind : {0, 1, 2}) {
+    Vec a(n), b(n), c(n);
+    for (int i = 0; i < n; ++i) {
+      a[size_t(i)] = std::sin(0.3 * i);
+      b[size_t(i)] = 1.0 / (1 + i);
+      c[size_t(i)] = i % 3 - 1.0;
+    }
+    Vec alone[3] = {a, b, c};
+    for (Vec& k : alone) ApplyKernelWindow(k.data(), n, kind);
+    double* const together[3] = {a.data(), b.data(), c.data()};
+    ApplyKernelWindow(together, 3, n, kind);
+    EXPECT_EQ(a, alone[0]) << "kind " << kind;
+    EXPECT_EQ(b, alone[1]) << "kind " << kind;
+    EXPECT_EQ(c, alone[2]) << "kind " << kind;
+  }
+}
+
 TEST(ResampleMagnitudeLinear, CopiesEqualCountsAndInterpolatesOthers) {
   const Vec src = {1, 2, 3, 4};
   Vec dst(4, -1);

@@ -158,10 +158,9 @@ void MakeEqImpulseResponses(double* const* responses, int32_t n, const EqBandSta
   // The mid/side bands have not run in the first pass, so the second one starts them afresh.
   FilterBandChain(routing, EqBandPass::kLeftRight, filtersA, filtersB, responses[R::kLeft], responses[R::kRight], n);
   FilterBandChain(routing, EqBandPass::kMidSide, filtersA, filtersB, responses[R::kMid], responses[R::kSide], n);
-  for (int r = 0; r < 4; ++r) {
-    ApplyKernelWindow(responses[r], n, 0);
-    if (linearPhase) MakeLinearPhaseKernel(responses[r], n);
-  }
+  ApplyKernelWindow(responses, 4, n, 0);
+  if (linearPhase)
+    for (int r = 0; r < 4; ++r) MakeLinearPhaseKernel(responses[r], n);
 }
 
 namespace {
