@@ -4,11 +4,18 @@
 // takes no other lock (a new engine arrives through a lock-free hand-over).
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "framework/dsp/ChannelBuffers.h"
 #include "products/Morvane/Morvane.h"
 
 using namespace morvane;
+
+namespace {
+
+constexpr double kLargestInput = std::numeric_limits<float>::max();
+
+}  // namespace
 
 void Morvane::ProcessAudioBlock(double** inputs, double** outputs, int frames) {
   if (!inputs || !outputs || frames <= 0 || !bufferSets[kOutputCopy]) return;
@@ -33,8 +40,12 @@ void Morvane::ProcessAudioBlock(double** inputs, double** outputs, int frames) {
     const int n = std::min(kSliceFrames, frames - done);
     for (int c = 0; c < inputCount; ++c) in[c] = inputs[c] ? inputs[c] + done : nullptr;
     for (int c = 0; c < outputCount; ++c) out[c] = outputs[c] ? outputs[c] + done : nullptr;
-    // A NaN or an infinity from the host would stay in the filters, meters and delay rings.
+    // A NaN or an infinity from the host would stay in the filters, meters and delay rings; a
+    // finite sample beyond what a 32-bit host can send overflows the detection's squares and
+    // sums, and is held to that.
     CopyFiniteChannels(in, bufferSets[kInputCopy], static_cast<uint64_t>(n), inputCount);
+    if (!AllSamplesWithin(bufferSets[kInputCopy], static_cast<uint64_t>(n), inputCount, kLargestInput))
+      HoldSamplesWithin(bufferSets[kInputCopy], static_cast<uint64_t>(n), inputCount, kLargestInput);
     ProcessDsp(bufferSets[kInputCopy], bufferSets[kOutputCopy], n);
     CopyChannelBuffers(bufferSets[kOutputCopy], out, n, outputCount, 0);
   }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
+#include <limits>
 #include <vector>
 
 #include "framework/core/IScopedLock.h"
@@ -262,6 +264,21 @@ TEST(SampleConversion, RoundTrip) {
     EXPECT_EQ(doubles[count], -1.0);
     EXPECT_EQ(floats[count], -1.0f);
   }
+  // A finite number past the 32-bit range is its end, not an infinity; NaN and the infinities
+  // stay what they are.
+  const double far[] = {1e39, -1e300, 3.5e38, -3.5e38, std::numeric_limits<double>::max(), 2.0,
+                        std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+  float narrow[8];
+  DoubleToFloat(narrow, far, 8);
+  const float top = std::numeric_limits<float>::max();
+  EXPECT_EQ(narrow[0], top);
+  EXPECT_EQ(narrow[1], -top);
+  EXPECT_EQ(narrow[2], top);
+  EXPECT_EQ(narrow[3], -top);
+  EXPECT_EQ(narrow[4], top);
+  EXPECT_EQ(narrow[5], 2.0f);
+  EXPECT_EQ(narrow[6], std::numeric_limits<float>::infinity());
+  EXPECT_TRUE(std::isnan(narrow[7]));
 }
 
 }  // namespace

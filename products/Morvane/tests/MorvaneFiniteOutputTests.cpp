@@ -156,6 +156,59 @@ TEST_F(MorvaneFiniteOutput, ANonFiniteInputIsHeardAsSilenceAndLeavesNothingBehin
   }
 }
 
+// A finite input gives a finite output however large it is: a burst at the ends of the double
+// range (whose squares and sums overflow) and at the ends of the single one, through the 64-bit
+// and the 32-bit paths, after which the noise comes through again.
+TEST_F(MorvaneFiniteOutput, AHugeFiniteBurstGivesFiniteOutputInBothPrecisions) {
+  struct Case {
+    std::string what;
+    std::vector<std::pair<int, double>> settings;
+  };
+  const Case cases[] = {
+      {"defaults", {}},
+      {"monitor, level match, RMS meters", {{kScMonitorToggle, 1}, {kFennickLiteMode, 1}, {kMainMeterMode, 1}}},
+      {"4x, mid/side, delta, EBU meters, Ultra 2",
+       {{kOsMode, 2}, {kFilterMode, 1}, {kDeltaMonitor, 1}, {kMainMeterMode, 2}, {kVrdQuality, 4}}},
+      {"bands and output at their highest gains",
+       {{BandParam(0, kFilterGain), 30}, {BandParam(1, kFilterGain), 30}, {kOutputGain, 48}, {kVrdThreshold, 30}}},
+  };
+  for (const Case& c : cases) {
+    for (const bool doublePrecision : {true, false}) {
+      SCOPED_TRACE(c.what + (doublePrecision ? ", 64-bit" : ", 32-bit"));
+      MorvanePtr plugin = Make();
+      plugin->IFxWrapper::Setup(48000.0, 256);
+      Set(*plugin, kVrdThreshold, -30.0);
+      for (const auto& [index, value] : c.settings) Set(*plugin, index, value);
+      for (int b = 0; b < 3; ++b) Set(*plugin, BandParam(b, kFilterActive), 1);
+      const size_t n = 188 * 256;
+      Channels in{Noise(n, 30), Noise(n, 31)};
+      const double huge = doublePrecision ? 1e308 : std::numeric_limits<float>::max();
+      for (size_t i = 4800; i < 4800 + 512; ++i)
+        for (std::vector<double>& channel : in) channel[i] = (i % 3 == 0 ? -1 : 1) * huge;
+      Channels out(2, std::vector<double>(n));
+      for (size_t done = 0; done < n; done += 256) {
+        if (doublePrecision) {
+          double* ip[2] = {in[0].data() + done, in[1].data() + done};
+          double* op[2] = {out[0].data() + done, out[1].data() + done};
+          ASSERT_TRUE(plugin->ProcessDoubleBlock(ip, 2, op, 2, 256));
+        } else {
+          std::vector<float> fi[2], fo[2];
+          for (int ch = 0; ch < 2; ++ch) {
+            fi[ch].assign(in[size_t(ch)].begin() + long(done), in[size_t(ch)].begin() + long(done) + 256);
+            fo[ch].assign(256, 0.0f);
+          }
+          float* ip[2] = {fi[0].data(), fi[1].data()};
+          float* op[2] = {fo[0].data(), fo[1].data()};
+          ASSERT_TRUE(plugin->ProcessFloatBlock(ip, 2, op, 2, 256));
+          for (int ch = 0; ch < 2; ++ch) std::copy(fo[ch].begin(), fo[ch].end(), out[size_t(ch)].begin() + long(done));
+        }
+      }
+      EXPECT_EQ(NonFinite(out), 0u);
+      EXPECT_GT(MaxAbs(out[0], n - 4800), 0.01) << "the noise comes through again";
+    }
+  }
+}
+
 // A host automating every parameter at random, at every rate, in blocks of 1 to 4096 frames:
 // 32 instances of 10 s each (2 s under a sanitizer), in groups that ctest runs side by side.
 class MorvaneRandomAutomation : public MorvaneTest, public ::testing::WithParamInterface<int> {
