@@ -557,7 +557,13 @@ public:
   // ---- Preset files and banks.
   void SetProductStrings(const char* vendor, const char* product, const char* version) noexcept;
   bool SerializePresets(IStateBuffer* bank);
+  // Reads a bank whole or not at all. Its records are parsed off the instance lock, which it takes
+  // only to exchange the slots and read the current one's state (VST2 set-chunk, no lock held).
   int UnserializePresets(const IStateBuffer* bank, int pos);
+  // Where a state chunk of this product at pos ends, checked as far as it can be without setting
+  // anything (the parameter block whole; a product section bounded by its size): -1 when a reader
+  // would refuse it for that. Takes no lock.
+  int StateChunkEnd(const IStateBuffer& chunk, int pos);
 
   // The requested latency becomes the latency. Every block does it at its end, under the lock
   // it holds, so what the host's queries answer is the delay of the audio from that block on,

@@ -3,12 +3,13 @@
 // length precedes a chunk: its end is where the state reader stops. A bank is read whole or not
 // at all: one that fails part-way leaves the slots and the running state as they were.
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "framework/core/IFxBase.h"
 #include "framework/core/IScopedLock.h"
-#include "framework/core/PresetBankRollback.h"
+#include "framework/core/ParamBlockReader.h"
 #include "framework/core/SectionedStateChunk.h"
 
 bool IFxBase::SerializePresets(IStateBuffer* bank) {
@@ -25,47 +26,61 @@ bool IFxBase::SerializePresets(IStateBuffer* bank) {
   return true;
 }
 
+int IFxBase::StateChunkEnd(const IStateBuffer& chunk, int pos) {
+  if (sectionedPresetVersion) return SectionedStateChunk::End(*this, chunk, pos, sectionedPresetVersion);
+  return ParamBlockReader(*this, false).Read(chunk, pos);
+}
+
 int IFxBase::UnserializePresets(const IStateBuffer* bank, int pos) {
   if (!bank) return -1;
-  IScopedLock lock(&instanceLock);
-  PresetBankRollback before;
-  if (!before.Take(*this)) return -1;
-  const int slots = bankReadsFirstSlotOnly ? std::min(1, presets.Count()) : presets.Count();
-  for (int i = 0; i < slots && pos >= 0; ++i) {
-    PresetRecord* record = presets.At<PresetRecord>(i);
+  int count = 0;
+  {
+    IScopedLock lock(&instanceLock);
+    count = bankReadsFirstSlotOnly ? std::min(1, presets.Count()) : presets.Count();
+  }
+  // Off the lock, so that the audio never waits for it: every record split off and checked as far
+  // as a reader can be without setting anything, each slot's chunk a copy of its bytes (the form
+  // its writer gave it, which its reader takes).
+  struct Record {
+    bool initialised = false;
+    char name[kPresetNameSize] = {};
+    IStateBuffer chunk;
+  };
+  std::vector<Record> records(static_cast<size_t>(count));
+  for (Record& record : records) {
     // A record is taken whole or not at all: its name and flag change only with its state.
     int32_t length = -1;
-    if (bank->ReadInt32(pos, &length) < 0 || length < 0 || int64_t{pos} + 5 + length > bank->Size()) {
-      pos = -1;
-      break;
-    }
-    char name[kPresetNameSize] = {};
+    if (bank->ReadInt32(pos, &length) < 0 || length < 0 || int64_t{pos} + 5 + length > bank->Size()) return -1;
     const char* bytes = static_cast<const char*>(bank->Data()) + pos + 4;
-    std::memcpy(name, bytes, std::min<size_t>(static_cast<size_t>(length), kPresetNameSize - 1));
+    std::memcpy(record.name, bytes, std::min<size_t>(static_cast<size_t>(length), kPresetNameSize - 1));
     const int flagAt = pos + 4 + length;
-    const bool initialised = static_cast<const unsigned char*>(bank->Data())[flagAt] != 0;
+    record.initialised = static_cast<const unsigned char*>(bank->Data())[flagAt] != 0;
     pos = flagAt + 1;
-    if (initialised) {
-      const int start = pos;
-      pos = ReadState(bank, pos);
-      if (pos < 0) break;
-      // The slot keeps the restored state in the running product's own chunk form; a preset of a
-      // product with the sectioned chunk is that form already, and stays as it came.
-      IStateBuffer state;
-      if (sectionedPresetVersion && SectionedStateChunk::IsPresetForm(*bank, start, pos)) {
-        if (state.AppendBytes(static_cast<const char*>(bank->Data()) + start, pos - start) == pos - start)
-          record->chunk.CopyFrom(state);
-      } else if (WriteState(&state)) {
-        record->chunk.CopyFrom(state);
-      }
-    }
-    record->initialised = initialised;
-    std::snprintf(record->name, sizeof record->name, "%s", name);
+    if (!record.initialised) continue;
+    const int end = StateChunkEnd(*bank, pos);
+    if (end < 0 || record.chunk.AppendBytes(static_cast<const char*>(bank->Data()) + pos, end - pos) != end - pos)
+      return -1;
+    pos = end;
   }
-  if (pos < 0) {
-    before.Restore(*this);
+  // Under the lock only the exchange and the current slot's state; when that state cannot be read,
+  // every slot is given back as it was.
+  IScopedLock lock(&instanceLock);
+  if (presets.Count() < count) return -1;
+  auto exchange = [&] {
+    for (int i = 0; i < count; ++i) {
+      PresetRecord* slot = presets.At<PresetRecord>(i);
+      Record& record = records[static_cast<size_t>(i)];
+      const bool initialised = slot->initialised;
+      if (record.initialised || initialised) slot->chunk.Swap(record.chunk);
+      slot->initialised = record.initialised;
+      record.initialised = initialised;
+      std::swap(slot->name, record.name);
+    }
+  };
+  exchange();
+  if (!SelectPreset(currentPreset, false)) {
+    exchange();
     return -1;
   }
-  SelectPreset(currentPreset, false);
   return pos;
 }

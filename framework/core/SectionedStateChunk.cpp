@@ -42,6 +42,49 @@ int32_t SectionSizeAt(const IStateBuffer& chunk, int64_t pos) {
   return size >= 0 && pos + 4 + size <= chunk.Size() ? size : -1;
 }
 
+// Where the sections of a chunk of the sectioned form at pos lie. False when a marker, the
+// version or a size is wrong or, with wholeOnly, the chunk is neither of the two forms the writers
+// make (the product section must follow the parameters, a non-empty one the closing section, and
+// the chunk must not end within the closing section's marker).
+struct Layout {
+  int parameterBody = 0, parameterEnd = 0;
+  int productBody = 0, productSize = 0;  // size 0: no product data
+  int closingBody = 0, closingSize = 0;  // size 0: no closing data
+  int end = 0;
+};
+
+bool ReadLayout(const IStateBuffer& chunk, int pos, int32_t version, bool wholeOnly, Layout* layout) {
+  int32_t chunkVersion = 0;
+  if (chunk.ReadInt32(pos + 4, &chunkVersion) < 0 || chunkVersion != version) return false;
+  if (!MarkerAt(chunk, int64_t{pos} + 8, SectionedStateChunk::kParameterSection)) return false;
+  const int32_t parameterSize = SectionSizeAt(chunk, int64_t{pos} + 12);
+  if (parameterSize < 0) return false;
+  layout->parameterBody = pos + 16;
+  layout->parameterEnd = layout->parameterBody + parameterSize;
+  layout->productSize = 0;
+  int end = layout->parameterEnd;
+  if (MarkerAt(chunk, end, SectionedStateChunk::kProductSection)) {
+    const int32_t productSize = SectionSizeAt(chunk, int64_t{end} + 4);
+    if (productSize < 0) return false;
+    layout->productBody = end + 8;
+    layout->productSize = productSize;
+    end = layout->productBody + productSize;
+    if (MarkerAt(chunk, end, SectionedStateChunk::kClosingSection)) {
+      const int32_t closingSize = SectionSizeAt(chunk, int64_t{end} + 4);
+      if (closingSize < 0) return false;
+      layout->closingBody = end + 8;
+      layout->closingSize = closingSize;
+      end = layout->closingBody + closingSize;
+    } else if (wholeOnly && (productSize > 0 || (end < chunk.Size() && chunk.Size() - end < 4))) {
+      return false;
+    }
+  } else if (wholeOnly) {
+    return false;
+  }
+  layout->end = end;
+  return true;
+}
+
 }  // namespace
 
 bool SectionedStateChunk::Write(IFxBase& fx, IStateBuffer* chunk, int32_t version, const SectionWriter& product,
@@ -90,38 +133,24 @@ int SectionedStateChunk::Read(IFxBase& fx, const IStateBuffer* chunk, int pos, b
   IScopedLock lock(&fx.instanceLock);
   if (!chunk || pos < 0) return -1;
   if (!MarkerAt(*chunk, pos, kMarker)) return fx.UnserializeParams(chunk, pos, selective);
-
-  int32_t chunkVersion = 0;
-  if (chunk->ReadInt32(pos + 4, &chunkVersion) < 0 || chunkVersion != version) return -1;
-  if (!MarkerAt(*chunk, int64_t{pos} + 8, kParameterSection)) return -1;
-  const int32_t parameterSize = SectionSizeAt(*chunk, int64_t{pos} + 12);
-  if (parameterSize < 0) return -1;
-  const int body = pos + 16;
-  const int afterParameters = body + parameterSize;
+  Layout layout;
+  if (!ReadLayout(*chunk, pos, version, wholeOnly, &layout)) return -1;
   ParamBlockReader parameters(fx, selective);
-  if (parameters.Read(*chunk, body, afterParameters) < 0) return -1;
-
-  int end = afterParameters;
-  if (MarkerAt(*chunk, end, kProductSection)) {
-    const int32_t productSize = SectionSizeAt(*chunk, int64_t{end} + 4);
-    if (productSize < 0) return -1;
-    const int productBody = end + 8;
-    end = productBody + productSize;
-    if (MarkerAt(*chunk, end, kClosingSection)) {
-      const int32_t closingSize = SectionSizeAt(*chunk, int64_t{end} + 4);
-      if (closingSize < 0) return -1;
-      const int closingBody = end + 8;
-      end = closingBody + closingSize;
-      if (closingSize > 0 && !selective && closing && !closing(*chunk, closingBody, closingSize)) return -1;
-    } else if (wholeOnly && (productSize > 0 || (end < chunk->Size() && chunk->Size() - end < 4))) {
-      // A non-empty product section is followed by the closing one, and no marker is cut short.
-      return -1;
-    }
-    // A selective read skips the product's data and keeps it.
-    if (productSize > 0 && !selective && product && !product(*chunk, productBody, productSize)) return -1;
-  } else if (wholeOnly) {
+  if (parameters.Read(*chunk, layout.parameterBody, layout.parameterEnd) < 0) return -1;
+  // A selective read skips the product's and the closing data and keeps them.
+  if (layout.closingSize > 0 && !selective && closing && !closing(*chunk, layout.closingBody, layout.closingSize))
     return -1;
-  }
+  if (layout.productSize > 0 && !selective && product && !product(*chunk, layout.productBody, layout.productSize))
+    return -1;
   parameters.Commit();
-  return end;
+  return layout.end;
+}
+
+int SectionedStateChunk::End(IFxBase& fx, const IStateBuffer& chunk, int pos, int32_t version) {
+  if (pos < 0) return -1;
+  if (!MarkerAt(chunk, pos, kMarker)) return ParamBlockReader(fx, false).Read(chunk, pos);
+  Layout layout;
+  if (!ReadLayout(chunk, pos, version, false, &layout)) return -1;
+  if (ParamBlockReader(fx, false).Read(chunk, layout.parameterBody, layout.parameterEnd) < 0) return -1;
+  return layout.end;
 }

@@ -55,4 +55,11 @@ public:
   // passed over by its size.
   static int Read(IFxBase& fx, const IStateBuffer* chunk, int pos, bool selective, int32_t version,
                   const SectionReader& product, bool wholeOnly = false, const SectionReader& closing = {});
+
+  // Where a chunk of either form at pos ends, checked as far as it can be without setting
+  // anything: the parameter block read whole, the product section bounded by its size but not
+  // read (its reader may still refuse it). Needs neither the instance lock nor anything but the
+  // product's parameter list, so that a bank of many slots is parsed off the lock. -1 when Read
+  // would refuse it for what is checked.
+  static int End(IFxBase& fx, const IStateBuffer& chunk, int pos, int32_t version);
 };

@@ -49,6 +49,30 @@ TEST(PresetBank, RoundTripSelectsTheCurrentSlot) {
   EXPECT_EQ(target.Values(), (Values{1.0, 1.0, 1.0, 1.0}));
 }
 
+// The slots of a bank are parsed, not read into the instance one after the other: only the current
+// one's state reaches the parameters, so that the instance lock, which every block takes, is held
+// for one state's reading and not for every slot's; the others reach it when they are selected.
+TEST(PresetBank, OnlyTheCurrentSlotIsReadIntoTheInstance) {
+  for (bool xml : {false, true}) {
+    SCOPED_TRACE(xml ? "xml" : "binary");
+    StateTestPlugin source(xml, 3);
+    for (int i = 0; i < 3; ++i) {
+      source.SetValues({double(i), double(i % 3), 1.0, 0.5 + 0.5 * i});
+      source.MakePresetFromNamedParams(("Slot " + std::to_string(i)).c_str(), 0, nullptr);
+    }
+    Bytes bank;
+    ASSERT_TRUE(source.SerializePresets(&bank));
+    StateTestPlugin target(xml, 3);
+    target.currentPreset = 2;
+    target.applied.clear();
+    ASSERT_EQ(target.UnserializePresets(&bank, 0), bank.Size());
+    EXPECT_EQ(target.applied, (std::vector<int>{0, 1, 2, 3})) << "one state's parameter changes";
+    EXPECT_EQ(target.Values()[0], 2.0);
+    ASSERT_TRUE(target.SelectPreset(0, false));
+    EXPECT_EQ(target.Values()[0], 0.0);
+  }
+}
+
 // What a bank read may change: every slot and the running parameters.
 struct Snapshot {
   explicit Snapshot(const StateTestPlugin& plugin) : values(plugin.Values()), current(plugin.currentPreset) {

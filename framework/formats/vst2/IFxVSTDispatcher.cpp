@@ -60,12 +60,11 @@ intptr_t IFxVST::Dispatcher(vst2::EffectRecord* record, int32_t opcode, int32_t 
     return 0;
   }
   // The chunk buffers have a lock of their own: a state save takes the instance lock only for the
-  // product's snapshot, a load for all of it.
+  // product's snapshot, a bank load only to exchange the slots (SetChunk).
   if (opcode == vst2::kEffGetChunk || opcode == vst2::kEffSetChunk) {
     if (!ptr) return 0;
     std::lock_guard<std::mutex> chunks(fx->chunkLock);
     if (opcode == vst2::kEffGetChunk) return fx->GetChunk(index == 0, static_cast<void**>(ptr));
-    IScopedLock lock(&fx->instanceLock);
     return fx->SetChunk(index == 0, ptr, value);
   }
   IScopedLock lock(&fx->instanceLock);
@@ -258,8 +257,10 @@ intptr_t IFxVST::SetChunk(bool bank, const void* data, intptr_t size) {
   if (start < 0) return 0;
   int end;
   if (bank && version >= vst2::kChunkVersion) {
+    // Parsed off the instance lock, which it takes only to exchange the slots.
     end = UnserializePresets(buffer, start);
   } else {
+    IScopedLock lock(&instanceLock);
     end = ReadState(buffer, start);
     if (end >= 0 && PresetAt(currentPreset)) ModifyCurrentPreset();
   }
