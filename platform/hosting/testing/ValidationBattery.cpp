@@ -575,6 +575,48 @@ TEST_P(ValidationBattery, AfterARestartEverySettingPlaysAsInAFreshInstance) {
   }
 }
 
+// A host that runs blocks back to back (an export it does not declare offline, a host faster than
+// real time) while its automation changes a parameter before every block, then reloads the state
+// from before the automation, restarts processing and sends an impulse: the impulse comes out at
+// the latency it reads after the restart, whatever set-up the automation left to a builder.
+TEST_P(ValidationBattery, AfterBackToBackAutomationTheImpulseComesOutAtTheLatencyRead) {
+  const BatteryTarget& target = GetParam();
+  if (!target.activates && !target.restartsThroughOffline) GTEST_SKIP() << "no restart";
+  struct Run {
+    double rate;
+    int block;
+    uint32_t seed;
+  };
+  constexpr Run kRuns[] = {{48000.0, 512, 1}, {96000.0, 64, 2}, {44100.0, 4096, 3}};
+  for (const Run& run : kRuns) {
+    SCOPED_TRACE(::testing::Message() << run.rate << " Hz, blocks of " << run.block << ", seed " << run.seed);
+    std::unique_ptr<HostedPlugin> plugin = NewInstance();
+    ASSERT_NE(plugin, nullptr);
+    if (plugin->NumInputs() == 0) GTEST_SKIP() << "no input";
+    ASSERT_TRUE(plugin->Setup(run.rate, run.block, true) && plugin->SetActive(true));
+    std::vector<uint8_t> before;
+    ASSERT_TRUE(plugin->SaveState(&before));
+    const int count = static_cast<int>(plugin->Parameters().size());
+    uint32_t state = run.seed;
+    for (int done = 0; done < static_cast<int>(run.rate); done += run.block) {
+      state = state * 1664525u + 1013904223u;
+      const int index = static_cast<int>((state >> 8) % static_cast<uint32_t>(count));
+      state = state * 1664525u + 1013904223u;
+      ASSERT_TRUE(plugin->SetParameter(index, (state >> 8) / 16777216.0));
+      ProcessBlock(*plugin, Noise(plugin->NumInputs(), run.block, 0.25, state), run.block);
+    }
+    ASSERT_TRUE(plugin->LoadState(before));
+    if (target.activates) {
+      ASSERT_TRUE(plugin->SetActive(false) && plugin->SetActive(true));
+    } else {
+      plugin->SetOffline(true);
+      plugin->SetOffline(false);
+    }
+    const int latency = plugin->LatencySamples();
+    EXPECT_EQ(ImpulseDelay(*plugin, run.block, std::max(latency, 0) + 4 * run.block), latency);
+  }
+}
+
 TEST_P(ValidationBattery, ModuleLoadsUnloadsAndReloads) {
   module.reset();
   for (int round = 0; round < 3; ++round) {
