@@ -241,7 +241,8 @@ bool Gliding(const CEqBandFilter& band) noexcept {
 }  // namespace
 
 void CEqBandFilter::EndGlide() noexcept {
-  if (!setUp || !Gliding(*this)) return;
+  // A glide that came within its threshold stopped short of its targets, so it counts too.
+  if (!setUp || (smoothFrequency.state == frequency && smoothGain.state == gain && smoothQ.state == q)) return;
   smoothFrequency.state = frequency;
   smoothGain.state = gain;
   smoothQ.state = q;

@@ -57,9 +57,10 @@ struct CEqBandFilter {
   CEqBandFilter() noexcept;
 
   void Reset() noexcept;
-  // A glide under way ends at its targets: the band takes the design its settings give, as one
-  // set up without smoothing, with its history kept. For a restart, after which nothing of the
-  // settings before may be heard; nothing for a band that does not glide.
+  // A glide ends at its targets, whether under way or stopped within its threshold short of them:
+  // the band takes the design its settings give, as one set up without smoothing, with its
+  // history kept. For a restart, after which nothing of the settings before may be heard; nothing
+  // for a band at its targets.
   void EndGlide() noexcept;
   // f in Hz (held to [10, 0.99 fs/2]: a band set above the Nyquist frequency acts just below it,
   // as do the fixed corners of a type), gain in dB. Keeps the filter history.

@@ -202,21 +202,26 @@ TEST(CEqBandFilter, SmoothingGlidesWithAOneSecondTimeScale) {
 }
 
 // A restart ends a glide: the band then plays as one designed at its targets without smoothing,
-// for section and kit realisations alike; a band at rest is left as it is.
+// for section and kit realisations alike, whether the glide was under way or had stopped within
+// its threshold short of them; a band at its targets is left as it is.
 TEST(CEqBandFilter, EndGlidePlaysTheTargetDesign) {
-  for (int type : {0, 3, 11, 13}) {
-    CEqBandFilter gliding, target;
-    gliding.Setup(type, 500.0, -6.0, 0.7, 1, kFs, false, true);
-    gliding.Setup(type, 4000.0, 9.0, 2.0, 1, kFs, false, true);
-    for (int i = 0; i < 300; ++i) gliding.ProcessSample(std::sin(0.02 * i));
-    ASSERT_TRUE(gliding.smoothFrequency.moving) << "type " << type;
-    gliding.EndGlide();
-    gliding.Reset();
-    target.Setup(type, 4000.0, 9.0, 2.0, 1, kFs, false, false);
-    EXPECT_FALSE(gliding.smoothFrequency.moving || gliding.smoothGain.moving || gliding.smoothQ.moving);
-    for (int i = 0; i < 500; ++i) {
-      const double x = std::sin(0.3 * i) + (i == 0 ? 1.0 : 0.0);
-      ASSERT_EQ(gliding.ProcessSample(x), target.ProcessSample(x)) << "type " << type << " sample " << i;
+  for (const int samples : {300, 6 * int(kFs)}) {
+    for (int type : {0, 3, 11, 13}) {
+      SCOPED_TRACE(samples);
+      CEqBandFilter gliding, target;
+      gliding.Setup(type, 500.0, -6.0, 0.7, 1, kFs, false, true);
+      gliding.Setup(type, 4000.0, 9.0, 2.0, 1, kFs, false, true);
+      for (int i = 0; i < samples; ++i) gliding.ProcessSample(std::sin(0.02 * i));
+      ASSERT_EQ(gliding.smoothFrequency.moving, samples == 300) << "type " << type;
+      ASSERT_NE(gliding.smoothFrequency.state, 4000.0) << "type " << type;
+      gliding.EndGlide();
+      gliding.Reset();
+      target.Setup(type, 4000.0, 9.0, 2.0, 1, kFs, false, false);
+      EXPECT_FALSE(gliding.smoothFrequency.moving || gliding.smoothGain.moving || gliding.smoothQ.moving);
+      for (int i = 0; i < 500; ++i) {
+        const double x = std::sin(0.3 * i) + (i == 0 ? 1.0 : 0.0);
+        ASSERT_EQ(gliding.ProcessSample(x), target.ProcessSample(x)) << "type " << type << " sample " << i;
+      }
     }
   }
   CEqBandFilter still;
