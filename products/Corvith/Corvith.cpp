@@ -158,6 +158,11 @@ void Corvith::ActivationChanged(bool active) {
   IFxWrapper::ActivationChanged(active);
 }
 
+void Corvith::CompleteDeferredBuilds() {
+  IScopedLock lock(&instanceLock);
+  CompletePendingStage();
+}
+
 void Corvith::ClearProcessingHistory() {
   IScopedLock lock(&instanceLock);
   if (stage) {

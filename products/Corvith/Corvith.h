@@ -47,6 +47,8 @@ class Corvith : public IFxWrapper, public IFxPathes, public IFxPresetmanager {
   // ---- IFxBase.
   void ResetProcessing() override;
   void ClearProcessingHistory() override;
+  // A host's call outside real time (IFxBase::FinishDeferredBuilds) puts the stage wanted in force.
+  void CompleteDeferredBuilds() override;
   // Processing switched on: a stage still being built for a new factor is finished first.
   void ActivationChanged(bool active) override;
   void ApplyParameterChange(int index) override;
