@@ -260,7 +260,6 @@ void StandaloneAudio::ProcessDeviceBuffer(double* output, const double* input, u
     }
     {
       IScopedLock lock(&mPlugin->instanceLock);
-      const IFxBase::RealTimeBlock realTime(*mPlugin, true);
       mPlugin->ProcessAudioBlock(mInputPointers.data(), mOutputPointers.data(), int(block));
       mPlugin->ApplyRequestedLatencyInBlock();
     }

@@ -409,21 +409,6 @@ public:
   // stream start. Under the lock: the product's CompleteDeferredBuilds, then the requested
   // latency made the latency (the wrapper tells the host as its format allows).
   void FinishDeferredBuilds();
-  // Whether the call now holding the lock is a host's real-time block (its process call, not
-  // rendering offline), parameter changes applied in it included: what takes long is then left
-  // to a builder. The wrappers mark such a call with a RealTimeBlock for its length.
-  bool InRealTimeBlock() const noexcept { return realTimeBlock; }
-  class RealTimeBlock {
-   public:
-    RealTimeBlock(IFxBase& fx, bool realTime) noexcept : mFx(fx), mWas(fx.realTimeBlock) { fx.realTimeBlock = realTime; }
-    ~RealTimeBlock() { mFx.realTimeBlock = mWas; }
-    RealTimeBlock(const RealTimeBlock&) = delete;
-    RealTimeBlock& operator=(const RealTimeBlock&) = delete;
-
-   private:
-    IFxBase& mFx;
-    bool mWas;
-  };
 
   // ---- Parameters.
   int NumParameters() const noexcept { return parameters.Count(); }
@@ -640,8 +625,6 @@ public:
   // The parameter whose change from an editor gesture is being applied (-1: none); set and
   // restored by SetParameterFromGUI, under the instance lock.
   int32_t gestureIndex = -1;
-  // Set for the length of a real-time block (RealTimeBlock), under the instance lock.
-  bool realTimeBlock = false;
 
 private:
   void ParseChannelLayouts(const char* text, int* maxInputs, int* maxOutputs) noexcept;

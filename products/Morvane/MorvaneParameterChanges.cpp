@@ -30,8 +30,9 @@ void Morvane::ChangeProcessingMode() {
     if (!(setting == engine->setting)) SetUpForSampleRate(processingRate, maxBlockSize, setting.factor, setting.quality);
     return;
   }
-  // Outside real time and before any block since the last start nothing would wait for the build.
-  if (!blocksRunning && !InRealTimeBlock()) {
+  // Before any block since the last reset or activation (a session's values, also those in the
+  // first block's own changes) nothing was heard yet: set up at once.
+  if (!blocksRunning) {
     ApplyProcessingMode();
     return;
   }

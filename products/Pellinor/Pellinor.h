@@ -190,8 +190,8 @@ class Pellinor : public IFxWrapper, public IFxPathes, public IFxPresetmanager, p
   // a block (or by the tick while no block holds the lock), which never waits for a build. A band
   // edit's go into the running convolvers; a filter mode, factor or rate change puts its latency
   // in force at once, the dry signal playing at it until its kernels arrive in fresh convolvers.
-  // A change made outside real time while nothing plays, or while the host renders offline, is
-  // built at once (after a whole state or preset, not once a parameter), and host calls outside
+  // A change before the first block since the last start (a session's values), or while the host
+  // renders offline, is built at once (after a whole state or preset, not once a parameter), and host calls outside
   // real time build what is pending (CompleteDeferredBuilds). Automation that moves a band every
   // block costs one build per build time; the kernels follow the last value.
   void RequestFirKernels() noexcept;
@@ -199,8 +199,9 @@ class Pellinor : public IFxWrapper, public IFxPathes, public IFxPresetmanager, p
   // The builder's part, on the background tick: the newest request built into the hand-over.
   void BuildRequestedFirKernels();
   void TakeFirKernels() noexcept;
-  // Whether kernels asked for now are built in the call: it is no real-time block and nothing
-  // plays, or the host renders offline.
+  // Whether kernels asked for now are built in the call: no block has run since the last start
+  // (a session's values, also in the first block's own changes, before anything was heard), or
+  // the host renders offline.
   bool KernelsBuiltInCall() noexcept;
   void CompleteDeferredBuilds() override;
   // In host samples: the oversampling chain's and the FIR modes'.

@@ -153,7 +153,7 @@ void Pellinor::RequestFirKernels() noexcept {
 }
 
 bool Pellinor::KernelsBuiltInCall() noexcept {
-  return !InRealTimeBlock() && (!blocksRunning || RenderingOffline());
+  return !blocksRunning || RenderingOffline();
 }
 
 void Pellinor::CompleteDeferredBuilds() {

@@ -142,7 +142,6 @@ void RecordingWrapper::Connect(int numInputs, int numOutputs) {
 
 bool RecordingWrapper::ProcessFloatBlock(float** inputs, int numInputs, float** outputs, int numOutputs, int frames) {
   IScopedLock lock(&instanceLock);
-  const RealTimeBlock block(*this, !hostOffline);
   if (hostOffline) FinishDeferredBuilds();
   if (!EnsureBlockSize(frames)) {
     for (int i = 0; i < numOutputs; ++i) std::memset(outputs[i], 0, sizeof(float) * static_cast<size_t>(frames));
@@ -161,7 +160,6 @@ bool RecordingWrapper::ProcessFloatBlock(float** inputs, int numInputs, float** 
 bool RecordingWrapper::ProcessDoubleBlock(double** inputs, int numInputs, double** outputs, int numOutputs,
                                           int frames) {
   IScopedLock lock(&instanceLock);
-  const RealTimeBlock block(*this, !hostOffline);
   if (hostOffline) FinishDeferredBuilds();
   if (!EnsureBlockSize(frames)) {
     for (int i = 0; i < numOutputs; ++i) std::memset(outputs[i], 0, sizeof(double) * static_cast<size_t>(frames));

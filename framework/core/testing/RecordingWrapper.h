@@ -62,9 +62,9 @@ class RecordingWrapper : public IFxBase {
 
   // ---- Driving the plug-in as a host.
   // One block: grow the block size, connect the channels the host gives (the rest unconnected),
-  // attach the arrays, then process or pass through as bypassed says: a real-time block, or with
-  // hostOffline an offline one, which first finishes the deferred builds. False (outputs
-  // silenced) when the block size cannot grow.
+  // attach the arrays, then process or pass through as bypassed says; with hostOffline an offline
+  // block, which first finishes the deferred builds. False (outputs silenced) when the block size
+  // cannot grow.
   bool ProcessFloatBlock(float** inputs, int numInputs, float** outputs, int numOutputs, int frames);
   bool ProcessDoubleBlock(double** inputs, int numInputs, double** outputs, int numOutputs, int frames);
   // A host's parameter set: store, then the product's reaction.

@@ -52,7 +52,6 @@ void IFxAAX::RenderBlock(const AAX_RenderContext& context) {
   IDenormalGuard flushDenormals;
   IScopedLock lock(&instanceLock);
   // An offline render has no deadline: it finishes what a builder had still to make first.
-  const RealTimeBlock block(*this, !renderingOffline);
   if (renderingOffline) FinishDeferredBuilds();
   const bool bypass = masterBypass && masterBypass->GetValueAsBool();
   AAX_EStemFormat inputStem = kAAX_StemNone, outputStem = kAAX_StemNone;

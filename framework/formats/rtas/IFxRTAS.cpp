@@ -47,7 +47,6 @@ void IFxRTAS::SetChannelConnections(int inputs, int outputs) noexcept {
 bool IFxRTAS::RunBlock(float** inputs, float** outputs, int frames, bool bypass) {
   IDenormalGuard flushDenormals;
   IScopedLock lock(&instanceLock);
-  const RealTimeBlock block(*this, !RenderingOffline());
   // A host block longer than the quantum it announced grows the buffers instead of overrunning.
   if (!EnsureBlockSize(frames)) return false;
   AttachFloatInputs(0, NumInputs(), inputs, frames);

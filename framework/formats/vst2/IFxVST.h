@@ -107,9 +107,9 @@ class IFxVST : public IFxBase {
   void AttachDoubleBuffers(double** inputs, double** outputs);
   void ProcessChannelBuffersAdding(int frames);
   void TrackProcessLevel();
-  // What a block does first: true for one in real time; one at the offline process level
-  // finishes the deferred builds (FinishDeferredBuilds) and gives false.
-  bool StartBlockInRealTime();
+  // What a block does first: one at the offline process level finishes the deferred builds
+  // (FinishDeferredBuilds).
+  void StartBlock();
   void RestrictToFirstTwoInputs();
 
   platform::Window* ownParent = nullptr;  // a frame of ours when the host's parent is not a window we know

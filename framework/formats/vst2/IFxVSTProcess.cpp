@@ -29,7 +29,7 @@ void IFxVST::processReplacing(vst2::EffectRecord* record, float** inputs, float*
   // grow, the block is silence rather than a write past their end.
   if (!fx->EnsureBlockSize(frames)) return Silence(outputs, fx->effect.numOutputs, frames);
   fx->TrackProcessLevel();
-  const RealTimeBlock block(*fx, fx->StartBlockInRealTime());
+  fx->StartBlock();
   fx->AttachFloatBuffers(inputs, outputs, frames);
   if (fx->bypassed)
     fx->PassThroughChannelBuffersFloat(frames);
@@ -44,7 +44,7 @@ void IFxVST::processDoubleReplacing(vst2::EffectRecord* record, double** inputs,
   IScopedLock lock(&fx->instanceLock);
   if (!fx->EnsureBlockSize(frames)) return Silence(outputs, fx->effect.numOutputs, frames);
   fx->TrackProcessLevel();
-  const RealTimeBlock block(*fx, fx->StartBlockInRealTime());
+  fx->StartBlock();
   fx->AttachDoubleBuffers(inputs, outputs);
   if (fx->bypassed)
     fx->PassThroughChannelBuffers(frames);
@@ -59,18 +59,16 @@ void IFxVST::process(vst2::EffectRecord* record, float** inputs, float** outputs
   IScopedLock lock(&fx->instanceLock);
   // The accumulating form grows its buffers like the others: what cannot be held adds nothing.
   if (!fx->EnsureBlockSize(frames)) return;
-  const RealTimeBlock block(*fx, fx->StartBlockInRealTime());
+  fx->StartBlock();
   fx->AttachFloatBuffers(inputs, outputs, frames);
   fx->ProcessChannelBuffersAdding(frames);
 }
 
-bool IFxVST::StartBlockInRealTime() {
+void IFxVST::StartBlock() {
   // A block at the offline level has no deadline: it finishes what a builder had still to make,
-  // so that an export sounds the same however fast it runs.
-  // With the level tracked the block has just asked for it.
-  if (offlineQuery ? !offline : !RenderingOffline()) return true;
-  FinishDeferredBuilds();
-  return false;
+  // so that an export sounds the same however fast it runs. With the level tracked the block has
+  // just asked for it.
+  if (offlineQuery ? offline : RenderingOffline()) FinishDeferredBuilds();
 }
 
 void IFxVST::TrackProcessLevel() {

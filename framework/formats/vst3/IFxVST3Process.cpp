@@ -203,7 +203,6 @@ vst3::Result IFxVST3::process(vst3::ProcessData* data) {
   // Offline, a block has no deadline: after the block's own changes it finishes what a builder
   // had still to make, so that an export sounds the same however fast it runs.
   const bool offline = RenderingOffline();
-  const RealTimeBlock block(*this, !offline);
   if (data->processContext) mContext = *data->processContext;
   ApplyParameterQueues(data->inputParameterChanges);
   DeliverNotes(data->inputEvents);
