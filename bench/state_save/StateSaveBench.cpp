@@ -1,26 +1,22 @@
 // The longest an audio block waits while the host saves the state, in each format: an audio thread
-// runs blocks of 64 frames through the loaded file (a pause of 200 us between them, as a host's
-// period leaves) while the host's thread saves the state once per iteration. Before each block it
-// takes and leaves the instance lock, as the process call's first step does, and times that wait
-// (longest_lock_wait_ms: what the save costs the audio; not for RTAS, whose process object the
-// bench cannot reach); longest_block_ms is the longest block during
-// the saves, baseline_block_ms the longest without, both including whatever the machine's other
-// work takes from the thread. Halvora's files hold a day of history (864,000 entries in each of its
-// two histories, some 390 MB of state). The RTAS file holds 20,000: its host asks for the size and
-// then for the bytes, and a history that grew between the two (an entry every 100 ms while audio
-// runs) no longer fits, so a longer save fails there. Morvane's VST2 file stands for VST2, which
-// Halvora has no build for.
+// runs blocks of 64 frames through the loaded file (bench::HostedAudioThread) while the host's
+// thread saves the state once per iteration: longest_lock_wait_ms is what the save costs the audio
+// (not for RTAS, whose process object the bench cannot reach); longest_block_ms is the longest
+// block during the saves, baseline_block_ms the longest without. Halvora's files hold a day of
+// history (864,000 entries in each of its two histories, some 390 MB of state). The RTAS file holds
+// 20,000: its host asks for the size and then for the bytes, and a history that grew between the
+// two (an entry every 100 ms while audio runs) no longer fits, so a longer save fails there.
+// Morvane's VST2 file stands for VST2, which Halvora has no build for.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "framework/core/IScopedLock.h"
+#include "bench/HostedAudioThread.h"
 #include "framework/core/IStateBuffer.h"
 #include "framework/formats/aax/IFxAAX.h"
 #include "framework/formats/vst2/IFxVST.h"
@@ -96,45 +92,21 @@ void BM_LongestBlockDuringAStateSave(benchmark::State& state) {
       return;
     }
   }
-  const int ins = plugin->NumInputs(), outs = plugin->NumOutputs();
-  std::vector<std::vector<double>> in(ins, std::vector<double>(kFrames, 0.1)), out(outs, std::vector<double>(kFrames));
-  std::vector<const double*> inPointers;
-  std::vector<double*> outPointers;
-  for (auto& channel : in) inPointers.push_back(channel.data());
-  for (auto& channel : out) outPointers.push_back(channel.data());
-
-  IFxBase* object = ObjectOf(format, *plugin);
-  std::atomic<bool> saving{false}, stop{false};
-  double longestMs = 0.0, baselineMs = 0.0, longestWaitMs = 0.0;
-  std::thread audio([&] {
-    while (!stop.load()) {
-      const bool during = saving.load();
-      const auto t0 = std::chrono::steady_clock::now();
-      if (object) IScopedLock lock(&object->instanceLock);
-      const double waited = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-      if (during) longestWaitMs = std::max(longestWaitMs, waited);
-      plugin->Process(inPointers.data(), outPointers.data(), kFrames);
-      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-      double& longest = during ? longestMs : baselineMs;
-      longest = std::max(longest, ms);
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-  });
+  bench::HostedAudioThread audio(*plugin, ObjectOf(format, *plugin), kFrames);
   std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the baseline
   size_t bytes = 0;
   for (auto _ : state) {
     std::vector<uint8_t> saved;
-    saving.store(true);
+    audio.During(true);
     const bool ok = plugin->SaveState(&saved);
-    saving.store(false);
+    audio.During(false);
     if (!ok) state.SkipWithError("the state did not save");
     bytes = saved.size();
   }
-  stop.store(true);
-  audio.join();
-  if (object) state.counters["longest_lock_wait_ms"] = longestWaitMs;
-  state.counters["longest_block_ms"] = longestMs;
-  state.counters["baseline_block_ms"] = baselineMs;
+  audio.Stop();
+  if (ObjectOf(format, *plugin)) state.counters["longest_lock_wait_ms"] = audio.LongestWaitMs();
+  state.counters["longest_block_ms"] = audio.LongestBlockMs();
+  state.counters["baseline_block_ms"] = audio.BaselineBlockMs();
   state.counters["state_MB"] = static_cast<double>(bytes) / 1e6;
   state.SetLabel(FormatName(format));
 }

@@ -500,8 +500,12 @@ public:
   PresetRecord* PresetAt(int index) const noexcept { return presets.At<PresetRecord>(index); }
   PresetRecord* FirstFreePreset() const noexcept;
   // Reads an initialised slot (selectively: only parameters with the store flag), or captures the
-  // current state into an empty one as "user preset N"; on success the slot becomes current.
+  // current state into an empty one as "user preset N"; on success the slot becomes current and
+  // the editor's controls show the values.
   bool SelectPreset(int index, bool selective);
+  // The same but for the controls, which the caller brings up to date later (PushParametersToGui),
+  // off the lock it holds for the selection.
+  bool SelectPresetQuietly(int index, bool selective);
   const char* PresetName(int index) const noexcept;  // "" outside the list
   void SetPresetName(int index, const char* name) noexcept;  // cut to 255 characters
   void MakeUserPresetName(HeapString* out) const noexcept;
@@ -543,7 +547,8 @@ public:
   void SetProductStrings(const char* vendor, const char* product, const char* version) noexcept;
   bool SerializePresets(IStateBuffer* bank);
   // Reads a bank whole or not at all. Its records are parsed off the instance lock, which it takes
-  // only to exchange the slots and read the current one's state (VST2 set-chunk, no lock held).
+  // only to exchange the slots and read the current one's state (VST2 set-chunk, no lock held);
+  // the caller then shows the values to the editor (PushParametersToGui).
   int UnserializePresets(const IStateBuffer* bank, int pos);
   // Where a state chunk of this product at pos ends, checked as far as it can be without setting
   // anything (the parameter block whole; a product section bounded by its size): -1 when a reader

@@ -78,7 +78,7 @@ int IFxBase::UnserializePresets(const IStateBuffer* bank, int pos) {
     }
   };
   exchange();
-  if (!SelectPreset(currentPreset, false)) {
+  if (!SelectPresetQuietly(currentPreset, false)) {
     exchange();
     return -1;
   }

@@ -125,6 +125,12 @@ PresetRecord* IFxBase::FirstFreePreset() const noexcept {
 }
 
 bool IFxBase::SelectPreset(int index, bool selective) {
+  if (!SelectPresetQuietly(index, selective)) return false;
+  PushParametersToGui();
+  return true;
+}
+
+bool IFxBase::SelectPresetQuietly(int index, bool selective) {
   PresetRecord* record = presets.At<PresetRecord>(index);
   if (!record) return false;
   bool ok;
@@ -146,7 +152,6 @@ bool IFxBase::SelectPreset(int index, bool selective) {
   if (ok) {
     currentPreset = index;
     PresetChanged();
-    PushParametersToGui();
   }
   return ok;
 }

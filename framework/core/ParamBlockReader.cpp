@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
+#include <unordered_map>
 
 #include "framework/core/IFxBase.h"
 #include "framework/core/IScopedLock.h"
@@ -47,9 +49,15 @@ int ParamBlockReader::ReadXml(const IStateBuffer& buffer, int pos, int end) {
   mAllowed = mFx.AllowStateTransfer(kTransferXmlRead);
   mPresetName = doc.presetName;
   mNamesSlot0 = true;
+  // A block names every parameter: one search of the list for each name would cost the count
+  // squared, which a bank's many slots multiply. As FindParameterByName, the first of equal names.
+  std::unordered_map<std::string_view, int> byName;
+  byName.reserve(static_cast<size_t>(mFx.NumParameters()));
+  for (int i = mFx.NumParameters() - 1; i >= 0; --i) byName[mFx.ParameterAt(i)->name] = i;
   for (const PresetDocument::Entry& entry : doc.entries) {
-    const int index = mFx.FindParameterByName(entry.name.c_str());
-    if (index < 0) continue;
+    const auto found = byName.find(entry.name);
+    if (found == byName.end()) continue;
+    const int index = found->second;
     IFxBase::Trace("IFxBase::UnSerializeXMLString2Params", 1877, "%d %s %f", index, entry.name.c_str(), entry.value);
     mValues.push_back({index, entry.value});
   }

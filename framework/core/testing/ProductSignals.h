@@ -3,6 +3,7 @@
 // recording wrapper as a host drives it, with any number of connected inputs and outputs.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <random>
 #include <vector>
@@ -102,6 +103,26 @@ inline double MaxAbs(const std::vector<double>& x, size_t from = 0) {
 // Sets a parameter to a plain value as a host does.
 inline void Set(RecordingWrapper& plugin, int index, double plain) {
   plugin.SetParameterFromHost(index, plugin.ParameterAt(index)->PlainToNormalized(plain));
+}
+
+// The calls a host makes outside real time, each by its name: a set-up at rate in blocks of
+// block, an activation, a deactivation, one block rendered offline.
+struct OutsideRealTimeCall {
+  const char* name;
+  std::function<void(RecordingWrapper&)> make;
+};
+inline std::vector<OutsideRealTimeCall> CallsOutsideRealTime(double rate, int block) {
+  return {
+      {"set-up", [rate, block](RecordingWrapper& p) { p.Setup(rate, block); }},
+      {"activation", [](RecordingWrapper& p) { p.SetActive(true); }},
+      {"deactivation", [](RecordingWrapper& p) { p.SetActive(false); }},
+      {"offline block",
+       [block](RecordingWrapper& p) {
+         p.hostOffline = true;
+         RunBlocks(p, Channels(2, std::vector<double>(size_t(block))), 2, block);
+         p.hostOffline = false;
+       }},
+  };
 }
 
 }  // namespace product_signals

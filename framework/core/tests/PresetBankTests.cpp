@@ -25,7 +25,7 @@ TEST(PresetBank, OneRecordPerSlotWithoutChunkLengths) {
 
 // Three slots with distinct states, slot 1 current.
 struct BankSource : StateTestPlugin {
-  BankSource() : StateTestPlugin(false, 3) {
+  explicit BankSource(bool xml = false) : StateTestPlugin(xml, 3) {
     for (int i = 0; i < 3; ++i) {
       SetValues({double(i), double(i % 3), 1.0, 0.5 + 0.5 * i});
       MakePresetFromNamedParams(("Slot " + std::to_string(i)).c_str(), 0, nullptr);
@@ -55,11 +55,7 @@ TEST(PresetBank, RoundTripSelectsTheCurrentSlot) {
 TEST(PresetBank, OnlyTheCurrentSlotIsReadIntoTheInstance) {
   for (bool xml : {false, true}) {
     SCOPED_TRACE(xml ? "xml" : "binary");
-    StateTestPlugin source(xml, 3);
-    for (int i = 0; i < 3; ++i) {
-      source.SetValues({double(i), double(i % 3), 1.0, 0.5 + 0.5 * i});
-      source.MakePresetFromNamedParams(("Slot " + std::to_string(i)).c_str(), 0, nullptr);
-    }
+    BankSource source(xml);
     Bytes bank;
     ASSERT_TRUE(source.SerializePresets(&bank));
     StateTestPlugin target(xml, 3);
@@ -97,11 +93,7 @@ struct Snapshot {
 TEST(PresetBank, ACutBankChangesNothing) {
   for (bool xml : {false, true}) {
     SCOPED_TRACE(xml ? "xml" : "binary");
-    StateTestPlugin source(xml, 3);
-    for (int i = 0; i < 3; ++i) {
-      source.SetValues({double(i), double(i % 3), 1.0, 0.5 + 0.5 * i});
-      source.MakePresetFromNamedParams(("Slot " + std::to_string(i)).c_str(), 0, nullptr);
-    }
+    BankSource source(xml);
     Bytes whole;
     ASSERT_TRUE(source.SerializePresets(&whole));
     for (int length = 0; length < whole.Size(); ++length) {

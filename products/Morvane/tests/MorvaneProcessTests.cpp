@@ -6,7 +6,6 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <functional>
 #include <limits>
 #include <string>
 #include <thread>
@@ -488,23 +487,8 @@ TEST_F(MorvaneProcess, AfterAProcessingModeChangeWhileBlocksRunTheOutputIsThatOf
 // background tick (here stopped, so that nothing else builds): once it returns the latency is the
 // new engine's and the output that of an instance made with the new setting.
 TEST_F(MorvaneProcess, ACallOutsideRealTimeBuildsTheEngineAChangeWhileBlocksRunAskedFor) {
-  struct Call {
-    const char* name;
-    std::function<void(Morvane&)> make;
-  };
-  const Call calls[] = {
-      {"set-up", [](Morvane& p) { p.IFxWrapper::Setup(48000, 512); }},
-      {"activation", [](Morvane& p) { p.IFxWrapper::SetActive(true); }},
-      {"deactivation", [](Morvane& p) { p.IFxWrapper::SetActive(false); }},
-      {"offline block",
-       [](Morvane& p) {
-         p.hostOffline = true;
-         RunBlocks(p, {std::vector<double>(512), std::vector<double>(512)}, 2, 512);
-         p.hostOffline = false;
-       }},
-  };
   const Channels noise{Noise(1024, 7), Noise(1024, 8)}, probe{Noise(16384, 9), Noise(16384, 10)};
-  for (const Call& call : calls) {
+  for (const product_signals::OutsideRealTimeCall& call : product_signals::CallsOutsideRealTime(48000, 512)) {
     SCOPED_TRACE(call.name);
     MorvanePtr plugin = MakeAt(48000, 512);
     plugin->editor->StopIdleThread();

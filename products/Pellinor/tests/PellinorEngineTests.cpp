@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cmath>
 #include <complex>
-#include <functional>
 #include <numbers>
 #include <random>
 #include <thread>
@@ -419,23 +418,8 @@ TEST_F(PellinorEngine, AModeFactorOrRateChangeTakesItsLatencyAtOnceAndItsKernels
 // filter mode and a band edit are in force, the latency is theirs and the output is that of an
 // instance set up with them.
 TEST_F(PellinorEngine, ACallOutsideRealTimeBuildsTheKernelsChangesWhileBlocksRunAskedFor) {
-  struct Call {
-    const char* name;
-    std::function<void(Pellinor&)> make;
-  };
-  const Call calls[] = {
-      {"set-up", [](Pellinor& p) { p.IFxWrapper::Setup(kRate, 512); }},
-      {"activation", [](Pellinor& p) { p.IFxWrapper::SetActive(true); }},
-      {"deactivation", [](Pellinor& p) { p.IFxWrapper::SetActive(false); }},
-      {"offline block",
-       [](Pellinor& p) {
-         p.hostOffline = true;
-         RunBlocks(p, {std::vector<double>(512), std::vector<double>(512)}, 2, 512);
-         p.hostOffline = false;
-       }},
-  };
   const Channels noise{Noise(1024, 31), Noise(1024, 32)}, probe{Noise(16384, 33), Noise(16384, 34)};
-  for (const Call& call : calls) {
+  for (const OutsideRealTimeCall& call : CallsOutsideRealTime(kRate, 512)) {
     SCOPED_TRACE(call.name);
     PellinorPtr plugin = MakeAt(kRate);
     plugin->editor->StopIdleThread();
