@@ -105,6 +105,18 @@ inline void Set(RecordingWrapper& plugin, int index, double plain) {
   plugin.SetParameterFromHost(index, plugin.ParameterAt(index)->PlainToNormalized(plain));
 }
 
+// Both instances restarted from silence and given the same two-channel probe in blocks of block:
+// the largest difference between what they play, over both outputs.
+inline double LargestDifferenceFromSilence(RecordingWrapper& a, RecordingWrapper& b, const Channels& probe, int block) {
+  a.StartFromSilence();
+  b.StartFromSilence();
+  const Channels heard = RunBlocks(a, probe, 2, block), expected = RunBlocks(b, probe, 2, block);
+  double difference = 0.0;
+  for (size_t c = 0; c < heard.size(); ++c)
+    for (size_t i = 0; i < heard[c].size(); ++i) difference = std::max(difference, std::abs(heard[c][i] - expected[c][i]));
+  return difference;
+}
+
 // The calls a host makes outside real time, each by its name: a set-up at rate in blocks of
 // block, an activation, a deactivation, one block rendered offline.
 struct OutsideRealTimeCall {

@@ -509,12 +509,7 @@ TEST_F(MorvaneProcess, ACallOutsideRealTimeBuildsTheEngineAChangeWhileBlocksRunA
     Set(*fresh, kVrdQuality, 3);
     EXPECT_EQ(plugin->latencySamples, fresh->latencySamples);
     EXPECT_EQ(plugin->latency.load(), fresh->latencySamples) << "what a host reads after the call";
-    plugin->StartFromSilence();
-    fresh->StartFromSilence();
-    const Channels heard = RunBlocks(*plugin, probe, 2, 512), expected = RunBlocks(*fresh, probe, 2, 512);
-    for (int c = 0; c < 2; ++c)
-      for (size_t i = 0; i < probe[0].size(); ++i)
-        ASSERT_NEAR(heard[c][i], expected[c][i], 1e-12) << "channel " << c << ", sample " << i;
+    EXPECT_LE(product_signals::LargestDifferenceFromSilence(*plugin, *fresh, probe, 512), 1e-12);
   }
 }
 

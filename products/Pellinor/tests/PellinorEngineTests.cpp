@@ -439,12 +439,7 @@ TEST_F(PellinorEngine, ACallOutsideRealTimeBuildsTheKernelsChangesWhileBlocksRun
     Settle(*fresh);
     EXPECT_EQ(plugin->pluginLatency, fresh->pluginLatency);
     EXPECT_EQ(plugin->latency.load(), fresh->pluginLatency) << "what a host reads after the call";
-    plugin->StartFromSilence();
-    fresh->StartFromSilence();
-    const Channels heard = RunBlocks(*plugin, probe, 2, 512), expected = RunBlocks(*fresh, probe, 2, 512);
-    for (int c = 0; c < 2; ++c)
-      for (size_t i = 0; i < probe[0].size(); ++i)
-        ASSERT_NEAR(heard[c][i], expected[c][i], 1e-12) << "channel " << c << ", sample " << i;
+    EXPECT_LE(LargestDifferenceFromSilence(*plugin, *fresh, probe, 512), 1e-12);
   }
 }
 
