@@ -58,6 +58,7 @@ void Tiverin::ClearProcessingHistory() {
   for (CCrossoverBank& bank : banks) bank.Clear();
   // A fade under way belongs to the audio before: the new start is at the dim's setting.
   dimRamp.Finish();
+  blocksRunning = false;
 }
 
 void Tiverin::DesignBanks() noexcept {
@@ -82,4 +83,5 @@ void Tiverin::UpdateBandWeights() noexcept {
 void Tiverin::SetDimTarget() noexcept {
   const double db = mirror.dimDb;
   dimRamp.SetTarget(mirror.dim == 1 ? (db <= -144 ? 0.0 : std::pow(10.0, db / 20)) : 1.0);
+  if (!blocksRunning) dimRamp.Finish();
 }

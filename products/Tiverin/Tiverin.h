@@ -89,6 +89,9 @@ class Tiverin : public IFxWrapper {
   // Bank A splits the left (or mid) signal, bank B the right (or side) one.
   CCrossoverBank banks[2];
   GainRamp dimRamp;
+  // A block has run since processing last started: before, nothing was heard, so a new dim is
+  // in force at once instead of fading from what an instance starts with.
+  bool blocksRunning = false;
   int keyCommandControl = -1;  // its index in the editor's control list
 
   // Host blocks run in stretches of at most this many frames through the banks, each filter over

@@ -24,6 +24,7 @@ double Weighted(const double (&bands)[kBands], const double (&w)[kBands]) noexce
 }  // namespace
 
 void Tiverin::ProcessAudioBlock(double** inputs, double** outputs, int frames) {
+  blocksRunning = true;
   int nIn = 0, nOut = 0;
   for (int c = 0; c < NumInputs(); ++c) nIn += InputConnected(c) ? 1 : 0;
   for (int c = 0; c < NumOutputs(); ++c) nOut += OutputConnected(c) ? 1 : 0;

@@ -256,8 +256,8 @@ TEST_F(TiverinProcess, ARestartIsAFreshInstanceWithTheSameSettings) {
   played->SetActive(false);
   played->SetActive(true);
   played->StartFromSilence();
+  // Before its first block nothing was heard: the fresh instance's dim is at its level at once.
   for (const auto& [index, plain] : settings) Set(*fresh, index, plain);
-  fresh->dimRamp.Finish();  // a fresh instance whose dim was on from the start
   const Channels in = {Noise(4096, 14), Noise(4096, 15)};
   EXPECT_EQ(RunBlocks(*played, in, 2, 512), RunBlocks(*fresh, in, 2, 512));
 }
