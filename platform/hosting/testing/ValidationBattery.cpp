@@ -527,11 +527,14 @@ TEST_P(ValidationBattery, AfterARestartEverySettingPlaysAsInAFreshInstance) {
   };
   // What a product does once after it is made is not compared.
   const size_t startup = static_cast<size_t>(target.startupSeconds * kRate);
+  // A lost design shows within the first thousand samples past the latency; a sanitizer's run,
+  // five to twenty times slower, plays the same cases shorter.
+  const int settled = platform::RunLength(8192, 2048);
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << (c.program >= 0 ? "program " + restarted->ProgramName(c.program)
                                                           : "settings " + std::to_string(c.seed)));
     ASSERT_TRUE(apply(*restarted, c));
-    play(*restarted, 0.5, 70, std::max(restarted->LatencySamples(), 0) + 8192);
+    play(*restarted, 0.5, 70, std::max(restarted->LatencySamples(), 0) + settled);
     // Both instances take the values as the state holds them (its numbers may be rounded).
     std::vector<uint8_t> saved;
     ASSERT_TRUE(restarted->SaveState(&saved));
@@ -540,7 +543,7 @@ TEST_P(ValidationBattery, AfterARestartEverySettingPlaysAsInAFreshInstance) {
     ASSERT_TRUE(restart());
     const int latency = restarted->LatencySamples();
     // Past the latency, so that what the settings make of the probe comes out.
-    const int frames = std::max(latency, 0) + 8192 + static_cast<int>(startup);
+    const int frames = std::max(latency, 0) + settled + static_cast<int>(startup);
     const auto heard = play(*restarted, 0.25, 90, frames);
 
     // The settings reach the fresh instance once it processes, so that nothing its own start
