@@ -35,16 +35,19 @@ AAX_Result AaxHostInstance::Controller::SetSignalLatency(int32_t samples) {
 }
 
 AAX_Result AaxHostInstance::Automation::TouchParameter(AAX_CParamID id) {
+  std::lock_guard<std::mutex> hold(lock);
   gestures.push_back({AaxGesture::Touch, id ? id : ""});
   return kAAX_Success;
 }
 
 AAX_Result AaxHostInstance::Automation::ReleaseParameter(AAX_CParamID id) {
+  std::lock_guard<std::mutex> hold(lock);
   gestures.push_back({AaxGesture::Release, id ? id : ""});
   return kAAX_Success;
 }
 
 AAX_Result AaxHostInstance::Automation::PostSetValueRequest(AAX_CParamID id, double normalized) {
+  std::lock_guard<std::mutex> hold(lock);
   gestures.push_back({AaxGesture::Post, id ? id : "", normalized});
   pending.emplace_back(id ? id : "", normalized);
   return kAAX_Success;
@@ -132,7 +135,10 @@ int AaxHostInstance::DeliverPendingEdits() {
   int answered = 0;
   // An answer may cause further requests; those wait for the next round.
   std::vector<std::pair<std::string, double>> pending;
-  pending.swap(mAutomation.pending);
+  {
+    std::lock_guard<std::mutex> hold(mAutomation.lock);
+    pending.swap(mAutomation.pending);
+  }
   for (const auto& [id, value] : pending) {
     mEffect->SetParameterFromHost(id.c_str(), value, 0);
     ++answered;

@@ -53,7 +53,10 @@ class AaxHostInstance : public hosting::HostedPlugin {
   // block and after a state load; this answers them now. The number answered.
   int DeliverPendingEdits();
   const std::vector<AaxGesture>& Gestures() const { return mAutomation.gestures; }
-  void ClearGestures() { mAutomation.gestures.clear(); }
+  void ClearGestures() {
+    std::lock_guard<std::mutex> hold(mAutomation.lock);
+    mAutomation.gestures.clear();
+  }
   // The id of plug-in parameter index, in the order the instance added them, bypass excluded.
   std::string ParameterId(int index) const;
   // Every latency the instance reported, in order; it may report from any thread.
@@ -122,6 +125,9 @@ class AaxHostInstance : public hosting::HostedPlugin {
     AAX_Result TouchParameter(AAX_CParamID id) override;
     AAX_Result ReleaseParameter(AAX_CParamID id) override;
     AAX_Result PostSetValueRequest(AAX_CParamID id, double normalized) override;
+    // A plug-in's background tick may post while the host's thread renders and takes the
+    // requests: both lists are changed under this lock.
+    std::mutex lock;
     std::vector<AaxGesture> gestures;
     std::vector<std::pair<std::string, double>> pending;
   };
