@@ -95,6 +95,13 @@ class Corvith : public IFxWrapper, public IFxPathes, public IFxPresetmanager {
   std::unique_ptr<CorvithStage> stage;  // what runs; the audio thread's under the instance lock
   CorvithStageHandover stageHandover;
   bool stagePending = false;
+  // A block has run since processing last started: before, nothing was heard, so settings loaded
+  // then (a session's state) are in force at once instead of gliding from what an instance starts
+  // with.
+  bool blocksRunning = false;
+  // The stage's history cleared, its designs kept: a restart, or settings that reach it before a
+  // block has run.
+  void ClearStageHistory() noexcept;
 
   double hostRate = 44100.0;
   int32_t inputCount = 0, outputCount = 0;  // the channel lists' lengths

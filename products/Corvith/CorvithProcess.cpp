@@ -44,6 +44,7 @@ void Corvith::ProcessAudioBlock(double** inputs, double** outputs, int frames) {
   // A latency a change made holds from the end of this block.
   if (latencySamples != latency.load(std::memory_order_relaxed)) requestedLatency = latencySamples;
   if (frames <= 0) return;
+  blocksRunning = true;
   const int inChannels = std::min(NumInputs(), kMaxInputs), outChannels = std::min(NumOutputs(), kMaxOutputs);
   if (!stage || !inputCopy || inChannels < 1 || outChannels < 1) {
     for (int c = 0; c < NumOutputs(); ++c) std::fill(outputs[c], outputs[c] + frames, 0.0);
