@@ -2,6 +2,7 @@
 // the plain state chunk's check.
 #include <iterator>
 
+#include "framework/core/IScopedLock.h"
 #include "framework/core/ParameterRow.h"
 #include "framework/core/PlainStateCheck.h"
 #include "products/Corvith/Corvith.h"
@@ -90,5 +91,10 @@ int Corvith::ReadState(const IStateBuffer* chunk, int pos) { return ReadStateSel
 
 int Corvith::ReadStateSelective(const IStateBuffer* chunk, int pos, bool selective) {
   if (!PlainStateFits(*this, chunk, pos)) return -1;
-  return IFxWrapper::ReadStateSelective(chunk, pos, selective);
+  IScopedLock lock(&instanceLock);
+  const int end = IFxWrapper::ReadStateSelective(chunk, pos, selective);
+  // Loaded before its first block (a session reopened): its stage is the one that block plays,
+  // whatever the tick would take to build it.
+  if (!blocksRunning) CompletePendingStage();
+  return end;
 }

@@ -183,10 +183,6 @@ void CorvithEngine::ClearHistory() noexcept {
   mOutLeft = mOutRight = 0;
 }
 
-void CorvithEngine::SettleDelays() noexcept {
-  for (SmoothDelayLine& line : mLines) line.Clear();
-}
-
 bool CorvithEngine::ClearNonFiniteState() noexcept {
   bool cleared = mCore.ClearNonFiniteState();
   for (CCrossoverBank& bank : mBand)

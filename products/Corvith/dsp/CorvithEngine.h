@@ -93,9 +93,6 @@ class CorvithEngine {
   // Every sample processed so far forgotten: the core, the filters' and the lines' histories and
   // the outputs; the designs, settings and the look-ahead stay.
   void ClearHistory() noexcept;
-  // The delay lines at the look-ahead's delay at once, without a glide: for lines that hold only
-  // silence (no block since processing started), which a glide would play early from.
-  void SettleDelays() noexcept;
   // ClearHistory when any state is not a number or infinite; once a block. True when it did.
   bool ClearNonFiniteState() noexcept;
 

@@ -96,6 +96,35 @@ TEST_F(CorvithStages, AnOfflineBlockOrAHostsSetUpTakesTheStageUpAtOnce) {
   }
 }
 
+// A state of another factor loaded after the start and before the first block (a session
+// reopened) plays that factor from the first block, as a fresh instance given its values: the
+// first blocks would otherwise play the old stage for as long as the tick took, and the new one
+// would start late. Loaded while blocks run, its stage is left to the tick, as a change is.
+TEST_F(CorvithStages, AStateLoadedBeforeTheFirstBlockPlaysItsFactorFromThatBlock) {
+  CorvithPtr source = MakeAt(48000, kBlock);
+  Settings(*source);
+  SetPlain(*source, kos_mode, 2);
+  const Bytes saved(Chunk(*source));
+  const Channels in{Noise(6 * kBlock, 7), Noise(6 * kBlock, 8)};
+  for (bool blocksBefore : {false, true}) {
+    SCOPED_TRACE(blocksBefore ? "while blocks run" : "before the first block");
+    CorvithPtr plugin = MakeAt(48000, kBlock);
+    Settings(*plugin);
+    plugin->SetActive(true);
+    if (blocksBefore) RunBlocks(*plugin, {Noise(kBlock, 9), Noise(kBlock, 10)}, 2, kBlock);
+    {
+      // Under the lock, which the tick takes to put a stage to work between blocks.
+      IScopedLock lock(&plugin->instanceLock);
+      ASSERT_EQ(plugin->LoadChunk(saved), saved.Size());
+      EXPECT_EQ(plugin->StagePending(), blocksBefore);
+      if (blocksBefore) continue;
+      EXPECT_EQ(plugin->Factor(), 4);
+      EXPECT_EQ(plugin->LatencySamples(), source->LatencySamples());
+    }
+    EXPECT_EQ(RunBlocks(*plugin, in, 2, kBlock), FreshFrom(2, in, 0));
+  }
+}
+
 // Playback stopped: the tick builds the stage, puts it to work and applies its latency, so that
 // a host reading the latency before its next block reads the one that block will have.
 TEST_F(CorvithStages, WhileNoBlocksComeTheTickPutsTheStageToWorkAndItsLatencyIsRead) {
