@@ -21,8 +21,9 @@ std::vector<BatteryTarget> Targets() {
     name = name.substr(0, name.find('.'));
     BatteryTarget target{name, [path] { return std::unique_ptr<hosting::HostedModule>(LoadTestModule(path)); }, true};
     // Brivant's analogue drift and Stalvik's analogue noise are drawn at random for each
-    // instance; Stalvik fades in once after it is made.
-    target.deterministic = !name.starts_with("Brivant") && name != "Stalvik";
+    // instance, as is the noise of Corvith's "Vintage" gain stages (from the generator each new
+    // instance seeds); Stalvik fades in once after it is made.
+    target.deterministic = !name.starts_with("Brivant") && name != "Stalvik" && !name.starts_with("Corvith");
     if (name == "Stalvik") target.startupSeconds = 0.2;
     target.stateHoldsProgram = false;
     targets.push_back(target);

@@ -18,9 +18,14 @@ using hosting::testing::ValidationBattery;
 using vst3host::testing::LoadBundle;
 
 INSTANTIATE_TEST_SUITE_P(Vst3, ValidationBattery,
-                         ::testing::Values(BatteryTarget{"Corvith", [] { return LoadBundle(QF_CORVITH_VST3); }, true},
-                                           BatteryTarget{"CorvithMono", [] { return LoadBundle(QF_CORVITH_MONO_VST3); },
-                                                         true}),
+                         // The "Vintage" gain stages' noise comes from the generator each new
+                         // instance seeds.
+                         ::testing::Values(BatteryTarget{.name = "Corvith",
+                                                         .load = [] { return LoadBundle(QF_CORVITH_VST3); },
+                                                         .deterministic = false},
+                                           BatteryTarget{.name = "CorvithMono",
+                                                         .load = [] { return LoadBundle(QF_CORVITH_MONO_VST3); },
+                                                         .deterministic = false}),
                          hosting::testing::TargetName);
 
 TEST(CorvithVst3, ClassAndBusesAsAHostReadsThem) {
