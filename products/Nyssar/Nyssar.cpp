@@ -64,6 +64,7 @@ void Nyssar::ResetProcessing() {
 void Nyssar::ClearProcessingHistory() {
   IScopedLock lock(&instanceLock);
   ClearChainHistory();
+  blocksRunning = false;
 }
 
 void Nyssar::SetUpForSampleRate() {

@@ -114,6 +114,9 @@ class Nyssar : public IFxWrapper, public IFxPathes, public IFxPresetmanager {
   int delayPosition = 0;
 
   CGlideValue mono2StereoGlide, spectralPanGlide, bassFocusGlide, panGlide;
+  // A block has run since processing last started: before, nothing was heard, so values set then
+  // (a session's state) are in force at once instead of gliding from what an instance starts with.
+  bool blocksRunning = false;
   COnePoleLowPass spectralLow[2];  // the spectral pan's split, left and right
   COnePoleLowPass bassLow;         // the bass focus's, of the side signal
   double panGains[2] = {1, 1};

@@ -25,6 +25,7 @@ void Nyssar::ApplyParameterChange(int code) {
     ApplyParameter(code, ParameterAt(code)->value);
   else
     ApplyCommand(code);
+  if (!blocksRunning) LandGlides();
   applying = false;
 }
 

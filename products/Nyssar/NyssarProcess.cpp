@@ -10,6 +10,7 @@
 #include "products/Nyssar/process/ProductProcessEntry.h"
 
 void Nyssar::ProcessAudioBlock(double** inputs, double** outputs, int frames) {
+  blocksRunning = true;
   product_process::ProcessProductBlock(
       *this, latencySamples, inputs, outputs, frames,
       [this](double** in, double** out, int n, int ins, int outs) { ProcessStereoBlock(in, out, n, ins, outs); });

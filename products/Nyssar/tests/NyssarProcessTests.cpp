@@ -130,10 +130,12 @@ TEST_F(NyssarProcess, ThePanLaws) {
 
 // With a pan speed of 300 ms the distance left falls tenfold in 300 ms and the gains land on the
 // target's exactly; with 0 they are there at the next sample. A position set while panning is
-// off is reached by gliding once it is on.
+// off is reached by gliding once it is on. The positions are set once a block has run: before,
+// they are in force at once.
 TEST_F(NyssarProcess, ThePanPositionGlidesAtThePanSpeed) {
   const size_t n = 96000;
   const Channels dc = {std::vector<double>(n, 0.5), std::vector<double>(n, 0.5)};
+  const Channels frame = {std::vector<double>(1, 0.5), std::vector<double>(1, 0.5)};
   auto atRest = [&](double position) {
     NyssarPtr plugin = MakePlain(kRate);
     Set(*plugin, kPan_offon, 1);
@@ -144,6 +146,7 @@ TEST_F(NyssarProcess, ThePanPositionGlidesAtThePanSpeed) {
   const Channels at90 = atRest(90), at100 = atRest(100);
   NyssarPtr plugin = MakePlain(kRate);
   Set(*plugin, kPan_offon, 1);
+  RunBlocks(*plugin, frame, 2, 1);
   Set(*plugin, kPanPosition_pct, 100);
   const Channels moving = RunBlocks(*plugin, dc, 2, 512);
   EXPECT_GT(moving[0][0], 0.49);  // it starts at the centre
@@ -159,6 +162,7 @@ TEST_F(NyssarProcess, ThePanPositionGlidesAtThePanSpeed) {
   EXPECT_EQ(jumped[1][0], at90[1][0]);
 
   NyssarPtr off = MakePlain(kRate);
+  RunBlocks(*off, frame, 2, 1);
   Set(*off, kPanPosition_pct, 100);
   RunBlocks(*off, dc, 2, 512);
   Set(*off, kPan_offon, 1);
@@ -271,7 +275,9 @@ TEST_F(NyssarProcess, AnyBlockLengthGivesWhatOneLongBlockGives) {
 }
 
 // After a restart the instance plays as a fresh one with its settings: the ring, the filters and
-// the glides hold nothing of the audio before.
+// the glides hold nothing of the audio before. A fresh instance given its values before its
+// first block (a session reopened) plays them at once, as the restarted one does, without
+// gliding there from what it starts with.
 TEST_F(NyssarProcess, ARestartPlaysAsAFreshInstance) {
   auto setUp = [](Nyssar& plugin) {
     for (int mode : {kMono2Stereo_offon, kStereoWidth_offon, kBassFocus_offon}) Set(plugin, mode, 1);
@@ -288,7 +294,11 @@ TEST_F(NyssarProcess, ARestartPlaysAsAFreshInstance) {
   NyssarPtr fresh = MakeAt(kRate);
   setUp(*fresh);
   fresh->StartFromSilence();
-  EXPECT_EQ(RunBlocks(*played, impulse, 2, 512), RunBlocks(*fresh, impulse, 2, 512));
+  NyssarPtr reopened = MakeAt(kRate);
+  setUp(*reopened);
+  const Channels heard = RunBlocks(*played, impulse, 2, 512);
+  EXPECT_EQ(heard, RunBlocks(*fresh, impulse, 2, 512));
+  EXPECT_EQ(heard, RunBlocks(*reopened, impulse, 2, 512));
 }
 
 // Every parameter at its minimum, its maximum and at random, at rates from 22.05 to 192 kHz, in
