@@ -96,6 +96,10 @@ std::unique_ptr<CorvithStage> Corvith::InstallStage(std::unique_ptr<CorvithStage
 
 void Corvith::RequestStage() {
   stagePending = !stageHandover.Want(WantedSetup(), stage ? stage->setup : CorvithStageSetup{0});
+  // Between a start and its first block (a host's values sent after its activation, or in the
+  // first block's own changes) nothing was heard yet: built here, so that the first block plays
+  // it however long the tick would take. Before a start, the start builds it.
+  if (started && !blocksRunning) CompletePendingStage();
 }
 
 void Corvith::CompletePendingStage() {
@@ -156,6 +160,7 @@ void Corvith::ResetProcessing() {
 void Corvith::ActivationChanged(bool active) {
   IScopedLock lock(&instanceLock);
   if (active) CompletePendingStage();
+  started = started && active;
   IFxWrapper::ActivationChanged(active);
 }
 
@@ -178,6 +183,7 @@ void Corvith::ClearProcessingHistory() {
   meterCounter = histogramCounter = 0;
   ResetMeters();
   blocksRunning = false;
+  started = true;
 }
 
 void Corvith::RecomputeMeterLengths() noexcept {

@@ -99,6 +99,9 @@ class Corvith : public IFxWrapper, public IFxPathes, public IFxPresetmanager {
   // then (a session's state) are in force at once instead of gliding from what an instance starts
   // with.
   bool blocksRunning = false;
+  // Processing has started (a host's activation, an AAX offline start or end, a stream's start)
+  // and not been switched off since: a stage asked for before the first block is built at once.
+  bool started = false;
   // The stage's history cleared, its designs kept: a restart, or settings that reach it before a
   // block has run.
   void ClearStageHistory() noexcept;

@@ -96,28 +96,38 @@ TEST_F(CorvithStages, AnOfflineBlockOrAHostsSetUpTakesTheStageUpAtOnce) {
   }
 }
 
-// A state of another factor loaded after the start and before the first block (a session
-// reopened) plays that factor from the first block, as a fresh instance given its values: the
-// first blocks would otherwise play the old stage for as long as the tick took, and the new one
-// would start late. Loaded while blocks run, its stage is left to the tick, as a change is.
-TEST_F(CorvithStages, AStateLoadedBeforeTheFirstBlockPlaysItsFactorFromThatBlock) {
+// Between a host's start and its first block (a session reopened: its state, or values the
+// host sends after the activation) another factor plays from the first block, as in a fresh
+// instance given it: left to the tick, the first blocks would play the old stage for as long as
+// the tick took, and the new one would start late. While blocks run, it is the tick's, as
+// always.
+TEST_F(CorvithStages, BetweenAStartAndItsFirstBlockAStageIsBuiltAtOnce) {
   CorvithPtr source = MakeAt(48000, kBlock);
   Settings(*source);
   SetPlain(*source, kos_mode, 2);
   const Bytes saved(Chunk(*source));
   const Channels in{Noise(6 * kBlock, 7), Noise(6 * kBlock, 8)};
-  for (bool blocksBefore : {false, true}) {
-    SCOPED_TRACE(blocksBefore ? "while blocks run" : "before the first block");
+  const struct {
+    const char* how;
+    bool state, blocksBefore;
+  } kCases[] = {{"a state", true, false}, {"a host's value", false, false}, {"a state while blocks run", true, true}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.how);
     CorvithPtr plugin = MakeAt(48000, kBlock);
     Settings(*plugin);
     plugin->SetActive(true);
-    if (blocksBefore) RunBlocks(*plugin, {Noise(kBlock, 9), Noise(kBlock, 10)}, 2, kBlock);
+    plugin->StartFromSilence();
+    if (c.blocksBefore) RunBlocks(*plugin, {Noise(kBlock, 9), Noise(kBlock, 10)}, 2, kBlock);
     {
       // Under the lock, which the tick takes to put a stage to work between blocks.
       IScopedLock lock(&plugin->instanceLock);
-      ASSERT_EQ(plugin->LoadChunk(saved), saved.Size());
-      EXPECT_EQ(plugin->StagePending(), blocksBefore);
-      if (blocksBefore) continue;
+      if (c.state) {
+        ASSERT_EQ(plugin->LoadChunk(saved), saved.Size());
+      } else {
+        Set(*plugin, kos_mode, 2);
+      }
+      EXPECT_EQ(plugin->StagePending(), c.blocksBefore);
+      if (c.blocksBefore) continue;
       EXPECT_EQ(plugin->Factor(), 4);
       EXPECT_EQ(plugin->LatencySamples(), source->LatencySamples());
     }
