@@ -443,14 +443,19 @@ TEST_P(ValidationBattery, ARestartStartsFromSilence) {
       return heard;
     };
     // Past what a product does once after it is made (a fade-in) and the glides that new
-    // settings start, and the latency of the settings in force (read after a restart, which
-    // finishes what a change built away from the audio thread left pending): the runs then
-    // fill it.
-    run(0.0, 0.0, static_cast<int>((restart.settings ? 3.0 : 0.5) * restart.rate));
+    // settings start (a sanitizer's run, five to twenty times slower, leaves those to the
+    // restarts, which end them), and the latency of the settings in force (read after a restart,
+    // which finishes what a change built away from the audio thread left pending).
+    run(0.0, 0.0, static_cast<int>((restart.settings ? platform::RunLength(3.0, 0.5) : 0.5) * restart.rate));
     ASSERT_TRUE(plugin->SetActive(false) && plugin->SetActive(true));
-    const int latency = plugin->LatencySamples(), frames = std::max(latency, 0) + 2048;
+    // The noise fills the latency, so that whatever a restart left in a line or a filter comes out
+    // from the first frame after it. A sanitizer's run hears only the start of random settings'
+    // long latencies (Corvith's look-ahead at 192 kHz times 8: 1.6 s): where the impulse arrives
+    // is checked for the defaults alone.
+    const int latency = plugin->LatencySamples(), filled = std::max(latency, 0) + 2048;
+    const int frames = restart.settings ? platform::RunLength(filled, std::min(filled, 8192)) : filled;
     auto impulseAfterRestart = [&](double noise) {
-      run(noise, 0.0, frames);
+      run(noise, 0.0, noise > 0.0 ? filled : frames);
       EXPECT_TRUE(plugin->SetActive(false));
       if (restart.setUpBetween) {
         EXPECT_TRUE(plugin->Setup(restart.rate, restart.block, true));
