@@ -33,7 +33,9 @@ void SmoothDelayLine::Clear() noexcept {
   mWrite = 0;
   mLastRead = 0.0;
   // Silence has nothing to glide over: a glide under way ends at its target, so that a cleared
-  // line is as late as its owner says (a host's latency after a restart).
+  // line is as late as its owner says (a host's latency after a restart), and until a sample
+  // passes a new delay holds at once, as in a new line.
+  mFresh = true;
   mSmoothed = mTarget;
   mHeadA = Head{mTarget, 0.0, 0.0};
   mHeadB = Head{mTarget, 1.0, 0.0};

@@ -9,7 +9,7 @@ public:
   bool Init(int maxDelay, int glideSamples) noexcept;
   // A longer delay takes effect at once: the owner lengthens the delay when what follows relies on
   // the signal being at least that late. A shorter one glides there, unless no sample has passed
-  // since Init.
+  // since Init or Clear.
   void SetDelay(int target) noexcept;
   // Silence in the ring, and the delay at its target at once.
   void Clear() noexcept;

@@ -85,7 +85,6 @@ std::unique_ptr<CorvithStage> Corvith::InstallStage(std::unique_ptr<CorvithStage
   stagePending = false;
   settings.lookAheadStep = stage->setup.factor;
   stage->engine.SetParameters(settings);
-  if (!blocksRunning) ClearStageHistory();
   RecomputeMeterLengths();
   ResetMeters();
   latencySamples = ComputeLatency();
@@ -169,17 +168,14 @@ void Corvith::CompleteDeferredBuilds() {
   CompletePendingStage();
 }
 
-void Corvith::ClearStageHistory() noexcept {
-  if (!stage) return;
-  stage->engine.ClearHistory();
-  ResetOversamplingChain(stage->chain);
-  ResetOversamplingChain(stage->sideChain);
-  stage->sideChainRunning = false;
-}
-
 void Corvith::ClearProcessingHistory() {
   IScopedLock lock(&instanceLock);
-  ClearStageHistory();
+  if (stage) {
+    stage->engine.ClearHistory();
+    ResetOversamplingChain(stage->chain);
+    ResetOversamplingChain(stage->sideChain);
+    stage->sideChainRunning = false;
+  }
   meterCounter = histogramCounter = 0;
   ResetMeters();
   blocksRunning = false;

@@ -102,9 +102,6 @@ class Corvith : public IFxWrapper, public IFxPathes, public IFxPresetmanager {
   // Processing has started (a host's activation, an AAX offline start or end, a stream's start)
   // and not been switched off since: a stage asked for before the first block is built at once.
   bool started = false;
-  // The stage's history cleared, its designs kept: a restart, or settings that reach it before a
-  // block has run.
-  void ClearStageHistory() noexcept;
 
   double hostRate = 44100.0;
   int32_t inputCount = 0, outputCount = 0;  // the channel lists' lengths

@@ -121,7 +121,6 @@ void Corvith::ApplyParameterChange(int index) {
 void Corvith::ApplySettings() {
   settings.lookAheadStep = stage->setup.factor;
   stage->engine.SetParameters(settings);
-  if (!blocksRunning) ClearStageHistory();
   ResetMeters();
   latencySamples = ComputeLatency();
   PublishScopeSettings();

@@ -277,7 +277,9 @@ TEST(SmoothDelayLine, HoldsJumpsLongerAndGlidesShorter) {
 }
 
 // Cleared in the middle of a glide to a shorter delay, longer or shorter, the line is silent and
-// then exactly as late as its target: a restart leaves nothing of the glide.
+// then exactly as late as its target: a restart leaves nothing of the glide. A shorter delay set
+// after a clear and before a sample holds at once, as in a new line: there is nothing to glide
+// over.
 TEST(SmoothDelayLine, AClearEndsAGlideAtItsTarget) {
   const std::pair<int, int> kGlides[] = {{9, 3}, {16, 1}, {12, 11}};
   for (const auto& [from, to] : kGlides) {
@@ -290,6 +292,11 @@ TEST(SmoothDelayLine, AClearEndsAGlideAtItsTarget) {
     for (int n = 0; n < 5; ++n) line.ProcessSample(1.0);
     line.Clear();
     for (int n = 0; n < 40; ++n) ASSERT_EQ(line.ProcessSample(n + 1.0), n < to ? 0.0 : n + 1.0 - to) << n;
+    line.Clear();
+    const int shorter = to / 2;
+    line.SetDelay(shorter);
+    for (int n = 0; n < 40; ++n)
+      ASSERT_EQ(line.ProcessSample(n + 1.0), n < shorter ? 0.0 : n + 1.0 - shorter) << "then " << shorter << ", " << n;
   }
 }
 
