@@ -68,6 +68,7 @@ void Ulvandor::ClearProcessingHistory() {
   for (ChannelDetector& d : mainDetectors) d.Init(storedRate);
   RecomputeTimes();
   StartSmoothers();
+  blocksRunning = false;
 }
 
 void Ulvandor::StartSmoothers() noexcept {

@@ -130,6 +130,9 @@ class Ulvandor : public IFxWrapper, public IFxPathes, public IFxPresetmanager {
 
   double storedRate = 44100.0;
   int storedBlockSize = 0;
+  // A block has run since processing last started: before, nothing was heard, so what is set then
+  // (a session's state) is where the mix starts instead of a glide from the previous settings.
+  bool blocksRunning = false;
   int latencyTarget = 0;
   bool inChange = false;
   std::atomic<int> tooltipRequest{-1};  // -1 none, else the state to give the editor's tooltips

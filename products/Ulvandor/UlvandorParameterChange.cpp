@@ -23,6 +23,7 @@ void Ulvandor::ApplyParameterChange(int index) {
     ApplyParameter(index);
   else if (index == kMsgRebuildPresetList)
     RebuildPresetList(false);
+  if (!blocksRunning) StartSmoothers();
   // The next block reports a new latency; the hosts that must hear of it from the change itself
   // hear of it now.
   latencyTarget = TargetLatency();

@@ -18,6 +18,7 @@ void Ulvandor::ProcessAudioBlock(double** inputs, double** outputs, int frames) 
   for (int c = 0; c < NumInputs(); ++c) inCount += InputConnected(c) ? 1 : 0;
   for (int c = 0; c < NumOutputs(); ++c) outCount += OutputConnected(c) ? 1 : 0;
   if (frames <= 0) return;
+  blocksRunning = true;
   if (inCount == 0 || outCount == 0) {
     // Nothing to mix or send, and no slot touched; what the host reads is silence all the same.
     for (int c = 0; c < NumOutputs(); ++c) std::fill(outputs[c], outputs[c] + frames, 0.0);
