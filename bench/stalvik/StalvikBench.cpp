@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/LspStripPeers.h"
 #include "bench/Vst2FileTiming.h"
 #include "products/Stalvik/StalvikParameters.h"
 
@@ -26,7 +27,6 @@ using namespace stalvik;
 constexpr double kRate = 48000.0;
 constexpr int kBlock = 512;
 constexpr int kFrames = 94 * kBlock;  // about one second
-constexpr char kLspDefault[] = "/usr/lib/vst/lsp-plugins";
 constexpr char kCounter[] = "realtime";
 
 enum Setting { kDefaults, kActing, kActingOversampled };
@@ -61,31 +61,6 @@ void Realtime(benchmark::State& state) {
   state.counters[kCounter] = benchmark::Counter(double(kFrames) / kRate, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-// The LSP series as a user sets it up, by the values its displays show: the gate and the
-// compressor at Stalvik's acting settings, the equaliser's analyser off and Stalvik's seven bands
-// (HP 80 Hz, high shelf, three bells, low bell, LP 9 kHz; the type texts as the file shows them).
-const std::vector<bench::DisplayedSetting> kLspGate = {
-    {"scm", "Peak"}, {"gt", "-40"}, {"gr", "-72"}, {"at", "5"}, {"rt", "100"}};
-const std::vector<bench::DisplayedSetting> kLspCompressor = {
-    {"scm", "Peak"}, {"al", "-20"}, {"cr", "4"}, {"at", "10"}, {"rt", "100"}};
-
-std::vector<bench::DisplayedSetting> LspEqualiser() {
-  const struct {
-    const char* type;
-    double frequency, gain;
-  } bands[7] = {{"Hi-pass", 80, 0}, {"Hi-shel", 12000, 4}, {"Bell", 6000, -5}, {"Bell", 1500, 6},
-                {"Bell", 250, -3},  {"Bell", 150, 5},      {"Lo-pass", 9000, 0}};
-  std::vector<bench::DisplayedSetting> settings = {{"fft", "Off"}};
-  for (int b = 0; b < 7; ++b) {
-    const std::string n = std::to_string(b);
-    settings.push_back({"ft_" + n, bands[b].type});
-    settings.push_back({"f_" + n, std::to_string(bands[b].frequency)});
-    settings.push_back({"g_" + n, std::to_string(bands[b].gain)});
-    settings.push_back({"q_" + n, "0.7"});
-  }
-  return settings;
-}
-
 void BM_Stalvik(benchmark::State& state) {
   std::vector<float> in[2];
   Input(in);
@@ -93,16 +68,10 @@ void BM_Stalvik(benchmark::State& state) {
   if (state.range(0) != kDefaults) {
     // Normalised as a host sends them: through the parameter's mapping, read from the file.
     std::string error;
-    auto module = vst2::Vst2Module::Load(QF_STALVIK_VST2, &error);
-    auto plugin = module ? module->CreateEffect() : nullptr;
-    if (!plugin) {
+    if (!bench::NormalisedByText(QF_STALVIK_VST2, {std::begin(kActingSettings), std::end(kActingSettings)}, settings,
+                                 error)) {
       state.SkipWithError(("cannot load Stalvik: " + error).c_str());
       return;
-    }
-    for (const auto& [index, value] : kActingSettings) {
-      double normalised = 0;
-      plugin->ParameterFromText(index, std::to_string(value), &normalised);
-      settings.push_back({index, normalised});
     }
     if (state.range(0) == kActingOversampled) settings.push_back({kos_mode, 1.0});
   }
@@ -114,9 +83,9 @@ void BM_LspGateEqualiserCompressor(benchmark::State& state, const std::string& f
   std::vector<float> in[2];
   Input(in);
   bench::TimeVst2Series(state,
-                        {{folder + "/gate-stereo.so", {}, kLspGate},
-                         {folder + "/para-equalizer-x16-stereo.so", {}, LspEqualiser()},
-                         {folder + "/compressor-stereo.so", {}, kLspCompressor}},
+                        {{folder + "/gate-stereo.so", {}, bench::kLspStripGate},
+                         {folder + "/para-equalizer-x16-stereo.so", {}, bench::LspStripEqualiser()},
+                         {folder + "/compressor-stereo.so", {}, bench::kLspStripCompressor}},
                         kRate, kBlock, in);
   Realtime(state);
 }
@@ -126,8 +95,7 @@ void BM_LspGateEqualiserCompressor(benchmark::State& state, const std::string& f
 BENCHMARK(BM_Stalvik)->ArgName("setting")->DenseRange(kDefaults, kActingOversampled)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-  const char* overridePath = std::getenv("QF_LSP_FOLDER");
-  const std::string lsp = overridePath ? overridePath : kLspDefault;
+  const std::string lsp = bench::LspFolder();
   bool haveLsp = true;
   for (const char* file : {"gate-stereo.so", "para-equalizer-x16-stereo.so", "compressor-stereo.so"})
     haveLsp &= std::filesystem::exists(lsp + "/" + file);
