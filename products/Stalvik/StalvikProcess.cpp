@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "framework/dsp/ChannelBuffers.h"
 #include "platform/os/Random.h"
@@ -298,38 +299,43 @@ void Stalvik::FeedMeters(int n, bool bypassedNow) noexcept {
 }
 
 void Stalvik::FeedMeterRun(int start, int end, bool reductionSettled, bool gateSettled) noexcept {
-  // Each pass works on copies of the meters, which stay in registers (the members could be
-  // reached through the arrays' stores), put back at its end: the needles, then the gain
-  // follower, whose roots do not wait on each other, then the peak holds of what they read.
+  // One pass over the run on copies of the meters, which stay in registers (the members could be
+  // reached through the arrays' stores), put back at its end. The needles, the gain follower and
+  // the peak holds of what they read are each a recursion of their own, a few operations long:
+  // side by side in one loop they overlap, where one after another each waited on itself.
   const int n = end - start;
-  double inLevel[kWorkFrames], outLevel[kWorkFrames], reductionLevel[kWorkFrames];
-  {
-    CVuBallistics in = inputVu, out = outputVu;
-    for (int i = 0; i < n; ++i) {
-      in.Process(inputMeterFeed[0][start + i], inputMeterFeed[1][start + i]);
-      out.Process(work[0][start + i], work[1][start + i]);
-      inLevel[i] = in.Level();
-      outLevel[i] = out.Level();
-    }
-    inputVu = in;
-    outputVu = out;
-  }
-  if (!reductionSettled) {
-    CLoudnessDetectorFilter follower = gainFollower;
-    for (int i = 0; i < n; ++i) {
-      follower.ProcessPair(compressorGain[start + i], compressorGain[start + i]);
-      reductionLevel[i] = follower.Level();
-    }
-    gainFollower = follower;
-  }
+  CVuBallistics in = inputVu, out = outputVu;
+  CLoudnessDetectorFilter follower = gainFollower;
   CPeakHoldDetector inPeak = peakHolds[kInputPeak], outPeak = peakHolds[kOutputPeak];
   CPeakHoldDetector reductionPeak = peakHolds[kReductionPeak], gatePeak = peakHolds[kGatePeak];
-  for (int i = 0; i < n; ++i) {
-    inPeak.Process(inLevel[i]);
-    outPeak.Process(outLevel[i]);
-    if (!reductionSettled) reductionPeak.Process(reductionLevel[i]);
-    if (!gateSettled) gatePeak.Process(gateGain[start + i]);
-  }
+  const double* inA = inputMeterFeed[0] + start;
+  const double* inB = inputMeterFeed[1] + start;
+  const double* outA = work[0] + start;
+  const double* outB = work[1] + start;
+  const double* reduction = compressorGain + start;
+  const double* gateGains = gateGain + start;
+  auto run = [&](auto followsReduction, auto followsGate) {
+    for (int i = 0; i < n; ++i) {
+      in.Process(inA[i], inB[i]);
+      out.Process(outA[i], outB[i]);
+      inPeak.Process(in.Level());
+      outPeak.Process(out.Level());
+      if constexpr (followsReduction) {
+        follower.ProcessPair(reduction[i], reduction[i]);
+        reductionPeak.Process(follower.Level());
+      }
+      if constexpr (followsGate) gatePeak.Process(gateGains[i]);
+    }
+  };
+  using Yes = std::true_type;
+  using No = std::false_type;
+  if (!reductionSettled)
+    gateSettled ? run(Yes{}, No{}) : run(Yes{}, Yes{});
+  else
+    gateSettled ? run(No{}, No{}) : run(No{}, Yes{});
+  inputVu = in;
+  outputVu = out;
+  gainFollower = follower;
   peakHolds[kInputPeak] = inPeak;
   peakHolds[kOutputPeak] = outPeak;
   peakHolds[kReductionPeak] = reductionPeak;
