@@ -35,14 +35,35 @@ void ModuleMeter::Reset() noexcept {
   readout.Clear();
 }
 
+namespace {
+
+constexpr int kRun = 256;
+
+void ReadOut(ModuleMeter& m, double* levels, int n) noexcept {
+  for (int i = 0; i < n; ++i) levels[i] *= m.meter.referenceGain;
+  m.readout.ProcessBlock(levels, n);
+}
+
+}  // namespace
+
 void ModuleMeter::FeedBlock(const double* x, int frames, int stride, int32_t selector) noexcept {
-  constexpr int kRun = 256;
   double levels[kRun];
   for (int start = 0; start < frames; start += kRun) {
     const int n = std::min(kRun, frames - start);
     meter.ProcessChannel(x + start * stride, n, stride, selector, levels);
-    for (int i = 0; i < n; ++i) levels[i] *= meter.referenceGain;
-    readout.ProcessBlock(levels, n);
+    ReadOut(*this, levels, n);
+  }
+}
+
+void ModuleMeter::FeedPair(ModuleMeter& first, const double* x, int32_t firstSelector, ModuleMeter& second,
+                           const double* y, int32_t secondSelector, int frames, int stride) noexcept {
+  double levels[2][kRun];
+  for (int start = 0; start < frames; start += kRun) {
+    const int n = std::min(kRun, frames - start);
+    CLevelMeter::ProcessChannels(first.meter, x + start * stride, firstSelector, levels[0], second.meter,
+                                 y + start * stride, secondSelector, levels[1], n, stride);
+    ReadOut(first, levels[0], n);
+    ReadOut(second, levels[1], n);
   }
 }
 

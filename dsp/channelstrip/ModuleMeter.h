@@ -30,6 +30,10 @@ struct ModuleMeter {
   }
   // Feed for each of x[0], x[stride], ... (frames of them), bit for bit, a run at a time.
   void FeedBlock(const double* x, int frames, int stride, int32_t selector) noexcept;
+  // first.FeedBlock(x, ..., firstSelector), then second's of y, bit for bit: the two meters run
+  // side by side where their modes let them (CLevelMeter::ProcessChannels).
+  static void FeedPair(ModuleMeter& first, const double* x, int32_t firstSelector, ModuleMeter& second,
+                       const double* y, int32_t secondSelector, int frames, int stride) noexcept;
 };
 
 // The read-out envelope in dB (1 - envelope for an inverted detector); -inf for silence.

@@ -117,10 +117,14 @@ bool CLevelMeter::ClearNonFiniteState() noexcept {
   return true;
 }
 
+bool CLevelMeter::TakesOneChannel(int32_t selector) const noexcept {
+  const bool oneSided = selector == kLeft || selector == kMid || selector == kRight || selector == kSide;
+  return oneSided && !leftDelay.length && !rightDelay.length;
+}
+
 void CLevelMeter::ProcessChannel(const double* x, int frames, int stride, int32_t selector,
                                  double* envelopes) noexcept {
-  const bool oneSided = selector == kLeft || selector == kMid || selector == kRight || selector == kSide;
-  if (!oneSided || leftDelay.length || rightDelay.length) {
+  if (!TakesOneChannel(selector)) {
     for (int i = 0; i < frames; ++i) {
       Process(x[i * stride], x[i * stride], selector);
       envelopes[i] = envelope;
@@ -252,7 +256,11 @@ void CLevelMeter::ProcessFrames(const Frame& frame, int frames, int32_t selector
       break;
   }
   samplePeak = peakA > peakB ? peakA : peakB;
-  // Then the ballistics over them, as Process runs them.
+  FollowLevels(envelopes, frames);
+}
+
+void CLevelMeter::FollowLevels(double* envelopes, int frames) noexcept {
+  // The ballistics over the levels, as Process runs them.
   double env = envelope, high = maximum, low = minimum;
   int32_t state = holdState, counter = holdCounter;
   for (int i = 0; i < frames; ++i) {
@@ -264,4 +272,37 @@ void CLevelMeter::ProcessFrames(const Frame& frame, int frames, int32_t selector
   minimum = minimumReadout = low;
   holdState = state;
   holdCounter = counter;
+}
+
+void CLevelMeter::ProcessChannels(CLevelMeter& first, const double* x, int32_t firstSelector, double* firstEnvelopes,
+                                  CLevelMeter& second, const double* y, int32_t secondSelector,
+                                  double* secondEnvelopes, int frames, int stride) noexcept {
+  auto needle = [](CLevelMeter& m) -> CVuBallistics* {
+    return m.mode == kVu ? &m.vu : m.mode == kFastVu ? &m.fastVu : nullptr;
+  };
+  if (!needle(first) || !needle(second) || !first.TakesOneChannel(firstSelector) ||
+      !second.TakesOneChannel(secondSelector)) {
+    first.ProcessChannel(x, frames, stride, firstSelector, firstEnvelopes);
+    second.ProcessChannel(y, frames, stride, secondSelector, secondEnvelopes);
+    return;
+  }
+  // As ProcessFrames runs a needle over one channel: both sides of the pair are its sample.
+  CVuBallistics a = *needle(first), b = *needle(second);
+  double peakA = first.samplePeak, peakB = second.samplePeak;
+  for (int i = 0; i < frames; ++i) {
+    const double u = x[i * stride], v = y[i * stride];
+    const double au = std::fabs(u), av = std::fabs(v);
+    peakA = au > peakA ? au : peakA;
+    peakB = av > peakB ? av : peakB;
+    a.Process(u, u);
+    b.Process(v, v);
+    firstEnvelopes[i] = a.Level();
+    secondEnvelopes[i] = b.Level();
+  }
+  *needle(first) = a;
+  *needle(second) = b;
+  first.samplePeak = peakA;
+  second.samplePeak = peakB;
+  first.FollowLevels(firstEnvelopes, frames);
+  second.FollowLevels(secondEnvelopes, frames);
 }

@@ -74,6 +74,12 @@ struct CLevelMeter {
   // at a fraction of the cost (the state in locals, no mode switch per sample, no work for the
   // channel the selector leaves silent).
   void ProcessChannel(const double* x, int frames, int stride, int32_t selector, double* envelopes) noexcept;
+  // first.ProcessChannel(x, ..., firstSelector, firstEnvelopes), then second's of y: the same
+  // read-outs bit for bit. Two needles of one channel each run side by side, where each would
+  // wait on its own recursion.
+  static void ProcessChannels(CLevelMeter& first, const double* x, int32_t firstSelector, double* firstEnvelopes,
+                              CLevelMeter& second, const double* y, int32_t secondSelector, double* secondEnvelopes,
+                              int frames, int stride) noexcept;
   // frames sample pairs a[i], b[i], each as Process(a[i], b[i], selector) takes it, the envelope
   // after each into envelopes[]: the read-outs the same bit for bit, at a fraction of the cost.
   void ProcessPair(const double* a, const double* b, int frames, int32_t selector, double* envelopes) noexcept;
@@ -86,6 +92,10 @@ struct CLevelMeter {
   // channel's sample, so the weighting of the channel the selector silences need not run.
   template <class Frame>
   void ProcessFrames(const Frame& frame, int frames, int32_t selector, bool oneChannel, double* envelopes) noexcept;
+  // The block forms' ballistics over the levels in envelopes[], which take the envelopes.
+  void FollowLevels(double* envelopes, int frames) noexcept;
+  // ProcessChannel's shortcut applies: one channel's samples, no delay.
+  bool TakesOneChannel(int32_t selector) const noexcept;
   // The ballistics of one level on the envelope, its hold and its extremes, which the callers
   // hold in members or in locals.
   [[gnu::always_inline]] void Follow(double level, double& env, int32_t& state, int32_t& counter, double& high,

@@ -187,8 +187,8 @@ void Brivant::FeedMainMeters(int frames) noexcept {
   if (chain.gainDisplay) return;
   const int first = chain.outputMeters ? 2 : 0;
   const int hostFrames = (frames + factor - 1) / factor;
-  mainMeter[first].FeedBlock(piece.meterIn[first], hostFrames, factor, 1);
-  mainMeter[first + 1].FeedBlock(piece.meterIn[first + 1], hostFrames, factor, 2);
+  ModuleMeter::FeedPair(mainMeter[first], piece.meterIn[first], 1, mainMeter[first + 1], piece.meterIn[first + 1], 2,
+                        hostFrames, factor);
 }
 
 void Brivant::ProcessPiece(int n) noexcept {

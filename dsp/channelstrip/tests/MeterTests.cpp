@@ -71,6 +71,51 @@ TEST(ModuleMeter, RunFedAtOnceReadsAsSampleBySample) {
   }
 }
 
+// Two meters fed as a pair read what each reads fed alone, bit for bit, in every mode and in
+// mixed ones (the pair then runs one after the other), the two channels unlike, a NaN among them.
+TEST(ModuleMeter, PairFedTogetherReadsAsEachAlone) {
+  const int frames = int(0.3 * kFs);
+  std::vector<double> x[2];
+  uint32_t seed = 3;
+  for (int c = 0; c < 2; ++c)
+    for (int n = 0; n < frames * 2; ++n) {
+      seed = seed * 1664525u + 1013904223u;
+      const double level = (n / (1200 * (c + 2))) % 2 ? 0.02 : 0.8;
+      x[c].push_back(level * (int(seed >> 9) - (1 << 22)) / double(1 << 22));
+    }
+  x[1][size_t(frames / 2)] = std::nan("");
+  const int modes[] = {ModuleMeter::kPeak, ModuleMeter::kRms, ModuleMeter::kEbuMomentary, ModuleMeter::kVu};
+  for (int firstMode : modes)
+    for (int secondMode : {firstMode, int(ModuleMeter::kVu)})
+      for (int stride : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << "modes " << firstMode << ", " << secondMode << " stride " << stride);
+        ModuleMeter alone[2], paired[2];
+        for (int c = 0; c < 2; ++c) {
+          const int mode = c ? secondMode : firstMode;
+          ASSERT_TRUE(alone[c].Setup(mode, kFs));
+          ASSERT_TRUE(paired[c].Setup(mode, kFs));
+          alone[c].FeedBlock(x[c].data(), frames, stride, c + 1);
+        }
+        for (int start = 0, length = 1; start < frames; start += length, length = length * 5 % 700 + 1)
+          ModuleMeter::FeedPair(paired[0], x[0].data() + start * stride, 1, paired[1], x[1].data() + start * stride, 2,
+                                std::min(length, frames - start), stride);
+        for (int c = 0; c < 2; ++c) {
+          const CLevelMeter &a = alone[c].meter, &p = paired[c].meter;
+          EXPECT_EQ(std::isnan(p.envelopeReadout), std::isnan(a.envelopeReadout));
+          if (!std::isnan(a.envelopeReadout)) {
+            EXPECT_EQ(p.envelopeReadout, a.envelopeReadout) << c;
+          }
+          EXPECT_EQ(p.samplePeak, a.samplePeak) << c;
+          EXPECT_EQ(paired[c].readout.maximum, alone[c].readout.maximum) << c;
+          EXPECT_EQ(paired[c].readout.state, alone[c].readout.state) << c;
+          if (!std::isnan(alone[c].readout.envelope)) {
+            EXPECT_EQ(paired[c].readout.envelope, alone[c].readout.envelope) << c;
+          }
+          EXPECT_GT(a.samplePeak, 0.5);
+        }
+      }
+}
+
 TEST(ModuleMeter, ReadOutHoldsTwoSecondsThenFallsTwentyDbPerTenthOfASecond) {
   ModuleMeter m;
   m.Setup(ModuleMeter::kPeak, kFs);
