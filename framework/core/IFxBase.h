@@ -77,6 +77,7 @@
 
 class IGraphics;
 struct IBounds;
+struct PresetParamEntry;
 
 // Which wrapper a build is (IFxBase::FormatId).
 enum IFxFormat : int32_t { kFormatVST2 = 0, kFormatVST3 = 1, kFormatAU = 2, kFormatRTAS = 3, kFormatAAX = 4, kFormatApp = 5 };
@@ -538,6 +539,13 @@ public:
   bool DumpNamedParamsPreset(const char* path, const char* const* enumNames);
   bool DumpCurrentPresetBlob(const char* path);
   bool DumpAllPresetBlobs(const char* path);
+  // "preset.txt" in folder (a product's data folder; a missing separator at its end is added):
+  // the current values of the table's parameters (PresetParamEntry.h; kinds 2 and 3 as whole
+  // numbers, 4 in the entry's format) as a MakePresetFromNamedParams call, with LF line ends and
+  // tab indents, after a line "mmax_presets++;" when countLine is set. The file is replaced
+  // whole (written beside it and renamed) or left alone: false for an empty or missing folder or
+  // one that cannot take it. The values are copied under the lock and written after it.
+  bool WritePresetDump(const char* folder, const PresetParamEntry* table, bool countLine);
   // What a MakePresetFromBlob line makes: the chunk of byteCount bytes from its Base64 text into
   // the first free slot under the name. False, no slot changed, when no slot is free or the
   // text does not decode to exactly byteCount bytes.

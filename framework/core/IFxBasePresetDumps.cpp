@@ -6,9 +6,14 @@
 #include <memory>
 #include <new>
 
+#include <string>
+#include <vector>
+
 #include "framework/core/Base64.h"
+#include "framework/core/FileBytes.h"
 #include "framework/core/IFxBase.h"
 #include "framework/core/IScopedLock.h"
+#include "framework/core/PresetParamEntry.h"
 #include "framework/core/StoredNumber.h"
 
 namespace {
@@ -114,6 +119,42 @@ bool IFxBase::DumpAllPresetBlobs(const char* path) {
   for (int i = 0, n = NumPresets(); i < n && written; ++i)
     written = WriteBlobLine(file, PresetName(i), PresetAt(i)->chunk);
   return file.Finish() && written;
+}
+
+bool IFxBase::WritePresetDump(const char* folder, const PresetParamEntry* table, bool countLine) {
+  if (!folder || !*folder || !table) return false;
+  struct Line {
+    const PresetParamEntry* entry;
+    double value;
+  };
+  std::vector<Line> lines;
+  int count = 0;
+  {
+    IScopedLock lock(&instanceLock);
+    for (const PresetParamEntry* e = table; e->text; ++e, ++count) {
+      const IParamValue* parameter = ParameterAt(e->index);
+      if (parameter && e->kind >= 2 && e->kind <= 4) lines.push_back({e, parameter->LoadValue()});
+    }
+  }
+  // Source text pasted into any product, whatever this system's line ends.
+  const std::string indent(7, '\t');
+  char text[64];
+  std::string dump = countLine ? "mmax_presets++;\n" : "";
+  dump += "MakePresetFromNamedParams(\"xxx\",\n";
+  std::snprintf(text, sizeof text, "%d", count);
+  dump += indent + text + ",\n";
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const Line& line = lines[i];
+    if (line.entry->kind == 4 && line.entry->format)
+      std::snprintf(text, sizeof text, line.entry->format, line.value);
+    else
+      std::snprintf(text, sizeof text, "%d", static_cast<int>(std::trunc(line.value)));
+    dump += indent + line.entry->text + ",\t\t\t\t" + text + (i + 1 < lines.size() ? ",\n" : "\n");
+  }
+  dump += indent + ");\n";
+  std::string path = folder;
+  if (path.back() != '/' && path.back() != '\\') path += '/';
+  return WriteFileReplacing((path + "preset.txt").c_str(), dump);
 }
 
 bool IFxBase::MakePresetFromBlob(const char* name, const char* base64, int byteCount) {

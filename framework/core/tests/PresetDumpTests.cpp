@@ -1,10 +1,13 @@
 // Selecting and rewriting slots by name and index, and the preset source lines, compared byte
 // for byte with the files in tests/data.
 #include <cstdio>
+#include <filesystem>
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "framework/core/PresetParamEntry.h"
 #include "framework/core/tests/StateBytes.h"
 #include "framework/core/tests/StateTestPlugin.h"
 #include "framework/core/tests/TempFolder.h"
@@ -79,6 +82,41 @@ TEST(PresetDumps, BlobLinesCarryTheWholeEncodingAndTheByteCount) {
   StateTestPlugin none(false, 0);
   ASSERT_TRUE(none.DumpAllPresetBlobs(all.c_str()));
   EXPECT_EQ(folder.Read("all.txt"), "");
+}
+
+TEST(PresetDumps, PresetDumpWritesTheTablesEntriesAsOneCallWithLfLines) {
+  DumpPlugin plugin;
+  plugin.ParameterAt(1)->value = 7.9;  // whole numbers truncated
+  plugin.ParameterAt(2)->value = 3.0;
+  plugin.ParameterAt(3)->value = 0.3;
+  // The switch's kind is none a dump writes: counted, not written; the last written entry ends
+  // the list without a comma.
+  constexpr PresetParamEntry kTable[] = {{"kSteps", 1, 2, "%d"},
+                                         {"kShape", 2, 3, "%d"},
+                                         {"kAmount", 3, 4, "%.1lf"},
+                                         {"kSwitch", 0, 1, "%d"},
+                                         {nullptr, 0, 0, nullptr}};
+  const std::string t7 = "\t\t\t\t\t\t\t";
+  const std::string body = "MakePresetFromNamedParams(\"xxx\",\n" + t7 + "4,\n" + t7 + "kSteps,\t\t\t\t7,\n" + t7 +
+                           "kShape,\t\t\t\t3,\n" + t7 + "kAmount,\t\t\t\t0.3\n" + t7 + ");\n";
+  TempFolder folder;
+  ASSERT_TRUE(plugin.WritePresetDump(folder.Path().c_str(), kTable, false));
+  EXPECT_EQ(folder.Read("preset.txt"), body);
+  // A folder without its separator; the count line first; the earlier file replaced.
+  std::string bare = folder.Path();
+  bare.pop_back();
+  plugin.ParameterAt(3)->value = -0.5;
+  ASSERT_TRUE(plugin.WritePresetDump(bare.c_str(), kTable, true));
+  std::string changed = body;
+  changed.replace(changed.find("0.3\n"), 3, "-0.5");
+  EXPECT_EQ(folder.Read("preset.txt"), "mmax_presets++;\n" + changed);
+
+  // Nowhere to write: nothing written, and no file in the working folder for an empty one.
+  EXPECT_FALSE(plugin.WritePresetDump((folder.Path() + "missing/").c_str(), kTable, false));
+  EXPECT_FALSE(plugin.WritePresetDump("", kTable, false));
+  EXPECT_FALSE(plugin.WritePresetDump(nullptr, kTable, false));
+  EXPECT_FALSE(std::ifstream("preset.txt").good());
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
 }
 
 TEST(PresetSlots, BlobLinesMakeTheSlotsTheyWereDumpedFrom) {
