@@ -26,6 +26,7 @@ struct ProductCase {
   bool sideChain;
   int parameters;  // of the plug-in, the bypass not counted
   std::vector<int> undeclared = {};  // plug-in parameter indices without a kind, so without a host parameter
+  bool midiInput = false;            // a MIDI input node where the others keep their private data's place
 };
 
 const ProductCase kProducts[] = {
@@ -64,6 +65,8 @@ const ProductCase kProducts[] = {
      {{kAAX_StemStereo, kAAX_StemStereo}}, false, 15},
     {"Ulvandor", "com.Quenfield.aax.Ulvandor", 512, AAX_FourChar("QV11"), 0x0001000A,
      {{kAAX_StemMono, kAAX_StemMono}, {kAAX_StemStereo, kAAX_StemStereo}}, false, 160},
+    {"Fennick", "com.Quenfield.aax.Fennick", 512, AAX_FourChar("QVP7"), 0x0001060B,
+     {{kAAX_StemMono, kAAX_StemMono}, {kAAX_StemStereo, kAAX_StemStereo}}, false, 47, {}, true},
 };
 
 std::string NameOf(const std::string& bundle) {
@@ -115,7 +118,8 @@ TEST_P(AaxProductFile, DescriptionAsDeclared) {
     EXPECT_EQ(component.Property(kAAX_PropertyLatencyContribution, -1), 0);
     EXPECT_EQ(component.HasProperty(kAAX_PropertySupportsSideChainInput), expected->sideChain);
     EXPECT_EQ(component.Field(kAAX_FieldSideChainIn) != nullptr, expected->sideChain);
-    EXPECT_EQ(component.Field(kAAX_FieldInputMIDI)->kind, AaxFieldRecord::PrivateData);
+    EXPECT_EQ(component.Field(kAAX_FieldInputMIDI)->kind,
+              expected->midiInput ? AaxFieldRecord::MidiNode : AaxFieldRecord::PrivateData);
     EXPECT_EQ(component.Field(kAAX_FieldTransport)->nodeType, kAAX_MIDINodeTransport);
     EXPECT_EQ(component.Field(kAAX_FieldPrivateData)->size, 8);
   }

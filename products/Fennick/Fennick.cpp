@@ -1,0 +1,154 @@
+#include "products/Fennick/Fennick.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <iterator>
+
+#include "framework/core/FourCharCode.h"
+#include "framework/core/IScopedLock.h"
+#include "framework/graphics/core/IGraphics.h"
+#include "framework/graphics/core/ProductEditor.h"
+
+using namespace fennick;
+
+const int32_t Fennick::kUniqueId = FourCharCode("QVP7");
+
+namespace {
+
+// The AAX wrapper takes the parameter count a second time; no build has a side chain.
+constexpr IFxWrapperExtras kExtras{Fennick::kNumParameters, 0};
+constexpr int kFrameRate = 30;
+
+// The controls a latency measurement greys: everything that would change the link or the match.
+constexpr int kLinkControls[] = {kMode,          kLinkChannel,  kLatency,           kMeasureMode,        kRmsWindow,
+                                 kActive,        kRefLevel,     kDriveFX,           kABFX,               kMatchMode,
+                                 kInverseMatch,  kDeltaMonitor, kSnapShot,          kDisableStorage,     kLinkChannelSet,
+                                 kPreDiff,       kPreGain,      kResetPreGainDiff,  kBalancePreGainDiff, kSenderRmsCurrent,
+                                 kSenderRmsMax,  kResetSenderRms, kDiff,            kGain,               kResetGainDiff,
+                                 kBalanceGainDiff, kClr,        kSto};
+
+// The parameters a Shift edit hands to the other pairs.
+constexpr int kBroadcastParameters[] = {kActive,           kDriveFX,           kABFX,           kMatchMode,
+                                        kDeltaMonitor,     kDisableStorage,    kResetPreGainDiff, kBalancePreGainDiff,
+                                        kResetSenderRms,   kResetGainDiff,     kBalanceGainDiff};
+
+int SamplesOfMs(double ms, double rate) { return static_cast<int>(ms * 0.001 * rate); }
+
+}  // namespace
+
+Fennick::Fennick(void* hostContext)
+    : IFxWrapper(hostContext, kNumParameters, kChannelLayouts, kFactoryPresetCount, kEffectName, "", "Quenfield",
+                 kVersion, kUniqueId, FourCharCode("QVXL"), 0, kTakesMidi, true, false, kExtras) {
+  SetProductStrings("Quenfield", kEffectName, kVersionText);
+  plainStateMustFit = true;
+  registration = TheLinkChannelTable().RegisterNewInstance();
+  processRate = sampleRate;
+  processBlockSize = blockSize;
+  disableStorage = HostId() == kLiveHostId ? 1 : 0;
+  DeclareParameters();
+  SetUpForSampleRate();
+  holdOffLength = latency;
+  holdOff = 0;
+
+  MakeProductEditor(this, kEditorWidth, kEditorHeight, kFrameRate);
+  IFxPathes::plugin = this;
+  SetUpPaths();
+  UpdateChannelMenuFlags();
+  BuildFactoryPresets();
+}
+
+Fennick::~Fennick() { TheLinkChannelTable().UnregisterInstance(registration); }
+
+void Fennick::ResetProcessing() {
+  IScopedLock lock(&instanceLock);
+  if (sampleRate != processRate || blockSize != processBlockSize) {
+    processRate = sampleRate;
+    processBlockSize = blockSize;
+    SetUpForSampleRate();
+  }
+  holdOff = holdOffLength;
+}
+
+void Fennick::SetUpForSampleRate() noexcept {
+  readoutPeriod = SamplesOfMs(1000, processRate);
+  readoutCounter = 0;
+  SetButtonHolds(kButtonCount);
+  fadeLength = SamplesOfMs(5000, processRate);
+  fadeCounter = 0;
+}
+
+void Fennick::SetButtonHolds(int count) noexcept {
+  for (int b = 0; b < count; ++b) {
+    buttonHold[b] = SamplesOfMs(kButtonHoldMs, processRate);
+    buttonCountdown[b] = 0;
+  }
+}
+
+void Fennick::ProcessAudioBlock(double** inputs, double** outputs, int frames) {
+  // The exchange with the partner comes with the matching; until then the audio passes, as
+  // numbers (a non-finite sample as 0) and flushed as any arithmetic on it is.
+  int nIn = 0, nOut = 0;
+  for (int c = 0; c < NumInputs(); ++c) nIn += InputConnected(c) ? 1 : 0;
+  for (int c = 0; c < NumOutputs(); ++c) nOut += OutputConnected(c) ? 1 : 0;
+  for (int c = 0; c < nOut; ++c) {
+    const double* in = nIn > 0 ? inputs[std::min(c, nIn - 1)] : nullptr;
+    if (!in) {
+      std::fill(outputs[c], outputs[c] + frames, 0.0);
+      continue;
+    }
+    // The host's arrays may be the same: each sample is read before it is written.
+    for (int i = 0; i < frames; ++i) outputs[c][i] = std::isfinite(in[i]) ? in[i] + 0.0 : 0.0;
+  }
+}
+
+void Fennick::HelperThreadTick() {
+  IFxWrapper::HelperThreadTick();
+  UpdateChannelMenuFlags();
+  if (dumpRequested.exchange(false)) WritePresetDump(ProductDataFolder().Get(), kDumpTable, false);
+}
+
+int Fennick::ReadState(const IStateBuffer* chunk, int pos) { return ReadStateSelective(chunk, pos, false); }
+
+int Fennick::ReadStateSelective(const IStateBuffer* chunk, int pos, bool selective) {
+  IScopedLock lock(&instanceLock);
+  restoringState = true;
+  const int end = IFxWrapper::ReadStateSelective(chunk, pos, selective);
+  restoringState = false;
+  return end;
+}
+
+void Fennick::GuiRefreshTick(IBounds* bounds) {
+  IFxWrapper::GuiRefreshTick(bounds);
+  if (editor) {
+    const bool on = tooltipsOn.load(std::memory_order_relaxed);
+    editor->tooltips = on;
+    editor->hoverHandling = on;
+  }
+}
+
+void Fennick::UpdateChannelMenuFlags() noexcept {
+  const LinkChannelTable& table = TheLinkChannelTable();
+  for (int channel = 0; channel < kLinkChannels; ++channel) {
+    const CLinkChannel& slot = table.slots[channel];
+    hasSender[channel].store(slot.senderCount.load(std::memory_order_relaxed) > 0, std::memory_order_relaxed);
+    hasReceiver[channel].store(slot.receiverCount.load(std::memory_order_relaxed) > 0, std::memory_order_relaxed);
+  }
+}
+
+void Fennick::SetLinkControlsGreyed(bool greyed) {
+  if (!editor) return;
+  for (int index : kLinkControls) editor->SetParameterControlsGreyed(index, greyed);
+}
+
+LinkBroadcast Fennick::PendingBroadcast() const noexcept {
+  const LinkBroadcast read = TheLinkChannelTable().LinkChannelAt(Channel()).PendingBroadcast();
+  if (std::find(std::begin(kBroadcastParameters), std::end(kBroadcastParameters), read.index) ==
+      std::end(kBroadcastParameters))
+    return {-1, 0, read.sequence};
+  const IParamValue& parameter = *ParameterAt(read.index);
+  // Refused, but still taken back from the slot by its sequence.
+  if (!std::isfinite(read.value) || read.value < parameter.minimum || read.value > parameter.maximum)
+    return {-1, 0, read.sequence};
+  return read;
+}
