@@ -105,6 +105,7 @@ void Fennick::ProcessAudioBlock(double** inputs, double** outputs, int frames) {
 void Fennick::HelperThreadTick() {
   IFxWrapper::HelperThreadTick();
   UpdateChannelMenuFlags();
+  std::lock_guard<std::mutex> writing(dumpWriting);
   if (dumpRequested.exchange(false)) WritePresetDump(ProductDataFolder().Get(), kDumpTable, false);
 }
 

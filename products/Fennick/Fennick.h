@@ -7,6 +7,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 #include "framework/core/IFxPathes.h"
 #include "framework/core/PresetParamEntry.h"
@@ -108,6 +109,7 @@ class Fennick : public IFxWrapper, public IFxPathes {
   // The user's Shift-click on the title asks for the preset source dump; the background tick
   // writes it, away from the lock the audio waits for.
   std::atomic<bool> dumpRequested{false};
+  std::mutex dumpWriting;  // a tick that finds the dump being written waits for it
 
   // ---- Timing at the current rate.
   double processRate = 0;
