@@ -232,14 +232,17 @@ void Fennick::ApplyClickCode(int index, bool gesture, bool shift) {
 
 void Fennick::ChangeRole(LinkRole role) {
   LinkChannelTable& table = TheLinkChannelTable();
-  // A load has stored the channel beside the role: it is applied next, as if set after the role.
+  // A load has stored the channel beside the role (a channel value that is not the registered
+  // one is always a load's, as every other change is applied as it comes): it is applied next,
+  // as if set after the role.
   const double restored = ParameterAt(kLinkChannel)->LoadValue();
+  const bool channelRestored = restoringState || restored != Channel();
   table.Leave(Role(), Channel());
   registration.role = role;
   const int channel = EnterChannel(table.LowestFreeChannel(role));
   if (role == kSender) table.RaiseHighest(kSender, channel);
   TakeChannel(channel);
-  if (restoringState) ParameterAt(kLinkChannel)->StoreValue(restored);
+  if (channelRestored) ParameterAt(kLinkChannel)->StoreValue(restored);
 }
 
 void Fennick::ChangeChannel(int channel, bool gesture) {

@@ -63,6 +63,14 @@ TEST_F(FennickState, AnyRoleAndChannelLeavesTheCountsRight) {
       EXPECT_EQ(loaded.back()->Role(), role);
     }
   }
+  // A load that changes the role takes the channel it holds, not the new role's lowest free one.
+  for (auto [role, channel] : {std::pair{kSender, 200}, std::pair{kReceiver, 201}}) {
+    loaded.push_back(Make());
+    ASSERT_NE(loaded.back()->Role(), role);
+    IStateBuffer chunk = BlockWith(BlockWith(state, kMode, role), kLinkChannel, channel);
+    ASSERT_EQ(loaded.back()->LoadChunk(chunk), chunk.Size());
+    EXPECT_EQ(LinkOf(*loaded.back()), (Link{role, channel}));
+  }
   int total = 0;
   for (const CLinkChannel& slot : Table().slots) total += slot.senderCount + slot.receiverCount;
   EXPECT_EQ(total, 1 + static_cast<int>(loaded.size()));
