@@ -1,5 +1,6 @@
 #include "products/Fennick/link/LinkChannelTable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 
@@ -16,8 +17,10 @@ constinit std::mutex gLifecycle;
 
 bool IsChannel(int channel) noexcept { return channel >= 0 && channel <= kHighestLinkChannel; }
 
+// No gain (0, negative, not a number) is none at all; any other is held to the range.
 double CheckedGain(double gain, double largest) noexcept {
-  return std::isfinite(gain) && gain >= 1 / largest && gain <= largest ? gain : 1.0;
+  if (!std::isfinite(gain) || gain <= 0) return 1.0;
+  return std::clamp(gain, 1 / largest, largest);
 }
 
 void RaiseTo(std::atomic<int32_t>& highest, int32_t channel) noexcept {

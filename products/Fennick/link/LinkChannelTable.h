@@ -61,8 +61,9 @@ class CLinkChannel {
   // ---- The receiver's side of the exchange.
   void SetGains(const LinkGains& gains) noexcept;
   void SetRequest(LinkRequest request) noexcept { mRequest.store(request, std::memory_order_relaxed); }
-  // ---- The sender's side: what the receiver wrote, checked (a value that is not finite or out
-  // of range counts as unity gain; an unknown request as the normal one).
+  // ---- The sender's side: what the receiver wrote, checked (a gain that is not finite or not
+  // above 0 counts as unity, one out of range is held to it; an unknown request is the normal
+  // one).
   LinkGains Gains() const noexcept;
   LinkRequest Request() const noexcept;
   // fillCount as the receiver may use it: 0 to capacity.

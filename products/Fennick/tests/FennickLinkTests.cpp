@@ -156,7 +156,10 @@ TEST_F(FennickLink, ASlotsValuesAreCheckedBeforeUse) {
   const GainCase gains[] = {
       {{2.0, 0.5, 4.0}, {2.0, 0.5, 4.0}},
       {{kNaN, kInf, -1.0}, {1, 1, 1}},
-      {{100.0, 0.0, 1e8}, {1, 1, 1}},  // beyond +24 dB, nothing, beyond +144 dB
+      {{0.0, -2.0, kNaN}, {1, 1, 1}},
+      // Beyond +24 dB, below -144 dB, beyond +144 dB: held to the range.
+      {{100.0, 1e-9, 1e8}, {CLinkChannel::kLargestDriveGain, 1 / CLinkChannel::kLargestMatchGain,
+                            CLinkChannel::kLargestMatchGain}},
       {{0.0631, 1e-7, 1.5e7}, {0.0631, 1e-7, 1.5e7}},
   };
   for (const GainCase& c : gains) {
