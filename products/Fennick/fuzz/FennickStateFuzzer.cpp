@@ -13,7 +13,7 @@ struct RegistrationChecks : NoProductStateChecks<Fennick> {
     const fennick::LinkChannelTable& table = fennick::TheLinkChannelTable();
     const bool right = table.LiveInstances() == 1 && table.TotalRegistrations() == 1 &&
                        table.LinkChannelAt(plugin.Channel()).Count(plugin.Role()) == 1 &&
-                       plugin.ParameterAt(fennick::kMode)->value == plugin.Role() &&
+                       plugin.ParameterAt(fennick::kMode)->value == static_cast<int>(plugin.Role()) &&
                        plugin.ParameterAt(fennick::kLinkChannel)->value == plugin.Channel();
     if (!right) std::abort();
   }
