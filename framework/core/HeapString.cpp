@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "framework/core/SplitPath.h"
+
 HeapString::HeapString() noexcept = default;
 
 HeapString::HeapString(const char* text) noexcept { Set(text); }
@@ -116,6 +118,11 @@ void HeapString::ShortenWithEllipsis(int minLen, int maxLen) noexcept {
   }
   std::memcpy(chars + cut, "...", 4);
   mBuffer.Resize(cut + 4, false);
+}
+
+const char* HeapString::FilePart() const noexcept {
+  const char* text = Get();
+  return text + SplitPathParts(text).folder.size();
 }
 
 bool HeapString::RemoveExtension() noexcept {

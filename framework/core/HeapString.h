@@ -31,6 +31,8 @@ class HeapString {
   bool RemoveExtension() noexcept;
 
   const char* Get() const noexcept;
+  // The file name in the text: just after its last '/' or '\\', or the whole text without one.
+  const char* FilePart() const noexcept;
   int GetLength() const noexcept { return mBuffer.Size() > 0 ? mBuffer.Size() - 1 : 0; }
   int Size() const noexcept { return mBuffer.Size(); }
 

@@ -17,13 +17,17 @@ void CopyCut(std::string_view part, char* out) {
 
 }  // namespace
 
-void SplitPath(const char* path, char* folderOut, char* nameOut, char* extOut) noexcept {
-  const std::string_view whole = path ? std::string_view(path) : std::string_view();
+PathParts SplitPathParts(std::string_view whole) noexcept {
   const size_t separator = platform::LastPathSeparator(whole);
   const size_t nameStart = separator == std::string_view::npos ? 0 : separator + 1;
   size_t dot = whole.rfind('.');
   if (dot == std::string_view::npos || dot < nameStart) dot = whole.size();
-  CopyCut(whole.substr(0, nameStart), folderOut);
-  CopyCut(whole.substr(nameStart, dot - nameStart), nameOut);
-  CopyCut(whole.substr(dot), extOut);
+  return {whole.substr(0, nameStart), whole.substr(nameStart, dot - nameStart), whole.substr(dot)};
+}
+
+void SplitPath(const char* path, char* folderOut, char* nameOut, char* extOut) noexcept {
+  const PathParts parts = SplitPathParts(path ? std::string_view(path) : std::string_view());
+  CopyCut(parts.folder, folderOut);
+  CopyCut(parts.name, nameOut);
+  CopyCut(parts.extension, extOut);
 }

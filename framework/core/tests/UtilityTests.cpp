@@ -151,6 +151,19 @@ TEST(HeapString, RemoveExtensionOfTheLastComponentOnly) {
   }
 }
 
+TEST(HeapString, FilePartAfterEitherSeparator) {
+  const struct {
+    const char *path, *file;
+  } cases[] = {
+      {"C:\\Refs\\mix.ref", "mix.ref"}, {"/home/u/refs/mix.ref", "mix.ref"}, {"C:\\a/b\\c.ref", "c.ref"},
+      {"mix.ref", "mix.ref"},            {"/refs/", ""},                    {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_STREQ(HeapString(c.path).FilePart(), c.file) << c.path;
+  // A pointer into the string's own text.
+  const HeapString s("/a/b.ref");
+  EXPECT_EQ(s.FilePart(), s.Get() + 3);
+}
+
 TEST(TextChars, SpacesAndByteSwap) {
   for (int c = -128; c < 128; ++c)
     EXPECT_EQ(IsSpaceChar(static_cast<char>(c)), c == 9 || c == 10 || c == 13 || c == 32) << c;
