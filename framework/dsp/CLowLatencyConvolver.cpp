@@ -110,6 +110,37 @@ int CLowLatencyConvolver::ReloadImpulse(const ConvolverImpulse& impulse, int max
   return LatencySamples();
 }
 
+bool CLowLatencyConvolver::PrepareKernels(Kernels& kernels, const ConvolverImpulse& impulse, int maxPartition,
+                                          int minSize, int blockSize, bool keepChannels) noexcept {
+  if (blockSize <= 0) return false;
+  const int count = Plan(impulse, maxPartition, minSize, 0, 0, blockSize, [](int, StagePlan) { return true; });
+  if (count <= 0) return false;
+  kernels.stages.reset(new (std::nothrow) CPartitionedConvolver::Kernel[size_t(count)]);
+  kernels.starts.reset(new (std::nothrow) int[size_t(count)]);
+  kernels.count = 0;
+  if (!kernels.stages || !kernels.starts) return false;
+  ConvolverImpulse slice;
+  slice.SetChannelCount(impulse.channelCount);
+  const int channels = slice.channelCount;
+  const int done = Plan(impulse, maxPartition, minSize, 0, 0, blockSize, [&](int index, StagePlan plan) {
+    if (slice.SetLength(plan.length) != plan.length) return false;
+    for (int c = 0; c < channels; ++c) std::copy_n(impulse.Samples(c) + plan.start, plan.length, slice.Samples(c));
+    kernels.starts[index] = plan.start;
+    return CPartitionedConvolver::PrepareKernel(kernels.stages[index], slice, plan.fftSize, keepChannels);
+  });
+  if (done != count) return false;
+  kernels.count = count;
+  return true;
+}
+
+bool CLowLatencyConvolver::SwapKernels(Kernels& kernels) noexcept {
+  if (kernels.count != StageCount() || kernels.count == 0) return false;
+  for (int i = 0; i < kernels.count; ++i)
+    if (!Stage(i)->Fits(kernels.stages[i]) || Stage(i)->startOffset != kernels.starts[i]) return false;
+  for (int i = 0; i < kernels.count; ++i) mStages.At<CPartitionedConvolver>(i)->SwapKernel(kernels.stages[i]);
+  return true;
+}
+
 void CLowLatencyConvolver::Clear() noexcept {
   for (int i = 0; i < StageCount(); ++i) mStages.At<CPartitionedConvolver>(i)->Clear();
   mOutput[0].Clear();

@@ -6,7 +6,10 @@
 // start offsets so that they line up on the impulse's time axis, and summed.
 //
 // Per audio block: optionally ReloadImpulse, then PushInput, ProcessAvailable, read through
-// OutputReadPointers and ConsumeOutput.
+// OutputReadPointers and ConsumeOutput. A new impulse of the same plan can also be made ready on
+// another thread (PrepareKernels) and put to work by the audio thread (SwapKernels).
+#include <memory>
+
 #include "framework/core/PointerList.h"
 #include "framework/dsp/CPartitionedConvolver.h"
 #include "framework/dsp/ConvolverImpulse.h"
@@ -30,6 +33,23 @@ public:
   // anew instead, keeping the output stream in step with the input. Returns the latency.
   int ReloadImpulse(const ConvolverImpulse& impulse, int maxPartition, int minSize, int maxLength, int offset,
                     int blockSize, bool keepChannels) noexcept;
+
+  // An impulse's stages made ready away from the convolver (on any thread), for SwapKernels.
+  struct Kernels {
+    std::unique_ptr<CPartitionedConvolver::Kernel[]> stages;
+    std::unique_ptr<int[]> starts;
+    int count = 0;
+  };
+  // What LoadImpulse(impulse, maxPartition, minSize, 0, 0, blockSize, keepChannels) takes of the
+  // impulse, stage by stage, into kernels; false when memory cannot be had or the plan has a
+  // direct stage (blockSize 0).
+  static bool PrepareKernels(Kernels& kernels, const ConvolverImpulse& impulse, int maxPartition, int minSize,
+                             int blockSize, bool keepChannels) noexcept;
+  // Kernels of the running plan in exchange for the stages' own, which kernels then hold: as
+  // ReloadImpulse with the same plan, without allocating or transforming anything. False,
+  // nothing exchanged, for kernels of another plan.
+  bool SwapKernels(Kernels& kernels) noexcept;
+
   void Clear() noexcept;
   void PushInput(const double* const* input, int count, int channels) noexcept;
   // Returns min(wanted, unread output of channel 0).

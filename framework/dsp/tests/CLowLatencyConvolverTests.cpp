@@ -241,3 +241,44 @@ TEST(CLowLatencyConvolver, ReloadKeepsTheStreamRunning) {
 }
 
 }  // namespace
+
+namespace {
+
+// Kernels made ready beside the convolver and swapped in give what a reload of the same plan
+// gives, sample for sample; kernels of another plan are refused and change nothing.
+TEST(CLowLatencyConvolver, SwappedKernelsActAsAReloadOfTheSamePlan) {
+  const Signal x = dftref::RandomSignal(40000, 20);
+  ConvolverImpulse first, next, longer;
+  convtest::Fill(first, {dftref::RandomSignal(20000, 21), dftref::RandomSignal(20000, 22)});
+  convtest::Fill(next, {dftref::RandomSignal(20000, 23), dftref::RandomSignal(20000, 24)});
+  convtest::Fill(longer, {dftref::RandomSignal(40000, 25), dftref::RandomSignal(40000, 26)});
+  CLowLatencyConvolver::Kernels kernels, other;
+  ASSERT_TRUE(CLowLatencyConvolver::PrepareKernels(kernels, next, 0, 128, 128, true));
+  ASSERT_TRUE(CLowLatencyConvolver::PrepareKernels(other, longer, 0, 128, 128, true));
+  EXPECT_FALSE(CLowLatencyConvolver::PrepareKernels(other, longer, 0, 128, 0, true));  // a direct stage
+  CLowLatencyConvolver reloaded, swapped;
+  for (CLowLatencyConvolver* c : {&reloaded, &swapped}) c->LoadImpulse(first, 0, 128, 0, 0, 128, true);
+  const int swapAt = 128 * 100;
+  Signal a[2], b[2];
+  for (int t = 0; t + 128 <= int(x.size()); t += 128) {
+    if (t == swapAt) {
+      reloaded.ReloadImpulse(next, 0, 128, 0, 0, 128, true);
+      EXPECT_FALSE(swapped.SwapKernels(other));
+      ASSERT_TRUE(swapped.SwapKernels(kernels));
+    }
+    for (auto [c, out] : {std::pair{&reloaded, a}, std::pair{&swapped, b}}) {
+      const double* block[2] = {x.data() + t, x.data() + t};
+      c->PushInput(block, 128, 2);
+      const int n = c->ProcessAvailable(128, true);
+      for (int ch = 0; ch < 2; ++ch) out[ch].insert(out[ch].end(), c->OutputReadPointers()[ch], c->OutputReadPointers()[ch] + n);
+      c->ConsumeOutput(n);
+    }
+  }
+  for (int ch = 0; ch < 2; ++ch) {
+    ASSERT_EQ(a[ch].size(), b[ch].size());
+    ASSERT_GT(a[ch].size(), size_t(swapAt + 20000));
+    for (size_t t = 0; t < a[ch].size(); ++t) ASSERT_NEAR(a[ch][t], b[ch][t], 1e-12) << ch << " " << t;
+  }
+}
+
+}  // namespace
