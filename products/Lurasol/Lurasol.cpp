@@ -26,7 +26,7 @@ constexpr IFxWrapperExtras kExtras{Lurasol::kNumParameters, 0};
 
 Lurasol::Lurasol(void* hostContext)
     : IFxWrapper(hostContext, kNumParameters, kChannelLayouts, 1, "Lurasol", "", "Quenfield", kVersion, kUniqueId,
-                 FourCharCode("QVXL"), 0, false, true, false, kExtras) {
+                 FourCharCode("QVXL"), MatchEngine::kEngineLatency, false, true, false, kExtras) {
   sectionedPresetVersion = kStateVersion;
   SetProductStrings("Quenfield", "Lurasol", kVersionText);
   inputCopy.reset(new (std::nothrow) double[2 * size_t(kSliceFrames)]());
@@ -92,7 +92,6 @@ void Lurasol::RebuildAll() {
 MatchInputs Lurasol::CollectMatchInputs() const noexcept {
   MatchInputs in;
   in.rate = storedRate;
-  in.blockSize = storedBlockSize;
   in.linear = adMode == 1;
   in.capture = captureAvailable;
   std::copy_n(captured.values.get(), kMatchBandCount, in.captured);
@@ -158,9 +157,8 @@ void Lurasol::BuildRequestedMatch() {
 void Lurasol::TakeMatch() noexcept {
   if (matchReady.load(std::memory_order_acquire)) {
     MatchKernels& kernels = *matchHandover;
-    // A design for another rate or block size, or one a set-up overtook, goes back unused.
-    if (kernels.generation > matchInstalled && kernels.rate == storedRate && kernels.blockSize == storedBlockSize &&
-        engine.Install(kernels)) {
+    // A design for another rate, or one a set-up overtook, goes back unused.
+    if (kernels.generation > matchInstalled && kernels.rate == storedRate && engine.Install(kernels)) {
       InstallDesign(kernels);
     }
     matchReady.store(false, std::memory_order_release);

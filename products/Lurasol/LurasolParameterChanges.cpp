@@ -82,6 +82,7 @@ void Lurasol::ApplyParameterChange(int index) {
 }
 
 void Lurasol::SetChosenPath(int code, const char* path) {
+  IScopedLock lock(&instanceLock);
   if (code >= kLoadCapture && code <= kConvertAudioFile) chosenPath[code - kLoadCapture] = path ? path : "";
 }
 

@@ -6,6 +6,7 @@
 // A section is taken only whole, of the curves' band count, with finite values (and a
 // reference's frequencies above 0 and ascending); any other is passed over and changes nothing.
 // Presets carry neither.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -13,6 +14,7 @@
 #include "framework/core/IScopedLock.h"
 #include "framework/core/SectionedStateChunk.h"
 #include "products/Lurasol/Lurasol.h"
+#include "products/Lurasol/match/AudioFileCapture.h"
 #include "products/Pellinor/dsp/ReferenceFile.h"
 
 using namespace lurasol;
@@ -69,6 +71,11 @@ bool Lurasol::WriteState(IStateBuffer* buffer) {
   const auto snapshot = [&] {
     capture.present = captureAvailable;
     std::copy_n(captured.values.get(), kMatchBandCount, capture.values);
+    // A capture in progress is saved as far as it has come.
+    if (activityState == kCapture && captureAvailable && analyser) {
+      double frequencies[kMatchBandCount];
+      capture.present = AnalyserBands(*analyser, 6, frequencies, capture.values, kMatchBandCount) == kMatchBandCount;
+    }
     std::copy_n(captured.frequencies.get(), kMatchBandCount, capture.frequencies);
     reference.present = referenceLoaded;
     std::copy_n(userReference.values.get(), kMatchBandCount, reference.values);
@@ -110,6 +117,10 @@ int Lurasol::ReadStateSelective(const IStateBuffer* buffer, int pos, bool select
   if (capture.present) {
     std::copy_n(capture.values, kMatchBandCount, captured.values.get());
     captureAvailable = true;
+    // The state's own activity holds from here: leaving a capture in progress for it would take
+    // the analyser's capture in place of the one restored.
+    const int state = std::clamp(int(ParameterAt(kActivityState)->value), 0, 2);
+    if (state != kCapture) activityState = state;
   }
   if (reference.present) {
     std::copy_n(reference.values, kMatchBandCount, userReference.values.get());

@@ -15,11 +15,8 @@ bool PrepareImpulse(ConvolverImpulse& impulse) noexcept {
 
 }  // namespace
 
-int MatchEngine::PlannedBlock(int blockSize) noexcept { return std::clamp(blockSize, 128, 8192); }
-
 bool DesignMatchKernels(const MatchInputs& inputs, MatchKernels& kernels) noexcept {
   kernels.rate = inputs.rate;
-  kernels.blockSize = inputs.blockSize;
   kernels.linear = inputs.linear;
   SpectrumCurve& difference = kernels.difference;
   if (difference.count != kMatchBandCount && !difference.Allocate(kMatchBandCount)) return false;
@@ -37,17 +34,16 @@ bool DesignMatchKernels(const MatchInputs& inputs, MatchKernels& kernels) noexce
   if (!BuildMatchKernel(kernels.wetImpulse.Samples(0), kMatchKernelLength, difference, inputs.rate, inputs.linear))
     return false;
   kernels.dryImpulse.Samples(0)[inputs.linear ? kLinearPhaseDelay : 0] = 1.0;
-  const int block = MatchEngine::PlannedBlock(inputs.blockSize);
+  const int block = MatchEngine::kPlannedBlock;
   return CLowLatencyConvolver::PrepareKernels(kernels.wet, kernels.wetImpulse, kLargestPartition, block, block, false) &&
          CLowLatencyConvolver::PrepareKernels(kernels.dry, kernels.dryImpulse, kLargestPartition, block, block, false);
 }
 
 bool MatchEngine::SetUp(const MatchKernels& kernels) noexcept {
-  const int block = PlannedBlock(kernels.blockSize);
+  const int block = kPlannedBlock;
   wet.LoadImpulse(kernels.wetImpulse, kLargestPartition, block, 0, 0, block, false);
   dry.LoadImpulse(kernels.dryImpulse, kLargestPartition, block, 0, 0, block, false);
   engineLatency = wet.LatencySamples();
-  blockSize = kernels.blockSize;
   linear = kernels.linear;
   ready = wet.StageCount() > 0 && dry.StageCount() > 0;
   Prime();
@@ -55,14 +51,19 @@ bool MatchEngine::SetUp(const MatchKernels& kernels) noexcept {
 }
 
 bool MatchEngine::Install(MatchKernels& kernels) noexcept {
-  if (!ready || PlannedBlock(kernels.blockSize) != PlannedBlock(blockSize)) return false;
+  if (!ready) return false;
   // Both or neither: the paths are mixed sample by sample.
   if (!wet.SwapKernels(kernels.wet)) return false;
   if (!dry.SwapKernels(kernels.dry)) {
     wet.SwapKernels(kernels.wet);
     return false;
   }
-  linear = kernels.linear;
+  // Another phase moves the delay by its centre: the signal so far, heard through the new
+  // kernels, would come again that much later. Both paths start from silence instead.
+  if (linear != kernels.linear) {
+    linear = kernels.linear;
+    Prime();
+  }
   return true;
 }
 

@@ -14,11 +14,10 @@
 #include "products/Lurasol/match/BuiltInReferences.h"
 #include "products/Lurasol/match/MatchDesign.h"
 
-// What a match depends on: the rate and block size the convolvers run at, the phase, the
-// capture (when there is one) on the analyser's band grid and the reference it is matched to.
+// What a match depends on: the rate, the phase, the capture (when there is one) on the
+// analyser's band grid and the reference it is matched to.
 struct MatchInputs {
   double rate = 44100.0;
-  int blockSize = 512;
   bool linear = false;
   bool capture = false;
   double captured[kMatchBandCount] = {};
@@ -30,7 +29,6 @@ struct MatchInputs {
 struct MatchKernels {
   uint64_t generation = 0;  // the owner's count of the inputs they follow
   double rate = 0.0;
-  int blockSize = 0;
   bool linear = false;
   SpectrumCurve difference;  // dB, on the capture's grid; flat without a capture
   ConvolverImpulse wetImpulse, dryImpulse;
@@ -43,15 +41,17 @@ bool DesignMatchKernels(const MatchInputs& inputs, MatchKernels& kernels) noexce
 
 class MatchEngine {
 public:
-  // The first convolver stage of a block size (at most 8192 is planned; larger blocks are
-  // queued): its latency is the engine's.
-  static int PlannedBlock(int blockSize) noexcept;
+  // The convolvers are planned for blocks of this size whatever the host's, so that their
+  // latency, kEngineLatency, is one a host can read before it sets up: primed with that much
+  // silence, each host block's output is ready in the call that brings its input.
+  static constexpr int kPlannedBlock = 512;
+  static constexpr int kEngineLatency = 512;
 
-  // Both convolvers built anew from kernels (as designed for their rate and block size), primed
-  // so that the delay is the latency whatever blocks come. Outside real time.
+  // Both convolvers built anew from kernels, primed so that the delay is the latency whatever
+  // blocks come. Outside real time.
   bool SetUp(const MatchKernels& kernels) noexcept;
-  // Kernels of the running plan (same block size) in exchange for the running ones, the signal
-  // running on; false, nothing changed, for others. Audio thread.
+  // Kernels in exchange for the running ones, the signal running on (from silence when the
+  // phase changes); false, nothing changed, before SetUp. Audio thread.
   bool Install(MatchKernels& kernels) noexcept;
   // The delay of both paths in samples: the convolvers' latency, and the linear-phase
   // kernel's centre.
@@ -70,7 +70,6 @@ private:
 
   CLowLatencyConvolver wet, dry;
   int engineLatency = 0;
-  int blockSize = 0;
   bool linear = false;
   bool ready = false;
 };

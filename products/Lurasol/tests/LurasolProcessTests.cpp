@@ -5,10 +5,9 @@
 #include <cmath>
 #include <random>
 
-#include "dsp/eq/CMFFT.h"
 #include "platform/os/testing/RunLength.h"
-#include "products/Lurasol/match/AudioFileCapture.h"
 #include "products/Lurasol/match/BuiltInReferences.h"
+#include "products/Lurasol/match/tests/BandLevels.h"
 #include "products/Lurasol/tests/LurasolTesting.h"
 
 using namespace lurasol;
@@ -127,23 +126,6 @@ TEST_F(LurasolTest, AnOverloadIsClampedReadAndLit) {
   EXPECT_FALSE(lit.back());
 }
 
-// Sixth-octave levels of a signal in dB, by the capture analyser.
-std::vector<double> BandLevels(const std::vector<double>& x, double rate) {
-  CMFFT a;
-  a.SetInputChannels(1);
-  a.SetOutputChannels(1);
-  a.SetSampleRate(rate);
-  a.SetParam(CMFFT::kBins, 16384);
-  a.SetParam(CMFFT::kResolution, 3);
-  const double* in[1] = {x.data()};
-  a.AnalyseBlock(in, nullptr, int(x.size()));
-  double f[kMatchBandCount], v[kMatchBandCount];
-  EXPECT_EQ(AnalyserBands(a, 6, f, v, kMatchBandCount), kMatchBandCount);
-  std::vector<double> db(kMatchBandCount);
-  for (int i = 0; i < kMatchBandCount; ++i) db[size_t(i)] = 20 * std::log10(v[i]);
-  return db;
-}
-
 // White noise captured and matched to record 0: from 50 Hz to 16 kHz the output's bands follow
 // the record's shape within 1 dB; a reset at another rate keeps the capture and the match.
 TEST_F(LurasolTest, ACaptureOfWhiteNoiseTakesTheReferencesShape) {
@@ -158,13 +140,7 @@ TEST_F(LurasolTest, ACaptureOfWhiteNoiseTakesTheReferencesShape) {
   const size_t d = size_t(HostLatency(*fx));
   const std::vector<double> out = BandLevels(std::vector<double>(y.begin() + long(d), y.end()), 48000);
   const SEPCREFDATA2::Row& ref = BuiltInReference(0).rows[kMatchRow];
-  std::vector<double> off;
-  for (int i = 0; i < kMatchBandCount; ++i)
-    if (ref.frequencies[i] >= 50 && ref.frequencies[i] <= 16000) {
-      off.push_back(out[size_t(i)] - 20 * std::log10(ref.values[i]));
-    }
-  const double mid = (*std::max_element(off.begin(), off.end()) + *std::min_element(off.begin(), off.end())) / 2;
-  for (size_t i = 0; i < off.size(); ++i) EXPECT_NEAR(off[i], mid, 1.0) << i;
+  EXPECT_LT(LargestShapeError(out, ref.values, ref.frequencies), 1.0);
 
   // At another rate and block size the capture, its flag and the match stay.
   const std::vector<double> capture(fx->captured.values.get(), fx->captured.values.get() + kMatchBandCount);
@@ -214,7 +190,9 @@ TEST_F(LurasolTest, RandomAutomationWithNonFiniteInputStaysFinite) {
     }
     Set(*fx, kActivityState, kMatched);
     Set(*fx, kMix, 0);
-    const std::vector<double> tone = Tone(size_t(rate), 1000, 0.5, rate);
+    // Two seconds: the linear phase's delay is 0.77 s at 22.05 kHz, and what came before (noise
+    // at twice full scale) leaves the dry path only then.
+    const std::vector<double> tone = Tone(size_t(2 * rate), 1000, 0.5, rate);
     const std::vector<double> y = Run(*fx, tone, 512);
     EXPECT_NEAR(MaxAbs(y, y.size() / 2), 0.5, 0.01) << rate;
   }

@@ -60,11 +60,19 @@ TEST_F(LurasolTest, AChunkBringsBackTheCurvesTheirFlagsAndTheMatch) {
   for (bool reference : {false, true}) {
     SCOPED_TRACE(reference);
     auto saved = WithCurves(reference);
+    Set(*saved, kActivityState, kMatched);
     const std::string chunk = Chunk(*saved);
     auto fx = MakeAt();
+    // Loaded while a capture runs: the capture restored is the one that stays.
+    if (reference) {
+      Set(*fx, kActivityState, kCapture);
+      Run(*fx, product_signals::Noise(48000, 3));
+      EXPECT_TRUE(fx->captureAvailable);
+    }
     const std::vector<double> builtIn = CurveValues(fx->userReference);
     ASSERT_EQ(fx->LoadChunk(Buffer(chunk)), int(chunk.size()));
     EXPECT_EQ(fx->ParameterAt(kGain)->value, 3.5);
+    EXPECT_EQ(fx->activityState, kMatched);
     EXPECT_TRUE(fx->captureAvailable);
     EXPECT_EQ(CurveValues(fx->captured), CurveValues(saved->captured));
     EXPECT_EQ(Frequencies(fx->captured), Frequencies(saved->captured));
@@ -76,7 +84,6 @@ TEST_F(LurasolTest, AChunkBringsBackTheCurvesTheirFlagsAndTheMatch) {
     EXPECT_FALSE(fx->MatchCurrent());
     Run(*fx, std::vector<double>(512, 0.0));
     EXPECT_TRUE(fx->MatchCurrent());
-    saved->ParameterAt(0)->value = 2;  // any block runs the match the same
     Run(*saved, std::vector<double>(512, 0.0));
     EXPECT_EQ(CurveValues(fx->difference), CurveValues(saved->difference));
     EXPECT_EQ(Chunk(*fx), chunk);

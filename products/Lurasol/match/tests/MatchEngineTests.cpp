@@ -5,19 +5,17 @@
 
 #include <gtest/gtest.h>
 
-#include "dsp/eq/CMFFT.h"
-#include "products/Lurasol/match/AudioFileCapture.h"
 #include "products/Lurasol/match/MatchEngine.h"
+#include "products/Lurasol/match/tests/BandLevels.h"
 
 namespace {
 
 using Signal = std::vector<double>;
 constexpr double kRate = 48000;
 
-MatchInputs Inputs(bool linear, int block) {
+MatchInputs Inputs(bool linear) {
   MatchInputs in;
   in.rate = kRate;
-  in.blockSize = block;
   in.linear = linear;
   const SEPCREFDATA2::Row& row = BuiltInReference(0).rows[kMatchRow];
   std::copy_n(row.values, kMatchBandCount, in.reference);
@@ -51,19 +49,15 @@ TEST(MatchEngine, WithoutACaptureBothPathsAreTheInputDelayedByTheLatency) {
   }();
   const struct {
     bool linear;
-    int block;
     std::vector<int> blocks;
-  } cases[] = {{false, 512, {512}}, {true, 512, {512}}, {true, 512, {1, 700, 93, 2048, 512}}, {false, 64, {64, 13}},
-               {false, 8192, {8192, 5000}}};
+  } cases[] = {{false, {512}}, {true, {512}}, {true, {1, 700, 93, 2048, 512}}, {false, {64, 13}}, {false, {8192, 5000}}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.linear << " " << c.block << " " << c.blocks.size());
+    SCOPED_TRACE(testing::Message() << c.linear << " " << c.blocks[0] << " " << c.blocks.size());
     MatchKernels kernels;
-    ASSERT_TRUE(DesignMatchKernels(Inputs(c.linear, c.block), kernels));
+    ASSERT_TRUE(DesignMatchKernels(Inputs(c.linear), kernels));
     MatchEngine engine;
     ASSERT_TRUE(engine.SetUp(kernels));
-    const int planned = MatchEngine::PlannedBlock(c.block);
-    EXPECT_GE(engine.EngineLatency(), planned / 2);
-    EXPECT_LE(engine.EngineLatency(), planned);
+    EXPECT_EQ(engine.EngineLatency(), MatchEngine::kEngineLatency);
     EXPECT_EQ(engine.Latency(), engine.EngineLatency() + (c.linear ? 16383 : 0));
     // Matched, dry and half of each: the same delayed input.
     for (double share : {1.0, 0.0, 0.5}) {
@@ -76,32 +70,15 @@ TEST(MatchEngine, WithoutACaptureBothPathsAreTheInputDelayedByTheLatency) {
   }
 }
 
-// Sixth-octave band levels (dB) of a signal, by the capture analyser.
-std::vector<double> BandLevels(const Signal& x) {
-  CMFFT a;
-  a.SetInputChannels(1);
-  a.SetOutputChannels(1);
-  a.SetSampleRate(kRate);
-  a.SetParam(CMFFT::kBins, 16384);
-  a.SetParam(CMFFT::kResolution, 3);
-  const double* in[1] = {x.data()};
-  a.AnalyseBlock(in, nullptr, int(x.size()));
-  double f[kMatchBandCount], v[kMatchBandCount];
-  EXPECT_EQ(lurasol::AnalyserBands(a, 6, f, v, kMatchBandCount), kMatchBandCount);
-  std::vector<double> db(kMatchBandCount);
-  for (int i = 0; i < kMatchBandCount; ++i) db[size_t(i)] = 20 * std::log10(v[i]);
-  return db;
-}
-
 // White noise captured and matched to record 0: the output's bands follow the record's shape.
 TEST(MatchEngine, MatchedWhiteNoiseTakesTheReferencesShape) {
   Signal x(6 * 48000);
   std::mt19937 rng(9);
   std::normal_distribution<double> g(0, 0.1);
   for (double& v : x) v = g(rng);
-  const std::vector<double> captured = BandLevels(x);
+  const std::vector<double> captured = BandLevels(x, kRate);
   for (bool linear : {false, true}) {
-    MatchInputs in = Inputs(linear, 512);
+    MatchInputs in = Inputs(linear);
     in.capture = true;
     for (int i = 0; i < kMatchBandCount; ++i) in.captured[i] = std::pow(10, captured[size_t(i)] / 20);
     MatchKernels kernels;
@@ -109,29 +86,32 @@ TEST(MatchEngine, MatchedWhiteNoiseTakesTheReferencesShape) {
     MatchEngine engine;
     ASSERT_TRUE(engine.SetUp(kernels));
     const Signal y = RunBlocks(engine, x, {512}, 1.0, 1.0);
-    const std::vector<double> out = BandLevels(Signal(y.begin() + engine.Latency(), y.end()));
-    std::vector<double> off;
-    for (int i = 0; i < kMatchBandCount; ++i)
-      if (in.referenceFrequencies[i] >= 50 && in.referenceFrequencies[i] <= 16000)
-        off.push_back(out[size_t(i)] - 20 * std::log10(in.reference[i]));
-    const double mid = (*std::max_element(off.begin(), off.end()) + *std::min_element(off.begin(), off.end())) / 2;
-    for (size_t i = 0; i < off.size(); ++i) EXPECT_NEAR(off[i], mid, 1.0) << linear << " " << i;
+    const std::vector<double> out = BandLevels(Signal(y.begin() + engine.Latency(), y.end()), kRate);
+    EXPECT_LT(LargestShapeError(out, in.reference, in.referenceFrequencies), 1.0) << linear;
   }
 }
 
-TEST(MatchEngine, InstallTakesKernelsOfItsOwnPlanOnly) {
-  MatchKernels first, other, samePlan;
-  ASSERT_TRUE(DesignMatchKernels(Inputs(false, 512), first));
-  ASSERT_TRUE(DesignMatchKernels(Inputs(true, 2048), other));
-  ASSERT_TRUE(DesignMatchKernels(Inputs(true, 512), samePlan));
+TEST(MatchEngine, InstallTakesTheOtherPhaseOnceSetUp) {
+  MatchKernels first, other;
+  ASSERT_TRUE(DesignMatchKernels(Inputs(false), first));
+  ASSERT_TRUE(DesignMatchKernels(Inputs(true), other));
   MatchEngine engine;
-  EXPECT_FALSE(engine.Install(samePlan));  // nothing built yet
+  EXPECT_FALSE(engine.Install(other));  // nothing built yet
+  EXPECT_FALSE(engine.Ready());
   ASSERT_TRUE(engine.SetUp(first));
-  const int latency = engine.Latency();
-  EXPECT_FALSE(engine.Install(other));
-  EXPECT_EQ(engine.Latency(), latency);
-  ASSERT_TRUE(engine.Install(samePlan));
-  EXPECT_EQ(engine.Latency(), latency + 16383);
+  EXPECT_EQ(engine.Latency(), MatchEngine::kEngineLatency);
+  // An impulse before the change is heard once, in the old phase; one after it at the new delay.
+  Signal x(8192 + 40000, 0.0);
+  x[0] = x[8192] = 0.5;
+  Signal y = RunBlocks(engine, Signal(x.begin(), x.begin() + 8192), {512}, 0.0, 1.0);
+  ASSERT_TRUE(engine.Install(other));
+  EXPECT_EQ(engine.Latency(), MatchEngine::kEngineLatency + 16383);
+  const Signal after = RunBlocks(engine, Signal(x.begin() + 8192, x.end()), {512}, 0.0, 1.0);
+  y.insert(y.end(), after.begin(), after.end());
+  for (size_t t = 0; t < y.size(); ++t) {
+    const bool heard = t == size_t(MatchEngine::kEngineLatency) || t == 8192 + size_t(engine.Latency());
+    ASSERT_NEAR(y[t], heard ? 0.5 : 0.0, 1e-9) << t;
+  }
 }
 
 }  // namespace
