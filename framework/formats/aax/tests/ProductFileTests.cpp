@@ -67,6 +67,8 @@ const ProductCase kProducts[] = {
      {{kAAX_StemMono, kAAX_StemMono}, {kAAX_StemStereo, kAAX_StemStereo}}, false, 160},
     {"Fennick", "com.Quenfield.aax.Fennick", 512, AAX_FourChar("QVP7"), 0x0001060B,
      {{kAAX_StemMono, kAAX_StemMono}, {kAAX_StemStereo, kAAX_StemStereo}}, false, 47, {}, true},
+    {"Lurasol", "com.Quenfield.aax.Lurasol", 1, AAX_FourChar("QV19"), 0x00020008,
+     {{kAAX_StemStereo, kAAX_StemStereo}}, false, 15},
 };
 
 std::string NameOf(const std::string& bundle) {

@@ -1,0 +1,80 @@
+// The latency Lurasol's files report, through our host sides of every format: after set-up and
+// activation, and after "AD Mode" brings the linear-phase kernels (in an export, or in real time
+// once the background tick has made them), where an impulse comes out.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/aax/host/AaxHostModule.h"
+#include "platform/hosting/testing/ValidationBattery.h"
+#include "platform/rtas/host/RtasHost.h"
+#include "platform/vst2/Vst2Module.h"
+#include "platform/vst3/host/Vst3Module.h"
+
+// The battery runs on these files in their formats' tests; here only its helpers are used.
+namespace hosting::testing {
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ValidationBattery);
+}  // namespace hosting::testing
+
+namespace {
+
+struct HostCase {
+  const char* name;
+  std::function<std::unique_ptr<hosting::HostedModule>()> load;
+  std::function<std::unique_ptr<hosting::HostedPlugin>(hosting::HostedModule&)> create;
+  bool offline;  // an export: blocks back to back; else in real time, the background tick's match
+};
+
+std::unique_ptr<hosting::HostedPlugin> Instance(hosting::HostedModule& module) { return module.CreateInstance(); }
+
+std::function<std::unique_ptr<hosting::HostedPlugin>(hosting::HostedModule&)> Vst2As(const char* host) {
+  return [host](hosting::HostedModule& module) -> std::unique_ptr<hosting::HostedPlugin> {
+    vst2::HostSettings settings;
+    settings.productString = host;
+    return static_cast<vst2::Vst2Module&>(module).CreateEffect(settings);
+  };
+}
+
+TEST(LurasolLatency, TheImpulsesDelayInBothPhasesInEveryFormat) {
+  const HostCase cases[] = {
+      {"VST3 in Cubase", [] { return vst3host::Vst3Module::Load(QF_LURASOL_VST3, "Cubase"); }, Instance, false},
+      {"VST2 in Reaper", [] { return vst2::Vst2Module::Load(QF_LURASOL_VST2); }, Vst2As("REAPER"), true},
+      {"AAX", [] { return platform::AaxHostModule::Load(QF_LURASOL_AAX); }, Instance, false},
+      {"RTAS", [] { return rtas::host::RtasModule::Load(QF_LURASOL_RTAS); }, Instance, false},
+  };
+  for (const HostCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto module = c.load();
+    ASSERT_NE(module, nullptr);
+    auto plugin = c.create(*module);
+    ASSERT_NE(plugin, nullptr);
+    ASSERT_TRUE(plugin->Setup(48000, 512, false));
+    plugin->SetActive(true);
+    const int minimum = plugin->LatencySamples();
+    EXPECT_GT(minimum, 0);
+    EXPECT_EQ(hosting::testing::ImpulseDelay(*plugin, 512, 8192), minimum);
+    if (c.offline) plugin->SetOffline(true);  // the new kernels made in the block that needs them
+    ASSERT_TRUE(plugin->SetParameter(2, 1.0));  // "AD Mode" on
+    if (!c.offline) {
+      // In real time the background tick designs the match and a block takes it up: blocks of
+      // silence, paced as a host's period paces them, until the latency moves (bounded, untimed).
+      const std::vector<std::vector<double>> silence(2, std::vector<double>(512, 0.0));
+      for (int i = 0; i < 5000 && plugin->LatencySamples() == minimum; ++i) {
+        bool ok = false;
+        hosting::testing::ProcessBlock(*plugin, silence, 512, &ok);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    }
+    const int delay = hosting::testing::ImpulseDelay(*plugin, 512, 40960);
+    EXPECT_EQ(plugin->LatencySamples(), minimum + 16383);
+    EXPECT_EQ(delay, plugin->LatencySamples());
+    plugin.reset();
+  }
+}
+
+}  // namespace
