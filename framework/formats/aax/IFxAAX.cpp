@@ -152,7 +152,7 @@ AAX_Result IFxAAX::ApplyChunk(AAX_CTypeID id, const AAX_SPlugInChunk* chunk) {
   IStateBuffer state;
   if (state.AppendBytes(chunk->Data(), chunk->header.size) != chunk->header.size) return kAAX_ErrorIncorrectChunkSize;
   const bool read = ReadState(&state, 0) >= 0;
-  for (int i = 0; i < NumParameters(); ++i) SetParameterNormalizedValue(ParameterId(i), ParameterAt(i)->GetNormalized());
+  for (int i = 0; i < NumParameters(); ++i) PostParameterValue(i, ParameterAt(i)->GetNormalized());
   PushParametersToGui();
   CountChange();
   return read ? kAAX_Success : kAAX_ErrorInvalidChunkId;
@@ -187,7 +187,7 @@ void IFxAAX::ReportValuesChangedToHost() {
   for (int i = 0; i < NumParameters(); ++i) {
     const AAX_IParameter* parameter = ParameterById(ParameterId(i));
     const double normalized = ParameterAt(i)->GetNormalized();
-    if (parameter && parameter->GetNormalizedValue() != normalized) SetParameterNormalizedValue(ParameterId(i), normalized);
+    if (parameter && parameter->GetNormalizedValue() != normalized) PostParameterValue(i, normalized);
   }
 }
 

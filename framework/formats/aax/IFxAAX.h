@@ -3,6 +3,9 @@
 // instance. The IFxBase part holds the plug-in; the AAX_CIFxParameters part is what the host
 // talks to: parameters behind a master bypass, the render callback under the instance lock,
 // the state chunk, and the host's answers about transport, editor size and latency.
+#include <mutex>
+#include <vector>
+
 #include "framework/core/IFxBase.h"
 #include "framework/core/IFxWrapperExtras.h"
 #include "framework/core/IHostNotice.h"
@@ -76,6 +79,18 @@ class IFxAAX : public IFxBase, public AAX_CIFxParameters {
   platform::AAX_IParameter* MakeHostParameter(const IParamValue& parameter, const char* id);
   void DeliverMidi(const platform::AAX_RenderContext& context);
 
+  // A position posted to the host for parameter index, remembered with the plain value it stands
+  // for; the host's delivery of that position restores the plain value exactly, whatever the
+  // host delivered before it (mapped back and forth it could drift by a rounding).
+  void PostParameterValue(int index, double normalized);
+  bool PostedPlainValue(int index, double normalized, double* plain);
+
   IHostNotice mLatencyNotice;
   SizedStateSave mChunkSave;  // the state ChunkSize wrote, for FillChunk
+  struct PostedValue {
+    double normalized = -1;
+    double plain = 0;
+  };
+  std::vector<PostedValue> mPosted;  // one per parameter, sized with the host parameters
+  std::mutex mPostedLock;
 };

@@ -1,4 +1,5 @@
 // IFxAAX: the host parameters and the values that travel through them.
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -10,6 +11,8 @@
 #include "framework/formats/aax/AAX_CIFxDisplayDelegate.h"
 #include "framework/formats/aax/AAX_CIFxTaperDelegate.h"
 #include "framework/formats/aax/IFxAAX.h"
+
+#include <algorithm>
 #include "framework/graphics/core/IGraphics.h"
 #include "platform/aax/AAX_Displays.h"
 #include "platform/aax/AAX_IController.h"
@@ -95,6 +98,7 @@ AAX_Result IFxAAX::SetUpAaxParameters() {
     masterBypass->SetType(kAAX_ParameterDiscrete);
     if (!ParameterManager().AddParameter(masterBypass)) masterBypass = nullptr;
   }
+  mPosted.assign(static_cast<size_t>(std::max(NumParameters(), 0)), PostedValue{});
   for (int i = 0; i < NumParameters(); ++i) {
     auto* id = new (std::nothrow) HeapString();
     if (!id) continue;
@@ -138,8 +142,14 @@ AAX_Result IFxAAX::SetParameterFromHost(AAX_CParamID id, double value, int32_t) 
     IScopedLock lock(&instanceLock);
     if (IParamValue* plain = ParameterAt(index)) {
       // The host's echo of the plug-in's own value (after a state load, an edit) leaves the
-      // plain value exactly as it is: mapped back and forth it could drift by a rounding.
-      if (value != plain->GetNormalized()) plain->SetFromNormalized(value);
+      // plain value exactly as it is: mapped back and forth it could drift by a rounding. A
+      // position the plug-in posted stands for the value it was posted for, also when the host
+      // delivers older requests before it.
+      double exact = 0;
+      if (PostedPlainValue(index, value, &exact))
+        plain->StoreValue(exact);
+      else if (value != plain->GetNormalized())
+        plain->SetFromNormalized(value);
       if (editor) editor->ReceiveParameterValue(index, value, true);
       ApplyParameterChange(index);
     }
@@ -154,7 +164,24 @@ void IFxAAX::BeginParameterEdit(int index) {
 }
 
 void IFxAAX::SendParameterValueToHost(int index, double normalized) {
-  if (parameterIds.At<HeapString>(index)) SetParameterNormalizedValue(ParameterId(index), normalized);
+  if (parameterIds.At<HeapString>(index)) PostParameterValue(index, normalized);
+}
+
+void IFxAAX::PostParameterValue(int index, double normalized) {
+  if (const IParamValue* parameter = ParameterAt(index)) {
+    std::lock_guard<std::mutex> hold(mPostedLock);
+    if (index < static_cast<int>(mPosted.size())) mPosted[static_cast<size_t>(index)] = {normalized, parameter->LoadValue()};
+  }
+  SetParameterNormalizedValue(ParameterId(index), normalized);
+}
+
+bool IFxAAX::PostedPlainValue(int index, double normalized, double* plain) {
+  std::lock_guard<std::mutex> hold(mPostedLock);
+  if (index < 0 || index >= static_cast<int>(mPosted.size())) return false;
+  const PostedValue& posted = mPosted[static_cast<size_t>(index)];
+  if (posted.normalized != normalized) return false;
+  *plain = posted.plain;
+  return true;
 }
 
 void IFxAAX::EndParameterEdit(int index) {
