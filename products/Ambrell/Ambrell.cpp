@@ -46,9 +46,9 @@ Ambrell::Ambrell(void* hostContext)
 Ambrell::~Ambrell() = default;
 
 void Ambrell::InitEngine() {
-  // The look-ahead's lines are sized here, once, at the framework's first rate: the same
-  // number of samples at every later rate, and the latency reported says so.
-  engine.InitMeters(storedRate);
+  // The look-ahead's lines are sized here, once, for the framework's first rate, whatever rate a
+  // format knows already: 441 samples at every rate, and the latency reported says so.
+  engine.InitMeters(kLookAheadSizingRate);
   SetUpForSampleRate();
 }
 

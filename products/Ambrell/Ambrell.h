@@ -50,6 +50,7 @@ class Ambrell : public IFxWrapper, public IFxPathes, public IFxPresetmanager {
   static constexpr const char* kVersionText = "1.2.3";
   static constexpr int kEditorWidth = 626, kEditorHeight = 504, kEditorFrameRate = 60;
   static constexpr double kMeterPeriodMs = 25, kAutomationPeriodMs = 50;
+  static constexpr double kLookAheadSizingRate = 44100;
   // Input samples are held to this size and a sample that is not a number is taken as silence,
   // so that nothing the host sends leaves a filter or a detector unbounded.
   static constexpr double kLargestInput = 1e20;

@@ -2,6 +2,7 @@
 // preset: round trips, damaged and foreign bytes refused with nothing changed.
 #include <cstring>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,21 @@ TEST_F(AmbrellState, TheChunkIsOneDoublePerParameterAndRoundTrips) {
   EXPECT_EQ(restored->settings.targetDb, source->settings.targetDb);
   EXPECT_EQ(restored->settings.preFilter, source->settings.preFilter);
   EXPECT_EQ(restored->latencySamples, source->latencySamples);
+}
+
+// A state loaded over any values, the links on among them, comes back exactly: its values go in
+// as they are, in index order, and no link moves one it has already set.
+TEST_F(AmbrellState, AChunkLoadedOverLinkedValuesComesBackExactly) {
+  for (unsigned seed = 1; seed <= 20; ++seed) {
+    AmbrellPtr plugin = Make();
+    const std::string saved = Chunk(*plugin);
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int i = 0; i < kNumParams; ++i) plugin->SetParameterFromHost(i, unit(random));
+    const Bytes chunk(saved);
+    ASSERT_EQ(plugin->LoadChunk(chunk), chunk.Size());
+    EXPECT_EQ(Chunk(*plugin), saved) << seed;
+  }
 }
 
 // The fuzz target starts from it.

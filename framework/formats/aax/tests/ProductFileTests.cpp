@@ -69,6 +69,8 @@ const ProductCase kProducts[] = {
      {{kAAX_StemMono, kAAX_StemMono}, {kAAX_StemStereo, kAAX_StemStereo}}, false, 47, {}, true},
     {"Lurasol", "com.Quenfield.aax.Lurasol", 1, AAX_FourChar("QV19"), 0x00020008,
      {{kAAX_StemStereo, kAAX_StemStereo}}, false, 15},
+    {"Ambrell", "com.Quenfield.aax.Ambrell", 2, AAX_FourChar("QV14"), 0x00010203,
+     {{kAAX_StemMono, kAAX_StemMono}, {kAAX_StemStereo, kAAX_StemStereo}}, true, 21},
 };
 
 std::string NameOf(const std::string& bundle) {
