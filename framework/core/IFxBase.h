@@ -433,6 +433,10 @@ public:
   // held. Editing rules that act on other parameters (switching a band on, links, swaps, solos)
   // ask this.
   bool IsEditorGesture(int index) const noexcept { return index >= 0 && index == gestureIndex; }
+  // Whether the change applied now is one of a whole state's or preset's (ApplyAllParameterChanges):
+  // its values go in as they were saved, so links and the rules that keep values in order leave
+  // the others alone.
+  bool IsApplyingWholeState() const noexcept { return gestureIndex == kWholeStateApply; }
 
   // ---- Host and format identity.
   void SetHost(const char* hostName, int hostVersionPacked);
@@ -635,8 +639,10 @@ public:
   // One-shot: the host's next update of this parameter index is the echo of a value the product
   // set itself and is dropped (-1: none). Set by a product; cleared by the wrapper that drops it.
   int32_t skipHostEchoIndex = -1;
-  // The parameter whose change from an editor gesture is being applied (-1: none); set and
-  // restored by SetParameterFromGUI, under the instance lock.
+  // The parameter whose change from an editor gesture is being applied (-1: none; during
+  // ApplyAllParameterChanges kWholeStateApply, which is no parameter's); set and restored by
+  // SetParameterFromGUI and ApplyAllParameterChanges, under the instance lock.
+  static constexpr int32_t kWholeStateApply = -2;
   int32_t gestureIndex = -1;
 
 private:

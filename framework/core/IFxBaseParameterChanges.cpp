@@ -90,7 +90,7 @@ void IFxBase::ReportAllValuesToHost() {
 
 void IFxBase::ApplyAllParameterChanges() {
   const int32_t outer = gestureIndex;
-  gestureIndex = -1;
+  gestureIndex = kWholeStateApply;
   for (int i = 0, n = NumParameters(); i < n; ++i) ApplyParameterChange(i);
   gestureIndex = outer;
 }

@@ -38,6 +38,9 @@ void Ambrell::ApplyParameter(int index, double v) {
   const int whole = int(v);
   auto timing = [&] { engine.SetAttackRelease(s.attackMs, s.releaseMs, s.preFilter, storedRate); };
   auto filters = [&] { engine.DesignPreFilters(s.preFilter, s.lowCutHz, s.highCutHz, storedRate); };
+  // A state or preset goes in as it was saved: the links and the range's order, which a saved
+  // state already met, would otherwise move values the load has yet to apply.
+  const bool linking = !IsApplyingWholeState();
   switch (index) {
     case kOutGain:
       s.outGainDb = v;
@@ -50,12 +53,12 @@ void Ambrell::ApplyParameter(int index, double v) {
       break;
     case kAttack_ms:
       s.attackMs = v;
-      if (s.linkAR) s.releaseMs = SetByRule(kRelease_ms, v, index);
+      if (s.linkAR && linking) s.releaseMs = SetByRule(kRelease_ms, v, index);
       timing();
       break;
     case kRelease_ms:
       s.releaseMs = v;
-      if (s.linkAR) s.attackMs = SetByRule(kAttack_ms, v, index);
+      if (s.linkAR && linking) s.attackMs = SetByRule(kAttack_ms, v, index);
       timing();
       break;
     case kAutoRel:
@@ -79,12 +82,12 @@ void Ambrell::ApplyParameter(int index, double v) {
       break;
     case kMinGain_db:
       // The minimum never above the maximum; linked, the range stays symmetric.
-      s.minGainDb = SetByRule(kMinGain_db, std::min(v, s.maxGainDb), index);
-      if (s.linkMinMax) s.maxGainDb = SetByRule(kMaxGain_db, -s.minGainDb, index);
+      s.minGainDb = linking ? SetByRule(kMinGain_db, std::min(v, s.maxGainDb), index) : v;
+      if (s.linkMinMax && linking) s.maxGainDb = SetByRule(kMaxGain_db, -s.minGainDb, index);
       break;
     case kMaxGain_db:
-      s.maxGainDb = SetByRule(kMaxGain_db, std::max(v, s.minGainDb), index);
-      if (s.linkMinMax) s.minGainDb = SetByRule(kMinGain_db, -s.maxGainDb, index);
+      s.maxGainDb = linking ? SetByRule(kMaxGain_db, std::max(v, s.minGainDb), index) : v;
+      if (s.linkMinMax && linking) s.minGainDb = SetByRule(kMinGain_db, -s.maxGainDb, index);
       break;
     case kIdleGain_db:
       s.idleGainDb = v;

@@ -50,18 +50,27 @@ TEST_F(AmbrellState, TheChunkIsOneDoublePerParameterAndRoundTrips) {
   EXPECT_EQ(restored->latencySamples, source->latencySamples);
 }
 
-// A state loaded over any values, the links on among them, comes back exactly: its values go in
-// as they are, in index order, and no link moves one it has already set.
-TEST_F(AmbrellState, AChunkLoadedOverLinkedValuesComesBackExactly) {
+// A state goes in as it was saved, over any values: links switched on after their values were
+// set (attack 100 and release 2000, a range of -3 to +9) leave them, and no link or order of the
+// range moves a value the load sets.
+TEST_F(AmbrellState, AChunkWithTheLinksOnComesBackExactlyOverAnyValues) {
+  AmbrellPtr source = Make();
+  Set(*source, kLinkMinMax, 0);
+  Set(*source, kMinGain_db, -3);
+  Set(*source, kMaxGain_db, 9);
+  Set(*source, kLinkMinMax, 1);
+  Set(*source, kLinkAR, 1);
+  const std::string saved = Chunk(*source);
   for (unsigned seed = 1; seed <= 20; ++seed) {
     AmbrellPtr plugin = Make();
-    const std::string saved = Chunk(*plugin);
     std::mt19937 random(seed);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     for (int i = 0; i < kNumParams; ++i) plugin->SetParameterFromHost(i, unit(random));
     const Bytes chunk(saved);
     ASSERT_EQ(plugin->LoadChunk(chunk), chunk.Size());
     EXPECT_EQ(Chunk(*plugin), saved) << seed;
+    EXPECT_EQ(plugin->settings.releaseMs, 2000) << seed;
+    EXPECT_EQ(plugin->settings.maxGainDb, 9) << seed;
   }
 }
 
