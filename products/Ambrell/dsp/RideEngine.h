@@ -111,9 +111,10 @@ class RideEngine {
 
   static double Db(double linear) noexcept { return std::log(linear) * 8.685889638065037; }
   static double Gain(double db) noexcept { return std::exp(db * 0.11512925464970228); }
-  // base^(-1 / (t fs)) for t in seconds; 0 for t = 0 (the value follows at once).
+  // base^(-1 / (t fs)) for t in seconds; 0 for t = 0 (the value follows at once). As an
+  // exponential: the automatic release computes one every frame.
   static double Coefficient(double base, double seconds, double fs) noexcept {
-    return seconds > 0 ? std::pow(base, -1 / (seconds * fs)) : 0.0;
+    return seconds > 0 ? std::exp(-std::log(base) / (seconds * fs)) : 0.0;
   }
 
  private:
