@@ -362,6 +362,27 @@ TEST(IsEditorGesture, OnlyTheEditorsChangeWhileHeldAndNoBulkApplyInsideIt) {
   SetEditorCalls(nullptr);
 }
 
+// A state's or preset's whole apply tells each change it is one of the whole (so that links
+// leave the values it has yet to apply); a single change, a chunk load over and after it, as before.
+TEST(IsApplyingWholeState, OnlyDuringABulkApply) {
+  struct WholeProduct : Product {
+    void ApplyParameterChange(int index) override {
+      Product::ApplyParameterChange(index);
+      seen.emplace_back(index, IsApplyingWholeState());
+    }
+    std::vector<std::pair<int, bool>> seen;
+  } fx;
+  fx.SetParameterFromHost(2, 0.3);
+  EXPECT_EQ(fx.seen, (std::vector<std::pair<int, bool>>{{2, false}}));
+  fx.seen.clear();
+  IStateBuffer chunk;
+  ASSERT_TRUE(fx.SaveChunk(&chunk));
+  ASSERT_GE(fx.LoadChunk(chunk), 0);
+  ASSERT_EQ(fx.seen.size(), 5u);
+  for (const auto& [index, whole] : fx.seen) EXPECT_TRUE(whole) << index;
+  EXPECT_FALSE(fx.IsApplyingWholeState());
+}
+
 // A VST2 host may answer the value the editor sends by setting it straight back, on the editor's
 // thread. That change comes first and is the one that finds the value new: it must be the gesture.
 TEST(IsEditorGesture, AHostSettingTheValueBackAtOnceAppliesItAsTheGesture) {
