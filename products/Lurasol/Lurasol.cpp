@@ -189,6 +189,7 @@ void Lurasol::ActivationChanged(bool active) {
 void Lurasol::ClearProcessingHistory() {
   IScopedLock lock(&instanceLock);
   engine.Clear();
+  blocksRunning = false;
   clipDetector.Clear();
   outputPeak = 0;
   fadeCounter = 0;

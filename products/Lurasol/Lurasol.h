@@ -142,6 +142,9 @@ class Lurasol : public IFxWrapper, public IFxPathes {
   std::unique_ptr<double[]> inputCopy;  // two channels of kSliceFrames
   // Counts of changes the match must follow, and the one the running match follows.
   uint64_t matchRequested = 1, matchInstalled = 0;
+  // A block has run since processing last started: before, nothing was heard, so a state loaded
+  // then (a session reopened) brings its match at once instead of when the tick has built it.
+  bool blocksRunning = false;
   // The match in hand-over: the tick's to design into while matchReady is false, the audio
   // thread's to take while it is true; it holds the kernels left behind once taken.
   std::unique_ptr<MatchKernels> matchHandover;

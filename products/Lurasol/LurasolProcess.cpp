@@ -9,6 +9,7 @@
 using namespace lurasol;
 
 void Lurasol::ProcessAudioBlock(double** inputs, double** outputs, int frames) {
+  blocksRunning = true;
   TakeMatch();
   if (!inputCopy) {
     for (int ch = 0; ch < 2; ++ch) std::fill_n(outputs[ch], frames, 0.0);

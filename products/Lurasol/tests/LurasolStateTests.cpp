@@ -80,8 +80,9 @@ TEST_F(LurasolTest, AChunkBringsBackTheCurvesTheirFlagsAndTheMatch) {
     EXPECT_EQ(fx->referenceName, reference ? "warm mix.ref" : "(None)");
     EXPECT_EQ(CurveValues(fx->userReference), reference ? CurveValues(saved->userReference) : builtIn);
     EXPECT_EQ(Frequencies(fx->userReference), Frequencies(saved->userReference));
-    // The match follows from the next block.
-    EXPECT_FALSE(fx->MatchCurrent());
+    // Loaded before the first block (a session reopened) the match is there at once; loaded
+    // while blocks run it follows from the next block.
+    EXPECT_EQ(fx->MatchCurrent(), !reference);
     Run(*fx, std::vector<double>(512, 0.0));
     EXPECT_TRUE(fx->MatchCurrent());
     Run(*saved, std::vector<double>(512, 0.0));
