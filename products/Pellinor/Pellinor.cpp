@@ -23,6 +23,7 @@ Pellinor::Pellinor(void* hostContext)
     : IFxWrapper(hostContext, kNumParameters, kChannelLayouts, 1, kEffectName, "", "Quenfield", kVersion, kUniqueId,
                  FourCharCode("QVXL"), 0, false, true, false, kExtras),
       IFxGUIScale(kEditorWidth, kEditorHeight, 1.0, 0.5, 2.0),
+      EqEngine(mirror, sampleRate, instanceLock),
       bandEditor(MakeBandEditor()) {
   // The parameter block of the state and of the presets is the XML document, and the preset
   // slots hold the sectioned chunk.
@@ -36,6 +37,7 @@ Pellinor::Pellinor(void* hostContext)
     bands.q[b] = 0.7;
   }
   DeclareParameters();
+  AllocateWork();
   InitEqEngine();
   AllocateReference();
 
@@ -61,13 +63,7 @@ void Pellinor::EditorIdle() {}
 
 void Pellinor::HelperThreadTick() {
   IFxWrapper::HelperThreadTick();
-  BuildRequestedFirKernels();
-  // While no block holds the lock (the host is not processing), the tick takes the kernels up.
-  if (firHandover.Ready() && instanceLock.TryEnter()) {
-    TakeFirKernels();
-    instanceLock.Leave();
-  }
-  ResetIdleOversamplingChains(oversamplingChains);
+  TickEqEngine([this] { displayUpdateDue = true; });
 }
 
 bool Pellinor::ReservedQuery() { return true; }

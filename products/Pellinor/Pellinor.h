@@ -8,7 +8,6 @@
 #include "dsp/eq/LiteLoudnessMatcher.h"
 #include "dsp/eq/OversamplingChain.h"
 #include "dsp/eq/display/EqBandEditor.h"
-#include "framework/core/BuildHandover.h"
 #include "framework/core/HeapString.h"
 #include "framework/core/IFxPathes.h"
 #include "framework/core/IFxPresetmanager.h"
@@ -21,6 +20,7 @@
 #include "framework/graphics/core/IFxGUIScale.h"
 #include "products/Pellinor/PellinorParameters.h"
 #include "products/Pellinor/dsp/EqBandState.h"
+#include "products/Pellinor/dsp/EqEngine.h"
 #include "products/Pellinor/dsp/EqFirStage.h"
 
 class IAnalyzerMenu;
@@ -34,11 +34,9 @@ struct BandControlSet {
 
 // One member per parameter outside the bands, kept equal to the parameter by the parameter-change
 // operation (whole numbers for enumerations). The initial values are the declared defaults.
-struct PellinorMirrors {
+// "OS Mode", "AB" and "Filter Mode" are the engine's settings.
+struct PellinorMirrors : EqEngineSettings {
   int guiScale = 2;
-  int osFactor = 1;  // "OS Mode" as the factor: 1, 2 or 4
-  int ab = 1;
-  int filterMode = 0;
   double fScale = 100.0;
   double fOffset = 30.0;
   double gScale = 100.0;
@@ -85,7 +83,7 @@ struct ReferenceData {
   bool ready = false;  // a reference is held (from a file, a capture or a state)
 };
 
-class Pellinor : public IFxWrapper, public IFxPathes, public IFxPresetmanager, public IFxGUIScale {
+class Pellinor : public IFxWrapper, public IFxPathes, public IFxPresetmanager, public IFxGUIScale, public EqEngine {
  public:
   static constexpr const char* kChannelLayouts = "1-1 2-2";
   static constexpr const char* kEffectName = "Pellinor";
@@ -151,13 +149,13 @@ class Pellinor : public IFxWrapper, public IFxPathes, public IFxPresetmanager, p
   // ---- The audio path (PellinorProcess.cpp). A block of any length runs in slices of at most
   // kSliceFrames host samples, so that no buffer depends on the host's block size.
   static constexpr int kSliceFrames = 1024;
-  static constexpr int kEngineSlice = 4 * kSliceFrames;  // a slice at the largest factor
+  static_assert(4 * kSliceFrames <= kEngineSlice, "a slice at the largest factor is one engine run");
   static constexpr int kMeterDelayCapacity = 262144;
   // One slice: meters, analysers, engine, phase, loudness match, output gain, pacing.
   void ProcessSlice(double* const* in, double* const* out, int frames, int inputCount, int outputCount) noexcept;
   // For the rate, block size and channels: analysers, filter designs, meters, the oversampling
   // chains, the FIR kernels, the latency and the loudness match. Under the instance lock.
-  void SetUpForSampleRate();
+  void SetUpForSampleRate() override;
   // The analysers for the rate and "HiRes Analyzer", with their speed and alignment.
   void SetUpAnalysers();
   // Their speed, the input delay of the latency and the reference over their bins.
@@ -172,50 +170,13 @@ class Pellinor : public IFxWrapper, public IFxPathes, public IFxPresetmanager, p
   // audio thread once per display period, read by the editor's tick.
   MeterHandover<MainMeterReadings> meterHandover;
 
-  // ---- The twelve-band engine (PellinorEngine.cpp), under the instance lock.
-  void InitEqEngine();
-  // frames samples of the engine's two channels at the processing rate (host rate times the
-  // factor): the direct path in "Zero Latency", the convolvers in the FIR modes, the audition
-  // while it is on, the dry signal with "AB" off. Only the first input is read with one channel.
-  void ProcessEqCore(const double* const* in, double* const* out, int frames) noexcept;
-  // Band b (every band for -1) of the processing filters at the processing rate, or of the
-  // display filters at twice the host rate.
-  void DesignProcessingFilters(int band, bool smoothing, bool reset) noexcept;
-  void DesignDisplayFilters(int band) noexcept;
-  // In a FIR mode: the kernels from the band state built and installed here, the latency
-  // recomputed.
-  void RebuildFirKernels() noexcept;
-  // While blocks run in real time, kernels are built on the background tick from the band
-  // settings a change posts (a copy, lock-free), and taken up by the audio thread at the start of
-  // a block (or by the tick while no block holds the lock), which never waits for a build. A band
-  // edit's go into the running convolvers; a filter mode, factor or rate change puts its latency
-  // in force at once, the dry signal playing at it until its kernels arrive in fresh convolvers.
-  // A change before the first block since the last start (a session's values), or while the host
-  // renders offline, is built at once (after a whole state or preset, not once a parameter), and host calls outside
-  // real time build what is pending (CompleteDeferredBuilds). Automation that moves a band every
-  // block costs one build per build time; the kernels follow the last value.
-  void RequestFirKernels() noexcept;
-  void StartFirKernels() noexcept;
-  // The builder's part, on the background tick: the newest request built into the hand-over.
-  void BuildRequestedFirKernels();
-  void TakeFirKernels() noexcept;
-  // Whether kernels asked for now are built in the call: no block has run since the last start
-  // (a session's values, also in the first block's own changes, before anything was heard), or
-  // the host renders offline.
-  bool KernelsBuiltInCall() noexcept;
+  // ---- Pellinor's side of the twelve-band engine (PellinorEngine.cpp).
+  // The work channels and the input meters' delay rings.
+  void AllocateWork();
+  bool RendersOffline() noexcept override { return RenderingOffline(); }
   void CompleteDeferredBuilds() override;
-  // In host samples: the oversampling chain's and the FIR modes'.
-  int ComputeEqLatency() const noexcept;
-  // The longest of them over every factor and filter mode, with the chains built.
-  int LongestEqLatency() const noexcept;
   // The latency recomputed, with the rings and the analyser alignment that follow it.
-  void UpdateLatency() noexcept;
-  // Each band's channel mode as the engine runs it: with one channel, left and right act as both.
-  void ChannelModesAsRun(int32_t* modes) const noexcept;
-  // The band audition at frequency (at most 22000 Hz) and level (at most 30 dB).
-  void StartBandListen(double frequency, double gainDb);
-  void StopBandListen();
-  void DesignListen() noexcept;
+  void UpdateLatency() noexcept override;
   void ReportLatencyForHosts(int samples);
 
   // ---- The editor (PellinorEditor.cpp): built once in mode 0, rescaled in place in mode 1.
@@ -243,44 +204,8 @@ class Pellinor : public IFxWrapper, public IFxPathes, public IFxPresetmanager, p
 
   // ---- Members.
   PellinorMirrors mirror;
-  EqBandState bands;
-  // The engine: processing filters A (left or mid) and B (right or side) at the processing
-  // rate; display filters at twice the host rate, which the FIR kernels' build borrows.
-  CEqBandFilter processingFilterA[pellinor::kBands], processingFilterB[pellinor::kBands];
-  CEqBandFilter displayFilterA[pellinor::kBands], displayFilterB[pellinor::kBands];
-  AuditionSection listen[4];  // 0 and 2 in series for the left channel, 1 and 3 for the right
-  bool listenOn = false;
-  double listenFrequency = 10.0, listenGain = 0.0;
-  EqFirStage fir;
-  // A chain per "OS Mode", built with the rate: a mode change selects one, which the background
-  // tick reset when it was left.
-  OversamplingChainSet oversamplingChains;
-  OversamplingChain& Oversampling() noexcept { return oversamplingChains.Selected(); }
-  const OversamplingChain& Oversampling() const noexcept { return oversamplingChains.Selected(); }
   int pluginLatency = 0;  // in host samples, what the host is told
-  // What a build of kernels reads: the band settings as the engine runs them, for the stage's
-  // kernel size and phase at the processing rate; whole convolvers for a stage that awaits a new
-  // size or phase.
-  struct FirKernelRequest {
-    EqBandState bands;
-    int32_t channelModes[pellinor::kBands];
-    int32_t kernelSize;
-    double rate;
-    bool linearPhase;
-    bool wholeConvolvers;
-  };
-  // The kernels on their way from the background tick to the block; once taken they hold the
-  // ones they replaced, which the tick frees or builds into.
-  BuildHandover<FirKernelRequest, EqFirKernels> firHandover;
-  bool readingState = false;  // a state or preset is being read: its kernels are built at its end
-  bool engineReady = false;
-  // A block has run since processing last started: until then nothing was heard of the settings
-  // before, so a change takes effect at once, without a glide, and its kernels are built at once.
-  bool blocksRunning = false;
-  // Channels of the last block (1 or 2 each) and the rate of the last set-up.
-  int processingInputs = 2, processingOutputs = 2;
-  bool monoSignal = false;  // the last block had one connected input or output
-  double setUpRate = 0.0;
+  double setUpRate = 0.0;  // the rate of the last set-up
   MainMeters mainMeters;
   CSampleRing inputMeterDelay[2];  // the input meters' alignment with the latency
   LiteLoudnessMatcher matcher;

@@ -16,77 +16,26 @@
 
 using namespace pellinor;
 
-namespace {
-
-double Rounded(double value, double steps) { return std::floor(value * steps + 0.5) / steps; }
-
-// An integer parameter's value, truncated toward zero; outside the int range the smallest int.
-int Whole(double value) {
-  return value > -2147483649.0 && value < 2147483648.0 ? static_cast<int>(value) : INT32_MIN;
-}
-
-}  // namespace
-
 void Pellinor::ApplyBandParameterChange(int index, ChangeWork& work) {
-  const int b = (index - kFilterActive) / kFilterParams;
-  const double v = ParameterAt(index)->value;
-  const int whole = Whole(v);
-  auto store = [](auto& field, auto value) {
-    if (field == value) return false;
-    field = value;
-    return true;
-  };
-  auto resetAll = [this] {
-    // A band's new type, slope, channel or state would ring through the others' history too.
-    for (int i = 0; i < kBands; ++i) {
-      processingFilterA[i].Reset();
-      processingFilterB[i].Reset();
-    }
-  };
-  work.band = b;
-  switch ((index - kFilterActive) % kFilterParams + kFilterActive) {
-    case kFilterActive:
-      if (!store(bands.active[b], whole)) return;
-      resetAll();
+  const int b = (index - kFilterActive) / kFilterParams, field = (index - kFilterActive) % kFilterParams;
+  const EqBandValueChange change = ApplyBandValue(b, field, ParameterAt(index)->value);
+  if (!change.changed) return;
+  work.band = change.band;
+  work.dsp = change.processing;
+  work.display = change.display;
+  switch (field) {
+    case kBandActive:
+    case kBandChannelMode:
       // The curves shown follow the bands the user switches.
       if (IsEditorGesture(index)) bandEditor.SyncChannelModeDisplayParams(b);
-      // A band switched on is designed whatever its state was while it was off.
-      work.dsp = work.display = true;
-      return;
-    case kFilterType:
-      // The parameter ends at 15, so the engine never sees the codes above it.
-      if (!store(bands.type[b], whole > 16 ? 0 : whole)) return;
-      resetAll();
-      GreyUnusedBandControls();
       break;
-    case kFilterSource:
-      if (!store(bands.channelMode[b], whole)) return;
-      resetAll();
-      if (IsEditorGesture(index)) bandEditor.SyncChannelModeDisplayParams(b);
-      break;
-    case kFilterSlope:
-      if (!store(bands.slope[b], whole)) return;
-      resetAll();
-      break;
-    case kFilterGain:
-      if (!store(bands.gain[b], Rounded(v, 100.0))) return;
-      break;
-    case kFilterFreq:
-      if (!store(bands.frequency[b], Rounded(v, 1000.0))) return;
-      break;
-    case kFilterQ:
-      if (!store(bands.q[b], Rounded(v, 1000.0))) return;
-      break;
-    case kFilterSolo:
-      if (!store(bands.solo[b], whole)) return;
+    case kBandType: GreyUnusedBandControls(); break;
+    case kBandSolo:
       // A host's change or a state read keeps the solos it carries, so states round trip.
-      if (whole == 1 && IsEditorGesture(index)) SoloExclusively(b);
-      work.dsp = IsFirMode(mirror.filterMode);
-      work.band = -1;
-      return;
+      if (bands.solo[b] == 1 && IsEditorGesture(index)) SoloExclusively(b);
+      break;
+    default: break;
   }
-  work.display = true;
-  work.dsp = bands.active[b] != 0;
 }
 
 void Pellinor::SoloExclusively(int band) {
@@ -94,7 +43,7 @@ void Pellinor::SoloExclusively(int band) {
   for (int i = 0; i < kBands; ++i) {
     if (i == band || bands.solo[i] == 0) continue;
     SetParameterByRule(BandParam(i, kFilterSolo), 0.0, true);
-    bands.solo[i] = Whole(ParameterAt(BandParam(i, kFilterSolo))->value);
+    bands.solo[i] = WholeParameterValue(ParameterAt(BandParam(i, kFilterSolo))->value);
   }
 }
 
@@ -111,10 +60,7 @@ void Pellinor::ApplyScopeEvent(ChangeWork& work) {
   // frequency or Q does not.
   if (changed(before.active, bands.active) || changed(before.type, bands.type) ||
       changed(before.channelMode, bands.channelMode) || changed(before.slope, bands.slope)) {
-    for (int i = 0; i < kBands; ++i) {
-      processingFilterA[i].Reset();
-      processingFilterB[i].Reset();
-    }
+    ResetProcessingFilters();
   }
 }
 
@@ -206,9 +152,7 @@ void Pellinor::ChangeOversampling(int factor, ChangeWork& work) {
   mirror.osFactor = factor;
   displayCounter = 0;
   SetUpMainMeters(mainMeters, mirror.mainMeterMode, sampleRate);
-  SelectOversamplingFactor(oversamplingChains, factor);
-  DesignListen();
-  StartFirKernels();
+  FollowOversamplingFactor();
   UpdateLatency();
   work.dsp = work.display = work.filtersReset = work.kernelsBuilt = true;
   work.band = -1;
@@ -216,7 +160,7 @@ void Pellinor::ChangeOversampling(int factor, ChangeWork& work) {
 
 void Pellinor::ChangeFilterMode(int mode, ChangeWork& work) {
   mirror.filterMode = mode;
-  StartFirKernels();
+  FollowFilterMode();
   preAnalyser.Reset();
   postAnalyser.Reset();
   work.dsp = work.display = work.kernelsBuilt = true;
@@ -230,7 +174,7 @@ void Pellinor::ApplyParameterChange(int index) {
 
   const IParamValue* parameter = ParameterAt(index);
   const double v = parameter ? parameter->value : 0.0;
-  const int whole = Whole(v);
+  const int whole = WholeParameterValue(v);
   PellinorMirrors& m = mirror;
   ChangeWork work;
   const int latencyBefore = pluginLatency;
@@ -242,7 +186,7 @@ void Pellinor::ApplyParameterChange(int index) {
     // With Shift the user's choice is the only curve shown.
     if (editor && IsEditorGesture(index) && editor->lastKeys.S) {
       bandEditor.ClearChannelModeDisplayParams();
-      m.showCurve[index - kShowCurveAll] = Whole(bandEditor.EnterPlainAsEdit(index, 1.0));
+      m.showCurve[index - kShowCurveAll] = WholeParameterValue(bandEditor.EnterPlainAsEdit(index, 1.0));
     }
   } else {
     switch (index) {
@@ -264,7 +208,7 @@ void Pellinor::ApplyParameterChange(int index) {
       case kFScale: m.fScale = v; break;
       case kFOffset: m.fOffset = v; break;
       case kGScale: m.gScale = v; break;
-      case kDbOffset: m.dbOffset = Rounded(v, 10.0); break;
+      case kDbOffset: m.dbOffset = RoundedParameterValue(v, 10.0); break;
       case kSpectrumSlope: m.spectrumSlope = v; break;
       case kPreFilterSpectrum: m.preFilterSpectrum = whole; break;
       case kPostFilterSpectrum: m.postFilterSpectrum = whole; break;
@@ -279,7 +223,7 @@ void Pellinor::ApplyParameterChange(int index) {
       case kPhase: m.phase = whole; break;
       case kOutputGain: m.outputGain = v; break;
       case kShowReference: m.showReference = whole; editorViewDue = true; break;
-      case kRefAgv: m.refAgv = Rounded(v, 10.0); break;
+      case kRefAgv: m.refAgv = RoundedParameterValue(v, 10.0); break;
       case kAnalyzerShowGrid: m.analyzerShowGrid = whole; break;
       case kAnalyzerSpeed:
         m.analyzerSpeed = whole;
@@ -329,17 +273,13 @@ void Pellinor::ApplyParameterChange(int index) {
     }
   }
 
+  RedesignBands(work.band, work.display, work.dsp, work.filtersReset, work.kernelsBuilt);
   if (work.display) {
-    DesignDisplayFilters(work.band);
     if (scope) scope->InvalidateResponses();
     bandHandlesDue = true;
   }
-  if (work.dsp) {
-    DesignProcessingFilters(work.band, blocksRunning, work.filtersReset);
-    if (IsFirMode(m.filterMode) && !work.kernelsBuilt) RequestFirKernels();
-  }
   // A state or a preset builds its kernels once, at its end.
-  if (!readingState && firHandover.Pending() && KernelsBuiltInCall()) RebuildFirKernels();
+  BuildKernelsDueInCall();
   UpdateLatency();
   // A new latency reaches the loudness match's alignment too.
   if (pluginLatency != latencyBefore) matcher.Setup(m.fennickLiteMode, pluginLatency, sampleRate);

@@ -33,9 +33,9 @@ void Pellinor::ProcessAudioBlock(double** inputs, double** outputs, int frames) 
   // The kernels of left and right bands follow (at once in an offline block).
   if (channelsChanged && IsFirMode(mirror.filterMode)) {
     RequestFirKernels();
-    if (KernelsBuiltInCall()) RebuildFirKernels();
+    BuildKernelsDueInCall();
   }
-  TakeFirKernels();
+  if (TakeFirKernels()) displayUpdateDue = true;
   const int inputCount = std::min({processingInputs, connectedInputs, 2});
   const int outputCount = std::min(processingOutputs, 2);
   double* in[2] = {work[kInputCopy], work[kInputCopy + 1]};
@@ -127,18 +127,7 @@ void Pellinor::ResetProcessing() {
 
 void Pellinor::ClearProcessingHistory() {
   IScopedLock lock(&instanceLock);
-  blocksRunning = false;
-  // Nothing of the settings before is heard after a restart: a glide ends where it was going.
-  for (CEqBandFilter* filters : {processingFilterA, processingFilterB}) {
-    for (int b = 0; b < kBands; ++b) {
-      filters[b].EndGlide();
-      filters[b].Reset();
-    }
-  }
-  for (AuditionSection& section : listen) section.y1 = section.y2 = 0;
-  // Kernels in the hand-over or being built stay where they are: only the running ones restart.
-  fir.Clear();
-  ResetOversamplingChain(Oversampling());
+  ClearEqEngine();
   ClearMainMeters(mainMeters);
   for (CSampleRing& ring : inputMeterDelay) ring.Clear();
   matcher.Clear();
@@ -154,13 +143,8 @@ void Pellinor::SetUpForSampleRate() {
   displayPeriod = std::max(1, static_cast<int>(kDisplayPeriodS * rate));
   displayCounter = 0;
   if (preAnalyser.sampleRate != rate || postAnalyser.sampleRate != rate) SetUpAnalysers();
-  DesignProcessingFilters(-1, false, false);
-  DesignDisplayFilters(-1);
-  DesignListen();
   SetUpMainMeters(mainMeters, mirror.mainMeterMode, rate);
-  CreateOversamplingChains(oversamplingChains, rate, kSliceFrames, processingInputs, processingOutputs,
-                           mirror.osFactor);
-  StartFirKernels();
+  SetUpEqEngine(kSliceFrames);
   UpdateLatency();
   // Its ring made for the longest latency: a latency change then allocates nothing under the lock.
   matcher.Setup(mirror.fennickLiteMode, LongestEqLatency(), rate);

@@ -65,6 +65,6 @@ int Pellinor::ReadStateSelective(const IStateBuffer* chunk, int pos, bool select
   const int end = SectionedStateChunk::Read(*this, chunk, pos, selective, kStateVersion, section, true);
   readingState = false;
   // Loaded before its first block (a session reopened): its kernels are in force at that block.
-  if (firHandover.Pending() && KernelsBuiltInCall()) RebuildFirKernels();
+  BuildKernelsDueInCall();
   return end;
 }
