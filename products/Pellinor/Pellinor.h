@@ -94,7 +94,7 @@ class Pellinor : public IFxWrapper, public IFxPathes, public IFxPresetmanager, p
   static constexpr int32_t kStateVersion = 4;  // of the sectioned state chunk
   static constexpr int kEditorWidth = 872, kEditorHeight = 632;
   static constexpr int kEditorFrameRate = 60;
-  static constexpr int kFactoryPresetCount = 15;
+  static constexpr int kFactoryPresetCount = kEqFactoryPresetCount;
   // The analysers: bins, hop divisor, channels, display resolution (134 points), delay capacity.
   static constexpr int kAnalyserBins = 4096, kHiResAnalyserBins = 16384;
   static constexpr int kAnalyserOverlap = 4, kAnalyserChannels = 2, kAnalyserResolution = 2;

@@ -4,49 +4,17 @@
 #include <initializer_list>
 
 #include "products/Pellinor/Pellinor.h"
+#include "products/Pellinor/dsp/EqPresetTables.h"
 
 using namespace pellinor;
 
 namespace {
 
-// The band entries' texts name the enumerator of the first band's parameter and the band's offset
-// from it, as the preset dumps of the equaliser family write them.
-struct NamedTable {
-  static constexpr int kBandEntries = 7;
-  char texts[kBands * kBandEntries][kParamTextSize] = {};
-  PresetParamEntry entries[kNamedParameterCount + 1] = {};
-
-  NamedTable() noexcept {
-    static constexpr struct {
-      const char* enumerator;
-      int offset, kind;
-      const char* format;
-    } kBandParameters[kBandEntries] = {
-        {"kFilter_Active", kFilterActive, 2, "%d"}, {"kFilter_Type", kFilterType, 3, "%d"},
-        {"kFilter_Source", kFilterSource, 3, "%d"}, {"kFilter_Slope", kFilterSlope, 3, "%d"},
-        {"kFilter_Gain", kFilterGain, 4, "%.2lf"},  {"kFilter_Freq", kFilterFreq, 4, "%.3lf"},
-        {"kFilter_Q", kFilterQ, 4, "%.3lf"},
-    };
-    int n = 0;
-    entries[n++] = {"kos_mode", kOsMode, 3, "%d"};
-    entries[n++] = {"kFilterMode", kFilterMode, 3, "%d"};
-    for (int b = 0; b < kBands; ++b) {
-      for (int k = 0; k < kBandEntries; ++k) {
-        char* text = texts[b * kBandEntries + k];
-        std::snprintf(text, kParamTextSize, "%s+%d*FILTER_PARAM", kBandParameters[k].enumerator, b);
-        entries[n++] = {text, BandParam(b, kBandParameters[k].offset), kBandParameters[k].kind,
-                        kBandParameters[k].format};
-      }
-    }
-    entries[n] = {nullptr, -1, 0, nullptr};
-  }
-};
-
-const NamedTable kNamedTable;
+const EqNamedParameterTable kNamedTable(kPresetLayout);
 
 }  // namespace
 
-const PresetParamEntry* const pellinor::kNamedParameterTable = kNamedTable.entries;
+const PresetParamEntry* const pellinor::kNamedParameterTable = kNamedTable.Entries();
 
 void Pellinor::DeclareParameters() {
   const PellinorMirrors& m = mirror;

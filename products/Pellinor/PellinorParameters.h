@@ -4,6 +4,7 @@
 #include "framework/core/PresetParamEntry.h"
 #include "framework/core/PresetRecord.h"
 #include "products/Pellinor/dsp/EqBandState.h"
+#include "products/Pellinor/dsp/EqPresetTables.h"
 
 namespace pellinor {
 
@@ -86,5 +87,6 @@ constexpr int BandParam(int band, int offset) noexcept { return offset + band * 
 // each band's Active, Type, ChMode, Slope, Gain, Freq and Q.
 extern const PresetParamEntry* const kNamedParameterTable;
 inline constexpr int kNamedParameterCount = 86;
+inline constexpr EqPresetLayout kPresetLayout{kOsMode, kFilterMode, kFilterActive, kFilterParams};
 
 }  // namespace pellinor
