@@ -40,8 +40,8 @@ EqBandValueChange EqEngine::ApplyBandValue(int b, int field, double v) noexcept 
       change.changed = change.processing = change.display = true;
       return change;
     case kBandType:
-      // The parameter ends at 15, so the engine never sees the codes above it.
-      if (!store(bands.type[b], whole > 16 ? 0 : whole)) return change;
+      // The types end at 15; a value beyond them (from a state of another build) is the first.
+      if (!store(bands.type[b], whole > 15 || whole < 0 ? 0 : whole)) return change;
       ResetProcessingFilters();
       break;
     case kBandChannelMode:

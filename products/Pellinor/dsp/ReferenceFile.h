@@ -7,6 +7,7 @@
 // value finite, the frequencies strictly ascending.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 inline constexpr uint32_t kReferenceFileMarker = 0xF0F0F001;
 inline constexpr int32_t kReferenceFileVersion = 1;
@@ -25,3 +26,14 @@ bool ReadReferenceFile(const char* path, int count, double* frequencies, double*
 // The same on the bytes of a file.
 bool ParseReferenceFile(const unsigned char* bytes, size_t size, int count, double* frequencies,
                         double* levels) noexcept;
+
+// The points of a reference-curve file of any count, read whole into the vectors: false, both as
+// they were, unless the bytes are such a file with valid points.
+bool ParseReferenceFilePoints(const unsigned char* bytes, size_t size, std::vector<double>& frequencies,
+                              std::vector<double>& levels);
+bool ReadReferenceFilePoints(const char* path, std::vector<double>& frequencies, std::vector<double>& levels);
+
+// The levels of count valid points at each of the grid's frequencies: interpolated over the
+// logarithm of the frequency, the end levels held beyond the ends.
+void MapReferenceLevels(const double* frequencies, const double* levels, int count, const double* gridFrequencies,
+                        double* gridLevels, int gridCount) noexcept;

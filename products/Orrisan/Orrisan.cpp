@@ -1,0 +1,64 @@
+#include "products/Orrisan/Orrisan.h"
+
+#include "framework/core/FourCharCode.h"
+#include "framework/core/IScopedLock.h"
+#include "framework/graphics/core/ProductEditor.h"
+
+using namespace orrisan;
+
+const int32_t Orrisan::kUniqueId = FourCharCode("QV23");
+
+namespace {
+
+// The AAX wrapper takes the parameter count a second time; no build has a side chain.
+constexpr IFxWrapperExtras kExtras{Orrisan::kNumParameters, 0};
+
+constexpr double kDefaultFrequencies[kBands] = {30, 50, 80, 100, 250, 500, 1000, 2000, 4000, 8000, 14000, 18000};
+
+}  // namespace
+
+Orrisan::Orrisan(void* hostContext)
+    : IFxWrapper(hostContext, kNumParameters, kChannelLayouts, 1, kEffectName, "", "Quenfield", kVersion, kUniqueId,
+                 FourCharCode("QVXL"), 0, false, true, false, kExtras),
+      EqEngine(mirror, sampleRate, instanceLock) {
+  // The preset slots hold the sectioned chunk.
+  sectionedPresetVersion = kStateVersion;
+  SetProductStrings("Quenfield", kEffectName, kVersionText);
+
+  for (int b = 0; b < kBands; ++b) {
+    bands.frequency[b] = kDefaultFrequencies[b];
+    bands.q[b] = 0.7;
+  }
+  DeclareParameters();
+  AllocateWork();
+  InitEqEngine();
+  AllocateReference();
+
+  MakeProductEditor(this, kEditorWidth, kEditorHeight, kEditorFrameRate);
+
+  SetUpProductPresets(this, *this, kNamedParameterTable);
+  PushParametersToGui();
+}
+
+Orrisan::~Orrisan() = default;
+
+void Orrisan::HelperThreadTick() {
+  IFxWrapper::HelperThreadTick();
+  BuildRequestedFirKernels();
+  ResetIdleOversamplingChains(oversamplingChains);
+}
+
+void Orrisan::EditorIdle() { FinishReset(); }
+
+void Orrisan::GuiRefreshTick(IBounds*) { FinishReset(); }
+
+void Orrisan::FinishReset() {
+  // The button the user pressed goes back to off as the user's edit, so that the host records
+  // it and a saved state does not start another reset when it is read.
+  if (!resetDue.exchange(false)) return;
+  BeginParameterEdit(kReset);
+  SetParameterFromGUI(kReset, 0.0);
+  EndParameterEdit(kReset);
+}
+
+bool Orrisan::ReservedQuery() { return true; }

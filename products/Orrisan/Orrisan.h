@@ -1,0 +1,175 @@
+#pragma once
+// Orrisan, the older twelve-band graphic equaliser: one object per plug-in instance, built on the
+// format wrapper of the build (FxWrapper.h), running the twelve-band engine it shares with
+// Pellinor (products/Pellinor/dsp/EqEngine.h). Its editor is not built yet: the instance has an
+// empty editor window.
+#include <atomic>
+#include <memory>
+
+#include "dsp/eq/LiteLoudnessMatcher.h"
+#include "framework/core/IFxPathes.h"
+#include "framework/core/IFxPresetmanager.h"
+#include "framework/core/MeterHandover.h"
+#include "framework/dsp/CSampleRing.h"
+#include "framework/dsp/CSpectrumAnalyser.h"
+#include "framework/dsp/MainMeters.h"
+#include "framework/formats/FxWrapper.h"
+#include "products/Orrisan/OrrisanParameters.h"
+#include "products/Pellinor/dsp/EqEngine.h"
+
+// One member per parameter outside the bands, kept equal to the parameter by the parameter-change
+// operation (whole numbers for enumerations); "OS Mode", "AB" and "Filter Mode" are the engine's
+// settings. The initial values are the declared defaults.
+struct OrrisanMirrors : EqEngineSettings {
+  double fScale = 100.0;
+  double fOffset = 30.0;
+  double gScale = 100.0;
+  double dbOffset = 0.0;
+  double spectrumSlope = 0.0;
+  int preFilterSpectrum = 1;
+  int postFilterSpectrum = 1;
+  int hold = 0;
+  int analyzerMode = 0;
+  int phase = 0;
+  double outputGain = 0.0;
+  int showReference = 0;
+  double refAgv = 0.0;
+  int analyzerShowGrid = 1;
+  int analyzerSpeed = 1000;
+  int showAddEqCurves = 1;
+  int showMusicalNote = 0;
+  int eqCheatSheet = 0;
+  int largeScope = 0;
+  int linkEq = 1;
+  double eqScale = 100.0;
+  int showCurve[5] = {1, 0, 0, 0, 0};  // all, left, right, mid, side
+  int smoothSpectrumCurve = 0;
+  int showOnlySelectedCurve = 0;
+  int showMax = 0;
+  int hiResAnalyzer = 0;
+  int frequencyTracking = 0;
+  int spectrogramMode = 0;
+  int reset = 0;
+  int predictivePostSpectrum = 0;
+  int mainMeterMode = 0;
+  int mainMeterChannelMode = 0;
+  int fennickLiteMode = 0;
+  int toggleTooltips = 1;
+};
+
+// The reference spectrum drawn behind the curves: one level per point of the pre-filter
+// analyser's display at its resolution of the constructor, and those points' frequencies.
+// Written only under the instance lock.
+struct OrrisanReference {
+  int32_t count = 0;
+  std::unique_ptr<double[]> frequencies, levels;
+};
+
+class Orrisan : public IFxWrapper, public IFxPathes, public IFxPresetmanager, public EqEngine {
+ public:
+  static constexpr const char* kChannelLayouts = "1-1 2-2";
+  static constexpr const char* kEffectName = "Orrisan";
+  static const int32_t kUniqueId;
+  static constexpr int kNumParameters = orrisan::kNumParams;
+  static constexpr int32_t kVersion = (2 << 16) | (2 << 8) | 3;  // 2.2.3
+  static constexpr const char* kVersionText = "2.2.3";
+  static constexpr int32_t kStateVersion = 4;  // of the sectioned state chunk
+  static constexpr int kEditorWidth = 872, kEditorHeight = 632;
+  static constexpr int kEditorFrameRate = 60;
+  // The analysers: bins (16384 with "HiRes Analyzer"), hop divisor, channels, display resolution,
+  // delay capacity.
+  static constexpr int kAnalyserBins = 4096, kHiResAnalyserBins = 16384;
+  static constexpr int kAnalyserOverlap = 4, kAnalyserChannels = 2, kAnalyserResolution = 2;
+  static constexpr int kAnalyserDelayCapacity = 131072;
+  static constexpr int kAnalyzerSpeedAverage = 9999;  // "Analyzer Speed" at its top, shown as "AVG"
+
+  // Only CreatePlugin makes one (MakeProductObject); hostContext goes to the wrapper unchanged.
+  explicit Orrisan(void* hostContext);
+  ~Orrisan() override;
+
+  // ---- IFxBase.
+  void ApplyParameterChange(int index) override;
+  void ProcessAudioBlock(double** inputs, double** outputs, int frames) override;
+  void ResetProcessing() override;
+  void ClearProcessingHistory() override;
+  void HelperThreadTick() override;
+  void EditorIdle() override;
+  void GuiRefreshTick(IBounds* bounds) override;
+  bool WriteState(IStateBuffer* chunk) override;
+  int ReadState(const IStateBuffer* chunk, int pos) override;
+  int ReadStateSelective(const IStateBuffer* chunk, int pos, bool selective) override;
+  bool ReservedQuery() override;
+
+  // ---- IFxPresetmanager.
+  int BuildFactoryPresets() override;
+  void FactoryDefaultName(PresetRecord* record) override;
+
+  // ---- The reference (OrrisanReference.cpp): files are read and written without the instance
+  // lock, which is taken only to take or commit the points.
+  // The live pre-filter spectrum's points into a reference-curve file; false when it cannot be
+  // written whole.
+  bool WriteReferenceCurveFile(const char* path);
+  // A reference-curve file as the reference, its points mapped onto the reference's: false, the
+  // reference as it was, for a file that cannot be read or is not such a file.
+  bool ReadReferenceCurveFile(const char* path);
+  // Under the instance lock: levels (the reference's count) as the reference.
+  void CommitReference(const double* levels);
+
+  // ---- The audio path (OrrisanProcess.cpp). A block of any length runs in slices of at most
+  // kSliceFrames host samples, so that no buffer depends on the host's block size.
+  static constexpr int kSliceFrames = 1024;
+  static_assert(4 * kSliceFrames <= kEngineSlice, "a slice at the largest factor is one engine run");
+  static constexpr int kMeterDelayCapacity = 262144;
+  void ProcessSlice(double* const* in, double* const* out, int frames, int inputCount, int outputCount) noexcept;
+  // For the rate and channels: analysers, the engine, meters, the latency and the loudness match.
+  // Under the instance lock.
+  void SetUpForSampleRate() override;
+  void SetUpAnalysers();
+  void ApplyAnalyserSpeed();
+  int AnalyserBins() const noexcept { return mirror.hiResAnalyzer ? kHiResAnalyserBins : kAnalyserBins; }
+  // The latency recomputed, with the rings and the analyser alignment that follow it.
+  void UpdateLatency() noexcept override;
+  bool RendersOffline() noexcept override { return RenderingOffline(); }
+  // The latency in host samples: the oversampling chain's and the FIR mode's.
+  int ComputeLatency() const noexcept { return ComputeEqLatency(); }
+  void ReportLatencyToHost(int samples);
+  // What one editor frame shows of the meters, published by the audio thread once per display
+  // period.
+  MeterHandover<MainMeterReadings> meterHandover;
+
+  // ---- Members.
+  OrrisanMirrors mirror;
+  int pluginLatency = 0;  // in host samples, what the host is told
+  double setUpRate = 0.0;  // the rate of the last set-up
+  MainMeters mainMeters;
+  CSampleRing inputMeterDelay[2];  // the input meters' alignment with the latency
+  LiteLoudnessMatcher matcher;
+  int displayPeriod = 1, displayCounter = 0;  // host samples per editor frame
+  // "Reset": host samples until the button goes back to off, 0 while it is off; once they have
+  // passed the editor's tick sets the parameter back to 0 as an edit.
+  int resetCountdown = 0;
+  std::atomic<bool> resetDue{false};
+  // On the editor's or the host's idle thread: "Reset" back to 0 once its countdown has passed.
+  void FinishReset();
+  OrrisanReference reference;
+  CSpectrumAnalyser preAnalyser, postAnalyser;  // before and after the bands
+
+ private:
+  // What one parameter change asks the tail to redesign: band -1 all bands.
+  struct ChangeWork {
+    bool dsp = false, display = false, filtersReset = false, kernelsBuilt = false;
+    int band = -1;
+  };
+  void DeclareParameters();
+  void ApplyBandParameterChange(int index, ChangeWork& work);
+  void SoloExclusively(int band);
+  void ApplyEditorCommand(int index, ChangeWork& work);
+  void AllocateWork();
+  void AllocateReference();
+
+  bool inParameterChange = false;  // the re-entrancy guard of the parameter-change operation
+  // The slice's input and output copies and the meters' two channels.
+  enum WorkChannel : int { kInputCopy = 0, kOutputCopy = 2, kMeterWork = 4, kWorkChannels = 6 };
+  std::unique_ptr<double[]> workMemory;
+  double* work[kWorkChannels] = {};
+};

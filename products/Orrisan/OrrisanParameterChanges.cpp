@@ -1,0 +1,189 @@
+// The parameter-change operation: the mirrors and the band state, what each change redesigns in
+// the engine, and the editor's command codes. Runs under the instance lock; the entries it makes
+// itself come back here and are ignored (the re-entrancy guard), and it reads their values back.
+#include <cstring>
+
+#include "framework/core/HostIdentification.h"
+#include "framework/core/IScopedLock.h"
+#include "framework/graphics/core/IGraphics.h"
+#include "products/Orrisan/Orrisan.h"
+
+using namespace orrisan;
+
+void Orrisan::ApplyBandParameterChange(int index, ChangeWork& work) {
+  const int b = (index - kFilterActive) / kFilterParams, field = (index - kFilterActive) % kFilterParams;
+  const EqBandValueChange change = ApplyBandValue(b, field, ParameterAt(index)->value);
+  if (!change.changed) return;
+  work.band = change.band;
+  work.dsp = change.processing;
+  work.display = change.display;
+  // The user solos one band at a time; a host's change or a state read keeps the solos it
+  // carries, so states round trip.
+  if (field == kBandSolo && bands.solo[b] == 1 && IsEditorGesture(index)) SoloExclusively(b);
+}
+
+void Orrisan::SoloExclusively(int band) {
+  for (int i = 0; i < kBands; ++i) {
+    if (i == band || bands.solo[i] == 0) continue;
+    SetParameterByRule(BandParam(i, kFilterSolo), 0.0, true);
+    bands.solo[i] = WholeParameterValue(ParameterAt(BandParam(i, kFilterSolo))->value);
+  }
+}
+
+void Orrisan::ApplyEditorCommand(int index, ChangeWork& work) {
+  // The menus' and buttons' commands act for the user's press only.
+  if (!editor || !editor->GestureHeld()) return;
+  switch (index) {
+    case kCodeRebuildPresetList: RebuildPresetList(false); break;
+    case kCodeResetAnalyzer: {
+      // The analyser's view back to its defaults, as the user's edits.
+      for (int param : {kFScale, kFOffset, kGScale, kEqScale, kDbOffset, kSpectrumSlope})
+        SetParameterByRule(param, ParameterAt(param)->defaultValue, true);
+      mirror.fScale = ParameterAt(kFScale)->value;
+      mirror.fOffset = ParameterAt(kFOffset)->value;
+      mirror.gScale = ParameterAt(kGScale)->value;
+      mirror.eqScale = ParameterAt(kEqScale)->value;
+      mirror.dbOffset = ParameterAt(kDbOffset)->value;
+      mirror.spectrumSlope = ParameterAt(kSpectrumSlope)->value;
+      work.display = true;
+      work.band = -1;
+      break;
+    }
+    case kCodeMeterAMaximum:
+    case kCodeMeterAOver:
+    case kCodeMeterBMaximum:
+    case kCodeMeterBOver:
+      // A click on either meter's maximum text or over lamp resets both.
+      mainMeters.meterA.Reset();
+      mainMeters.meterB.Reset();
+      break;
+    default: break;
+  }
+}
+
+void Orrisan::ApplyParameterChange(int index) {
+  IScopedLock lock(&instanceLock);
+  if (inParameterChange) return;
+  inParameterChange = true;
+
+  const IParamValue* parameter = ParameterAt(index);
+  const double v = parameter ? parameter->value : 0.0;
+  const int whole = WholeParameterValue(v);
+  OrrisanMirrors& m = mirror;
+  ChangeWork work;
+  const int latencyBefore = pluginLatency;
+
+  if (index >= kFilterActive && index < kFScale) {
+    ApplyBandParameterChange(index, work);
+  } else if (index >= kShowCurveAll && index <= kShowCurveSide) {
+    m.showCurve[index - kShowCurveAll] = whole;
+  } else {
+    switch (index) {
+      case kOsMode: {
+        const int factor = whole == 1 ? 2 : whole == 2 ? 4 : 1;
+        if (factor == m.osFactor) break;
+        m.osFactor = factor;
+        displayCounter = 0;
+        SetUpMainMeters(mainMeters, m.mainMeterMode, sampleRate);
+        FollowOversamplingFactor();
+        work.dsp = work.display = work.filtersReset = work.kernelsBuilt = true;
+        work.band = -1;
+        break;
+      }
+      case kAb: m.ab = whole; break;
+      case kFilterMode:
+        if (whole == m.filterMode) break;
+        m.filterMode = whole;
+        FollowFilterMode();
+        preAnalyser.Reset();
+        postAnalyser.Reset();
+        work.dsp = work.display = work.kernelsBuilt = true;
+        work.band = -1;
+        break;
+      case kFScale: m.fScale = v; break;
+      case kFOffset: m.fOffset = v; break;
+      case kGScale: m.gScale = v; break;
+      case kDbOffset: m.dbOffset = RoundedParameterValue(v, 10.0); break;
+      case kSpectrumSlope: m.spectrumSlope = v; break;
+      case kPreFilterSpectrum: m.preFilterSpectrum = whole; break;
+      case kPostFilterSpectrum: m.postFilterSpectrum = whole; break;
+      case kHold: m.hold = whole; break;
+      case kAnalyzerMode:
+        if (whole == m.analyzerMode) break;
+        m.analyzerMode = whole;
+        preAnalyser.Reset();
+        postAnalyser.Reset();
+        break;
+      case kPhase: m.phase = whole; break;
+      case kOutputGain: m.outputGain = v; break;
+      case kShowReference: m.showReference = whole; break;
+      case kRefAgv: m.refAgv = RoundedParameterValue(v, 10.0); break;
+      case kAnalyzerShowGrid: m.analyzerShowGrid = whole; break;
+      case kAnalyzerSpeed:
+        m.analyzerSpeed = whole;
+        ApplyAnalyserSpeed();
+        break;
+      case kShowAddEqCurves: m.showAddEqCurves = whole; break;
+      case kShowMusicalNote: m.showMusicalNote = whole; break;
+      case kEqCheatSheet: m.eqCheatSheet = whole; break;
+      case kLargeScope: m.largeScope = whole; break;
+      case kLinkEq: m.linkEq = whole; break;
+      case kEqScale: m.eqScale = v; break;
+      case kSmoothSpectrumCurve: m.smoothSpectrumCurve = whole; break;
+      case kShowOnlySelectedCurve: m.showOnlySelectedCurve = whole; break;
+      case kShowMax: m.showMax = whole; break;
+      case kHiResAnalyzer:
+        if (whole == m.hiResAnalyzer) break;
+        m.hiResAnalyzer = whole;
+        SetUpAnalysers();
+        break;
+      case kFrequencyTracking: m.frequencyTracking = whole; break;
+      case kSpectrogramMode: m.spectrogramMode = whole; break;
+      case kReset:
+        if (whole == m.reset) break;
+        m.reset = whole;
+        // The analysers start afresh; a second later the button goes back to off.
+        if (whole == 1) {
+          preAnalyser.Reset();
+          postAnalyser.Reset();
+          resetCountdown = static_cast<int>(sampleRate);
+        } else {
+          resetCountdown = 0;
+        }
+        break;
+      case kPredictivePostSpectrum: m.predictivePostSpectrum = whole; break;
+      case kMainMeterMode:
+        m.mainMeterMode = whole;
+        SetUpMainMeters(mainMeters, whole, sampleRate);
+        break;
+      case kMainMeterChannelMode:
+        m.mainMeterChannelMode = whole;
+        SetUpMainMeters(mainMeters, m.mainMeterMode, sampleRate);
+        // The input's delay rings stand still while no meter reads the input.
+        for (CSampleRing& ring : inputMeterDelay) ring.Clear();
+        break;
+      case kFennickLiteMode:
+        m.fennickLiteMode = whole;
+        matcher.Setup(whole, pluginLatency, sampleRate);
+        break;
+      case kToggleTooltips: m.toggleTooltips = whole; break;
+      default:
+        if (index >= kCodeScope) ApplyEditorCommand(index, work);
+        break;
+    }
+  }
+
+  RedesignBands(work.band, work.display, work.dsp, work.filtersReset, work.kernelsBuilt);
+  UpdateLatency();
+  // A new latency reaches the loudness match's alignment too.
+  if (pluginLatency != latencyBefore) matcher.Setup(m.fennickLiteMode, pluginLatency, sampleRate);
+  ReportLatencyToHost(pluginLatency);
+  inParameterChange = false;
+}
+
+void Orrisan::ReportLatencyToHost(int samples) {
+  // These hosts want to hear of a new latency at once; the others learn it at the next block.
+  static const int kImmediateHosts[] = {HostIdFromName("presonus"), HostIdFromName("fruity"),
+                                        HostIdFromName("audition")};
+  ReportLatencyForHost(samples, kImmediateHosts);
+}
