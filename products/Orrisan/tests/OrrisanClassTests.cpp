@@ -114,6 +114,7 @@ TEST_F(OrrisanClass, FirLengthFollowsTheModeAndTheFactor) {
     Set(*plugin, kFilterMode, c.mode);
     Set(*plugin, kOsMode, c.osMode);
     Settle(*plugin);
+    RunBlocks(*plugin, {Noise(512, 1), Noise(512, 2)}, 2, 512);
     EXPECT_EQ(plugin->fir.kernelSize, c.length);
     EXPECT_EQ(plugin->fir.impulseLength, c.length);
   }

@@ -9,8 +9,11 @@ using OrrisanPtr = ProductPtr<Orrisan>;
 
 class OrrisanTest : public ProductFixture<Orrisan> {
  public:
-  static OrrisanPtr MakeAt(double rate, int block = 512) {
+  // Rendering offline, an instance builds its FIR kernels at the next block's start, so that what
+  // comes out does not depend on when the background tick runs.
+  static OrrisanPtr MakeAt(double rate, int block = 512, bool offline = true) {
     OrrisanPtr plugin = Make();
+    plugin->hostOffline = offline;
     plugin->IFxWrapper::Setup(rate, block);
     return plugin;
   }
@@ -25,11 +28,7 @@ class OrrisanTest : public ProductFixture<Orrisan> {
     product_signals::Set(plugin, BandParam(band, kFilterSource), channel);
     product_signals::Set(plugin, BandParam(band, kFilterActive), 1);
   }
-  // The bands at their values at once, not gliding there, and the kernels of a FIR mode built
-  // here (no background tick runs on the recording wrapper's instance unless it has an editor
-  // thread).
-  static void Settle(Orrisan& plugin) {
-    plugin.SetUpForSampleRate();
-    plugin.RebuildFirKernels();
-  }
+  // The bands at their values at once, not gliding there; a FIR mode's kernels follow at the next
+  // block offline.
+  static void Settle(Orrisan& plugin) { plugin.SetUpForSampleRate(); }
 };
