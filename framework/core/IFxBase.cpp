@@ -86,10 +86,10 @@ IFxBase::~IFxBase() {
   bypassDelay = nullptr;
 }
 
-int IFxBase::FindParameterByName(const char* name) const noexcept {
+int IFxBase::FindParameterByName(const char* name, int occurrence) const noexcept {
   if (!name) return -1;
   for (int i = 0, n = NumParameters(); i < n; ++i)
-    if (std::strcmp(ParameterAt(i)->name, name) == 0) return i;
+    if (std::strcmp(ParameterAt(i)->name, name) == 0 && occurrence-- == 0) return i;
   return -1;
 }
 

@@ -414,7 +414,8 @@ public:
   // ---- Parameters.
   int NumParameters() const noexcept { return parameters.Count(); }
   IParamValue* ParameterAt(int index) const noexcept { return parameters.At<IParamValue>(index); }
-  int FindParameterByName(const char* name) const noexcept;  // first exact match, -1 when none
+  // The exact match after occurrence others of that name, -1 when none.
+  int FindParameterByName(const char* name, int occurrence = 0) const noexcept;
   void StoreSampleRate(double rate) noexcept { sampleRate = rate; }
   // Every parameter's change applied, as after a state or preset load: none is a gesture. No
   // lock of its own: callers hold the instance lock.

@@ -61,8 +61,10 @@ bool IFxBase::LoadPresetXmlFile(const char* vendor, const char* product, const c
   if (!ReadDocument(doc, PathOf(folder, fileName, extension))) return false;
   IScopedLock lock(&instanceLock);
   if (presetNameOut) presetNameOut->Set(doc.presetName.c_str());
-  for (const PresetDocument::Entry& entry : doc.entries) {
-    IParamValue* parameter = ParameterAt(FindParameterByName(entry.name.c_str()));
+  const std::vector<int> indices = doc.ParameterIndices(*this);
+  for (size_t i = 0; i < doc.entries.size(); ++i) {
+    const PresetDocument::Entry& entry = doc.entries[i];
+    IParamValue* parameter = ParameterAt(indices[i]);
     if (!parameter || (storedOnly && !parameter->storeFlag)) continue;
     parameter->StoreValue(std::fmin(std::fmax(entry.value, parameter->minimum), parameter->maximum));
   }
@@ -80,8 +82,10 @@ bool IFxBase::LoadPresetXmlFileInto(const char* vendor, const char* product, con
   // state reader clamps them when the slot is selected.
   std::vector<double> values;
   for (int i = 0, n = NumParameters(); i < n; ++i) values.push_back(ParameterAt(i)->defaultValue);
-  for (const PresetDocument::Entry& entry : doc.entries) {
-    const int index = FindParameterByName(entry.name.c_str());
+  const std::vector<int> indices = doc.ParameterIndices(*this);
+  for (size_t i = 0; i < doc.entries.size(); ++i) {
+    const PresetDocument::Entry& entry = doc.entries[i];
+    const int index = indices[i];
     if (index < 0 || (storedOnly && !ParameterAt(index)->storeFlag)) continue;
     values[static_cast<size_t>(index)] = entry.value;
   }

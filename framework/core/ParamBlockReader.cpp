@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <string_view>
-#include <unordered_map>
 
 #include "framework/core/IFxBase.h"
 #include "framework/core/IScopedLock.h"
@@ -49,15 +48,11 @@ int ParamBlockReader::ReadXml(const IStateBuffer& buffer, int pos, int end) {
   mAllowed = mFx.AllowStateTransfer(kTransferXmlRead);
   mPresetName = doc.presetName;
   mNamesSlot0 = true;
-  // A block names every parameter: one search of the list for each name would cost the count
-  // squared, which a bank's many slots multiply. As FindParameterByName, the first of equal names.
-  std::unordered_map<std::string_view, int> byName;
-  byName.reserve(static_cast<size_t>(mFx.NumParameters()));
-  for (int i = mFx.NumParameters() - 1; i >= 0; --i) byName[mFx.ParameterAt(i)->name] = i;
-  for (const PresetDocument::Entry& entry : doc.entries) {
-    const auto found = byName.find(entry.name);
-    if (found == byName.end()) continue;
-    const int index = found->second;
+  const std::vector<int> indices = doc.ParameterIndices(mFx);
+  for (size_t i = 0; i < doc.entries.size(); ++i) {
+    const PresetDocument::Entry& entry = doc.entries[i];
+    const int index = indices[i];
+    if (index < 0) continue;
     IFxBase::Trace("IFxBase::UnSerializeXMLString2Params", 1877, "%d %s %f", index, entry.name.c_str(), entry.value);
     mValues.push_back({index, entry.value});
   }

@@ -4,9 +4,13 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include <tinyxml.h>
 
+#include "framework/core/IFxBase.h"
 #include "framework/core/StoredNumber.h"
 
 namespace {
@@ -190,4 +194,28 @@ bool PresetDocument::Parse(std::string_view bytes) {
   presetName = first->Value();
   entries = std::move(read);
   return true;
+}
+
+std::vector<int> PresetDocument::ParameterIndices(const IFxBase& fx) const {
+  // A document names every parameter: one search of the list for each name would cost the count
+  // squared, which a bank's many slots multiply. So each name's parameters are listed once, in
+  // index order, and its entries take them in turn.
+  struct Named {
+    std::vector<int> indices;
+    size_t taken = 0;
+  };
+  std::unordered_map<std::string_view, Named> byName;
+  byName.reserve(static_cast<size_t>(fx.NumParameters()));
+  for (int i = 0, n = fx.NumParameters(); i < n; ++i) byName[fx.ParameterAt(i)->name].indices.push_back(i);
+  std::vector<int> indices;
+  indices.reserve(entries.size());
+  for (const Entry& entry : entries) {
+    const auto found = byName.find(entry.name);
+    if (found == byName.end() || found->second.taken >= found->second.indices.size()) {
+      indices.push_back(-1);
+      continue;
+    }
+    indices.push_back(found->second.indices[found->second.taken++]);
+  }
+  return indices;
 }

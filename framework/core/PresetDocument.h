@@ -6,12 +6,19 @@
 #include <string_view>
 #include <vector>
 
+class IFxBase;
+
 class PresetDocument {
 public:
   struct Entry {
     std::string name;
     double value = 0.0;
   };
+
+  // The parameter each entry names, in order, -1 for none. A name several parameters carry names
+  // the first of them at its first entry, the second at its second, and so on, as the writer
+  // lists them in index order.
+  std::vector<int> ParameterIndices(const IFxBase& fx) const;
 
   // The texts that head a written document and that a read document must carry: vendor and
   // product are compared exactly, the version only has to be present.

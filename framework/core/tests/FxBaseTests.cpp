@@ -98,9 +98,11 @@ TEST(IFxBase, FindParameterByNameIsExact) {
   fx.ParameterAt(2)->DefineDouble("Gain", 0, 0, 1, 0.1);
   struct Case {
     const char* name;
-    int index;
-  } cases[] = {{"Gain", 0}, {"Mix", 1}, {"gain", -1}, {"", -1}, {nullptr, -1}};
-  for (const Case& c : cases) EXPECT_EQ(fx.FindParameterByName(c.name), c.index) << (c.name ? c.name : "null");
+    int occurrence, index;
+  } cases[] = {{"Gain", 0, 0}, {"Gain", 1, 2}, {"Gain", 2, -1}, {"Mix", 0, 1}, {"Mix", 1, -1},
+               {"gain", 0, -1}, {"", 0, -1}, {nullptr, 0, -1}};
+  for (const Case& c : cases)
+    EXPECT_EQ(fx.FindParameterByName(c.name, c.occurrence), c.index) << (c.name ? c.name : "null") << c.occurrence;
 }
 
 // A pointer to a virtual member holds 1 + the byte offset of its slot (Itanium C++ ABI), so the
