@@ -28,7 +28,10 @@ bool Orrisan::WriteReferenceCurveFile(const char* path) {
   std::vector<double> frequencies, levels;
   {
     IScopedLock lock(&instanceLock);
-    const CSpectrumAnalyser& live = preAnalyser;
+    // What has come in since the display last looked (or ever, with the editor closed).
+    CSpectrumAnalyser& live = preAnalyser;
+    live.ProcessPending();
+    live.ComputeCurves();
     if (!live.displayFrequencies || !live.averageCurve || live.displayCount < 1) return false;
     frequencies.assign(live.displayFrequencies, live.displayFrequencies + live.displayCount);
     levels.assign(live.averageCurve, live.averageCurve + live.displayCount);
