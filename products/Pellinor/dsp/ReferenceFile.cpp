@@ -105,7 +105,9 @@ void MapReferenceLevels(const double* frequencies, const double* levels, int cou
     }
     const double a = std::log(frequencies[j]), b = std::log(frequencies[j + 1]);
     const double t = (std::log(f) - a) / (b - a);
-    gridLevels[i] = levels[j] + t * (levels[j + 1] - levels[j]);
+    // Weighted, not stepped from one level to the next: the difference of two finite levels may
+    // not be finite.
+    gridLevels[i] = (1.0 - t) * levels[j] + t * levels[j + 1];
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -78,6 +79,13 @@ TEST(ReferenceFile, ReadsOnlyWholeSoundFiles) {
     EXPECT_EQ(l, Vec(5, -1));
     EXPECT_FALSE(ParseReferenceFile(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size(), 5,
                                     f.data(), l.data()));
+    // The reader of any count takes a sound file of another count, and nothing else.
+    Vec anyF{-1}, anyL{-1};
+    const bool other = std::string(c.name) == "one point more than the reference has";
+    EXPECT_EQ(ParseReferenceFilePoints(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size(), anyF,
+                                       anyL),
+              other);
+    EXPECT_EQ(anyF.size(), other ? 6u : 1u);
   }
   Vec f(5), l(5);
   EXPECT_FALSE(ReadReferenceFile((dir.Path() + "missing.ref").c_str(), 5, f.data(), l.data()));
@@ -124,3 +132,19 @@ TEST(ReferenceFile, ValidPoints) {
 }
 
 }  // namespace
+
+// Points onto another grid: levels interpolated over log frequency, the ends held beyond the
+// points, and extreme finite levels staying finite.
+TEST(ReferenceFile, MapsLevelsOntoAnotherGrid) {
+  const Vec frequencies = {100, 1000, 10000}, levels = {-10, 0, 20};
+  const Vec grid = {10, 100, 316.22776601683796, 1000, 3162.2776601683795, 10000, 20000};
+  const Vec expected = {-10, -10, -5, 0, 10, 20, 20};
+  Vec mapped(grid.size());
+  MapReferenceLevels(frequencies.data(), levels.data(), 3, grid.data(), mapped.data(), int(grid.size()));
+  for (size_t i = 0; i < grid.size(); ++i) EXPECT_NEAR(mapped[i], expected[i], 1e-9) << grid[i];
+
+  const double huge = std::numeric_limits<double>::max();
+  const Vec extreme = {-huge, huge, -huge};
+  MapReferenceLevels(frequencies.data(), extreme.data(), 3, grid.data(), mapped.data(), int(grid.size()));
+  for (double level : mapped) EXPECT_TRUE(std::isfinite(level));
+}
