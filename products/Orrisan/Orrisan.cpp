@@ -46,6 +46,7 @@ void Orrisan::HelperThreadTick() {
   IFxWrapper::HelperThreadTick();
   BuildRequestedFirKernels();
   ResetIdleOversamplingChains(oversamplingChains);
+  if (analyserShapeDue.exchange(false)) ReshapeAnalysers();
 }
 
 void Orrisan::EditorIdle() { FinishReset(); }

@@ -125,6 +125,10 @@ class Orrisan : public IFxWrapper, public IFxPathes, public IFxPresetmanager, pu
   // Under the instance lock.
   void SetUpForSampleRate() override;
   void SetUpAnalysers();
+  // A "HiRes Analyzer" change: analysers of the new size built without the lock and swapped in
+  // under it. Background tick.
+  void ReshapeAnalysers();
+  std::atomic<bool> analyserShapeDue{false};
   void ApplyAnalyserSpeed();
   int AnalyserBins() const noexcept { return mirror.hiResAnalyzer ? kHiResAnalyserBins : kAnalyserBins; }
   // The latency recomputed, with the rings and the analyser alignment that follow it.

@@ -135,7 +135,11 @@ void Orrisan::ApplyParameterChange(int index) {
       case kHiResAnalyzer:
         if (whole == m.hiResAnalyzer) break;
         m.hiResAnalyzer = whole;
-        SetUpAnalysers();
+        // Analysers of the new size are built on the background tick, away from the lock.
+        if (editor && editor->IdleThreadRunning())
+          analyserShapeDue = true;
+        else
+          SetUpAnalysers();
         break;
       case kFrequencyTracking: m.frequencyTracking = whole; break;
       case kSpectrogramMode: m.spectrogramMode = whole; break;

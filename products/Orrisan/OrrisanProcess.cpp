@@ -162,6 +162,40 @@ void Orrisan::SetUpAnalysers() {
   postAnalyser.SetInputDelay(0);
 }
 
+void Orrisan::ReshapeAnalysers() {
+  int bins = 0;
+  double rate = 0.0;
+  if (!instanceLock.TryEnter()) {
+    analyserShapeDue = true;  // blocks run back to back: the next tick tries again
+    return;
+  }
+  bins = AnalyserBins();
+  rate = sampleRate;
+  const bool shaped = preAnalyser.bins == bins && postAnalyser.bins == bins;
+  instanceLock.Leave();
+  if (shaped) return;
+  // Freed after the lock is left, as the ones they replace.
+  CSpectrumAnalyser built[2];
+  for (CSpectrumAnalyser& analyser : built)
+    analyser.enabled =
+        analyser.Setup(bins, kAnalyserOverlap, kAnalyserChannels, kAnalyserResolution, kAnalyserDelayCapacity, rate);
+  if (!instanceLock.TryEnter()) {
+    analyserShapeDue = true;
+    return;
+  }
+  // Changed again meanwhile: the next tick builds for what it is then.
+  if (bins == AnalyserBins() && rate == sampleRate) {
+    preAnalyser.Swap(built[0]);
+    postAnalyser.Swap(built[1]);
+    ApplyAnalyserSpeed();
+    preAnalyser.SetInputDelay(std::min(kAnalyserDelayCapacity, pluginLatency));
+    postAnalyser.SetInputDelay(0);
+  } else {
+    analyserShapeDue = true;
+  }
+  instanceLock.Leave();
+}
+
 void Orrisan::ApplyAnalyserSpeed() {
   // "AVG", the parameter's top, is the running mean the display draws; the speed then idles.
   const double speed = mirror.analyzerSpeed >= kAnalyzerSpeedAverage ? 1000.0 : mirror.analyzerSpeed;

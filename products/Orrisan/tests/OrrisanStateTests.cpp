@@ -7,7 +7,9 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <thread>
 
+#include "framework/core/IScopedLock.h"
 #include "products/Orrisan/tests/OrrisanTesting.h"
 #include "products/Pellinor/dsp/ReferenceFile.h"
 
@@ -170,6 +172,17 @@ TEST_F(OrrisanState, ReferenceFilesOfTheLiveSpectrumLoadAgainInEitherResolution)
     SCOPED_TRACE(hiRes ? "HiRes" : "normal");
     OrrisanPtr plugin = MakeAt(48000.0, 512, false);
     Set(*plugin, kHiResAnalyzer, hiRes);
+    // As the background tick does it, whichever comes first; a try that finds the lock taken
+    // tries again.
+    auto bins = [&] {
+      IScopedLock lock(&plugin->instanceLock);
+      return plugin->preAnalyser.bins;
+    };
+    for (int attempt = 0; attempt < 10000 && bins() != (hiRes ? 16384 : 4096); ++attempt) {
+      plugin->ReshapeAnalysers();
+      std::this_thread::yield();
+    }
+    EXPECT_EQ(bins(), hiRes ? 16384 : 4096);
     RunBlocks(*plugin, {Noise(48000, 7), Noise(48000, 8)}, 2, 512);
     const std::string path = Path("capture.ref");
     ASSERT_TRUE(plugin->WriteReferenceCurveFile(path.c_str()));
