@@ -16,45 +16,12 @@
 #include "framework/formats/FxWrapper.h"
 #include "products/Orrisan/OrrisanParameters.h"
 #include "products/Pellinor/dsp/EqEngine.h"
+#include "products/Pellinor/dsp/EqViewSettings.h"
 
-// One member per parameter outside the bands, kept equal to the parameter by the parameter-change
-// operation (whole numbers for enumerations); "OS Mode", "AB" and "Filter Mode" are the engine's
-// settings. The initial values are the declared defaults.
-struct OrrisanMirrors : EqEngineSettings {
-  double fScale = 100.0;
-  double fOffset = 30.0;
-  double gScale = 100.0;
-  double dbOffset = 0.0;
-  double spectrumSlope = 0.0;
-  int preFilterSpectrum = 1;
-  int postFilterSpectrum = 1;
-  int hold = 0;
-  int analyzerMode = 0;
-  int phase = 0;
-  double outputGain = 0.0;
-  int showReference = 0;
-  double refAgv = 0.0;
-  int analyzerShowGrid = 1;
-  int analyzerSpeed = 1000;
-  int showAddEqCurves = 1;
-  int showMusicalNote = 0;
-  int eqCheatSheet = 0;
-  int largeScope = 0;
-  int linkEq = 1;
-  double eqScale = 100.0;
-  int showCurve[5] = {1, 0, 0, 0, 0};  // all, left, right, mid, side
-  int smoothSpectrumCurve = 0;
-  int showOnlySelectedCurve = 0;
-  int showMax = 0;
-  int hiResAnalyzer = 0;
-  int frequencyTracking = 0;
-  int spectrogramMode = 0;
+// One member per parameter outside the bands: "OS Mode", "AB" and "Filter Mode" are the engine's
+// settings, the analyser and view settings the equaliser family's.
+struct OrrisanMirrors : EqEngineSettings, EqViewSettings {
   int reset = 0;
-  int predictivePostSpectrum = 0;
-  int mainMeterMode = 0;
-  int mainMeterChannelMode = 0;
-  int fennickLiteMode = 0;
-  int toggleTooltips = 1;
 };
 
 // The reference spectrum drawn behind the curves: one level per point of the pre-filter

@@ -21,6 +21,7 @@
 #include "products/Pellinor/PellinorParameters.h"
 #include "products/Pellinor/dsp/EqBandState.h"
 #include "products/Pellinor/dsp/EqEngine.h"
+#include "products/Pellinor/dsp/EqViewSettings.h"
 #include "products/Pellinor/dsp/EqFirStage.h"
 
 class IAnalyzerMenu;
@@ -32,45 +33,11 @@ struct BandControlSet {
   int frame = -1, active = -1, solo = -1, type = -1, channelMode = -1, slope = -1, gain = -1, frequency = -1, q = -1;
 };
 
-// One member per parameter outside the bands, kept equal to the parameter by the parameter-change
-// operation (whole numbers for enumerations). The initial values are the declared defaults.
-// "OS Mode", "AB" and "Filter Mode" are the engine's settings.
-struct PellinorMirrors : EqEngineSettings {
+// One member per parameter outside the bands: "OS Mode", "AB" and "Filter Mode" are the engine's
+// settings, the analyser and view settings the equaliser family's.
+struct PellinorMirrors : EqEngineSettings, EqViewSettings {
   int guiScale = 2;
-  double fScale = 100.0;
-  double fOffset = 30.0;
-  double gScale = 100.0;
-  double dbOffset = 0.0;
-  double spectrumSlope = 0.0;
-  int preFilterSpectrum = 1;
-  int postFilterSpectrum = 1;
-  int hold = 0;
-  int analyzerMode = 0;
-  int phase = 0;
-  double outputGain = 0.0;
-  int showReference = 0;
-  double refAgv = 0.0;
-  int analyzerShowGrid = 1;
-  int analyzerSpeed = 1000;
-  int showAddEqCurves = 1;
-  int showMusicalNote = 0;
-  int eqCheatSheet = 0;
-  int largeScope = 0;
-  int linkEq = 1;
-  double eqScale = 100.0;
-  int showCurve[5] = {1, 0, 0, 0, 0};  // all, left, right, mid, side
-  int smoothSpectrumCurve = 0;
-  int showOnlySelectedCurve = 0;
-  int showMax = 0;
-  int hiResAnalyzer = 0;
-  int frequencyTracking = 0;
-  int spectrogramMode = 0;
-  int predictivePostSpectrum = 0;
   int deltaSpectrum = 0;
-  int mainMeterMode = 0;
-  int mainMeterChannelMode = 0;
-  int fennickLiteMode = 0;
-  int toggleTooltips = 1;
 };
 
 // The reference spectrum the display draws behind the curves: its points (frequency, level) and

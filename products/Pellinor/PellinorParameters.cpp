@@ -1,9 +1,9 @@
 // The 138 parameters: names, kinds, ranges, units and value texts, and the table of those that
 // presets carry. The defaults are the mirrors' and the band state's initial values.
-#include <cstdio>
 #include <initializer_list>
 
 #include "products/Pellinor/Pellinor.h"
+#include "products/Pellinor/dsp/EqBandParameters.h"
 #include "products/Pellinor/dsp/EqPresetTables.h"
 
 using namespace pellinor;
@@ -29,34 +29,7 @@ void Pellinor::DeclareParameters() {
                               {"Zero Latency", "MinimumPhase Eco", "MinimumPhase High", "MinimumPhase Max",
                                "LinearPhase Eco", "LinearPhase High", "LinearPhase Max"});
 
-  for (int b = 0; b < kBands; ++b) {
-    char name[kParamTextSize];
-    auto named = [&](const char* format) {
-      std::snprintf(name, sizeof name, format, b + 1);
-      return name;
-    };
-    onOff(BandParam(b, kFilterActive), named("Active %d"), bands.active[b]);
-    at(BandParam(b, kFilterType))
-        ->DefineEnum(named("Type %d"), bands.type[b],
-                     {"A - Peak", "A - Low Cut", "A - High Cut", "A - Low Shelf", "A - High Shelf", "A - Tilt Shelf",
-                      "A - Flat Tilt", "A - Band Pass", "A - Notch", "D - Peak", "D - Low Cut", "D - High Cut",
-                      "D - Low Shelf", "D - High Shelf", "D - Tilt Shelf", "D - Band Pass"});
-    at(BandParam(b, kFilterSource))
-        ->DefineEnum(named("ChMode %d"), bands.channelMode[b], {"All", "Left", "Right", "Mid", "Side"});
-    IParamValue* slope = at(BandParam(b, kFilterSlope));
-    slope->DefineEnum(named("Slope %d"), bands.slope[b], 16);
-    for (int k = 0; k < 16; ++k) {
-      char text[kParamTextSize];
-      std::snprintf(text, sizeof text, "%2d dB", 6 * (k + 1));
-      slope->AddValueText(k, text);
-    }
-    at(BandParam(b, kFilterGain))->DefineDouble(named("Gain %d"), bands.gain[b], -48.0, 48.0, 0.01, "dB");
-    at(BandParam(b, kFilterFreq))->DefineDouble(named("Freq %d"), bands.frequency[b], 10.0, 48000.0, 0.001, "Hz");
-    at(BandParam(b, kFilterFreq))->PrepareLogMapping();
-    at(BandParam(b, kFilterQ))->DefineDouble(named("Q %d"), bands.q[b], 0.01, 100.0, 0.001, "");
-    at(BandParam(b, kFilterQ))->PrepareLogMapping();
-    onOff(BandParam(b, kFilterSolo), named("Solo %d"), bands.solo[b]);
-  }
+  DeclareEqBandParameters(*this, {kFilterActive, kFilterParams, true, 0.0}, bands);
 
   at(kFScale)->DefineDouble("FScale", m.fScale, 1.0, 100.0, 1.0, "%");
   at(kFOffset)->DefineDouble("FOffset", m.fOffset, 0.0, 100.0, 1.0, "%");
