@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/LspEqualiser.h"
 #include "bench/Vst2FileTiming.h"
 #include "products/Pellinor/PellinorParameters.h"
 
@@ -42,35 +43,13 @@ void BM_Pellinor(benchmark::State& state, int filterMode) {
   bench::CountRealtime(state, kFrames, kRate);
 }
 
-// LSP's bands: nine parameters each from index 13 (type, then gain at +5); "Bell" 0.125, +6 dB
-// (6 + 36) / 72; mode 3: IIR 0, FIR 0.35; its analyser ("fft", 4) off by default.
-void BM_Lsp(benchmark::State& state, const std::string& path, double mode) {
-  std::vector<float> in[2];
-  bench::HalfScaleNoise(in, kFrames);
-  std::vector<std::pair<int, double>> settings{{3, mode}, {4, 0.0}};
-  for (int b = 0; b < kBandsTimed; ++b) {
-    settings.push_back({13 + 9 * b, 0.125});
-    settings.push_back({19 + 9 * b, 42.0 / 72.0});
-  }
-  bench::TimeVst2File(state, path, kRate, kBlock, in, settings);
-  bench::CountRealtime(state, kFrames, kRate);
-}
-
 }  // namespace
 
 BENCHMARK_CAPTURE(BM_Pellinor, ZeroLatency, 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Pellinor, LinearPhaseHigh, 5)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-  const char* overrideFolder = std::getenv("QF_LSP_FOLDER");
-  const std::filesystem::path folder = overrideFolder ? overrideFolder : "/usr/lib/vst/lsp-plugins";
-  const std::filesystem::path peer = folder / "para-equalizer-x16-stereo.so";
-  if (std::filesystem::exists(peer)) {
-    benchmark::RegisterBenchmark("BM_LspEqualiserX16/IIR", BM_Lsp, peer.string(), 0.0)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_LspEqualiserX16/FIR", BM_Lsp, peer.string(), 0.35)->Unit(benchmark::kMillisecond);
-  } else {
-    std::printf("LSP's equaliser not found in %s: left out\n", folder.c_str());
-  }
+  bench::RegisterLspEqualiser(kBandsTimed, kFrames, kRate, kBlock, true);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
