@@ -6,6 +6,9 @@
 #include <cmath>
 #include <complex>
 #include <numbers>
+#include <thread>
+
+#include "framework/core/IScopedLock.h"
 
 #include "products/Orrisan/tests/OrrisanTesting.h"
 
@@ -153,6 +156,14 @@ class FirModes : public OrrisanSignals {
     SetBand(plugin, 3, 13, 8000, 4, 0.7, 1);
     SetBand(plugin, 4, 9, 1000, 3, 1.4, 0, 3);  // on the mid
   }
+  // Both from silence: the same impulse response.
+  static void ClearAndCompare(Orrisan& a, Orrisan& b) {
+    a.ClearProcessingHistory();
+    b.ClearProcessingHistory();
+    const size_t n = size_t(a.pluginLatency) * 2 + 4096;
+    ASSERT_EQ(a.pluginLatency, b.pluginLatency);
+    EXPECT_EQ(ImpulseResponse(a, n), ImpulseResponse(b, n));
+  }
   static std::vector<double> Response(int mode, size_t n) {
     OrrisanPtr plugin = MakeAt(kRate);
     SetSomeBands(*plugin);
@@ -269,6 +280,37 @@ TEST_F(OrrisanSignals, InAMonoInstanceLeftAndRightBandsActOnTheOneChannel) {
       EXPECT_NEAR(heard, 12.0, 0.1);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+using OrrisanThreadsKernels = FirModes;
+
+// Online, a band edit's kernels come from the background tick while blocks run; once they are in,
+// the output is an offline instance's, which builds them in the block.
+TEST_F(OrrisanThreadsKernels, ABandEditsKernelsComeFromTheBackgroundTick) {
+  OrrisanPtr online = MakeAt(kRate, 512, false);
+  OrrisanPtr offline = MakeAt(kRate);
+  for (Orrisan* plugin : {online.get(), offline.get()}) {
+    SetSomeBands(*plugin);
+    Set(*plugin, kFilterMode, 4);
+    Settle(*plugin);
+  }
+  const Channels silence{std::vector<double>(512), std::vector<double>(512)};
+  RunBlocks(*offline, silence, 2, 512);
+  for (int attempt = 0; attempt < 100000; ++attempt) {
+    RunBlocks(*online, silence, 2, 512);
+    IScopedLock lock(&online->instanceLock);
+    if (!online->firHandover.Pending()) break;
+    std::this_thread::yield();
+  }
+  {
+    IScopedLock lock(&online->instanceLock);
+    ASSERT_FALSE(online->firHandover.Pending()) << "no kernels came";
+  }
+  ClearAndCompare(*online, *offline);
 }
 
 }  // namespace

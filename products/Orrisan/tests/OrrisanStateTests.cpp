@@ -167,7 +167,10 @@ TEST_F(OrrisanState, APresetChunkKeepsTheReference) {
   EXPECT_EQ(plugin->ParameterAt(BandParam(0, kFilterActive))->value, 1);
 }
 
-TEST_F(OrrisanState, ReferenceFilesOfTheLiveSpectrumLoadAgainInEitherResolution) {
+// The background tick builds the analysers of a "HiRes Analyzer" change beside the test's thread.
+using OrrisanThreadsAnalysers = OrrisanState;
+
+TEST_F(OrrisanThreadsAnalysers, ReferenceFilesOfTheLiveSpectrumLoadAgainInEitherResolution) {
   for (int hiRes : {0, 1}) {
     SCOPED_TRACE(hiRes ? "HiRes" : "normal");
     OrrisanPtr plugin = MakeAt(48000.0, 512, false);
