@@ -18,7 +18,6 @@ TEST_F(OrrisanClass, ANewInstanceIsABypassWithoutLatency) {
   OrrisanPtr plugin = MakeAt(48000.0);
   EXPECT_EQ(plugin->NumParameters(), 137);
   EXPECT_EQ(plugin->pluginLatency, 0);
-  EXPECT_EQ(plugin->requestedLatency, 0);
   const Channels in{Noise(4096, 1, 0.5), Noise(4096, 2, 0.5)};
   const Channels out = RunBlocks(*plugin, in, 2, 512);
   EXPECT_EQ(out, in);

@@ -134,8 +134,13 @@ TEST_F(OrrisanSignals, TheLatencyIsTheDelayOfAnImpulseInEveryModeAndFactor) {
       OrrisanPtr plugin = MakeAt(kRate);
       Set(*plugin, kOsMode, os);
       Set(*plugin, kFilterMode, mode);
-      const int latency = plugin->pluginLatency;
-      EXPECT_EQ(plugin->requestedLatency, latency);
+      int latency = 0, requested = 0;
+      {
+        IScopedLock lock(&plugin->instanceLock);  // the background tick applies the request
+        latency = plugin->pluginLatency;
+        requested = plugin->requestedLatency;
+      }
+      EXPECT_EQ(requested, latency);
       if (mode > 0) {
         EXPECT_GT(latency, 0);
       }
