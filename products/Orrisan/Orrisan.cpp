@@ -44,8 +44,7 @@ Orrisan::~Orrisan() = default;
 
 void Orrisan::HelperThreadTick() {
   IFxWrapper::HelperThreadTick();
-  BuildRequestedFirKernels();
-  ResetIdleOversamplingChains(oversamplingChains);
+  TickEqEngine([] {});
   if (analyserShapeDue.exchange(false)) ReshapeAnalysers();
 }
 

@@ -59,6 +59,7 @@ class Orrisan : public IFxWrapper, public IFxPathes, public IFxPresetmanager, pu
   void ProcessAudioBlock(double** inputs, double** outputs, int frames) override;
   void ResetProcessing() override;
   void ClearProcessingHistory() override;
+  void CompleteDeferredBuilds() override;
   void HelperThreadTick() override;
   void EditorIdle() override;
   void GuiRefreshTick(IBounds* bounds) override;

@@ -178,6 +178,8 @@ void Orrisan::ApplyParameterChange(int index) {
   }
 
   RedesignBands(work.band, work.display, work.dsp, work.filtersReset, work.kernelsBuilt);
+  // A state or a preset builds its kernels once, at its end.
+  BuildKernelsDueInCall();
   UpdateLatency();
   // A new latency reaches the loudness match's alignment too.
   if (pluginLatency != latencyBefore) matcher.Setup(m.fennickLiteMode, pluginLatency, sampleRate);

@@ -29,14 +29,20 @@ void Orrisan::AllocateWork() {
 
 void Orrisan::ProcessAudioBlock(double** inputs, double** outputs, int frames) {
   if (!inputs || !outputs || frames <= 0 || !workMemory) return;
+  blocksRunning = true;
   int connectedInputs = 0, connectedOutputs = 0;
   for (int c = 0; c < NumInputs(); ++c) connectedInputs += InputConnected(c);
   for (int c = 0; c < NumOutputs(); ++c) connectedOutputs += OutputConnected(c);
   // A host may connect one channel of a stereo instance: the signal is then mono, and "Left" and
   // "Right" bands act on that one channel.
   const bool mono = connectedInputs < 2 || connectedOutputs < 2;
-  if (mono != monoSignal && IsFirMode(mirror.filterMode)) RequestFirKernels();
+  const bool channelsChanged = mono != monoSignal;
   monoSignal = mono;
+  // The kernels of left and right bands follow (at once in an offline block).
+  if (channelsChanged && IsFirMode(mirror.filterMode)) {
+    RequestFirKernels();
+    BuildKernelsDueInCall();
+  }
   TakeFirKernels();
   const int inputCount = std::min({processingInputs, connectedInputs, 2});
   const int outputCount = std::min(processingOutputs, 2);
@@ -201,6 +207,11 @@ void Orrisan::ApplyAnalyserSpeed() {
   const double speed = mirror.analyzerSpeed >= kAnalyzerSpeedAverage ? 1000.0 : mirror.analyzerSpeed;
   for (CSpectrumAnalyser* analyser : {&preAnalyser, &postAnalyser})
     analyser->SetDecay(speed / 1000.0, kEditorFrameRate);
+}
+
+void Orrisan::CompleteDeferredBuilds() {
+  IScopedLock lock(&instanceLock);
+  CompleteEqBuilds();
 }
 
 void Orrisan::UpdateLatency() noexcept {

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "framework/core/IScopedLock.h"
+#include "framework/graphics/core/IGraphics.h"
 
 #include "products/Orrisan/tests/OrrisanTesting.h"
 
@@ -291,19 +292,65 @@ TEST_F(OrrisanSignals, InAMonoInstanceLeftAndRightBandsActOnTheOneChannel) {
 
 namespace {
 
+// A call a host makes outside real time finishes what changes while blocks ran left to the
+// background tick (stopped here, so that nothing else builds): once it returns the kernels of a
+// new filter mode and a band edit are in force, with their latency, and a restart from silence
+// plays as an instance set up with them.
+TEST_F(FirModes, ACallOutsideRealTimeBuildsTheKernelsChangesWhileBlocksRunAskedFor) {
+  const Channels noise{Noise(1024, 31), Noise(1024, 32)}, probe{Noise(16384, 33), Noise(16384, 34)};
+  for (const OutsideRealTimeCall& call : CallsOutsideRealTime(kRate, 512)) {
+    SCOPED_TRACE(call.name);
+    OrrisanPtr plugin = MakeAt(kRate, 512, false);
+    if (plugin->editor) plugin->editor->StopIdleThread();
+    SetBand(*plugin, 0, 0, 1000, 9, 1);
+    RunBlocks(*plugin, noise, 2, 512);
+    Set(*plugin, kFilterMode, 4);
+    Set(*plugin, BandParam(0, kFilterGain), -6);
+    RunBlocks(*plugin, noise, 2, 512);
+    ASSERT_TRUE(plugin->fir.awaitingKernels) << "the blocks play the dry signal at the new latency";
+    call.make(*plugin);
+    EXPECT_FALSE(plugin->firHandover.Pending());
+    EXPECT_FALSE(plugin->fir.awaitingKernels);
+
+    OrrisanPtr fresh = MakeAt(kRate);
+    SetBand(*fresh, 0, 0, 1000, -6, 1);
+    Set(*fresh, kFilterMode, 4);
+    Settle(*fresh);
+    EXPECT_EQ(plugin->pluginLatency, fresh->pluginLatency);
+    EXPECT_EQ(plugin->latency.load(), fresh->pluginLatency) << "what a host reads after the call";
+    EXPECT_LE(LargestDifferenceFromSilence(*plugin, *fresh, probe, 512), 1e-12);
+  }
+}
+
+// A restart while the direct path's bands glide to new settings ends the glides at their targets:
+// nothing of the settings before is heard, as in an instance that started with them.
+TEST_F(FirModes, ARestartPlaysTheSettingsAsAFreshInstanceDoes) {
+  const Channels noise{Noise(1024, 41), Noise(1024, 42)}, probe{Noise(8192, 43), Noise(8192, 44)};
+  OrrisanPtr plugin = MakeAt(kRate, 512, false);
+  SetBand(*plugin, 0, 0, 1000, 9, 1);
+  RunBlocks(*plugin, noise, 2, 512);
+  Set(*plugin, BandParam(0, kFilterGain), -12);
+  Set(*plugin, BandParam(0, kFilterFreq), 4000);
+  OrrisanPtr fresh = MakeAt(kRate, 512, false);
+  SetBand(*fresh, 0, 0, 4000, -12, 1);
+  EXPECT_LE(LargestDifferenceFromSilence(*plugin, *fresh, probe, 512), 1e-12);
+}
+
 using OrrisanThreadsKernels = FirModes;
 
 // Online, a band edit's kernels come from the background tick while blocks run; once they are in,
-// the output is an offline instance's, which builds them in the block.
+// the output is an offline instance's, which builds them in the call that changes the band.
 TEST_F(OrrisanThreadsKernels, ABandEditsKernelsComeFromTheBackgroundTick) {
   OrrisanPtr online = MakeAt(kRate, 512, false);
   OrrisanPtr offline = MakeAt(kRate);
+  const Channels silence{std::vector<double>(512), std::vector<double>(512)};
   for (Orrisan* plugin : {online.get(), offline.get()}) {
+    // Blocks run: a change then no longer builds in the call (before any block nothing was heard).
+    RunBlocks(*plugin, silence, 2, 512);
     SetSomeBands(*plugin);
     Set(*plugin, kFilterMode, 4);
     Settle(*plugin);
   }
-  const Channels silence{std::vector<double>(512), std::vector<double>(512)};
   RunBlocks(*offline, silence, 2, 512);
   for (int attempt = 0; attempt < 100000; ++attempt) {
     RunBlocks(*online, silence, 2, 512);
