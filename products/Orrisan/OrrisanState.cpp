@@ -4,7 +4,6 @@
 #include <cmath>
 #include <vector>
 
-#include "framework/core/IScopedLock.h"
 #include "framework/core/SectionedStateChunk.h"
 #include "products/Orrisan/Orrisan.h"
 
@@ -54,11 +53,5 @@ int Orrisan::ReadStateSelective(const IStateBuffer* chunk, int pos, bool selecti
     CommitReference(points.data() + count);
     return true;
   };
-  IScopedLock lock(&instanceLock);
-  readingState = true;
-  const int end = SectionedStateChunk::Read(*this, chunk, pos, selective, kStateVersion, section, true);
-  readingState = false;
-  // Loaded before its first block (a session reopened): its kernels are in force at that block.
-  BuildKernelsDueInCall();
-  return end;
+  return ReadEqState([&] { return SectionedStateChunk::Read(*this, chunk, pos, selective, kStateVersion, section, true); });
 }

@@ -4,7 +4,6 @@
 // empty while no reference is held.
 #include <vector>
 
-#include "framework/core/IScopedLock.h"
 #include "framework/core/SectionedStateChunk.h"
 #include "products/Pellinor/Pellinor.h"
 #include "products/Pellinor/dsp/ReferenceFile.h"
@@ -60,11 +59,5 @@ int Pellinor::ReadStateSelective(const IStateBuffer* chunk, int pos, bool select
     CommitReference(points.data(), points.data() + count);
     return true;
   };
-  IScopedLock lock(&instanceLock);
-  readingState = true;
-  const int end = SectionedStateChunk::Read(*this, chunk, pos, selective, kStateVersion, section, true);
-  readingState = false;
-  // Loaded before its first block (a session reopened): its kernels are in force at that block.
-  BuildKernelsDueInCall();
-  return end;
+  return ReadEqState([&] { return SectionedStateChunk::Read(*this, chunk, pos, selective, kStateVersion, section, true); });
 }

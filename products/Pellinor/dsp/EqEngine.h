@@ -12,6 +12,7 @@
 #include "dsp/eq/OversamplingChain.h"
 #include "framework/core/BuildHandover.h"
 #include "framework/core/IMutex.h"
+#include "framework/core/IScopedLock.h"
 #include "framework/dsp/CEqBandFilter.h"
 #include "products/Pellinor/dsp/EqBandState.h"
 #include "products/Pellinor/dsp/EqFirStage.h"
@@ -110,6 +111,18 @@ class EqEngine {
   // new channels): kernels pending built here when KernelsBuiltInCall.
   void BuildKernelsDueInCall() noexcept {
     if (!readingState && firHandover.Pending() && KernelsBuiltInCall()) RebuildFirKernels();
+  }
+  // A whole state or preset read by read() under the owner's lock: its kernels asked for once, at
+  // its end, and built there when KernelsBuiltInCall (a session reopened: in force at the first
+  // block). What read() returns.
+  template <typename Read>
+  int ReadEqState(Read&& read) {
+    IScopedLock lock(&eqLock);
+    readingState = true;
+    const int end = read();
+    readingState = false;
+    BuildKernelsDueInCall();
+    return end;
   }
   // The owner's CompleteDeferredBuilds, under its lock: the kernels pending built.
   void CompleteEqBuilds() noexcept {
