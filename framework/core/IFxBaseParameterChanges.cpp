@@ -80,7 +80,7 @@ void IFxBase::PushParametersToGui() {
   const IEditorCalls* calls = EditorCalls();
   if (!editor || !calls) return;
   for (int i = 0, n = NumParameters(); i < n; ++i)
-    calls->receiveParameterValue(editor, i, ParameterAt(i)->value, false);
+    calls->receiveParameterValue(editor, i, ParameterAt(i)->LoadValue(), false);
 }
 
 void IFxBase::ReportAllValuesToHost() {

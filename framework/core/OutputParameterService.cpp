@@ -36,10 +36,20 @@ void OutputParameterService::Report(IFxBase& plugin, IFxBase::OutputParameterSin
 
 void OutputParameterService::Send(IFxBase& plugin) {
   std::unique_lock<std::mutex> hold(mSendLock, std::try_to_lock);
-  if (!hold.owns_lock() || !mHandover.Fetch()) return;
-  const ValueSet& values = mHandover.Current();
-  for (int i = 0; i < values.count; ++i) {
-    const double normalized = StoreReported(plugin, values.index[i], values.value[i]);
-    if (normalized >= 0.0) plugin.SendParameterValueToHost(values.index[i], normalized);
+  if (!hold.owns_lock()) return;
+  // The values are stored under the instance lock, as the host's own entries store theirs (a state
+  // load, a chunk, the editor reading them all); the host hears of them after it is let go. A lock
+  // taken by a block or a host call waits for the next tick.
+  if (!plugin.instanceLock.TryEnter()) return;
+  double normalized[kMaxValues];
+  int count = 0;
+  if (mHandover.Fetch()) {
+    const ValueSet& values = mHandover.Current();
+    count = values.count;
+    for (int i = 0; i < count; ++i) normalized[i] = StoreReported(plugin, values.index[i], values.value[i]);
   }
+  plugin.instanceLock.Leave();
+  const ValueSet& values = mHandover.Current();
+  for (int i = 0; i < count; ++i)
+    if (normalized[i] >= 0.0) plugin.SendParameterValueToHost(values.index[i], normalized[i]);
 }
