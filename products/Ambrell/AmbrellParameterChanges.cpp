@@ -20,7 +20,7 @@ void Ambrell::ApplyParameterChange(int code) {
   if (applying) return;
   applying = true;
   if (code >= 0 && code < kNumParams)
-    ApplyParameter(code, ParameterAt(code)->value);
+    ApplyParameter(code, ParameterAt(code)->LoadValue());
   else if (code == kCommandRebuildPresetList)
     RebuildPresetList(false);
   applying = false;
@@ -30,7 +30,7 @@ void Ambrell::ApplyParameterChange(int code) {
 
 double Ambrell::SetByRule(int index, double plain, int cause) {
   SetParameterByRule(index, plain, IsEditorGesture(cause));
-  return ParameterAt(index)->value;
+  return ParameterAt(index)->LoadValue();
 }
 
 void Ambrell::ApplyParameter(int index, double v) {

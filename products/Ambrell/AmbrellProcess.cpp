@@ -99,7 +99,7 @@ void Ambrell::PublishMeters() noexcept {
 void Ambrell::WriteAutomation() noexcept {
   // The parameter's value decides, not the stored mode: in the host whose mode changes are not
   // taken the tick writes all the same.
-  if (int(ParameterAt(kGainAutomationMode)->value) != kRideAutomationWrite) return;
+  if (int(ParameterAt(kGainAutomationMode)->LoadValue()) != kRideAutomationWrite) return;
   settings.outGainDb = std::clamp(engine.RideGainDb(), -24.0, 24.0);
   ParameterAt(kOutGain)->StoreValue(settings.outGainDb);
   OutputParameterService::ValueSet set;
