@@ -5,9 +5,15 @@
 
 IKnobMultiControl::IKnobMultiControl(IFxBase* plug, int x, int y, int paramIndex, const ISkinImage& image,
                                      int32_t direction, double gearing)
-    : IKnobControl(plug, ImageFrameBounds(x, y, image), paramIndex, direction, gearing), image(image) {}
+    : IKnobMultiControl(plug, ImageFrameBounds(x, y, image), paramIndex, image, direction, gearing) {}
+
+IKnobMultiControl::IKnobMultiControl(IFxBase* plug, const IBounds& bounds, int paramIndex, const ISkinImage& image,
+                                     int32_t direction, double gearing)
+    : IKnobControl(plug, bounds, paramIndex, direction, gearing),
+      image(image),
+      imageBounds(ImageFrameBounds(bounds.left, bounds.top, image)) {}
 
 bool IKnobMultiControl::Paint(IGraphics* graphics) {
-  graphics->PaintImageFrame(image, drawBounds, FrameFromValue(image.frames, value), &blend);
+  graphics->PaintImageFrame(image, imageBounds, FrameFromValue(image.frames, value), &blend);
   return true;
 }

@@ -88,6 +88,73 @@ TEST_F(KnobTextTest, DragsMoveByDistanceOverSizeAndGearingPerClass) {
   EXPECT_NEAR(mod.value, 0.625, 1e-12);
 }
 
+// A knob sharing the filmstrip knob with a read-out strip below its image.
+class KnobWithStrip : public IKnobMultiControl {
+ public:
+  KnobWithStrip(IFxBase* plug, const IBounds& bounds, int paramIndex, const ISkinImage& image)
+      : IKnobMultiControl(plug, bounds, paramIndex, image, 0, 4.0) {}
+};
+
+TEST_F(KnobTextTest, FilmstripKnobModifiersMakeDragAndWheelTenTimesFinerNeverCoarser) {
+  // The 60 x 60 knob with gearing 4 from 0.5: 30 pixels are an eighth of the range.
+  const struct {
+    int direction, dx, dy, wheel;
+    IMouseKeys keys;
+    double change;
+  } cases[] = {
+      {0, 0, -30, 0, kNone, 0.125},  {0, 0, -30, 0, kShift, 0.0125}, {0, 0, -30, 0, kCtrl, 0.0125},
+      {0, 0, 30, 0, kBoth, -0.0125}, {1, 30, 0, 0, kNone, 0.125},    {1, -30, 0, 0, kCtrl, -0.0125},
+      {1, 0, 30, 0, kNone, 0.0},     // a horizontal knob ignores vertical movement
+      {0, 0, 0, 1, kNone, 0.01},     {0, 0, 0, 1, kShift, 0.001},    {0, 0, 0, -3, kCtrl, -0.003},
+      {1, 0, 0, 2, kBoth, 0.002},
+  };
+  for (const auto& c : cases) {
+    Gain()->StoreValue(Gain()->NormalizedToPlain(0.0));
+    IKnobMultiControl control(plug, 20, 30, kCtlGain, knob, c.direction, 4.0);
+    control.value = 0.5;
+    if (c.wheel)
+      control.HandleWheel(0, 0, c.keys, c.wheel);
+    else
+      control.HandleDrag(0, 0, c.dx, c.dy, c.keys);
+    EXPECT_NEAR(control.value - 0.5, c.change, 1e-12) << c.direction << " " << c.dx << " " << c.dy << " " << c.wheel;
+    EXPECT_NEAR(plug->ParameterAt(kCtlGain)->GetNormalized(), control.value, 1e-9);  // sent on
+  }
+  IKnobMultiControl top(plug, 20, 30, kCtlGain, knob);
+  top.value = 0.99;
+  top.HandleDrag(0, 0, 0, -60, kNone);
+  EXPECT_EQ(top.value, 1.0);
+  top.HandleWheel(0, 0, kNone, -200);
+  EXPECT_EQ(top.value, 0.0);
+}
+
+TEST_F(KnobTextTest, FilmstripKnobCoversOneFrameInEditorUnits) {
+  const struct {
+    int id, frames;
+    bool horizontal;
+    double scale;
+    IBounds bounds;
+  } cases[] = {
+      {kImgKnob60, 4, false, 1.0, IBounds(5, 6, 65, 66)},   // 60 x 240 stacked
+      {kImgStrip4h, 4, true, 1.0, IBounds(5, 6, 15, 16)},   // 40 x 10 side by side
+      {kImgKnob60, 4, false, 2.0, IBounds(5, 6, 35, 36)},   // drawn at twice the editor's resolution
+      {kImgStrip1, 1, false, 1.0, IBounds(5, 6, 15, 16)},
+  };
+  for (const auto& c : cases) {
+    ISkinImage image = Image(c.id, c.frames, c.horizontal);
+    image.scaleX = image.scaleY = c.scale;
+    IKnobMultiControl control(plug, 5, 6, kCtlGain, image, 0, 4.0);
+    EXPECT_EQ(control.drawBounds, c.bounds) << c.id << " " << c.scale;
+    EXPECT_EQ(control.imageBounds, c.bounds);
+    EXPECT_EQ(control.blend.weight, 1.0f);
+  }
+  // Sharing the knob, a wider control keeps its image at the top left and drags over its bounds.
+  KnobWithStrip strip(plug, IBounds(10, 10, 30, 40), kCtlGain, Image(kImgStrip4, 4));
+  EXPECT_EQ(strip.imageBounds, IBounds(10, 10, 20, 20));
+  strip.value = 0.5;
+  strip.HandleDrag(0, 0, 0, -15, kNone);
+  EXPECT_NEAR(strip.value, 0.625, 1e-12);  // 15 of 30 pixels, gearing 4
+}
+
 TEST_F(KnobTextTest, SteppedDragCollectsSlowMovementUntilAStepBoundary) {
   // Step 1 dB of a 24 dB range over a 60-pixel drag length with gearing 1: the candidate moves
   // by pixels / 60 / 2 of the range, so the next grid point's half-way mark lies 2.5 pixels on.
@@ -199,12 +266,13 @@ TEST_F(KnobTextTest, EachKnobPaintsTheFrameOfItsValue) {
       Add(new IKnobMultiControlTextStepped(plug, IBounds(70, 10, 80, 20), kCtlGain, four, style, 40, 0, 4.0, -1, 1.0,
                                            0.1, 3.0)),
       Add(new IKnobMultiControl(plug, 90, 10, kCtlGain, one)),
+      Add(new KnobWithStrip(plug, IBounds(110, 10, 130, 40), kCtlGain, four)),
   };
   for (const double value : {0.0, 0.16, 0.5, 1.0}) {
     for (IControl* control : knobs) control->value = value;
     PaintAll();
     const int frame = static_cast<int>(3 * value + 0.5) + 1;
-    for (int x : {10, 30, 50, 70}) EXPECT_EQ(DrawnAt(x + 5, 15), four.bitmap->Pixel(5, (frame - 1) * 10 + 5)) << x;
+    for (int x : {10, 30, 50, 70, 110}) EXPECT_EQ(DrawnAt(x + 5, 15), four.bitmap->Pixel(5, (frame - 1) * 10 + 5)) << x;
     EXPECT_EQ(DrawnAt(95, 15), one.bitmap->Pixel(5, 5));  // one frame is always frame 1
   }
 }
