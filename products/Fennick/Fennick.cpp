@@ -56,6 +56,8 @@ Fennick::Fennick(void* hostContext)
   SetUpPaths();
   UpdateChannelMenuFlags();
   BuildFactoryPresets();
+  BuildEditorLayout(editor);
+  UpdateModeControls();
 }
 
 Fennick::~Fennick() { TheLinkChannelTable().UnregisterInstance(registration); }
@@ -121,6 +123,7 @@ int Fennick::ReadStateSelective(const IStateBuffer* chunk, int pos, bool selecti
 
 void Fennick::GuiRefreshTick(IBounds* bounds) {
   IFxWrapper::GuiRefreshTick(bounds);
+  RefreshEditorView();
   if (editor) {
     const bool on = tooltipsOn.load(std::memory_order_relaxed);
     editor->tooltips = on;

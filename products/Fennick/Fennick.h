@@ -10,9 +10,11 @@
 #include <mutex>
 
 #include "framework/core/IFxPathes.h"
+#include "framework/core/MeterHandover.h"
 #include "framework/core/PresetParamEntry.h"
 #include "framework/formats/FxWrapper.h"
 #include "products/Fennick/FennickParameters.h"
+#include "products/Fennick/FennickReadouts.h"
 #include "products/Fennick/link/LinkChannelTable.h"
 
 // The momentary buttons, each shown pressed for a hold time after a press.
@@ -69,6 +71,13 @@ class Fennick : public IFxWrapper, public IFxPathes {
   // carry with a finite value within its range; none (index -1) otherwise.
   fennick::LinkBroadcast PendingBroadcast() const noexcept;
 
+  // ---- The editor (FennickEditor.cpp).
+  // The sender's or the receiver's view, and the greying that follows the measure and match
+  // modes; any thread (the backgrounds and the help page follow on the refresh tick).
+  void UpdateModeControls();
+  // The read-outs the cycle handed over, on the editor thread: texts and colours as they changed.
+  void ShowReadouts(const fennick::FennickReadouts& readouts);
+
   // ---- What the table knows of this instance.
   fennick::LinkRegistration registration;
   fennick::LinkRole Role() const noexcept { return registration.role; }
@@ -105,7 +114,17 @@ class Fennick : public IFxWrapper, public IFxPathes {
   double buttonValue[kButtonCount] = {};
   int buttonHold[kButtonCount] = {}, buttonCountdown[kButtonCount] = {};
   int measureButton = 0;
-  bool helpShown = false;
+  std::atomic<bool> helpShown{false};  // the editor shows the page on its tick
+
+  // ---- The editor's controls by list index (-1 before the layout), the view they show, and
+  // the read-outs the processing hands them.
+  enum EditorControl : int {
+    kCtlBackground1, kCtlBackground2, kCtlHelpArea, kCtlHelpPage, kCtlChannel, kCtlSnapshots,
+    kCtlReadout0, kCtlCount = kCtlReadout0 + fennick::kReadouts
+  };
+  int controlIndex[kCtlCount];
+  std::atomic<bool> receiverView{false};
+  MeterHandover<fennick::FennickReadouts> readoutHandover;
   // The user's Shift-click on the title asks for the preset source dump; the background tick
   // writes it, away from the lock the audio waits for.
   std::atomic<bool> dumpRequested{false};
@@ -120,6 +139,10 @@ class Fennick : public IFxWrapper, public IFxPathes {
 
  private:
   void DeclareParameters();
+  void BuildEditorLayout(IGraphics* graphics);
+  // On the refresh tick: what UpdateModeControls left for the unbound controls, the snapshot
+  // marks, the channel menu's role and the newest read-outs.
+  void RefreshEditorView();
   void BuildFactoryPresets();
   // The rate-dependent lengths, for processRate.
   void SetUpForSampleRate() noexcept;

@@ -28,7 +28,9 @@ void Fennick::ApplyParameterChange(int index) {
     const bool shift = gesture && editor->lastKeys.S;
     const bool control = gesture && editor->lastKeys.C;
     ruleGesture = gesture;
+    const int role = Role(), measure = measureMode, match = matchMode;
     ApplyParameter(index, gesture, shift, control);
+    if (Role() != role || measureMode != measure || matchMode != match) UpdateModeControls();
   } else {
     // Click codes come only from the editor's own controls, on its thread.
     const bool gesture = editor && editor->GestureHeld();

@@ -16,10 +16,12 @@ namespace {
 using namespace fennick;
 using Link = FennickTest::Link;
 
-// A control that enters one value on a press, as the editor's own controls do.
+// A control that enters one value on a press, as the editor's own controls do; it stays
+// pressable whichever view the editor shows (the sender's hides the receiver's controls).
 class EntryControl : public IControl {
  public:
   EntryControl(IFxBase* plug, const IBounds& bounds, int param) : IControl(plug, bounds, param, IBlendSpec(1, 1.0f)) {}
+  void SetHidden(bool) override {}
   void HandlePress(int, int, const IMouseKeys&) override {
     value = target;
     RefreshValue(true);
