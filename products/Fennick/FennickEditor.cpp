@@ -79,6 +79,13 @@ constexpr int kReadoutParameters[kReadouts] = {kPreDiff, kPreGain, kSenderRmsCur
 
 const IArgbColour kTextColour(255, 212, 212, 212), kMismatchColour(255, 212, 64, 64);
 
+// Centred in its field on one line: a number in the corner of its plate reads as misplaced.
+IFontStyle Style(int size) {
+  IFontStyle style(size, &kTextColour, "Verdana", 0, 1);
+  style.vertical = 3;
+  return style;
+}
+
 void ShowIfHidden(IGraphics& graphics, int index, bool shown) {
   IControl* control = index >= 0 ? graphics.GetControl(index) : nullptr;
   if (control && control->hidden == shown) control->SetHidden(!shown);
@@ -93,8 +100,7 @@ void Fennick::BuildEditorLayout(IGraphics* graphics) {
   if (!graphics) return;
   graphics->tooltips = graphics->hoverHandling = true;
   graphics->AddBackgroundPanel(IArgbColour(255, 0, 0, 0));
-  const IFontStyle value(14, &kTextColour, "Verdana"), knob(16, &kTextColour, "Verdana"),
-      readout(21, &kTextColour, "Verdana");
+  const IFontStyle value = Style(14), knob = Style(16), readout = Style(21);
   auto image = [graphics](int id) { return LoadCachedSkinImage(*graphics, kImages, id); };
   auto add = [graphics](IControl* control, const char* tooltip = nullptr) {
     return graphics->AddControl(control, tooltip);
