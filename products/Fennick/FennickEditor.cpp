@@ -119,6 +119,7 @@ void Fennick::BuildEditorLayout(IGraphics* graphics) {
   add(new IMyHelpMenuExt(this, IBounds(0, 0, 120, 32), kManualAddress, kChangeLogAddress, kToggleTooltips), "Info");
   controlIndex[kCtlHelpArea] = add(new IInvisibleClickControl(this, IBounds(160, 320, 264, 352), kClickHelpArea));
   controlIndex[kCtlHelpPage] = add(new IBitmapControlClick(this, 12, 114, kClickHelpPage, image(kImgHelpPage)));
+  graphics->GetControl(controlIndex[kCtlHelpPage])->SetHidden(true);
   add(new IMyPopupMenu(this, 16, 62, kMode, image(kImgRole)), "Set Sender/Receiver mode of current instance");
   controlIndex[kCtlChannel] =
       add(new IMyPopupMenuChannel(this, 98, 62, kLinkChannel, image(kImgChannelField), value, hasSender.data(),

@@ -344,6 +344,26 @@ TEST_F(FennickEditor, AbfxStepsOnEitherButtonAndSnapshotsShowMarkAndSelection) {
   EXPECT_EQ(frames(), (std::vector<int>{1, 3, 1, 1}));
 }
 
+TEST_F(FennickEditor, TheValueFieldsWheelInTheirSteps) {
+  BecomeReceiver();
+  // The reference level: whole decibels, a tenth with Shift, three with Control, each from the
+  // nearest multiple of its step; the drive knob alike.
+  struct Step {
+    int key, notches;
+    double refLevel, drive;
+  };
+  const IBounds ref = Control(BoundTo(kRefLevel))->drawBounds, drive = Control(BoundTo(kDriveFX))->drawBounds;
+  for (const Step& s : {Step{0, 1, -17.0, 1.0}, Step{platform::kKeyShift, 1, -16.9, 1.1},
+                        Step{platform::kKeyControl, -1, -21.0, -3.0}, Step{0, -2, -23.0, -5.0}}) {
+    if (s.key) Hold(s.key, true);
+    Wheel(ref.left + 5, ref.top + 5, s.notches);
+    Wheel(drive.left + 50, drive.top + 50, s.notches);
+    if (s.key) Hold(s.key, false);
+    EXPECT_NEAR(Value(kRefLevel), s.refLevel, 1e-9);
+    EXPECT_NEAR(Value(kDriveFX), s.drive, 1e-9);
+  }
+}
+
 TEST_F(FennickEditor, ReadoutsShowTheirTextsAndDiffAndGainTurnRedWhenTheMatchIsOff) {
   struct Case {
     double diffDb, pre, post;
