@@ -3,18 +3,13 @@
 #include "framework/core/IFxBase.h"
 #include "framework/graphics/vector/VectorControlText.h"
 
-bool PaintShapeForValue(const IControl& control, IGraphics* graphics, const VectorShape* shape) {
-  if (shape) shape->Paint(graphics, control.drawBounds, shape->StateForValue(control.value));
-  return true;
-}
-
-IBitmapControlClickNew_SVG1::IBitmapControlClickNew_SVG1(IFxBase* plug, const IBounds& bounds, int paramIndex,
-                                                         int32_t code, VectorShape* shape)
-    : IControl(plug, VectorControlLayout(bounds), paramIndex, IBlendSpec(0, 1.0f)), shape(shape), code(code) {}
+IBitmapControlClickNew_SVG1::IBitmapControlClickNew_SVG1(IFxBase* plug, const IResizeLayout& layout, int paramIndex,
+                                                         int32_t code, VectorArt* shape)
+    : IControl(plug, layout, paramIndex, IBlendSpec(0, 1.0f)), shape(shape), code(code) {}
 
 IBitmapControlClickNew_SVG1::IBitmapControlClickNew_SVG1(IFxBase* plug, const IBounds& bounds, int32_t code,
-                                                         VectorShape* shape)
-    : IBitmapControlClickNew_SVG1(plug, bounds, -1, code, shape) {
+                                                         VectorArt* shape)
+    : IBitmapControlClickNew_SVG1(plug, VectorControlLayout(bounds), -1, code, shape) {
   value = 0.0;
 }
 
@@ -29,4 +24,4 @@ void IBitmapControlClickNew_SVG1::HandleRelease(int, int, const IMouseKeys&) {
   needsRedraw = true;
 }
 
-bool IBitmapControlClickNew_SVG1::Paint(IGraphics* graphics) { return PaintShapeForValue(*this, graphics, shape); }
+bool IBitmapControlClickNew_SVG1::Paint(IGraphics* graphics) { return PaintArtForValue(*this, graphics, shape); }

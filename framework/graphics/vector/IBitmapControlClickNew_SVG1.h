@@ -4,22 +4,20 @@
 #include <cstdint>
 
 #include "framework/graphics/core/IControl.h"
-#include "framework/graphics/vector/VectorShape.h"
+#include "framework/graphics/vector/VectorArt.h"
 
 class IBitmapControlClickNew_SVG1 : public IControl {
  public:
-  IBitmapControlClickNew_SVG1(IFxBase* plug, const IBounds& bounds, int32_t code, VectorShape* shape);
+  IBitmapControlClickNew_SVG1(IFxBase* plug, const IBounds& bounds, int32_t code, VectorArt* shape);
 
   void HandlePress(int x, int y, const IMouseKeys& keys) override;
   void HandleRelease(int x, int y, const IMouseKeys& keys) override;
   bool Paint(IGraphics* graphics) override;
 
-  VectorShape* shape;  // not owned
+  VectorArt* shape;  // not owned
   int32_t code;
 
  protected:
-  IBitmapControlClickNew_SVG1(IFxBase* plug, const IBounds& bounds, int paramIndex, int32_t code, VectorShape* shape);
+  IBitmapControlClickNew_SVG1(IFxBase* plug, const IResizeLayout& layout, int paramIndex, int32_t code,
+                              VectorArt* shape);
 };
-
-// The shape in the state of the control's value; nothing without a shape.
-bool PaintShapeForValue(const IControl& control, IGraphics* graphics, const VectorShape* shape);

@@ -2,5 +2,5 @@
 
 #include "framework/graphics/vector/VectorControlText.h"
 
-IKnobControlSVG::IKnobControlSVG(IFxBase* plug, const IBounds& bounds, int paramIndex, double gearing)
-    : IControl(plug, VectorControlLayout(bounds), paramIndex, IBlendSpec(0, 1.0f)), gearing(gearing) {}
+IKnobControlSVG::IKnobControlSVG(IFxBase* plug, const IResizeLayout& layout, int paramIndex, double gearing)
+    : IControl(plug, layout, paramIndex, IBlendSpec(0, 1.0f)), gearing(gearing) {}

@@ -8,5 +8,5 @@ class IKnobControlSVG : public IControl {
   double gearing;
 
  protected:
-  IKnobControlSVG(IFxBase* plug, const IBounds& bounds, int paramIndex, double gearing);
+  IKnobControlSVG(IFxBase* plug, const IResizeLayout& layout, int paramIndex, double gearing);
 };

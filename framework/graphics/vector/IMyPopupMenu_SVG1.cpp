@@ -8,8 +8,11 @@
 #include "framework/graphics/menus/SelectorMenu.h"
 #include "framework/graphics/vector/VectorControlText.h"
 
-IMyPopupMenu_SVG1::IMyPopupMenu_SVG1(IFxBase* plug, const IBounds& bounds, int paramIndex, VectorShape* shape)
-    : IControl(plug, VectorControlLayout(bounds), paramIndex, IBlendSpec(0, 1.0f)),
+IMyPopupMenu_SVG1::IMyPopupMenu_SVG1(IFxBase* plug, const IBounds& bounds, int paramIndex, VectorArt* shape)
+    : IMyPopupMenu_SVG1(plug, VectorControlLayout(bounds), paramIndex, shape) {}
+
+IMyPopupMenu_SVG1::IMyPopupMenu_SVG1(IFxBase* plug, const IResizeLayout& layout, int paramIndex, VectorArt* shape)
+    : IControl(plug, layout, paramIndex, IBlendSpec(0, 1.0f)),
       shape(shape),
       param(plug ? plug->ParameterAt(paramIndex) : nullptr) {
   if (!param) return;
@@ -44,15 +47,16 @@ void IMyPopupMenu_SVG1::HandleWheel(int, int, const IMouseKeys&, int delta) {
 }
 
 bool IMyPopupMenu_SVG1::Paint(IGraphics* graphics) {
-  if (shape) shape->Paint(graphics, drawBounds, 0);
+  if (!shape) return true;
+  shape->Draw(graphics, drawBounds, 0, &blend);
   if (!param) return true;
   HeapString text;
   text.Set(param->ValueTextFor(CurrentEntry()), kMaxEntryText);
-  PaintShapeText(*this, graphics, shape, text.Get());
+  shape->DrawLabel(graphics, *this, text.Get());
   return true;
 }
 
-IMyPopupMenuGUIScale_SVG1::IMyPopupMenuGUIScale_SVG1(IFxBase* plug, const IBounds& bounds, VectorShape* shape)
+IMyPopupMenuGUIScale_SVG1::IMyPopupMenuGUIScale_SVG1(IFxBase* plug, const IBounds& bounds, VectorArt* shape)
     : IMyPopupMenu_SVG1(plug, bounds, 0, shape) {}
 
 void IMyPopupMenuGUIScale_SVG1::HandlePress(int, int, const IMouseKeys&) {

@@ -1,12 +1,12 @@
 #pragma once
-// A vector-drawn selector: the shape with the current value text on it; a press opens the menu
+// A vector-drawn selector: the picture with the current value text as its label; a press opens the menu
 // of the parameter's value texts (built once, at construction) and the chosen entry becomes the
 // value. The wheel steps one entry, away from the user to earlier entries.
 #include <cstdint>
 
 #include "framework/graphics/core/IControl.h"
 #include "framework/graphics/menus/IMenuList.h"
-#include "framework/graphics/vector/VectorShape.h"
+#include "framework/graphics/vector/VectorArt.h"
 
 class IParamValue;
 
@@ -14,7 +14,8 @@ class IMyPopupMenu_SVG1 : public IControl {
  public:
   static constexpr int kMaxEntryText = 20;
 
-  IMyPopupMenu_SVG1(IFxBase* plug, const IBounds& bounds, int paramIndex, VectorShape* shape);
+  IMyPopupMenu_SVG1(IFxBase* plug, const IBounds& bounds, int paramIndex, VectorArt* shape);
+  IMyPopupMenu_SVG1(IFxBase* plug, const IResizeLayout& layout, int paramIndex, VectorArt* shape);
 
   void HandlePress(int x, int y, const IMouseKeys& keys) override;
   void HandleRelease(int, int, const IMouseKeys&) override {}
@@ -22,7 +23,7 @@ class IMyPopupMenu_SVG1 : public IControl {
   void HandleWheel(int x, int y, const IMouseKeys& keys, int delta) override;
   bool Paint(IGraphics* graphics) override;
 
-  VectorShape* shape;  // not owned
+  VectorArt* shape;  // not owned
   IParamValue* param;  // the bound parameter, null when there is none
   int32_t entryCount = 0;
   IMenuList menu;
@@ -37,7 +38,7 @@ class IMyPopupMenu_SVG1 : public IControl {
 // no wheel.
 class IMyPopupMenuGUIScale_SVG1 : public IMyPopupMenu_SVG1 {
  public:
-  IMyPopupMenuGUIScale_SVG1(IFxBase* plug, const IBounds& bounds, VectorShape* shape);
+  IMyPopupMenuGUIScale_SVG1(IFxBase* plug, const IBounds& bounds, VectorArt* shape);
 
   void HandlePress(int x, int y, const IMouseKeys& keys) override;
   void HandleWheel(int, int, const IMouseKeys&, int) override {}

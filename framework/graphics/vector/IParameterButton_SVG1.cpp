@@ -6,8 +6,12 @@
 #include "framework/graphics/core/IGraphics.h"
 #include "framework/graphics/vector/VectorControlText.h"
 
-IParameterButton_SVG1::IParameterButton_SVG1(IFxBase* plug, const IBounds& bounds, int paramIndex, VectorShape* shape)
-    : IKnobControlSVG(plug, bounds, paramIndex, kGearing), shape(shape), fieldParamIndex(paramIndex) {
+IParameterButton_SVG1::IParameterButton_SVG1(IFxBase* plug, const IBounds& bounds, int paramIndex, VectorArt* shape)
+    : IParameterButton_SVG1(plug, VectorControlLayout(bounds), paramIndex, shape) {}
+
+IParameterButton_SVG1::IParameterButton_SVG1(IFxBase* plug, const IResizeLayout& layout, int paramIndex,
+                                             VectorArt* shape)
+    : IKnobControlSVG(plug, layout, paramIndex, kGearing), shape(shape), fieldParamIndex(paramIndex) {
   valueEntryDisabled = false;
   entryLengthLimit = 8;
 }
@@ -18,7 +22,16 @@ void IParameterButton_SVG1::RefreshMarked() {
   WithEditorMouseDown(plug, [this] { RefreshValue(true); });
 }
 
+void IParameterButton_SVG1::PromptOverLabel() {
+  if (const IFontStyle* style = shape ? shape->TextStyle() : nullptr) {
+    textStyle = *style;
+    textStyle.font = nullptr;  // the picture's fonts are not this editor's
+  }
+  PromptParameterEntryAt(TextBox());
+}
+
 void IParameterButton_SVG1::HandlePress(int x, int y, const IMouseKeys& keys) {
+  if (keys.R && !keys.A) return PromptOverLabel();
   PressValueControl(*this, x, y, keys, TextBox());
 }
 
@@ -29,7 +42,7 @@ void IParameterButton_SVG1::HandleDrag(int, int, int dx, int dy, const IMouseKey
   RefreshMarked();
 }
 
-void IParameterButton_SVG1::HandleDoubleClick(int, int, const IMouseKeys&) { PromptParameterEntryAt(TextBox()); }
+void IParameterButton_SVG1::HandleDoubleClick(int, int, const IMouseKeys&) { PromptOverLabel(); }
 
 void IParameterButton_SVG1::HandleWheel(int, int, const IMouseKeys& keys, int delta) {
   value += delta * WheelIncrement(keys);
@@ -37,12 +50,13 @@ void IParameterButton_SVG1::HandleWheel(int, int, const IMouseKeys& keys, int de
 }
 
 bool IParameterButton_SVG1::Paint(IGraphics* graphics) {
-  if (shape) shape->Paint(graphics, drawBounds, 0);
+  if (!shape) return true;
+  if (!shape->LabelCarriesPicture()) shape->Draw(graphics, drawBounds, 0, &blend);
   const IParamValue* param = plug ? plug->ParameterAt(paramIndex) : nullptr;
   if (!param) return true;
   char text[kParamDisplaySize] = {};
   param->FormatDisplay(param->value, false, text, true);
-  PaintShapeText(*this, graphics, shape, text);
+  shape->DrawLabel(graphics, *this, text);
   return true;
 }
 

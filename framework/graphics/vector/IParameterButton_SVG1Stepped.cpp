@@ -3,7 +3,7 @@
 #include "framework/core/IFxBase.h"
 
 IParameterButton_SVG1Stepped::IParameterButton_SVG1Stepped(IFxBase* plug, const IBounds& bounds, int paramIndex,
-                                                           VectorShape* shape, double normalStep, double fineStep,
+                                                           VectorArt* shape, double normalStep, double fineStep,
                                                            double coarseStep)
     : IParameterButton_SVG1(plug, bounds, paramIndex, shape) {
   stepping.normalStep = normalStep;

@@ -7,7 +7,7 @@
 
 class IParameterButton_SVG1Stepped : public IParameterButton_SVG1 {
  public:
-  IParameterButton_SVG1Stepped(IFxBase* plug, const IBounds& bounds, int paramIndex, VectorShape* shape,
+  IParameterButton_SVG1Stepped(IFxBase* plug, const IBounds& bounds, int paramIndex, VectorArt* shape,
                                double normalStep, double fineStep, double coarseStep);
 
   void HandleDrag(int x, int y, int dx, int dy, const IMouseKeys& keys) override;

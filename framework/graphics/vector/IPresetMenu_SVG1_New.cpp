@@ -8,10 +8,15 @@
 #include "framework/graphics/menus/PresetMenuModel.h"
 #include "framework/graphics/vector/VectorControlText.h"
 
-IPresetMenu_SVG1_New::IPresetMenu_SVG1_New(IFxBase* plug, const IBounds& bounds, VectorShape* shape,
+IPresetMenu_SVG1_New::IPresetMenu_SVG1_New(IFxBase* plug, const IBounds& bounds, VectorArt* shape,
                                            int32_t factoryCount, const char* presetFolder,
                                            const PresetRecord* defaultPreset)
-    : IControl(plug, VectorControlLayout(bounds), -1, IBlendSpec(0, 1.0f)),
+    : IPresetMenu_SVG1_New(plug, VectorControlLayout(bounds), shape, factoryCount, presetFolder, defaultPreset) {}
+
+IPresetMenu_SVG1_New::IPresetMenu_SVG1_New(IFxBase* plug, const IResizeLayout& layout, VectorArt* shape,
+                                           int32_t factoryCount, const char* presetFolder,
+                                           const PresetRecord* defaultPreset)
+    : IControl(plug, layout, -1, IBlendSpec(0, 1.0f)),
       shape(shape),
       presetFolder(presetFolder),
       factoryCount(factoryCount),
@@ -21,8 +26,8 @@ IPresetMenu_SVG1_New::IPresetMenu_SVG1_New(IFxBase* plug, const IBounds& bounds,
 }
 
 void IPresetMenu_SVG1_New::Layout() noexcept {
-  if (const VectorShapeStyle* reference = shape ? shape->ReferenceElement() : nullptr) {
-    textStyle = reference->textStyle;
+  if (const IFontStyle* style = shape ? shape->TextStyle() : nullptr) {
+    textStyle = *style;
     textStyle.font = nullptr;
   }
   const IBounds box = ShapeTextBox(shape, drawBounds);
@@ -39,7 +44,7 @@ bool IPresetMenu_SVG1_New::Paint(IGraphics* graphics) {
   displayText.Set(plug ? plug->PresetName(0) : "", kPresetNameSize - 1);
   const int n = textStyle.size > 0 ? static_cast<int>(drawBounds.Width() * 1.8 / textStyle.size) : 0;
   displayText.ShortenWithEllipsis(n, n);
-  if (shape) shape->Paint(graphics, drawBounds, 0);
+  if (shape) shape->Draw(graphics, drawBounds, 0, &blend);
   if (displayText.GetLength() > 0) {
     IBounds bounds = textBounds;
     graphics->PaintText(&textStyle, displayText.Get(), &bounds);
@@ -83,12 +88,7 @@ void IPresetMenu_SVG1_New::ShowPresetMenu() {
   PresetMenuModel model;
   model.Build(*plug, factoryCount, lastChosen, false);
   IMenuList* chosen = graphics->ShowPopupMenu(&model.main, drawBounds);
-  if (const int slot = model.ChosenSlot(chosen, factoryCount); slot >= 0) {
-    if (!plug->CopyPreset(slot, 0, true)) return;
-    ReloadSlotZero(*plug, true);
-    lastChosen = slot;
-    return;
-  }
+  if (const int slot = model.ChosenSlot(chosen, factoryCount); slot >= 0) return ChoosePreset(slot);
   if (chosen != &model.main) return;
   switch (model.main.GetChosenIndex()) {
     case PresetMenuModel::kLoad:
@@ -102,6 +102,12 @@ void IPresetMenu_SVG1_New::ShowPresetMenu() {
     default:
       return;
   }
+}
+
+void IPresetMenu_SVG1_New::ChoosePreset(int slot) {
+  if (!plug->CopyPreset(slot, 0, true)) return;
+  ReloadSlotZero(*plug, true);
+  lastChosen = slot;
 }
 
 void IPresetMenu_SVG1_New::LoadPresetFile() {

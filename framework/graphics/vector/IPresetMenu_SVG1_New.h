@@ -9,7 +9,7 @@
 
 #include "framework/core/HeapString.h"
 #include "framework/graphics/core/IControl.h"
-#include "framework/graphics/vector/VectorShape.h"
+#include "framework/graphics/vector/VectorArt.h"
 
 class PresetRecord;
 
@@ -21,7 +21,9 @@ class IPresetMenu_SVG1_New : public IControl {
   static constexpr int kEntryLimit = 253;
 
   // The folder ends in a separator; the default preset belongs to the product's preset manager.
-  IPresetMenu_SVG1_New(IFxBase* plug, const IBounds& bounds, VectorShape* shape, int32_t factoryCount,
+  IPresetMenu_SVG1_New(IFxBase* plug, const IBounds& bounds, VectorArt* shape, int32_t factoryCount,
+                       const char* presetFolder, const PresetRecord* defaultPreset);
+  IPresetMenu_SVG1_New(IFxBase* plug, const IResizeLayout& layout, VectorArt* shape, int32_t factoryCount,
                        const char* presetFolder, const PresetRecord* defaultPreset);
 
   void SetScale(double scaleX, double scaleY) override;
@@ -36,7 +38,7 @@ class IPresetMenu_SVG1_New : public IControl {
   // The own text style from the reference element, and the name's rectangle on its line.
   void Layout() noexcept;
 
-  VectorShape* shape;  // not owned
+  VectorArt* shape;  // not owned
   IBounds textBounds;
   HeapString displayText;
   HeapString presetFolder;
@@ -48,7 +50,14 @@ class IPresetMenu_SVG1_New : public IControl {
   int32_t savedCode = kSavedCode;
   int32_t defaultCode = kDefaultCode;
   const PresetRecord* defaultPreset;  // not owned
+  // The slot last chosen from the menu's lists (or stepped to), which carries the check mark;
+  // kNoPreset after a reset to the default or a save.
   int32_t lastChosen = kNoPreset;
+
+ protected:
+  // Copies the slot into slot 0 with its name and reads slot 0 back selectively; it becomes the
+  // last chosen one.
+  void ChoosePreset(int slot);
 
  private:
   void LoadPresetFile();

@@ -5,7 +5,8 @@
 
 class ISwitchControl_SVG1 : public IBitmapControlClickNew_SVG1 {
  public:
-  ISwitchControl_SVG1(IFxBase* plug, const IBounds& bounds, int paramIndex, VectorShape* shape);
+  ISwitchControl_SVG1(IFxBase* plug, const IBounds& bounds, int paramIndex, VectorArt* shape);
+  ISwitchControl_SVG1(IFxBase* plug, const IResizeLayout& layout, int paramIndex, VectorArt* shape);
 
   void HandlePress(int x, int y, const IMouseKeys& keys) override;
   void HandleRelease(int, int, const IMouseKeys&) override {}

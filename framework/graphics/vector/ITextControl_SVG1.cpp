@@ -4,11 +4,14 @@
 
 #include "framework/graphics/vector/VectorControlText.h"
 
-ITextControl_SVG1::ITextControl_SVG1(IFxBase* plug, const IBounds& bounds, VectorShape* shape, const char* text)
-    : IControl(plug, VectorControlLayout(bounds), -1, IBlendSpec(0, 1.0f)), shape(shape), text(text) {}
+ITextControl_SVG1::ITextControl_SVG1(IFxBase* plug, const IBounds& bounds, VectorArt* shape, const char* text)
+    : ITextControl_SVG1(plug, VectorControlLayout(bounds), shape, text) {}
+
+ITextControl_SVG1::ITextControl_SVG1(IFxBase* plug, const IResizeLayout& layout, VectorArt* shape, const char* text)
+    : IControl(plug, layout, -1, IBlendSpec(0, 1.0f)), shape(shape), text(text) {}
 
 bool ITextControl_SVG1::Paint(IGraphics* graphics) {
-  PaintShapeText(*this, graphics, shape, text.Get());
+  if (shape) shape->DrawLabel(graphics, *this, text.Get());
   return true;
 }
 

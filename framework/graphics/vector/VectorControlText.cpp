@@ -1,17 +1,17 @@
 #include "framework/graphics/vector/VectorControlText.h"
 
-#include "framework/graphics/core/IGraphics.h"
+#include <algorithm>
 
-IBounds ShapeTextBox(const VectorShape* shape, const IBounds& bounds) noexcept {
-  const VectorShapeStyle* reference = shape ? shape->ReferenceElement() : nullptr;
-  return reference ? reference->TextBox(bounds) : bounds;
+int VectorStateForValue(int n, double value) noexcept {
+  if (n < 2) return 0;
+  return std::clamp(static_cast<int>((n - 1) * value + 0.5), 0, n - 1);
 }
 
-void PaintShapeText(IControl& control, IGraphics* graphics, const VectorShape* shape, const char* text) {
-  const VectorShapeStyle* reference = shape ? shape->ReferenceElement() : nullptr;
-  if (!reference || !text || !*text) return;
-  control.textStyle = reference->textStyle;
-  control.textStyle.font = nullptr;  // the element's fonts are not this editor's
-  IBounds box = reference->TextBox(control.drawBounds);
-  graphics->PaintText(&control.textStyle, text, &box);
+IBounds ShapeTextBox(const VectorArt* art, const IBounds& bounds) noexcept {
+  return art ? art->TextBox(bounds) : bounds;
+}
+
+bool PaintArtForValue(const IControl& control, IGraphics* graphics, VectorArt* art) {
+  if (art) art->Draw(graphics, control.drawBounds, VectorStateForValue(art->StateCount(), control.value), &control.blend);
+  return true;
 }

@@ -1,16 +1,18 @@
 #pragma once
-// What the vector-drawn controls share: their layout from plain bounds and the texts they draw
-// in the style of their shape's reference element (element 0 of its last layer).
+// What the vector-drawn controls share: their layout from plain bounds, the state a value shows
+// and the box of the picture's label.
 #include "framework/graphics/core/IControl.h"
-#include "framework/graphics/vector/VectorShape.h"
+#include "framework/graphics/vector/VectorArt.h"
 
 // All four sides scale with the GUI.
 inline IResizeLayout VectorControlLayout(const IBounds& bounds) noexcept { return IResizeLayout::FromBounds(bounds); }
 
-// The bounds narrowed to the line the reference element's text sits on; the bounds themselves
-// for a shape without one.
-IBounds ShapeTextBox(const VectorShape* shape, const IBounds& bounds) noexcept;
+// The state of n that a normalised value shows: the nearest of its steps, 0 for fewer than two.
+int VectorStateForValue(int n, double value) noexcept;
 
-// Copies the reference element's text style into the control's own and draws the text with it
-// in the text box of the control's bounds. Nothing for an empty text or a shape without one.
-void PaintShapeText(IControl& control, IGraphics* graphics, const VectorShape* shape, const char* text);
+// The box of the label's line within the bounds; the bounds themselves without a picture.
+IBounds ShapeTextBox(const VectorArt* art, const IBounds& bounds) noexcept;
+
+// The picture in the state of the control's value, in its drawing bounds with its blend; nothing
+// without a picture. Always true.
+bool PaintArtForValue(const IControl& control, IGraphics* graphics, VectorArt* art);

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "framework/graphics/core/IControl.h"
+#include "framework/graphics/core/IGraphics.h"
+#include "framework/graphics/vector/VectorControlText.h"
+
 bool VectorShape::AddLayer(VectorShapeList* layer) noexcept {
   if (!layer) return false;
   if (!mLayers.Append(layer)) {
@@ -38,10 +42,16 @@ VectorShapeStyle* VectorShape::ReferenceElement() const noexcept {
   return last ? last->At(0) : nullptr;
 }
 
-int VectorShape::StateForValue(double value) const noexcept {
-  const int n = stateCount;
-  if (n < 2) return 0;
-  return std::clamp(static_cast<int>((n - 1) * value + 0.5), 0, n - 1);
+int VectorShape::StateForValue(double value) const noexcept { return VectorStateForValue(stateCount, value); }
+
+bool VectorShape::DrawLabel(IGraphics* graphics, IControl& control, const char* text) {
+  const VectorShapeStyle* reference = ReferenceElement();
+  if (!reference || !text || !*text) return true;
+  control.textStyle = reference->textStyle;
+  control.textStyle.font = nullptr;  // the element's fonts are not this editor's
+  IBounds box = reference->TextBox(control.drawBounds);
+  graphics->PaintText(&control.textStyle, text, &box);
+  return true;
 }
 
 void VectorShape::SetTextColour(const IArgbColour& colour) noexcept {

@@ -46,6 +46,13 @@ class VectorShape final : public VectorArt {
     const VectorShapeStyle* e = ReferenceElement();
     return e ? &e->textStyle : nullptr;
   }
+  IBounds TextBox(const IBounds& bounds) const noexcept override {
+    const VectorShapeStyle* e = ReferenceElement();
+    return e ? e->TextBox(bounds) : bounds;
+  }
+  // The text alone, in the reference element's style and place.
+  bool DrawLabel(IGraphics* graphics, IControl& control, const char* text) override;
+  bool LabelCarriesPicture() const noexcept override { return false; }
 
   int LayerCount() const noexcept { return mLayers.Count(); }
   VectorShapeList* Layer(int index) const noexcept { return mLayers.At<VectorShapeList>(index); }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "framework/graphics/core/IControl.h"
+
 bool VectorGraphic::AddLayer(VectorLayer* layer) noexcept {
   if (!layer) return false;
   const int count = layer->Count();
@@ -57,6 +59,30 @@ VectorElement* VectorGraphic::Label() const noexcept {
 
 void VectorGraphic::SetText(const char* text) noexcept {
   if (VectorElement* e = Label()) e->text.Set(text);
+}
+
+IBounds VectorGraphic::TextBox(const IBounds& b) const noexcept {
+  const VectorElement* e = Label();
+  if (!e) return b;
+  const int s = e->fontStyle.size;
+  switch (e->vAlign) {
+    case 0: return IBounds(b.left, b.top, b.right, b.top + s);
+    case 2: return IBounds(b.left, b.bottom - s, b.right, b.bottom);
+    default: {
+      const int middle = (b.top + b.bottom) / 2;
+      return IBounds(b.left, middle - s / 2, b.right, middle - s / 2 + s);
+    }
+  }
+}
+
+bool VectorGraphic::DrawLabel(IGraphics* graphics, IControl& control, const char* text) {
+  if (!text || !*text) return true;
+  SetText(text);
+  return Draw(graphics, control.drawBounds, 0, &control.blend);
+}
+
+void VectorGraphic::ShowLabel(bool shown) noexcept {
+  if (VectorLayer* last = Layer(LayerCount() - 1)) last->textShown = shown;
 }
 
 const IFontStyle* VectorGraphic::TextStyle() const noexcept {

@@ -29,6 +29,14 @@ class VectorGraphic final : public VectorArt {
   // The text of the first element of the last layer, the label by convention.
   void SetText(const char* text) noexcept override;
   const IFontStyle* TextStyle() const noexcept override;
+  // The label's line: the whole width, as high as its font, placed as the label is (top,
+  // centre, bottom); the bounds themselves without a label.
+  IBounds TextBox(const IBounds& bounds) const noexcept override;
+  // The label is part of the picture: the text goes into it and the whole graphic is drawn.
+  bool DrawLabel(IGraphics* graphics, IControl& control, const char* text) override;
+  bool LabelCarriesPicture() const noexcept override { return true; }
+  // The last layer's textShown.
+  void ShowLabel(bool shown) noexcept override;
 
   int LayerCount() const noexcept { return layers.Count(); }
   VectorLayer* Layer(int index) const noexcept { return layers.At<VectorLayer>(index); }
