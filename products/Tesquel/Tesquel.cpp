@@ -46,6 +46,7 @@ Tesquel::Tesquel(void* hostContext)
   graphics->CreateDrawBitmaps();
   tesquel::BuildGraphics(vectorGraphics);
   vectorGraphics.SetScale(guiScale, guiScale);
+  BuildEditorLayout(graphics, 0);
 
   dspSampleRate = sampleRate > kLowestRate && sampleRate <= kHighestRate ? sampleRate : 44100.0;
   dspBlockSize = blockSize;

@@ -57,6 +57,8 @@ public:
   void GuiOpened() override;
   void GuiClosing() override;
   void GuiRefreshTick(IBounds* bounds) override;
+  // Mode 1: the graphics and the controls follow the current GUI scale; other modes nothing.
+  void RebuildGui(int mode) override;
   void HelperThreadTick() override;
   void ActivationChanged(bool active) override;
   bool ShowAboutBox() override;
@@ -65,6 +67,10 @@ public:
   // ---- IFxPresetmanager
   int BuildFactoryPresets() override;
   void FactoryDefaultName(PresetRecord* record) override;
+
+  // Mode 0 creates the editor's controls (once, with the instance) and scales them; mode 1
+  // only scales them again; other modes do nothing.
+  void BuildEditorLayout(IGraphics* graphics, int mode);
 
   // ---- The display operations (editor thread): they write what a set of readings shows into
   // the controls of the slots, each text only when it differs.
@@ -94,8 +100,6 @@ public:
   // thread once the editor exists.
   VectorGraphicTable vectorGraphics;
   tesquel::ControlSlots slots;
-  // The resize handle's drag distances (pixels) for the resize action.
-  double resizeDragX = 0.0, resizeDragY = 0.0;
 
   // ---- Settings, one per parameter that the operations read (plain values).
   int type = tesquel::kTypeRms, sync = 0, writeAutomation = 0;

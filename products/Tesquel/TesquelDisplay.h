@@ -7,6 +7,8 @@
 
 #include "products/Tesquel/TesquelParameters.h"
 
+class ISVGResizeControl;
+
 namespace tesquel {
 
 inline constexpr int kMeterChannels = 6;
@@ -82,6 +84,8 @@ struct ControlSlots {
   int meterBar[kMeterChannels], meterOverLed[kMeterChannels];
   int dialMeterBar[kMeterChannels], dialMeterOverLed[kMeterChannels];
   int peakHoldText[kMeterChannels], channelLabel[kMeterChannels];
+  // The window's corner, whose last drag movement the resize action reads.
+  ISVGResizeControl* resizeHandle = nullptr;
   // RmsControlGroup, EbuControlGroup and DialControlGroup: the controls shown with each type.
   std::vector<int> group[3];
 };

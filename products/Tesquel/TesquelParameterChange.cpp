@@ -7,6 +7,7 @@
 #include "framework/core/IScopedLock.h"
 #include "framework/graphics/core/IGraphics.h"
 #include "products/Tesquel/Tesquel.h"
+#include "products/Tesquel/vector/TesquelControls.h"
 
 using namespace tesquel;
 
@@ -124,6 +125,8 @@ void Tesquel::HandleAction(int code) {
       if (MouseHeld() && editor->lastKeys.C && !editor->lastKeys.S) HandleAction(kResetScale);
       return;
     case kResizeDrag: {
+      const double resizeDragX = slots.resizeHandle ? slots.resizeHandle->dragDx : 0;
+      const double resizeDragY = slots.resizeHandle ? slots.resizeHandle->dragDy : 0;
       if (resizeDragX == 0.0 && resizeDragY == 0.0) return;
       const double wide = static_cast<int>(kBaseWidth * scaleX.load()), high = static_cast<int>(kBaseHeight * scaleY.load());
       const double scale = guiScale * std::sqrt((resizeDragY / high + 1.0) * (resizeDragX / wide + 1.0));

@@ -4,12 +4,23 @@
 
 #include "framework/core/IFxBase.h"
 #include "framework/core/IParamValue.h"
+#include "framework/core/IScopedLock.h"
 #include "framework/graphics/core/IGraphics.h"
 #include "framework/graphics/menus/MenuSetting.h"
 
 IMyHelpMenuExt::IMyHelpMenuExt(IFxBase* plug, const IBounds& bounds, const char* manualAddress,
                                const char* versionAddress, int tooltipIndex)
     : IControl(plug, bounds, -1),
+      manualAddress(manualAddress),
+      versionAddress(versionAddress),
+      tooltipIndex(tooltipIndex),
+      buildDate(__DATE__) {
+  AddEntry("Enable Tooltips", kToggle, tooltipIndex);
+}
+
+IMyHelpMenuExt::IMyHelpMenuExt(IFxBase* plug, const IResizeLayout& layout, const char* manualAddress,
+                               const char* versionAddress, int tooltipIndex)
+    : IControl(plug, layout, -1),
       manualAddress(manualAddress),
       versionAddress(versionAddress),
       tooltipIndex(tooltipIndex),
@@ -112,9 +123,18 @@ void IMyHelpMenuExt::RunMenu(const IAboutTextForm& form) {
 void IMyHelpMenuExt::Choose(Entry& entry, int position) {
   const IParamValue* param = plug->ParameterAt(entry.paramIndex);
   switch (entry.kind) {
-    case kToggle:
-      if (param) EnterMenuSetting(plug, entry.paramIndex, static_cast<int>(param->value) == 1 ? 0.0 : 1.0);
+    case kToggle: {
+      if (!param) return;
+      const double next = static_cast<int>(param->LoadValue()) == 1 ? 0.0 : 1.0;
+      if (togglesToHost) return EnterMenuSetting(plug, entry.paramIndex, next);
+      {
+        IScopedLock lock(&plug->instanceLock);
+        plug->ParameterAt(entry.paramIndex)->SetFromNormalized(param->PlainToNormalized(next));
+      }
+      plug->ApplyParameterChange(entry.paramIndex);
+      if (plug->editor) plug->editor->ReceiveParameterValue(entry.paramIndex, param->GetNormalized(), true);
       return;
+    }
     case kCommand:
       plug->ApplyParameterChange(entry.paramIndex);
       return;

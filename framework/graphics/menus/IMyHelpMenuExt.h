@@ -8,6 +8,8 @@
 // a begin and end of edit and every control bound to the parameter shows it.
 //
 // This class offers "Enable Tooltips" for a tooltip parameter (none for an index below 0).
+// Where the product keeps its toggles from the host (togglesToHost false), a toggle sets the
+// parameter and runs the plug-in's change for it, and the host hears nothing.
 #include "framework/core/HeapString.h"
 #include "framework/graphics/core/IControl.h"
 #include "framework/graphics/menus/AboutText.h"
@@ -23,6 +25,8 @@ class IMyHelpMenuExt : public IControl {
   // The addresses are copied (empty for null).
   IMyHelpMenuExt(IFxBase* plug, const IBounds& bounds, const char* manualAddress, const char* versionAddress,
                  int tooltipIndex = kDefaultTooltipIndex);
+  IMyHelpMenuExt(IFxBase* plug, const IResizeLayout& layout, const char* manualAddress, const char* versionAddress,
+                 int tooltipIndex);
 
   void HandlePress(int x, int y, const IMouseKeys& keys) override;
   bool Paint(IGraphics* graphics) override;
@@ -41,6 +45,7 @@ class IMyHelpMenuExt : public IControl {
   // The build date in the compiler's form ("May  4 2020"); products set their own.
   HeapString buildDate;
   IAboutTextForm aboutForm;
+  bool togglesToHost = true;
 
  protected:
   enum EntryKind { kToggle, kCommand, kSubmenu };

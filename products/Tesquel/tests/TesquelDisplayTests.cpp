@@ -10,6 +10,7 @@
 #include "framework/graphics/core/IControl.h"
 #include "framework/graphics/core/IGraphics.h"
 #include "products/Tesquel/tests/TesquelRig.h"
+#include "products/Tesquel/vector/TesquelControls.h"
 
 using namespace tesquel;
 
@@ -183,7 +184,7 @@ TEST_F(TesquelTest, ScaleByDragAndReset) {
   EXPECT_EQ(fx.vectorGraphics.GetItem(2)->Layer(0)->At(0)->scaleX, 1.0);
   auto drag = [&fx](double dx, double dy) {
     fx.editor->mouseDown = true;
-    fx.resizeDragX = dx, fx.resizeDragY = dy;
+    fx.slots.resizeHandle->dragDx = static_cast<int>(dx), fx.slots.resizeHandle->dragDy = static_cast<int>(dy);
     fx.ApplyParameterChange(kResizeDrag);
     fx.GuiRefreshTick(nullptr);
     return fx.ParameterAt(kGuiScale)->value;
