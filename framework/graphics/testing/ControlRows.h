@@ -25,17 +25,22 @@
 
 namespace editor_testing {
 
+inline constexpr int kNoRowValue = -1;
+
 // One control: its class, its rectangle at GUI scale 1 (image controls: left and top, the size
 // follows from the image; right 0: the corner only), the bound parameter or the reported code
-// (-1 for none), the image id (-1 for none) and the tooltip (null: not checked).
+// (-1 for none), the image id (-1 for none; a vector-drawn editor's graphic index) and the
+// tooltip (null: not checked). Vector-drawn editors also give the text a control starts with
+// (null: not checked) and the groups that show it (bits of the product's groups, 0 for always
+// shown; kNoRowValue: not checked).
 struct ControlRow {
   const std::type_info& type;
   int left, top, right, bottom;
   int param, code, image;
   const char* tooltip;
+  const char* text = nullptr;
+  int groups = kNoRowValue;
 };
-
-inline constexpr int kNoRowValue = -1;
 
 // The command a clicking control reports, or the scope's event index.
 inline int CodeOf(const IControl* c) {
