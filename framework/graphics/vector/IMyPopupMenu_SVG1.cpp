@@ -21,7 +21,7 @@ IMyPopupMenu_SVG1::IMyPopupMenu_SVG1(IFxBase* plug, const IResizeLayout& layout,
   menu.CheckOnly(CurrentEntry());
 }
 
-int IMyPopupMenu_SVG1::CurrentEntry() const noexcept { return param ? static_cast<int>(param->value) : -1; }
+int IMyPopupMenu_SVG1::CurrentEntry() const noexcept { return param ? static_cast<int>(param->LoadValue()) : -1; }
 
 bool IMyPopupMenu_SVG1::ShowMenu() {
   IGraphics* graphics = plug ? plug->editor : nullptr;

@@ -55,7 +55,7 @@ bool IParameterButton_SVG1::Paint(IGraphics* graphics) {
   const IParamValue* param = plug ? plug->ParameterAt(paramIndex) : nullptr;
   if (!param) return true;
   char text[kParamDisplaySize] = {};
-  param->FormatDisplay(param->value, false, text, true);
+  param->FormatDisplay(param->LoadValue(), false, text, true);
   shape->DrawLabel(graphics, *this, text);
   return true;
 }
