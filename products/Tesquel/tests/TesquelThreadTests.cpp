@@ -1,7 +1,8 @@
 // Tesquel with every thread of a host at once: the audio thread measuring and automated, the
 // host setting the instance up again at other rates and restarting it, the background thread
-// sending the output parameters and the editor's refresh tick showing what was measured. The
-// editor never reads a meter, so none of this races (run under ThreadSanitizer too).
+// sending the output parameters and the editor's refresh tick showing what was measured in its
+// controls and painting them. The editor never reads a meter, so none of this races (run under
+// ThreadSanitizer too).
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -10,7 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "framework/graphics/core/IControl.h"
+#include "framework/graphics/core/IGraphics.h"
+#include "framework/graphics/vector/ITextControl_SVG1.h"
 #include "platform/os/testing/RunLength.h"
 #include "products/Tesquel/tests/TesquelRig.h"
 
@@ -18,24 +20,11 @@ using namespace tesquel;
 
 namespace {
 
-class TextSlot : public IControl {
- public:
-  explicit TextSlot(IFxBase* plug) : IControl(plug, IBounds{0, 0, 10, 10}) {}
-  bool Paint(IGraphics*) override { return true; }
-  void SetText(const char* given) override { text.Set(given); }
-  HeapString text;
-};
-
 class TesquelThreads : public TesquelTest {};
 
 TEST_F(TesquelThreads, TheEditorShowsWhileTheAudioMeasuresAndTheHostSetsUpAgain) {
   auto fx = Make();
   fx->RecordingWrapper::Setup(48000.0, 256);
-  for (int cell = 0; cell < kReadoutCells; ++cell) fx->slots.readoutText[cell] = fx->editor->AddControl(new TextSlot(fx.get()));
-  for (int k = 0; k < kMeterChannels; ++k) {
-    fx->slots.meterBar[k] = fx->editor->AddControl(new TextSlot(fx.get()));
-    fx->slots.peakHoldText[k] = fx->editor->AddControl(new TextSlot(fx.get()));
-  }
   fx->SetParameterFromHost(kWriteAutomationData, 1.0);
   fx->GuiOpened();
 
@@ -72,9 +61,12 @@ TEST_F(TesquelThreads, TheEditorShowsWhileTheAudioMeasuresAndTheHostSetsUpAgain)
       std::this_thread::sleep_for(std::chrono::milliseconds(3));
     }
   });
-  while (!done.load()) {
+  // The editor's thread: the refresh tick and, now and then, a whole paint of every control
+  // (the value fields read their parameters while the audio thread's automation writes them).
+  for (int n = 0; !done.load(); ++n) {
     fx->GuiRefreshTick(nullptr);
     fx->editor->CollectDirtyRects();
+    if (n % 8 == 0) fx->editor->PaintControls(IBounds(0, 0, fx->editor->width, fx->editor->height));
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   audio.join();
@@ -83,7 +75,8 @@ TEST_F(TesquelThreads, TheEditorShowsWhileTheAudioMeasuresAndTheHostSetsUpAgain)
   EXPECT_TRUE(finite.load());
   // The read-outs of the last type show, as texts of a meter.
   const int type = fx->ShownReadings().type;
-  const char* il = static_cast<TextSlot*>(fx->editor->GetControl(fx->slots.readoutText[FirstCellOf(type)]))->text.Get();
+  const char* il =
+      static_cast<ITextControl_SVG1*>(fx->editor->GetControl(fx->slots.readoutText[FirstCellOf(type)]))->text.Get();
   EXPECT_TRUE(il && *il) << "a text was written";
   // The output values reached the host, each within its parameter's range.
   for (int index = kOutRmsIl; index <= kOutDialNlra; ++index)
