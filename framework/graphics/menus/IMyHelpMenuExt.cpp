@@ -10,21 +10,21 @@
 
 IMyHelpMenuExt::IMyHelpMenuExt(IFxBase* plug, const IBounds& bounds, const char* manualAddress,
                                const char* versionAddress, int tooltipIndex)
-    : IControl(plug, bounds, -1),
-      manualAddress(manualAddress),
-      versionAddress(versionAddress),
-      tooltipIndex(tooltipIndex),
-      buildDate(__DATE__) {
-  AddEntry("Enable Tooltips", kToggle, tooltipIndex);
+    : IControl(plug, bounds, -1) {
+  Setup(manualAddress, versionAddress, tooltipIndex);
 }
 
 IMyHelpMenuExt::IMyHelpMenuExt(IFxBase* plug, const IResizeLayout& layout, const char* manualAddress,
                                const char* versionAddress, int tooltipIndex)
-    : IControl(plug, layout, -1),
-      manualAddress(manualAddress),
-      versionAddress(versionAddress),
-      tooltipIndex(tooltipIndex),
-      buildDate(__DATE__) {
+    : IControl(plug, layout, -1) {
+  Setup(manualAddress, versionAddress, tooltipIndex);
+}
+
+void IMyHelpMenuExt::Setup(const char* manual, const char* version, int tooltip) {
+  manualAddress.Set(manual);
+  versionAddress.Set(version);
+  tooltipIndex = tooltip;
+  buildDate.Set(__DATE__);
   AddEntry("Enable Tooltips", kToggle, tooltipIndex);
 }
 

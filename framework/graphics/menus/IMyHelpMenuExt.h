@@ -41,7 +41,7 @@ class IMyHelpMenuExt : public IControl {
   IMenuList menu;
   HeapString manualAddress;
   HeapString versionAddress;
-  int tooltipIndex;
+  int tooltipIndex = -1;
   // The build date in the compiler's form ("May  4 2020"); products set their own.
   HeapString buildDate;
   IAboutTextForm aboutForm;
@@ -62,6 +62,7 @@ class IMyHelpMenuExt : public IControl {
   void AddEntry(const char* text, EntryKind kind, int paramIndex, bool always = false) noexcept;
 
  private:
+  void Setup(const char* manual, const char* version, int tooltip);
   void RunMenu(const IAboutTextForm& form);
   void Build();
   void FillSubmenu(Entry& entry) noexcept;
