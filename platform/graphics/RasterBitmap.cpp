@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <new>
 
 namespace platform {
@@ -19,6 +20,8 @@ namespace {
 
 }  // namespace
 
+void RasterBitmap::FreePixels::operator()(unsigned char* pixels) const noexcept { std::free(pixels); }
+
 RasterBitmap::~RasterBitmap() {
   if (mOpaque) cairo_surface_destroy(mOpaque);
   if (mSurface) cairo_surface_destroy(mSurface);
@@ -32,7 +35,9 @@ bool RasterBitmap::Allocate(int width, int height, int rowAlignment) noexcept {
   // cairo needs rows on 4-byte boundaries; a wider alignment is honoured as asked.
   const int align = rowAlignment > 4 ? rowAlignment : 4;
   mStride = (width * 4 + align - 1) / align * align;
-  mPixels.reset(new (std::nothrow) unsigned char[size_t(mStride) * size_t(height)]());
+  // calloc: large bitmaps come as zero pages from the system, with no pass that clears them
+  // (a skin decoded at every instance's start pays for it only where the decoder writes).
+  mPixels.reset(static_cast<unsigned char*>(std::calloc(size_t(mStride) * size_t(height), 1)));
   if (!mPixels) return false;
   mData = mPixels.get();
   return MakeSurfaces();

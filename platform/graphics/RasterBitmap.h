@@ -62,7 +62,10 @@ private:
   int mWidth = 0;
   int mHeight = 0;
   int mStride = 0;
-  std::unique_ptr<unsigned char[]> mPixels;
+  struct FreePixels {
+    void operator()(unsigned char* pixels) const noexcept;
+  };
+  std::unique_ptr<unsigned char[], FreePixels> mPixels;
   unsigned char* mData = nullptr;  // mPixels, or the adopted memory
   cairo_surface_t* mSurface = nullptr;
   cairo_surface_t* mOpaque = nullptr;
