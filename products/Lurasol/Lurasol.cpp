@@ -33,6 +33,7 @@ Lurasol::Lurasol(void* hostContext)
   matchHandover.reset(new (std::nothrow) MatchKernels);
   DeclareParameters();
   MakeProductEditor(this, kEditorWidth, kEditorHeight, kEditorFrameRate);
+  IFxPathes::plugin = this;
   SetUpPaths();
   const PresetParamValue init[] = {{kActivityState, 1}, {kReferenceMode, 0}, {kAdMode, 0}, {kGain, 0}};
   MakePresetFromNamedParams("Init", 4, init);
@@ -42,8 +43,10 @@ Lurasol::Lurasol(void* hostContext)
   difference.Allocate(kMatchBandCount);
   userReference.LoadBuiltInDefault();
   ResetProcessing();
+  BuildEditor(editor);
   SelectPreset(0, false);
   PushParametersToGui();
+  ShowEditorState();
 }
 
 Lurasol::~Lurasol() = default;

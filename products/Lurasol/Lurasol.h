@@ -25,6 +25,8 @@
 #include "products/Lurasol/match/MatchEngine.h"
 #include "products/Lurasol/match/SpectrumCurve.h"
 
+class IFileSelectorControl_Hidden;
+
 // What the editor shows of the processing, published every 25 ms of audio.
 struct LurasolReadings {
   double referenceNeedle = 0;  // reference mode / 4
@@ -67,6 +69,11 @@ class Lurasol : public IFxWrapper, public IFxPathes {
   bool ReservedQuery() override { return true; }
 
   // ---- The editor's side.
+  // The skin and its controls, made once in the constructor (null: nothing).
+  void BuildEditor(IGraphics* graphics);
+  // The file buttons, the reference text and the activity box follow the activity state, the
+  // capture and the reference: from any thread (lock-free), applied on the next refresh tick.
+  void SyncEditor() noexcept { editorSyncDue.store(true, std::memory_order_release); }
   // The path the file selector of a command code returned, set before the code is sent.
   void SetChosenPath(int code, const char* path);
   // Latency at once for the hosts that must hear of it from the change itself.
@@ -114,6 +121,13 @@ class Lurasol : public IFxWrapper, public IFxPathes {
   int jobTicks = 0;
   std::string chosenPath[lurasol::kConvertAudioFile - lurasol::kLoadCapture + 1];
 
+  // The editor's controls the product updates (indices in its list, -1 before it is built) and
+  // its file selectors by command code (16 to 19, then 24; null before).
+  int activityBoxControl = -1, needleControl = -1, referenceTextControl = -1, captureLedControl = -1,
+      clipLedControl = -1, peakTextControl = -1, aboutControl = -1;
+  static constexpr int kFileSelectors = 5;
+  IFileSelectorControl_Hidden* fileSelectors[kFileSelectors] = {};
+
  private:
   void DeclareParameters();
   // Everything that depends on the rate and block size, and a match designed and put to work
@@ -137,6 +151,13 @@ class Lurasol : public IFxWrapper, public IFxPathes {
   // The file job due on this tick, without the lock but to install what it read.
   void RunFileJob();
   void ShowMessage(const char* text, const char* caption);
+  // On the editor's thread: what SyncEditor asked for, and the readings the audio published.
+  void ShowEditorState();
+  void PushMeterValues();
+  // The selector of a file code, null for another code or before the editor is built.
+  IFileSelectorControl_Hidden* FileSelector(int code) const noexcept;
+  // The path the selector of the code has just chosen, taken over as the code's chosen path.
+  void TakeSelectorChoice(int code);
 
   bool inParameterChange = false;
   std::unique_ptr<double[]> inputCopy;  // two channels of kSliceFrames
@@ -150,4 +171,5 @@ class Lurasol : public IFxWrapper, public IFxPathes {
   std::unique_ptr<MatchKernels> matchHandover;
   std::atomic<bool> matchReady{false};
   std::atomic<bool> matchBuilding{false};
+  std::atomic<bool> editorSyncDue{true};
 };

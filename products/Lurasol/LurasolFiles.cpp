@@ -10,7 +10,11 @@
 using namespace lurasol;
 
 void Lurasol::GuiRefreshTick(IBounds*) {
-  if (meterHandover.Fetch()) shownReadings = meterHandover.Current();
+  if (editorSyncDue.load(std::memory_order_acquire)) ShowEditorState();
+  if (meterHandover.Fetch()) {
+    shownReadings = meterHandover.Current();
+    PushMeterValues();
+  }
   RunFileJob();
 }
 
@@ -55,6 +59,7 @@ void Lurasol::RunFileJob() {
       captureAvailable = true;
     }
     UpdateMatchFilters();
+    SyncEditor();
     return true;
   };
   const HeapString named(path.c_str());

@@ -33,6 +33,7 @@ void Lurasol::ApplyParameterChange(int index) {
       if (state == activityState) break;
       const int old = activityState;
       activityState = state;
+      SyncEditor();
       if (old == kCapture) {
         // The capture ends: what the analyser heard becomes the capture the match follows.
         TakeCaptureFromAnalyser();
@@ -73,6 +74,7 @@ void Lurasol::ApplyParameterChange(int index) {
     default:
       if (index >= kLoadCapture && index <= kConvertAudioFile) {
         // Command codes come only from the editor's own controls, on its thread.
+        TakeSelectorChoice(index);
         ApplyCommand(index, editor && editor->GestureHeld());
       }
       break;
@@ -101,6 +103,7 @@ void Lurasol::ApplyCommand(int code, bool gesture) {
     case kLoadCapture:
       if (parts.extension == ".lsx") queue(FileJob::kLoadCapture);
       else if (parts.extension == ".wav" || parts.extension == ".aiff") queue(FileJob::kCaptureFromAudio);
+      SyncEditor();
       break;
     case kSaveCapture:
       queue(FileJob::kSaveCapture);
@@ -108,6 +111,7 @@ void Lurasol::ApplyCommand(int code, bool gesture) {
     case kLoadReference:
       if (parts.extension == ".ref") queue(FileJob::kLoadReference);
       else if (parts.extension == ".wav" || parts.extension == ".aiff") queue(FileJob::kReferenceFromAudio);
+      SyncEditor();
       break;
     case kSaveReference:
       queue(FileJob::kSaveReference);

@@ -129,6 +129,7 @@ int Lurasol::ReadStateSelective(const IStateBuffer* buffer, int pos, bool select
     referenceLoaded = true;
   }
   if (capture.present || reference.present) UpdateMatchFilters();
+  SyncEditor();
   // The first block plays the loaded match, with the latency it brings, whatever the tick takes.
   if (!blocksRunning && !MatchCurrent()) BuildMatchHere(false);
   return end;

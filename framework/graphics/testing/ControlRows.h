@@ -14,6 +14,7 @@
 #include "framework/graphics/controls/IClickControl.h"
 #include "framework/graphics/controls/IFaderControl_New.h"
 #include "framework/graphics/controls/IInvisibleClickControl.h"
+#include "framework/graphics/controls/IKnobMultiControl.h"
 #include "framework/graphics/controls/IKnobMultiControlTextStepped.h"
 #include "framework/graphics/controls/IKnobMultiControlText_Mod.h"
 #include "framework/graphics/controls/IKnobMultiControlText_New.h"
@@ -21,6 +22,7 @@
 #include "framework/graphics/controls/ITextControlClick.h"
 #include "framework/graphics/core/IGraphics.h"
 #include "framework/graphics/core/SkinImageTable.h"
+#include "framework/graphics/menus/IFileSelectorControl_Hidden.h"
 #include "framework/graphics/scope/IScope.h"
 
 namespace editor_testing {
@@ -50,6 +52,7 @@ inline int CodeOf(const IControl* c) {
   if (auto* p = dynamic_cast<const ITextControlClick*>(c)) return p->commandCode;
   if (auto* p = dynamic_cast<const IScope*>(c)) return p->eventIndex;
   if (auto* p = dynamic_cast<const IInvisibleClickControl*>(c)) return p->commandCode;
+  if (auto* p = dynamic_cast<const IFileSelectorControl_Hidden*>(c)) return p->commandCode;
   return kNoRowValue;
 }
 
@@ -59,6 +62,7 @@ inline const ISkinImage* SkinImageOf(const IControl* c) {
   if (auto* p = dynamic_cast<const IKnobMultiControlTextStepped*>(c)) return &p->unscaledImage;
   if (auto* p = dynamic_cast<const IKnobMultiControlText_New*>(c)) return &p->unscaledImage;
   if (auto* p = dynamic_cast<const IKnobMultiControlText_Mod*>(c)) return &p->image;
+  if (auto* p = dynamic_cast<const IKnobMultiControl*>(c)) return &p->image;
   if (auto* p = dynamic_cast<const IBitmapControlExt*>(c)) return &p->unscaledImage;
   if (auto* p = dynamic_cast<const IBitmapControl*>(c)) return &p->image;
   if (auto* p = dynamic_cast<const IRadioButtonsControl_4*>(c)) return &p->images[0];
@@ -76,13 +80,15 @@ inline int ImageOf(const IControl* c) {
 // area, else the control's.
 inline IBounds ImageBoundsOf(const IControl* c) {
   if (auto* p = dynamic_cast<const IKnobMultiControlText_Mod*>(c)) return p->frameBounds;
+  if (auto* p = dynamic_cast<const IKnobMultiControl*>(c)) return p->imageBounds;
   return c->drawBounds;
 }
 
 // Whether the control covers one frame of its image: knobs and bitmaps.
 inline bool CoversOneFrame(const IControl* c) {
   return dynamic_cast<const IKnobMultiControlTextStepped*>(c) || dynamic_cast<const IKnobMultiControlText_New*>(c) ||
-         dynamic_cast<const IKnobMultiControlText_Mod*>(c) || dynamic_cast<const IBitmapControl*>(c);
+         dynamic_cast<const IKnobMultiControlText_Mod*>(c) || dynamic_cast<const IKnobMultiControl*>(c) ||
+         dynamic_cast<const IBitmapControl*>(c);
 }
 
 // Controls first, first + 1, ... against the rows; images stored at `density` times their drawn

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/graphics/controls/IBitmapOverlayControl_New.h"
 #include "framework/graphics/controls/ICaptionControl.h"
 #include "framework/graphics/controls/IFaderControl.h"
 #include "framework/graphics/controls/IInvisibleSwitchControl.h"
@@ -124,6 +125,38 @@ TEST_F(FurtherControlTest, SwitchesByAreaByToggleAndAsOverlay) {
   PaintAll();
   EXPECT_EQ(overlay->hitBounds, overlay->drawBounds);
   EXPECT_EQ(DrawnAt(105, 105), 0xffff0000u);  // the second frame
+}
+
+// The overlay with text: closed from the start (a click before any paint finds only its small
+// area), a press opens it and the next closes it, and only while open its text is drawn.
+TEST_F(FurtherControlTest, TextOverlayOpensOnItsAreaAndDrawsItsTextOnlyOpen) {
+  const IArgbColour white(255, 255, 255, 255);
+  auto* overlay = Add(new IBitmapOverlayControl_New(plug, 100, 100, Image(kImgMarker), "About", IFontStyle(12, &white),
+                                                    IBounds(0, 0, 20, 20), IBounds(100, 110, 130, 130)));
+  EXPECT_EQ(overlay->hitBounds, IBounds(0, 0, 20, 20));
+  EXPECT_EQ(overlay->paramIndex, -1);
+  const auto whitePixels = [&] {
+    PaintAll();
+    int n = 0;
+    for (int y = 110; y < 130; ++y)
+      for (int x = 100; x < 130; ++x) n += DrawnAt(x, y) == 0xffffffffu;
+    return n;
+  };
+  EXPECT_EQ(whitePixels(), 0);
+  const uint32_t closed = DrawnAt(115, 105);
+  for (const double expected : {1.0, 0.0, 1.0}) {
+    overlay->HandlePress(5, 5, IMouseKeys());
+    EXPECT_EQ(overlay->value, expected);
+    const int drawn = whitePixels();
+    if (expected > 0.5) {
+      EXPECT_GT(drawn, 0);
+      EXPECT_EQ(overlay->hitBounds, IBounds(100, 100, 130, 150));
+      EXPECT_NE(DrawnAt(115, 105), closed);
+    } else {
+      EXPECT_EQ(drawn, 0);
+      EXPECT_EQ(overlay->hitBounds, IBounds(0, 0, 20, 20));
+    }
+  }
 }
 
 TEST_F(FurtherControlTest, LineKnobReachesHalfTheWidthByDefault) {
