@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/hosting/HostedPlugin.h"
+#include "platform/hosting/testing/StateCuts.h"
 #include "platform/hosting/testing/ValidationBattery.h"
 #include "platform/os/testing/WaitFor.h"
 
@@ -55,12 +56,7 @@ inline void ExpectEveryCutOfTheStateRefused(hosting::HostedModule& module) {
   std::vector<uint8_t> saved;
   ASSERT_TRUE(plugin->SaveState(&saved));
   ASSERT_GE(saved.size(), 160u);  // at least one double per parameter
-  for (size_t n = 0; n < saved.size(); ++n) {
-    EXPECT_FALSE(plugin->LoadState(std::vector<uint8_t>(saved.begin(), saved.begin() + long(n)))) << n;
-    std::vector<uint8_t> after;
-    ASSERT_TRUE(plugin->SaveState(&after));
-    ASSERT_EQ(after, saved) << "cut at " << n;
-  }
+  hosting::testing::ExpectEveryCutOfTheStateRefused(*plugin);
 }
 
 }  // namespace drevik_hosts

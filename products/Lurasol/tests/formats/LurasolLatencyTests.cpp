@@ -1,6 +1,7 @@
-// The latency Lurasol's files report, through our host sides of every format: after set-up and
-// activation, and after "AD Mode" brings the linear-phase kernels (in an export, or in real time
-// once the background tick has made them), where an impulse comes out.
+// Lurasol's files through our host sides of every format: the latency each reports after set-up
+// and activation, and after "AD Mode" brings the linear-phase kernels (in an export, or in real
+// time once the background tick has made them), where an impulse comes out; and the state each
+// saves with a capture in it, cut at every length, refused without a change.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/aax/host/AaxHostModule.h"
+#include "platform/hosting/testing/StateCuts.h"
 #include "platform/hosting/testing/ValidationBattery.h"
 #include "platform/rtas/host/RtasHost.h"
 #include "platform/vst2/Vst2Module.h"
@@ -40,14 +42,15 @@ std::function<std::unique_ptr<hosting::HostedPlugin>(hosting::HostedModule&)> Vs
   };
 }
 
+const HostCase kCases[] = {
+    {"VST3 in Cubase", [] { return vst3host::Vst3Module::Load(QF_LURASOL_VST3, "Cubase"); }, Instance, false},
+    {"VST2 in Reaper", [] { return vst2::Vst2Module::Load(QF_LURASOL_VST2); }, Vst2As("REAPER"), true},
+    {"AAX", [] { return platform::AaxHostModule::Load(QF_LURASOL_AAX); }, Instance, false},
+    {"RTAS", [] { return rtas::host::RtasModule::Load(QF_LURASOL_RTAS); }, Instance, false},
+};
+
 TEST(LurasolLatency, TheImpulsesDelayInBothPhasesInEveryFormat) {
-  const HostCase cases[] = {
-      {"VST3 in Cubase", [] { return vst3host::Vst3Module::Load(QF_LURASOL_VST3, "Cubase"); }, Instance, false},
-      {"VST2 in Reaper", [] { return vst2::Vst2Module::Load(QF_LURASOL_VST2); }, Vst2As("REAPER"), true},
-      {"AAX", [] { return platform::AaxHostModule::Load(QF_LURASOL_AAX); }, Instance, false},
-      {"RTAS", [] { return rtas::host::RtasModule::Load(QF_LURASOL_RTAS); }, Instance, false},
-  };
-  for (const HostCase& c : cases) {
+  for (const HostCase& c : kCases) {
     SCOPED_TRACE(c.name);
     auto module = c.load();
     ASSERT_NE(module, nullptr);
@@ -74,6 +77,37 @@ TEST(LurasolLatency, TheImpulsesDelayInBothPhasesInEveryFormat) {
     EXPECT_EQ(plugin->LatencySamples(), minimum + 16383);
     EXPECT_EQ(delay, plugin->LatencySamples());
     plugin.reset();
+  }
+}
+
+// A capture taken from a second of noise (the state's largest part), then every cut of the state.
+TEST(LurasolHosts, EveryCutOfAStateWithItsCaptureIsRefusedInEveryFormat) {
+  for (const HostCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    auto module = c.load();
+    ASSERT_NE(module, nullptr);
+    auto plugin = c.create(*module);
+    ASSERT_NE(plugin, nullptr);
+    ASSERT_TRUE(plugin->Setup(44100, 512, false));
+    plugin->SetActive(true);
+    std::vector<uint8_t> empty;
+    ASSERT_TRUE(plugin->SaveState(&empty));
+    std::vector<std::vector<double>> noise(2, std::vector<double>(512));
+    uint32_t seed = 7;
+    ASSERT_TRUE(plugin->SetParameter(0, 0.0));  // "Activity State": capture
+    for (int block = 0; block < 90; ++block) {
+      for (int i = 0; i < 512; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        noise[0][size_t(i)] = noise[1][size_t(i)] = 0.5 * (seed / 4294967296.0 - 0.5);
+      }
+      hosting::testing::ProcessBlock(*plugin, noise, 512);
+    }
+    ASSERT_TRUE(plugin->SetParameter(0, 1.0));  // matched: the capture taken
+    hosting::testing::ProcessBlock(*plugin, noise, 512);
+    std::vector<uint8_t> saved;
+    ASSERT_TRUE(plugin->SaveState(&saved));
+    EXPECT_GE(saved.size(), empty.size() + 67 * 16);  // the capture's bands and frequencies
+    hosting::testing::ExpectEveryCutOfTheStateRefused(*plugin);
   }
 }
 
