@@ -119,21 +119,6 @@ class LurasolEditorView : public ProductEditorTest<LurasolTest> {
     Ticks(3);
   }
   std::string Path(const std::string& name) const { return dataFolder + name; }
-  static SpectrumCurve Sixths(double scale) {
-    SpectrumCurve c;
-    c.Allocate(kMatchBandCount);
-    for (int i = 0; i < kMatchBandCount; ++i) {
-      c.frequencies[i] = 10 * std::exp2(i / 6.0);
-      c.values[i] = scale / (1 + i);
-    }
-    return c;
-  }
-  using Boxes_t = std::vector<std::pair<std::string, std::string>>;
-  Boxes_t Boxes() const {
-    Boxes_t out;
-    for (const auto& b : platform::Headless()->MessageBoxesShown()) out.push_back({b.text, b.caption});
-    return out;
-  }
   bool SavePicture(const std::string& name) {
     graphics->PaintControls(IBounds(0, 0, graphics->width, graphics->height));
     const std::string path = PicturePath(dataFolder, name);

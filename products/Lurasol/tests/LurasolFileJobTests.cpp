@@ -32,12 +32,6 @@ class LurasolFiles : public LurasolTest {
     fx->ApplyParameterChange(code);
     for (int i = 0; i < ticks; ++i) fx->GuiRefreshTick(nullptr);
   }
-  using Boxes_t = std::vector<std::pair<std::string, std::string>>;
-  Boxes_t Boxes() const {
-    Boxes_t out;
-    for (const auto& b : platform::Headless()->MessageBoxesShown()) out.push_back({b.text, b.caption});
-    return out;
-  }
   std::string Path(const std::string& name) const { return dataFolder + name; }
   void WriteWav(const std::string& name, int channels, int frames) {
     AudioFileReader store;
@@ -47,15 +41,6 @@ class LurasolFiles : public LurasolTest {
       for (int i = 0; i < frames; ++i) s[i] = float(0.5 * std::sin(0.133 * i));  // 1016 Hz
     }
     ASSERT_EQ(store.WriteWave(Path(name).c_str()), 0);
-  }
-  static SpectrumCurve Sixths(double scale) {
-    SpectrumCurve c;
-    c.Allocate(kMatchBandCount);
-    for (int i = 0; i < kMatchBandCount; ++i) {
-      c.frequencies[i] = 10 * std::exp2(i / 6.0);
-      c.values[i] = scale / (1 + i);
-    }
-    return c;
   }
 
   std::unique_ptr<Lurasol> fx;

@@ -4,10 +4,13 @@
 // channels through ProcessDoubleBlock, as a host runs them.
 #include <cmath>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/core/testing/ProductFixture.h"
 #include "framework/core/testing/ProductSignals.h"
+#include "platform/graphics/HeadlessBackend.h"
 #include "products/Lurasol/Lurasol.h"
 
 class LurasolTest : public ProductFixture<Lurasol> {
@@ -26,4 +29,21 @@ class LurasolTest : public ProductFixture<Lurasol> {
   }
   // The latency the host reads now.
   static int HostLatency(Lurasol& fx) { return fx.latency.load(); }
+  // A curve of sixth-octave bands from 10 Hz, falling as 1 / (band + 1) from scale.
+  static SpectrumCurve Sixths(double scale) {
+    SpectrumCurve c;
+    c.Allocate(kMatchBandCount);
+    for (int i = 0; i < kMatchBandCount; ++i) {
+      c.frequencies[i] = 10 * std::exp2(i / 6.0);
+      c.values[i] = scale / (1 + i);
+    }
+    return c;
+  }
+  // The message boxes shown so far: text and caption.
+  using Boxes_t = std::vector<std::pair<std::string, std::string>>;
+  static Boxes_t Boxes() {
+    Boxes_t out;
+    for (const auto& b : platform::Headless()->MessageBoxesShown()) out.push_back({b.text, b.caption});
+    return out;
+  }
 };

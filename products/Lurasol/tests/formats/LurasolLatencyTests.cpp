@@ -49,15 +49,26 @@ const HostCase kCases[] = {
     {"RTAS", [] { return rtas::host::RtasModule::Load(QF_LURASOL_RTAS); }, Instance, false},
 };
 
+// An instance of the case's file, set up and active at the rate.
+struct Hosted {
+  std::unique_ptr<hosting::HostedModule> module;
+  std::unique_ptr<hosting::HostedPlugin> plugin;
+};
+void Start(const HostCase& c, double rate, Hosted& hosted) {
+  hosted.module = c.load();
+  ASSERT_NE(hosted.module, nullptr);
+  hosted.plugin = c.create(*hosted.module);
+  ASSERT_NE(hosted.plugin, nullptr);
+  ASSERT_TRUE(hosted.plugin->Setup(rate, 512, false));
+  hosted.plugin->SetActive(true);
+}
+
 TEST(LurasolLatency, TheImpulsesDelayInBothPhasesInEveryFormat) {
   for (const HostCase& c : kCases) {
     SCOPED_TRACE(c.name);
-    auto module = c.load();
-    ASSERT_NE(module, nullptr);
-    auto plugin = c.create(*module);
-    ASSERT_NE(plugin, nullptr);
-    ASSERT_TRUE(plugin->Setup(48000, 512, false));
-    plugin->SetActive(true);
+    Hosted hosted;
+    ASSERT_NO_FATAL_FAILURE(Start(c, 48000, hosted));
+    hosting::HostedPlugin* plugin = hosted.plugin.get();
     const int minimum = plugin->LatencySamples();
     EXPECT_GT(minimum, 0);
     EXPECT_EQ(hosting::testing::ImpulseDelay(*plugin, 512, 8192), minimum);
@@ -76,7 +87,6 @@ TEST(LurasolLatency, TheImpulsesDelayInBothPhasesInEveryFormat) {
     const int delay = hosting::testing::ImpulseDelay(*plugin, 512, 40960);
     EXPECT_EQ(plugin->LatencySamples(), minimum + 16383);
     EXPECT_EQ(delay, plugin->LatencySamples());
-    plugin.reset();
   }
 }
 
@@ -84,12 +94,9 @@ TEST(LurasolLatency, TheImpulsesDelayInBothPhasesInEveryFormat) {
 TEST(LurasolHosts, EveryCutOfAStateWithItsCaptureIsRefusedInEveryFormat) {
   for (const HostCase& c : kCases) {
     SCOPED_TRACE(c.name);
-    auto module = c.load();
-    ASSERT_NE(module, nullptr);
-    auto plugin = c.create(*module);
-    ASSERT_NE(plugin, nullptr);
-    ASSERT_TRUE(plugin->Setup(44100, 512, false));
-    plugin->SetActive(true);
+    Hosted hosted;
+    ASSERT_NO_FATAL_FAILURE(Start(c, 44100, hosted));
+    hosting::HostedPlugin* plugin = hosted.plugin.get();
     std::vector<uint8_t> empty;
     ASSERT_TRUE(plugin->SaveState(&empty));
     std::vector<std::vector<double>> noise(2, std::vector<double>(512));
