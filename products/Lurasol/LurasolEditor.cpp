@@ -94,8 +94,7 @@ void Lurasol::BuildEditor(IGraphics* graphics) {
   graphics->hoverHandling = true;
   graphics->AddBackgroundPanel(IArgbColour(255, 255, 255, 255));
   graphics->AddControl(new IBitmapControl(this, 0, 0, -1, image(kImgBackground)));
-  graphics->AddControl(new IMyHelpMenuExt(this, IBounds(40, 84, 176, 144), kManualAddress, kChangeLogAddress),
-                       "Info");
+  graphics->AddControl(new IMyHelpMenuExt(this, IBounds(40, 84, 176, 144), kManualAddress, kChangeLogAddress), "Info");
   graphics->AddControl(new IRadioButtonsControl_3(this, IBounds(66, 229, 309, 421), kActivityState,
                                                   image(kImgCaptureButton), image(kImgBypassButton),
                                                   image(kImgMatchStateButton), IRadioButtonsControl_3::kRow, false),
@@ -108,36 +107,38 @@ void Lurasol::BuildEditor(IGraphics* graphics) {
                        "Minimum phase, or linear phase with its delay reported to the host");
   referenceTextControl = graphics->AddControl(new ITextControl(
       this, IBounds(238, 447, 528, 462), Style(14, IArgbColour(255, 125, 124, 123), 0), ReferenceLine("").c_str()));
-  captureLedControl = graphics->AddControl(new IBitmapControl(this, 80, 186, -1, image(kImgCaptureLed)),
-                                           "A capture is there to match");
+  captureLedControl =
+      graphics->AddControl(new IBitmapControl(this, 80, 186, -1, image(kImgCaptureLed)), "A capture is there to match");
   clipLedControl = graphics->AddControl(new IBitmapControl(this, 490, 186, -1, image(kImgClipLed)),
                                         "The output goes over full scale");
-  graphics->AddControl(
-      new IKnobMultiControlText_New(this, 429, 227, kMix, image(kImgLevelKnob), knobText, valueBackground, true, 0, 4.0),
-      "Mix of the matched path");
+  graphics->AddControl(new IKnobMultiControlText_New(this, 429, 227, kMix, image(kImgLevelKnob), knobText,
+                                                     valueBackground, true, 0, 4.0),
+                       "Mix of the matched path");
   graphics->AddControl(new IKnobMultiControlText_Stepped(this, 523, 227, kGain, image(kImgLevelKnob), knobText,
                                                          valueBackground, true, 0, 4.0, -1, 1.0, 0.1, 3.0),
                        "Gain of the matched path");
   const HeapString dataFolder = ProductDataFolder();
   static constexpr const char* kFileTips[kFileSelectors] = {
-      "Load a capture, or capture an audio file", "Save the capture", "Load your own style, or take it from an audio file",
-      "Save the capture as a style", nullptr};
+      "Load a capture, or capture an audio file", "Save the capture",
+      "Load your own style, or take it from an audio file", "Save the capture as a style", nullptr};
   for (int i = 0; i < kFileSelectors; ++i) {
     const FileSelectorRow& row = kFileSelectorRows[i];
-    auto* selector = new IFileSelectorControl_Hidden(this, row.bounds, row.code, row.action, dataFolder.Get(),
-                                                     row.extensions);
+    auto* selector =
+        new IFileSelectorControl_Hidden(this, row.bounds, row.code, row.action, dataFolder.Get(), row.extensions);
     fileSelectors[i] = graphics->AddControl(selector, kFileTips[i]) >= 0 ? selector : nullptr;
   }
   // The conversion of audio files into capture, reference and source files is the maker's tool.
   if (fileSelectors[kFileSelectors - 1]) fileSelectors[kFileSelectors - 1]->SetHidden(true);
   const IBounds peak(478, 355, 539, 390);
-  peakTextControl = graphics->AddControl(new ITextControl(this, peak, Style(16, IArgbColour(255, 101, 97, 86), 1), "-144.0"));
-  graphics->AddControl(new IInvisibleClickControl(this, peak, kPeakClick), "Output peak since the last clear: click to clear");
+  peakTextControl =
+      graphics->AddControl(new ITextControl(this, peak, Style(16, IArgbColour(255, 101, 97, 86), 1), "-144.0"));
+  graphics->AddControl(new IInvisibleClickControl(this, peak, kPeakClick),
+                       "Output peak since the last clear: click to clear");
   graphics->AddControl(new IClickControl(this, 401, 356, kMatchClick, image(kImgMatchButton)),
                        "Gain to bring the last peak to 0 dBFS");
-  aboutControl = graphics->AddControl(new IBitmapOverlayControl_New(
-      this, 0, 0, image(kImgAbout), "", Style(13, IArgbColour(255, 93, 92, 91), 1), IBounds(31, 368, 63, 400),
-      IBounds(180, 148, 470, 166)));
+  aboutControl = graphics->AddControl(
+      new IBitmapOverlayControl_New(this, 0, 0, image(kImgAbout), "", Style(13, IArgbColour(255, 93, 92, 91), 1),
+                                    IBounds(31, 368, 63, 400), IBounds(180, 148, 470, 166)));
   ShowEditorState();
 }
 
@@ -157,8 +158,8 @@ void Lurasol::TakeSelectorChoice(int code) {
   // The next dialog of this selector and of its partner (load and save of one kind) opens here.
   const std::string folder(SplitPathParts(path.Get()).folder);
   selector->SetInitialFolder(folder.c_str());
-  const int partner = code == kLoadCapture   ? kSaveCapture
-                      : code == kSaveCapture ? kLoadCapture
+  const int partner = code == kLoadCapture     ? kSaveCapture
+                      : code == kSaveCapture   ? kLoadCapture
                       : code == kLoadReference ? kSaveReference
                       : code == kSaveReference ? kLoadReference
                                                : code;

@@ -26,7 +26,7 @@ enum EditorImageId : int {
 };
 
 using EditorImage = SkinImageEntry;
-const EditorImage* FindEditorImage(int id) noexcept;  // null for an id the editor does not load
+const EditorImage* FindEditorImage(int id) noexcept;   // null for an id the editor does not load
 std::span<const EditorImage> EditorImages() noexcept;  // every one
 
 // "Custom Style: " and the reference's name; a text of 46 characters or more is cut to its first

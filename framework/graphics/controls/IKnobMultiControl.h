@@ -24,6 +24,6 @@ class IKnobMultiControl : public IKnobControl {
  protected:
   // For knobs whose bounds hold more than the image (a read-out below it): the image is one
   // frame at the bounds' top left, and drags are measured over the whole bounds.
-  IKnobMultiControl(IFxBase* plug, const IBounds& bounds, int paramIndex, const ISkinImage& image,
-                    int32_t direction, double gearing);
+  IKnobMultiControl(IFxBase* plug, const IBounds& bounds, int paramIndex, const ISkinImage& image, int32_t direction,
+                    double gearing);
 };

@@ -4,8 +4,8 @@
 // closed while audio runs, and pictures of it in each activity state.
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -41,8 +41,10 @@ namespace {
 constexpr int kNone = -1;
 using Selector = IFileSelectorControl_Hidden;
 
-#define BITMAP(x, y, img) {typeid(IBitmapControl), x, y, 0, 0, kNone, kNone, img, nullptr}
-#define SELECTOR(l, t, r, b, code) {typeid(Selector), l, t, r, b, kNone, code, kNone, nullptr}
+#define BITMAP(x, y, img) \
+  { typeid(IBitmapControl), x, y, 0, 0, kNone, kNone, img, nullptr }
+#define SELECTOR(l, t, r, b, code) \
+  { typeid(Selector), l, t, r, b, kNone, code, kNone, nullptr }
 
 const ControlRow kRows[] = {
     {typeid(IPanelControl), 0, 0, 650, 470, kNone, kNone, kNone, nullptr},
@@ -141,9 +143,10 @@ TEST_F(LurasolEditorView, EveryControlHasItsClassPlaceParameterCodeAndImage) {
   EXPECT_EQ(plugin->aboutControl, 21);
   const struct {
     int id, frames;
-  } frames[] = {{kImgCaptureButton, 2}, {kImgBypassButton, 2}, {kImgMatchStateButton, 2}, {kImgReferenceKnob, 5},
-                {kImgActivityBox, 3},   {kImgAdSwitch, 2},     {kImgCaptureLed, 3},       {kImgClipLed, 2},
-                {kImgLevelKnob, 101},   {kImgNeedle, 5},       {kImgAbout, 1},            {kImgMatchButton, 2}};
+  } frames[] = {{kImgCaptureButton, 2}, {kImgBypassButton, 2}, {kImgMatchStateButton, 2},
+                {kImgReferenceKnob, 5}, {kImgActivityBox, 3},  {kImgAdSwitch, 2},
+                {kImgCaptureLed, 3},    {kImgClipLed, 2},      {kImgLevelKnob, 101},
+                {kImgNeedle, 5},        {kImgAbout, 1},        {kImgMatchButton, 2}};
   for (const auto& f : frames) EXPECT_EQ(FindEditorImage(f.id)->frames, f.frames) << f.id;
   // Three buttons in a row, each one frame of the first image, with the spare width split into
   // a gap after each.
@@ -192,7 +195,7 @@ TEST_F(LurasolEditorView, FileButtonsAndActivityBoxFollowStateAndCapture) {
     int state;
     bool capture;
     const char* responding;
-  } cases[] = {{kCapture, false, "0000"}, {kCapture, true, "0000"}, {kDryHeard, false, "1010"},
+  } cases[] = {{kCapture, false, "0000"}, {kCapture, true, "0000"},  {kDryHeard, false, "1010"},
                {kMatched, false, "1010"}, {kDryHeard, true, "1111"}, {kMatched, true, "1111"}};
   for (const auto& c : cases) {
     SetFromHost(kActivityState, c.state);
@@ -215,8 +218,8 @@ TEST_F(LurasolEditorView, ReferenceLineIsCutAtFortySixCharacters) {
     const char* shown;
   } cases[] = {
       {0, "Custom Style: "},
-      {31, "Custom Style: abcdefghijklmnopqrstuvwxyzabcde"},          // 45 characters: whole
-      {32, "Custom Style: abcdefghijklmnopqrstuvwxyza..."},           // 46: 41 and "..."
+      {31, "Custom Style: abcdefghijklmnopqrstuvwxyzabcde"},  // 45 characters: whole
+      {32, "Custom Style: abcdefghijklmnopqrstuvwxyza..."},   // 46: 41 and "..."
       {50, "Custom Style: abcdefghijklmnopqrstuvwxyza..."},
   };
   for (const auto& c : cases) {
@@ -270,8 +273,12 @@ TEST_F(LurasolEditorView, StyleKnobDragAndWheelWithAndWithoutModifiers) {
     int dy, notches;
     double change;
   } cases[] = {
-      {0, -42, 0, 0.125},  {platform::kKeyShift, -42, 0, 0.0125}, {platform::kKeyControl, -42, 0, 0.0125},
-      {0, 42, 0, -0.125},  {0, 0, 1, 0.01},                        {platform::kKeyShift, 0, 1, 0.001},
+      {0, -42, 0, 0.125},
+      {platform::kKeyShift, -42, 0, 0.0125},
+      {platform::kKeyControl, -42, 0, 0.0125},
+      {0, 42, 0, -0.125},
+      {0, 0, 1, 0.01},
+      {platform::kKeyShift, 0, 1, 0.001},
       {platform::kKeyControl, 0, -2, -0.002},
   };
   IControl* knob = Control(4);

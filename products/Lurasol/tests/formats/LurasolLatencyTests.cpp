@@ -72,7 +72,7 @@ TEST(LurasolLatency, TheImpulsesDelayInBothPhasesInEveryFormat) {
     const int minimum = plugin->LatencySamples();
     EXPECT_GT(minimum, 0);
     EXPECT_EQ(hosting::testing::ImpulseDelay(*plugin, 512, 8192), minimum);
-    if (c.offline) plugin->SetOffline(true);  // the new kernels made in the block that needs them
+    if (c.offline) plugin->SetOffline(true);    // the new kernels made in the block that needs them
     ASSERT_TRUE(plugin->SetParameter(2, 1.0));  // "AD Mode" on
     if (!c.offline) {
       // In real time the background tick designs the match and a block takes it up: blocks of
