@@ -376,7 +376,7 @@ TEST_F(LurasolEditorView, OpensAndClosesWhileAudioRuns) {
     Close();
     Open();
     Ticks(2);
-    SavePicture("lurasol_cycle.png");
+    graphics->PaintControls(IBounds(0, 0, graphics->width, graphics->height));
   });
   EXPECT_EQ(graphics->ControlCount(), int(std::size(kRows)));
 }
