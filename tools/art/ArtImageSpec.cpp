@@ -26,7 +26,8 @@ bool ParseStyle(const std::string& word, ArtStyle* style) {
                  {"clear", ArtStyle::Clear}, {"caption", ArtStyle::Caption}, {"needle", ArtStyle::Needle},
                  {"ring", ArtStyle::Ring}, {"level", ArtStyle::Level}, {"bar", ArtStyle::Bar},
                  {"glowlamp", ArtStyle::GlowLamp},
-                 {"slider", ArtStyle::Slider}, {"balance", ArtStyle::Balance}, {"pandial", ArtStyle::PanDial}};
+                 {"slider", ArtStyle::Slider}, {"balance", ArtStyle::Balance}, {"pandial", ArtStyle::PanDial},
+                 {"mark", ArtStyle::Mark}};
   for (const auto& s : kStyles)
     if (word == s.name) {
       *style = s.style;
@@ -116,7 +117,7 @@ const std::string& ArtImageSpec::Label(int frame) const noexcept {
 bool ParseArtDetail(const std::string& line, ArtImageSpec* spec, std::string* error) {
   const std::vector<std::string> words = Words(line);
   if (words.size() < 2 || words[0] != "+") {
-    *error = "expected: + scale|labels|column|rect|line|text|arc|tick|label|poly|disc ...";
+    *error = "expected: + scale|labels|column|frame|rect|line|text|arc|tick|label|poly|disc ...";
     return false;
   }
   const std::string& kind = words[1];
@@ -136,6 +137,16 @@ bool ParseArtDetail(const std::string& line, ArtImageSpec* spec, std::string* er
       *error = "expected: + column <x> <width above 0> [<y> <height above 0>]";
       return false;
     }
+    return true;
+  }
+  if (kind == "frame") {
+    double frame = -1;
+    if (words.size() != 3 || !ParseNumber(words[2], &frame) || frame < 0 || frame > spec->frames ||
+        frame != static_cast<int>(frame)) {
+      *error = "expected: + frame <0 or a frame of the image, from 1>";
+      return false;
+    }
+    spec->detailFrame = static_cast<int>(frame);
     return true;
   }
   if (kind == "labels") {
@@ -238,6 +249,7 @@ bool ParseArtDetail(const std::string& line, ArtImageSpec* spec, std::string* er
     *error = "unknown detail " + kind;
     return false;
   }
+  e.frame = spec->detailFrame;
   spec->elements.push_back(e);
   return true;
 }

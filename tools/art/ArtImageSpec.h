@@ -23,7 +23,9 @@
 //                                            each colour #old drawn as #new
 //   + column <x> <w> [<y> <h>]               where a meter's or gain-reduction bar's segments lie in
 //                                            the frame (default: its whole width and height)
-// The elements are drawn in order over every frame.
+//   + frame <n>                              the elements after it are drawn on frame n alone
+//                                            (counted from 1; 0: on every frame again)
+// The elements are drawn in order over every frame (or over their own, after "+ frame").
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -73,6 +75,9 @@ enum class ArtStyle {
              // the left end (frame 1, in the first colour) to the right end (last frame, the second)
   PanDial,   // a dial in the frame's top square whose pointer turns from -144 degrees (frame 1) to
              // +144 (last frame), the ring lit in the second colour from straight up to the pointer
+  Mark,      // on transparency, one segment of a meter's column in the second colour with an edge in
+             // the first, at the frame's share of the height from the bottom (frame 1: none): a
+             // peak hold or a threshold drawn over a meter
 };
 
 struct ArtElement {
@@ -88,6 +93,7 @@ struct ArtElement {
   char align = 'c';
   std::string text;
   std::vector<double> points;  // a polygon's corners, x and y in turn
+  int frame = 0;               // the one frame it is drawn on (from 1), 0 for every frame
 };
 
 struct ArtImageSpec {
@@ -105,6 +111,7 @@ struct ArtImageSpec {
   std::vector<ArtElement> elements;
   // Drawn pixels; a width of 0: the whole frame, a height of 0: the whole height.
   double columnX = 0, columnWidth = 0, columnY = 0, columnHeight = 0;
+  int detailFrame = 0;  // the frame the next elements go on ("+ frame")
 
   // The label of a frame: its own, else the last one, else empty.
   const std::string& Label(int frame) const noexcept;

@@ -176,9 +176,10 @@ void PaintLabel(cairo_t* cr, const std::string& label, double x, double y, doubl
   PaintText(cr, label, x, y, w, h, size, colour, align, true);
 }
 
-void PaintElements(cairo_t* cr, const ArtImageSpec& spec) {
+void PaintElements(cairo_t* cr, const ArtImageSpec& spec, int frame) {
   const double s = spec.scale;
   for (const ArtElement& e : spec.elements) {
+    if (e.frame != 0 && e.frame != frame + 1) continue;
     switch (e.kind) {
       case ArtElement::Rect:
         RoundedRect(cr, e.x * s, e.y * s, e.w * s, e.h * s, std::fmin(e.size * s, std::fmin(e.w, e.h) * s / 2));
@@ -457,6 +458,22 @@ void PaintFrame(cairo_t* cr, const ArtImageSpec& spec, int frame, double t) {
       FillVertical(cr, 0, h, c1, c2);
       cairo_new_path(cr);
       break;
+    case ArtStyle::Mark: {
+      if (t <= 0) break;
+      const double u = spec.scale, segment = 3 * u;
+      const double left = spec.columnWidth > 0 ? spec.columnX * u : u;
+      const double across = spec.columnWidth > 0 ? spec.columnWidth * u : w - 2 * u;
+      const double top = spec.columnHeight > 0 ? spec.columnY * u : 0;
+      const double tall = spec.columnHeight > 0 ? spec.columnHeight * u : h;
+      const double y = std::fmin(top + tall - segment, std::fmax(top, top + tall - t * tall - segment / 2));
+      cairo_rectangle(cr, left - 0.5 * u, y - 0.5 * u, across + u, segment);
+      SetRgb(cr, c1);
+      cairo_fill(cr);
+      cairo_rectangle(cr, left, y, across, segment - u);
+      SetRgb(cr, c2);
+      cairo_fill(cr);
+      break;
+    }
     case ArtStyle::Clear: break;
     case ArtStyle::Caption: PaintLabel(cr, spec.Label(frame), 0, 0, w, h, h * 0.62, c1, 'c'); break;
     case ArtStyle::GlowLamp: {
@@ -572,7 +589,7 @@ void PaintFrame(cairo_t* cr, const ArtImageSpec& spec, int frame, double t) {
     }
     default: PaintMeterArt(cr, spec, t); break;
   }
-  PaintElements(cr, spec);
+  PaintElements(cr, spec, frame);
 }
 
 // Writes the surface as an 8-bit RGBA PNG. Unfiltered rows: skins are mostly flat colour and

@@ -655,3 +655,39 @@ TEST(ArtPainter, GlowingLampsLightWithTheirHalo) {
 }
 
 }  // namespace
+
+// Details after "+ frame n" lie on that frame alone, after "+ frame 0" on every frame again; a
+// mark is clear but for one segment at its frame's height in the column; a frame beyond the
+// image's is refused.
+TEST(ArtPainter, FrameDetailsAndMarksLieOnTheirFrames) {
+  std::vector<art::ArtImageSpec> specs;
+  std::string error;
+  ASSERT_TRUE(art::ParseArtTable("digits.png clear 40 40 2\n+ frame 2\n+ rect 0 0 10 10 0 #ff0000\n"
+                                 "+ frame 0\n+ rect 30 0 10 10 0 #00ff00\n"
+                                 "peak.png mark 30 60 3 h #000000 #ffffff\n+ column 2 6\n",
+                                 &specs, &error))
+      << error;
+  cairo_surface_t* digits = Painted(specs[0]);
+  EXPECT_EQ(CountPixels(digits, 0, 0, 10, 10, 0xff0000), 0);
+  EXPECT_EQ(CountPixels(digits, 0, 20, 10, 10, 0xff0000), 100);
+  EXPECT_EQ(CountPixels(digits, 30, 0, 10, 10, 0x00ff00), 100);
+  EXPECT_EQ(CountPixels(digits, 30, 20, 10, 10, 0x00ff00), 100);
+  cairo_surface_destroy(digits);
+  cairo_surface_t* peak = Painted(specs[1]);
+  auto whiteRows = [peak](int frame) {
+    std::vector<int> rows;
+    for (int y = 0; y < 60; ++y)
+      if (CountPixels(peak, frame * 10 + 2, y, 6, 1, 0xffffff) == 6 && (PixelAt(peak, frame * 10 + 4, y) >> 24) == 0xff)
+        rows.push_back(y);
+    return rows;
+  };
+  EXPECT_TRUE(whiteRows(0).empty());
+  const std::vector<int> middle = whiteRows(1), top = whiteRows(2);
+  ASSERT_FALSE(middle.empty());
+  ASSERT_FALSE(top.empty());
+  EXPECT_NEAR(middle.front(), 28, 2);
+  EXPECT_LE(top.front(), 1);
+  EXPECT_EQ(PixelAt(peak, 15, 5) >> 24, 0u);  // clear beside it
+  cairo_surface_destroy(peak);
+  EXPECT_FALSE(art::ParseArtTable("digits.png clear 40 40 2\n+ frame 3\n", &specs, &error));
+}
