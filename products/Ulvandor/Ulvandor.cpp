@@ -32,14 +32,15 @@ Ulvandor::Ulvandor(void* hostContext)
   SetDefaults();
   DefineParameters();
   IGraphicsWin* graphics = MakeProductEditor(this, kEditorWidth, kEditorHeight, kEditorFrameRate);
-  graphics->tooltips = settings.tooltips != 0;
   // A saved default preset's values reach the settings before the set-up reads them.
   SetUpProductPresets(this, *this, kPresetParameterTable);
   IScopedLock lock(&instanceLock);
   DeriveModerator();
   SetUpForSampleRate();
   requestedLatency = TargetLatency();
+  BuildEditorLayout(graphics);
   PushParametersToGui();
+  UpdateModeLayout();
 }
 
 Ulvandor::~Ulvandor() = default;
@@ -131,19 +132,6 @@ void Ulvandor::WriteStrengthAutomation() noexcept {
   }
   outputs.Publish(*this, set);
 }
-
-void Ulvandor::PublishMeters() noexcept {
-  MixerMeters m;
-  for (int k = 0; k < kChannels; ++k) {
-    m.inputLevel[k] = inputDetectors[k].peakHold.envelope;
-    m.outputLevel[k] = outputDetectors[k].peakHold.envelope;
-    m.gain[k] = gainSmoothers[k].envelope;
-    m.active[k] = strips[k].active;
-  }
-  for (int side = 0; side < 2; ++side) m.mainLevel[side] = mainDetectors[side].peakHold.envelope;
-  meterHandover.Publish(m);
-}
-
 
 void Ulvandor::HelperThreadTick() {
   outputs.Send(*this);

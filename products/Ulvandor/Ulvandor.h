@@ -5,12 +5,17 @@
 // loud it is against the others; in a send mode it hands its track to one of the file's send
 // slots (SendSlotTable) and passes it through.
 //
+// The editor (UlvandorEditor.cpp) has all its controls made at construction; the plug-in mode
+// and the displayed group hide and show them. Every 50 ms of mixed audio the meter tick hands the
+// meters and the channel-active overlays' states to the editor's refresh tick in one set.
+//
 // Threads: the parameter-change operation keeps the settings and the engine's times in step
 // under the instance lock, which the wrapper holds around every block, so settings never change
 // within one. Every 50 ms of mixed audio the block publishes the meters for the editor
 // (meterHandover) and, with "Write Automation" on, each channel's gain as its "OUT:" parameter
 // (OutputParameterService); the host hears of those after the block or from the UI-thread ticks.
 // Memory (the 3 s pre-delay rings) is made at set-up only.
+#include <array>
 #include <atomic>
 
 #include "framework/core/IFxPathes.h"
@@ -27,13 +32,30 @@
 
 namespace ulvandor {
 
-// What the editor's meters show, taken every 50 ms of mixed audio.
-struct MixerMeters {
-  double inputLevel[kChannels] = {};   // the input detectors' peak holds (linear)
-  double outputLevel[kChannels] = {};  // the output detectors' peak holds
-  double gain[kChannels] = {};         // the gain smoothers' values
-  int32_t active[kChannels] = {};
-  double mainLevel[2] = {};
+// One channel's meters as the editor shows them (positions 0..1 on their images), taken every
+// 50 ms of mixed audio, and whether its channel-active overlay is up.
+struct ChannelMeterValues {
+  double inputMeter = 0, inputMaximum = 0, inputThreshold = 0;
+  double outputMeter = 0, outputMaximum = 0;
+  double priority = 0;       // how far its gain is open
+  bool overlayShown = true;  // the channel takes no part in the mix
+};
+
+// What one meter tick shows: every channel, the main meters, and the mode they were taken in.
+struct EditorMeters {
+  ChannelMeterValues channel[kChannels];
+  double mainMeter[2] = {}, mainMaximum[2] = {};
+  int mode = kIntMixer;
+};
+
+// The control-list indices of one channel's indicators and meters, which no parameter drives.
+struct ChannelControls {
+  int activeOverlay = -1, inputMeter = -1, inputMaximum = -1, inputThreshold = -1;
+  int outputMeter = -1, outputMaximum = -1, outputThreshold = -1, priorityLed = -1;
+  std::array<int, 8> Indices() const noexcept {
+    return {activeOverlay, inputMeter, inputMaximum, inputThreshold,
+            outputMeter,   outputMaximum, outputThreshold, priorityLed};
+  }
 };
 
 }  // namespace ulvandor
@@ -75,8 +97,26 @@ class Ulvandor : public IFxWrapper, public IFxPathes, public IFxPresetmanager {
   // Each mixed channel's gain as its "OUT:" parameter, in dB (the automation tick).
   void WriteStrengthAutomation() noexcept;
 
-  // The meters the block publishes every 50 ms of mixed audio, for the editor's refresh tick.
-  MeterHandover<ulvandor::MixerMeters> meterHandover;
+  // ---- The editor
+  // Every control, in the order they paint; then the tooltips as the parameter has them.
+  void BuildEditorLayout(IGraphics* graphics);
+  // The layout of the plug-in mode and the displayed group; off the editor's thread it is left
+  // to the refresh tick.
+  void UpdateModeLayout();
+  // The displayed group's channel controls, indicators and meters and the main meters hidden
+  // (or shown). Editor thread.
+  void ShowChannelGroup(bool hide);
+  // The meter tick, on the audio thread: the meters and overlay states into meterHandover.
+  void UpdateEditorMeters() noexcept;
+  int DisplayedGroup() const noexcept;  // 0 for channels 1 to 8, 1 for 9 to 16
+
+  // What the meter tick publishes, for the editor's refresh tick.
+  MeterHandover<ulvandor::EditorMeters> meterHandover;
+  struct {
+    int background = -1, sendBackground = -1, presetMenu = -1, groupOverlay = -1;
+    int mainMeter[2] = {-1, -1}, mainMaximum[2] = {-1, -1};
+  } editorControls;
+  ulvandor::ChannelControls channelControls[ulvandor::kChannels];
 
   // ---- Settings (plain values), as the parameters set them.
   struct Settings {
@@ -125,7 +165,8 @@ class Ulvandor : public IFxWrapper, public IFxPathes, public IFxPresetmanager {
   void GatherSlots() noexcept;
   void ReleaseSlots() noexcept;
   void SendBlock(double** inputs, double** outputs, int frames, int inCount, int outCount) noexcept;
-  void PublishMeters() noexcept;
+  // The refresh tick's part: a layout left to it, then the newest meter set.
+  void ShowEditorMeters();
   void ClearNonFiniteState() noexcept;
 
   double storedRate = 44100.0;
@@ -135,7 +176,9 @@ class Ulvandor : public IFxWrapper, public IFxPathes, public IFxPresetmanager {
   bool blocksRunning = false;
   int latencyTarget = 0;
   bool inChange = false;
-  std::atomic<int> tooltipRequest{-1};  // -1 none, else the state to give the editor's tooltips
+  std::atomic<int> tooltipRequest{-1};
+  std::atomic<bool> layoutDue{false};
+  bool overlaysStale = false;  // editor thread: overlays shown since the last meter set  // -1 none, else the state to give the editor's tooltips
 
   ulvandor::ChannelDetector inputDetectors[ulvandor::kChannels];
   ulvandor::ChannelDetector outputDetectors[ulvandor::kChannels];

@@ -39,12 +39,14 @@ void Ulvandor::ApplyParameter(int index) {
   switch (index) {
     case kPluginMode:
       s.pluginMode = std::clamp(whole, 0, int(kLastSendMode));
+      UpdateModeLayout();
       break;
     case kChannelCount:
       s.channelCount = std::clamp(whole, 0, kChannels - 1);
       break;
     case kGroupNumber:
       s.group = whole;
+      UpdateModeLayout();
       break;
     case kPreFilterActive:
       s.preFilter = whole;
@@ -166,6 +168,7 @@ int Ulvandor::ReadStateSelective(const IStateBuffer* buffer, int pos, bool selec
 
 void Ulvandor::GuiRefreshTick(IBounds*) {
   outputs.Send(*this);
+  ShowEditorMeters();
   if (const int tips = tooltipRequest.exchange(-1, std::memory_order_acq_rel); tips >= 0 && editor)
     editor->tooltips = tips != 0;
 }

@@ -176,7 +176,7 @@ void Ulvandor::MixBlock(double** inputs, double** outputs, int frames, int inCou
 
     if (++meterCounter >= meterLimit) {
       meterCounter = 0;
-      PublishMeters();
+      UpdateEditorMeters();
     }
     if (++automationCounter >= automationLimit) {
       automationCounter = 0;
