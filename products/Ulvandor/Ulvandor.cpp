@@ -12,7 +12,12 @@
 
 using namespace ulvandor;
 
+#if defined(QF_FORMAT_APP)
+// The program opens one stereo device pair: its inputs are channel 1.
+const char* const Ulvandor::kChannelLayouts = "2-2";
+#else
 const char* const Ulvandor::kChannelLayouts = "1-1 2-2";
+#endif
 const int32_t Ulvandor::kUniqueId = FourCharCode("QV11");
 
 namespace {

@@ -1,5 +1,5 @@
-// The product of this plug-in file, and what its RTAS and AAX builds declare before any instance
-// exists.
+// The product of this plug-in file, and what its RTAS, AAX and program builds declare before any
+// instance exists.
 #include <new>
 
 #include "framework/core/ProductFactory.h"
@@ -14,6 +14,16 @@ const RtasConfiguration& RtasProductConfiguration() {
   static const RtasConfiguration kConfiguration{
       Ulvandor::kEffectName, Ulvandor::kUniqueId, Ulvandor::kChannelLayouts, "SoundField", false, false};
   return kConfiguration;
+}
+#endif
+
+#if defined(QF_FORMAT_APP)
+#include "app/standalone/StandaloneApp.h"
+
+const StandaloneBuild& StandaloneBuildConstants() {
+  static const StandaloneBuild build{Ulvandor::kEffectName, 2, Ulvandor::kEditorWidth, Ulvandor::kEditorHeight,
+                                     Ulvandor::kVersionText};
+  return build;
 }
 #endif
 
