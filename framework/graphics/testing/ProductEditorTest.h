@@ -8,12 +8,16 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "framework/core/testing/HostCall.h"
 #include "framework/graphics/core/IControl.h"
 #include "framework/graphics/core/IGraphics.h"
+#include "framework/graphics/testing/PicturePath.h"
+#include "platform/graphics/RasterPng.h"
 #include "platform/graphics/HeadlessBackend.h"
 #include "platform/graphics/WindowInput.h"
 #include "platform/graphics/WindowSystem.h"
@@ -162,6 +166,14 @@ class ProductEditorTest : public ProductTest {
     running = false;
     audio.join();
     EXPECT_GT(blocks.load(), 0);
+  }
+  // The whole editor painted and saved as a PNG for a look, where PicturePath puts it; the path
+  // printed.
+  bool SavePicture(const char* name) {
+    graphics->PaintControls(IBounds(0, 0, graphics->width, graphics->height));
+    const std::string path = PicturePath(this->dataFolder, name);
+    std::printf("saved %s\n", path.c_str());
+    return platform::RasterSavePng(*graphics->DrawBitmap(), path);
   }
   // The host's record of one parameter: each edit's begin, values and end in order.
   std::vector<HostCallKind> EditCalls(int index) const { return EditCallKinds(plugin->Calls(), index); }

@@ -18,8 +18,6 @@
 #include "framework/graphics/controls/ITextControlExt.h"
 #include "framework/graphics/menus/IMyHelpMenuExt.h"
 #include "framework/graphics/testing/ControlRows.h"
-#include "framework/graphics/testing/PicturePath.h"
-#include "platform/graphics/RasterPng.h"
 #include "products/Drevik/DrevikEditorLayout.h"
 #include "products/Drevik/tests/DrevikEditorFixture.h"
 #include "products/Ulvandor/controls/IExtPresetMenu1New.h"
@@ -84,12 +82,6 @@ class DrevikEditor : public DrevikEditorTest {
   uint32_t Painted(int x, int y) {
     graphics->PaintControls(IBounds(0, 0, graphics->width, graphics->height));
     return graphics->DrawBitmap()->Pixel(x, y);
-  }
-  bool SavePicture(const char* name) {
-    graphics->PaintControls(IBounds(0, 0, graphics->width, graphics->height));
-    const std::string path = PicturePath(dataFolder, name);
-    std::printf("saved %s\n", path.c_str());
-    return platform::RasterSavePng(*graphics->DrawBitmap(), path);
   }
 };
 

@@ -17,9 +17,7 @@
 #include "framework/graphics/menus/IMyHelpMenuExt.h"
 #include "framework/graphics/menus/IMyPopupMenu.h"
 #include "framework/graphics/testing/ControlRows.h"
-#include "framework/graphics/testing/PicturePath.h"
 #include "framework/graphics/testing/ProductEditorTest.h"
-#include "platform/graphics/RasterPng.h"
 #include "products/Ulvandor/UlvandorEditorLayout.h"
 #include "products/Ulvandor/controls/IExtPresetMenu1New.h"
 #include "products/Ulvandor/tests/UlvandorTesting.h"
@@ -122,12 +120,6 @@ class UlvandorEditor : public ProductEditorTest<UlvandorFixture> {
   void Play(double seconds, double level) {
     product_signals::RunBlocks(*plugin, product_signals::Channels(2, std::vector<double>(size_t(seconds * 48000), level)), 2, 480);
     Ticks(2);
-  }
-  bool SavePicture(const char* name) {
-    graphics->PaintControls(IBounds(0, 0, graphics->width, graphics->height));
-    const std::string path = PicturePath(dataFolder, name);
-    std::printf("saved %s\n", path.c_str());
-    return platform::RasterSavePng(*graphics->DrawBitmap(), path);
   }
 };
 

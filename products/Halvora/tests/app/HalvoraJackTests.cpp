@@ -5,18 +5,14 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <numbers>
 #include <string>
 
 #include "app/standalone/StandaloneApp.h"
 #include "app/standalone/tests/AppEnvironment.h"
-#include "app/standalone/tests/JackServer.h"
+#include "app/standalone/tests/JackProgramRun.h"
 #include "framework/graphics/core/IGraphics.h"
 #include "framework/graphics/vector/ITextControl_SVG1.h"
-#include "platform/os/Clock.h"
-#include "platform/os/testing/WaitFor.h"
 #include "products/Halvora/Halvora.h"
 
 namespace {
@@ -27,19 +23,11 @@ float Tech3341Case1(int, uint64_t n) {
   return float(std::pow(10.0, -23.0 / 20.0) * std::sin(2.0 * std::numbers::pi * 1000.0 * double(n) / 48000.0));
 }
 
-void SetPlain(IFxBase* fx, int index, double plain) {
-  fx->SetParameterFromGUI(index, fx->ParameterAt(index)->PlainToNormalized(plain));
-}
-
 TEST(HalvoraProgram, TechSignalGivesItsIntegratedLoudnessOnTheReadout) {
   JackServer server(48000, 256);
   ASSERT_TRUE(server.Ready()) << "jackd did not start";
   AppEnvironment env;
-  const std::string folder = env.Path() + "data/Halvora/";
-  std::filesystem::create_directories(folder);
-  std::ofstream(folder + "settings.ini") << "[audio]\ndriver=1\nindev=system\noutdev=system\nin1=1\nin2=2\nout1=1\n"
-                                            "out2=2\nmonoinput=0\niovs=256\nsigvs=64\nsr=48000\n[midi]\nindev=off\n"
-                                            "outdev=off\ninchan=0\noutchan=0\n";
+  WriteJackSettings(env.Path() + "data/Halvora/", 48000, 256, 64);
   StandaloneApp app(StandaloneBuildConstants());
   ASSERT_EQ(app.Start(), StandaloneApp::StartResult::Running) << app.Error();
   ASSERT_TRUE(app.Audio().StreamOpen());
@@ -76,15 +64,8 @@ TEST(HalvoraProgram, TechSignalGivesItsIntegratedLoudnessOnTheReadout) {
   // Measured in the server's time, however long a loaded machine takes for it: 0.3 s to get past
   // the stream's muted start and fade, then two seconds from the reset.
   // The program's message loop turns meanwhile, its clock following the real one.
-  uint64_t polled = platform::MillisecondClock();
-  auto played = [&](size_t frames) {
-    return platform::WaitFor([&] {
-      const uint64_t now = platform::MillisecondClock();
-      app.Poll(unsigned(now - polled));
-      polled = now;
-      return probe.Recorded() >= frames;
-    });
-  };
+  ProgramLoop loop(app);
+  auto played = [&](size_t frames) { return loop.RunUntilRecorded(probe, frames); };
   ASSERT_TRUE(played(48000 * 3 / 10));
   halvora->ApplyParameterChange(kResetMeasurement);
   const size_t reset = probe.Recorded();

@@ -4,19 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <numbers>
 #include <string>
 
 #include "app/standalone/StandaloneApp.h"
 #include "app/standalone/tests/AppEnvironment.h"
-#include "app/standalone/tests/JackServer.h"
+#include "app/standalone/tests/JackProgramRun.h"
 #include "framework/core/IFxPathes.h"
 #include "framework/graphics/core/IGraphics.h"
-#include "platform/os/Clock.h"
-#include "platform/os/testing/WaitFor.h"
 #include "products/Ulvandor/Ulvandor.h"
 
 namespace {
@@ -29,19 +26,12 @@ float Tone(int channel, uint64_t n) {
   return float(kAmplitude * std::sin(2.0 * std::numbers::pi * (channel == 0 ? 1000.0 : 750.0) * double(n) / 48000.0));
 }
 
-void SetPlain(IFxBase* fx, int index, double plain) {
-  fx->SetParameterFromGUI(index, fx->ParameterAt(index)->PlainToNormalized(plain));
-}
-
 TEST(UlvandorProgram, MixesItsInputsAsChannelOneAndHasNoSendersToHear) {
   JackServer server(48000, 1024);
   ASSERT_TRUE(server.Ready()) << "jackd did not start";
   AppEnvironment env;
   const std::string folder = env.Path() + "data/Ulvandor/";
-  std::filesystem::create_directories(folder);
-  std::ofstream(folder + "settings.ini") << "[audio]\ndriver=1\nindev=system\noutdev=system\nin1=1\nin2=2\nout1=1\n"
-                                            "out2=2\nmonoinput=0\niovs=1024\nsigvs=1024\nsr=48000\n[midi]\nindev=off\n"
-                                            "outdev=off\ninchan=0\noutchan=0\n";
+  WriteJackSettings(folder, 48000, 1024, 1024);
   StandaloneApp app(StandaloneBuildConstants());
   ASSERT_EQ(app.Start(), StandaloneApp::StartResult::Running) << app.Error();
   ASSERT_TRUE(app.Audio().StreamOpen());
@@ -63,15 +53,7 @@ TEST(UlvandorProgram, MixesItsInputsAsChannelOneAndHasNoSendersToHear) {
   ASSERT_TRUE(probe.Active());
   ASSERT_TRUE(probe.ConnectTo("RtApiJack", "inport", "outport"));
   // In the server's time, however long a loaded machine takes; the message loop turns meanwhile.
-  uint64_t polled = platform::MillisecondClock();
-  auto played = [&](size_t frames) {
-    return platform::WaitFor([&] {
-      const uint64_t now = platform::MillisecondClock();
-      app.Poll(unsigned(now - polled));
-      polled = now;
-      return probe.Recorded() >= frames;
-    });
-  };
+  ProgramLoop loop(app);
   // The loudest sample of each side over the last tenth of a second recorded.
   auto recentPeaks = [&] {
     const size_t end = probe.Recorded(), from = end - 4800;
@@ -80,7 +62,7 @@ TEST(UlvandorProgram, MixesItsInputsAsChannelOneAndHasNoSendersToHear) {
       for (size_t i = from; i < end; ++i) peaks[c] = std::max(peaks[c], std::fabs(double(probe.Channel(c)[i])));
     return peaks;
   };
-  auto playFor = [&](double seconds) { return played(probe.Recorded() + size_t(seconds * 48000)); };
+  auto playFor = [&](double seconds) { return loop.RunUntilRecorded(probe, probe.Recorded() + size_t(seconds * 48000)); };
 
   // Past the stream's muted start (51 buffers) and fade; then channel 1 alone is loud: the
   // balanced mix opens it fully, the silent channels 2 to 8 not.
