@@ -13,7 +13,9 @@
 #include "app/standalone/tests/AppEnvironment.h"
 #include "app/standalone/tests/JackProgramRun.h"
 #include "framework/core/IFxPathes.h"
+#include "framework/core/IScopedLock.h"
 #include "framework/graphics/core/IGraphics.h"
+#include "platform/os/testing/RunLength.h"
 #include "products/Ulvandor/Ulvandor.h"
 
 namespace {
@@ -68,9 +70,14 @@ TEST(UlvandorProgram, MixesItsInputsAsChannelOneAndHasNoSendersToHear) {
   // balanced mix opens it fully, the silent channels 2 to 8 not.
   ASSERT_TRUE(playFor((StandaloneAudio::kMutedBuffers + 2) * 1024 / 48000.0));
   ASSERT_TRUE(playFor(0.5));
-  const double gain = ulvandor->ChannelGain(0);
+  double gains[kChannels];
+  {
+    IScopedLock lock(&ulvandor->instanceLock);  // between two of the device's blocks
+    for (int k = 0; k < kChannels; ++k) gains[k] = ulvandor->ChannelGain(k);
+  }
+  const double gain = gains[0];
   EXPECT_NEAR(gain, 1.0, 0.01);
-  for (int k = 1; k < kChannels; ++k) EXPECT_LT(ulvandor->ChannelGain(k), 0.01) << k;
+  for (int k = 1; k < kChannels; ++k) EXPECT_LT(gains[k], 0.01) << k;
   for (double peak : recentPeaks()) EXPECT_NEAR(peak, gain * kAmplitude, 0.01 * kAmplitude);
 
   SetPlain(ulvandor, kPluginMode, kExtMixer);
@@ -81,7 +88,10 @@ TEST(UlvandorProgram, MixesItsInputsAsChannelOneAndHasNoSendersToHear) {
   ASSERT_TRUE(playFor(0.5));
   for (double peak : recentPeaks()) EXPECT_NEAR(peak, kAmplitude, 1e-3);
 
-  EXPECT_EQ(app.Audio().XrunCount(), 0u);
+  // Under a sanitizer the mix runs many times slower than the device's real time allows.
+  if (!platform::kSanitizedBuild) {
+    EXPECT_EQ(app.Audio().XrunCount(), 0u);
+  }
   // The device stops and closes while the instance is still there, which goes after it.
   app.Audio().StopAndClose();
   EXPECT_FALSE(app.Audio().StreamOpen());
