@@ -144,6 +144,14 @@ TEST_F(UlvandorEditor, EveryControlHasItsClassPlaceParameterImageAndTooltip) {
     EXPECT_EQ(FindEditorImage(id)->frames, int(plugin->ParameterAt(c->paramIndex)->maximum) + 1) << index;
   }
   for (int id : {kImgMeter, kImgMeterMaximum, kImgMeterThreshold}) EXPECT_EQ(FindEditorImage(id)->frames, 61);
+  // Every one of the 24 images embedded at the size of its file.
+  ASSERT_EQ(EditorImages().size(), 24u);
+  for (const EditorImage& entry : EditorImages()) {
+    const ISkinImage image = graphics->LoadSkinImageCached(entry.id, entry.name, entry.frames);
+    ASSERT_NE(image.bitmap, nullptr) << entry.name;
+    EXPECT_EQ(image.bitmap->Width(), entry.width) << entry.name;
+    EXPECT_EQ(image.bitmap->Height(), entry.height) << entry.name;
+  }
   EXPECT_EQ(static_cast<const IMyHelpMenuExt*>(Control(2))->tooltipIndex, kToolTips);
   EXPECT_TRUE(graphics->tooltips);
   EXPECT_TRUE(graphics->hoverHandling);
