@@ -7,6 +7,7 @@
 #include "dsp/eq/BandAudition.h"
 #include "dsp/eq/LiteLoudnessMatcher.h"
 #include "dsp/eq/OversamplingChain.h"
+#include "dsp/eq/display/EqBandControls.h"
 #include "dsp/eq/display/EqBandEditor.h"
 #include "framework/core/HeapString.h"
 #include "framework/core/IFxPathes.h"
@@ -27,11 +28,6 @@
 class IAnalyzerMenu;
 class IGraphics;
 class IScope;
-
-// The editor's controls of one band column, as indices into the editor's control list.
-struct BandControlSet {
-  int frame = -1, active = -1, solo = -1, type = -1, channelMode = -1, slope = -1, gain = -1, frequency = -1, q = -1;
-};
 
 // One member per parameter outside the bands: "OS Mode", "AB" and "Filter Mode" are the engine's
 // settings, the analyser and view settings the equaliser family's.

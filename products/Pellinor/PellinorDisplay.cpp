@@ -5,6 +5,7 @@
 // ignores the changes it makes itself.
 #include <algorithm>
 
+#include "dsp/eq/display/EqDisplayGestures.h"
 #include "framework/core/IScopedLock.h"
 #include "framework/dsp/EqBandResponses.h"
 #include "framework/graphics/core/IGraphics.h"
@@ -113,123 +114,22 @@ double Pellinor::ScopeResponse(void* plugin, double frequency, int channel, int 
 }
 
 EqBandEdit Pellinor::DispatchScopeEvent() {
-  EqBandEdit result;
-  if (!scope || !editor) return result;
-  IScope& s = *scope;
-  const bool shift = editor->lastKeys.S, control = editor->lastKeys.C, alt = editor->lastKeys.A;
-  const bool none = !shift && !control && !alt, all = shift && control && alt;
-  const int band = s.hitBand;
-  const bool onBand = band >= 0 && band < kBands;
-  const bool background = !onBand && s.graphClick != 0;
-  const bool linked = mirror.linkEq != 0;
-  EqBandEditor& edit = bandEditor;
-  auto menuCommand = [&] {
-    switch (s.menuAction) {
-      case 0: result.Merge(edit.ToggleSelectedBandActive()); break;
-      case 1: result.Merge(edit.SetSelectedBandType(s.menuValue)); break;
-      case 2: result.Merge(edit.SetSelectedBandChannelMode(s.menuValue)); break;
-      case 3: result.Merge(edit.SetSelectedBandSlope(s.menuValue)); break;
-      case 4: result.Merge(edit.ResendSelectedBand()); break;
-      case 5: result.Merge(edit.InvertSelectedBandGain()); break;
-      case 6: result.Merge(edit.InvertAllBandGains()); break;
-      case 7: result.Merge(edit.MoveSelectedBandOut()); break;
-      case 8:
-        edit.ToggleSelectedBandSolo();
-        if (bands.solo[band] == 1) SoloExclusively(band);
-        result.Merge(EqBandEdit{IsFirMode(mirror.filterMode), false, -1});
-        break;
-      default: return;
-    }
+  if (!scope || !editor) return EqBandEdit();
+  EqDisplayHooks hooks;
+  hooks.user = this;
+  hooks.soloBand = [](void* user, int band) {
+    Pellinor* self = static_cast<Pellinor*>(user);
+    self->bandEditor.ToggleSelectedBandSolo();
+    if (self->bands.solo[band] == 1) self->SoloExclusively(band);
+    return EqBandEdit{IsFirMode(self->mirror.filterMode), false, -1};
   };
-  auto listen = [&] {
-    s.highlightMode = 1;
-    StartBandListen(s.mouseFrequency, s.mouseDb);
+  hooks.startListen = [](void* user, double frequency, double gainDb) {
+    static_cast<Pellinor*>(user)->StartBandListen(frequency, gainDb);
   };
-  // The zone's scale stepped: the frequency axis zooms, the level axes scroll, linked together.
-  auto stepZone = [&] {
-    if (s.bottomStripFlag) {
-      edit.ZoomFrequencyViewByWheel();
-    } else if (s.leftStripFlag) {
-      edit.ScrollGainScale();
-      if (linked) edit.ScrollEqScale();
-    } else if (s.rightStripFlag) {
-      edit.ScrollEqScale();
-      if (linked) edit.ScrollGainScale();
-    }
-  };
-
-  if (s.leftButton) {
-    if (onBand && shift && control) {
-      menuCommand();
-    } else if (onBand && !shift) {
-      if (!control && !alt) edit.SyncChannelModeDisplayParams(band);
-    } else if (background && !shift) {
-      if (control) {
-        listen();
-      } else if (alt) {
-        if (s.bottomStripFlag) {
-          edit.ResetFrequencyView();
-        } else if (s.leftStripFlag) {
-          edit.ResetGainView();
-          if (linked) edit.ResetEqScaleView();
-        } else if (s.rightStripFlag) {
-          edit.ResetEqScaleView();
-          if (linked) edit.ResetGainView();
-        }
-      } else {
-        edit.SyncChannelModeDisplayParams(-1);
-      }
-    }
-  } else if (s.rightButton) {
-    if (onBand && none) menuCommand();
-  } else if (s.doubleClick) {
-    if (onBand && !shift) {
-      if (control)
-        result.Merge(edit.ResendSelectedBand());
-      else if (!alt)
-        result.Merge(edit.ToggleSelectedBandActive());
-    }
-  } else if (s.dragging) {
-    if (onBand && !all) {
-      if (control) {
-        result.Merge(edit.DragBandFrequency(shift));
-      } else if (alt) {
-        result.Merge(edit.DragBandGainOrQ(shift));
-      } else {
-        result.Merge(edit.DragBandGainOrQ(shift));
-        result.Merge(edit.DragBandFrequency(shift));
-      }
-    } else if (background) {
-      if (shift) {
-        stepZone();
-      } else if (control) {
-        listen();
-      } else if (!alt) {
-        edit.ScrollFrequencyView();
-        edit.ScrollGainView();
-      }
-    }
-  } else if (s.wheel) {
-    if (onBand && !all) {
-      if (control && shift)
-        result.Merge(edit.StepBandType());
-      else if (control)
-        result.Merge(edit.StepBandChannelMode());
-      else if (shift)
-        result.Merge(edit.WheelBandQ(true));
-      else if (alt)
-        result.Merge(edit.StepBandSlope());
-      else
-        result.Merge(edit.WheelBandQ(false));
-    } else if (background && none) {
-      stepZone();
-    }
-  } else if (s.hover) {
-    // The column of the band under the pointer lights up.
-    for (int b = 0; b < kBands; ++b) editor->SetControlValue(bandControls[b].frame, b == band ? 1.0 : 0.0);
-  } else if (s.release) {
-    s.highlightMode = 0;
-    StopBandListen();
-  }
-  return result;
+  hooks.stopListen = [](void* user) { static_cast<Pellinor*>(user)->StopBandListen(); };
+  int frames[kBands];
+  for (int b = 0; b < kBands; ++b) frames[b] = bandControls[b].frame;
+  hooks.bandFrames = frames;
+  hooks.linked = mirror.linkEq != 0;
+  return DispatchEqDisplayGesture(*scope, *editor, bandEditor, kBands, hooks);
 }

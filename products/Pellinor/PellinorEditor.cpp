@@ -301,21 +301,7 @@ void Pellinor::RefreshDisplayControls() {
 }
 
 void Pellinor::GreyUnusedBandControls() {
-  if (!editor) return;
-  for (int b = 0; b < kBands; ++b) {
-    const int slope = BandParam(b, kFilterSlope), gain = BandParam(b, kFilterGain), q = BandParam(b, kFilterQ);
-    bool greySlope = false, greyGain = false, greyQ = false;
-    switch (bands.type[b]) {
-      case 0: case 3: case 4: case 5: greySlope = true; break;
-      case 1: case 2: case 7: case 8: case 10: case 11: case 15: greyGain = true; break;
-      case 6: greySlope = greyQ = true; break;
-      case 12: case 13: case 14: greyQ = true; break;
-      default: break;
-    }
-    editor->SetParameterControlsGreyed(slope, greySlope);
-    editor->SetParameterControlsGreyed(gain, greyGain);
-    editor->SetParameterControlsGreyed(q, greyQ);
-  }
+  if (editor) ::GreyUnusedBandControls(*editor, bandEditor.Layout(), bands.type);
 }
 
 void Pellinor::StepEqScale(bool zoomIn) { bandEditor.StepEqScale(zoomIn); }

@@ -12,17 +12,6 @@
 
 using namespace pellinor;
 
-namespace {
-
-// The meters' span in dB.
-constexpr double kMeterFloorDb = -60.0, kMeterTopDb = 12.0;
-
-double MeterPosition(double db) {
-  return (std::clamp(db, kMeterFloorDb, kMeterTopDb) - kMeterFloorDb) / (kMeterTopDb - kMeterFloorDb);
-}
-
-}  // namespace
-
 void Pellinor::GuiRefreshTick(IBounds*) {
   ApplyPendingResize(editor);
   // A chosen audio file is analysed on the second tick after the choice, so that the editor has
@@ -47,20 +36,7 @@ void Pellinor::GuiRefreshTick(IBounds*) {
 
 void Pellinor::UpdateMeterDisplays() {
   if (!editor || meterControls[0] < 0) return;
-  const MainMeterReadings& readings = meterHandover.Current();
-  for (int side = 0; side < 2; ++side) {
-    const int* meter = meterControls + 4 * side;
-    editor->SetControlValue(meter[0], MeterPosition(readings.levelDb[side]));
-    const double held = readings.maximumDb[side];
-    editor->SetControlValue(meter[1], 1.0 - MeterPosition(held));
-    char text[32];
-    if (held > -144.0)
-      std::snprintf(text, sizeof text, "%.1lf", std::floor(held * 10.0 + 0.5) / 10.0);
-    else
-      std::snprintf(text, sizeof text, "-inf");
-    editor->GetControl(meter[2])->SetText(text);
-    editor->SetControlValue(meter[3], readings.clipLamp[side]);
-  }
+  ShowMainMeterReadings(*editor, meterControls, meterHandover.Current());
 }
 
 void Pellinor::ArmReferenceCapture(const char* path) {

@@ -155,6 +155,8 @@ class EqBandEditor {
   static bool IsCut(int typeCode) noexcept;
   static bool WheelMovesQ(int typeCode) noexcept;
 
+  const EqBandLayout& Layout() const noexcept { return mLayout; }
+
  private:
   int Param(int band, int setting) const noexcept { return mLayout.Param(band, setting); }
   double Value(int band, int setting) const noexcept;
