@@ -3,6 +3,7 @@
 #include "framework/core/FourCharCode.h"
 #include "framework/core/IScopedLock.h"
 #include "framework/graphics/core/ProductEditor.h"
+#include "framework/graphics/scope/IScope.h"
 
 using namespace orrisan;
 
@@ -20,7 +21,8 @@ constexpr double kDefaultFrequencies[kBands] = {30, 50, 80, 100, 250, 500, 1000,
 Orrisan::Orrisan(void* hostContext)
     : IFxWrapper(hostContext, kNumParameters, kChannelLayouts, 1, kEffectName, "", "Quenfield", kVersion, kUniqueId,
                  FourCharCode("QVXL"), 0, false, true, false, kExtras),
-      EqEngine(mirror, sampleRate, instanceLock) {
+      EqEngine(mirror, sampleRate, instanceLock),
+      bandEditor(MakeBandEditor()) {
   // The preset slots hold the sectioned chunk.
   sectionedPresetVersion = kStateVersion;
   SetProductStrings("Quenfield", kEffectName, kVersionText);
@@ -36,21 +38,44 @@ Orrisan::Orrisan(void* hostContext)
 
   MakeProductEditor(this, kEditorWidth, kEditorHeight, kEditorFrameRate);
 
+  // The default preset first, then the factory presets and the user's files: "Factory Default"
+  // (what "Reset to Default" restores) is taken from the values the default preset set.
   SetUpProductPresets(this, *this, kNamedParameterTable);
+
+  BuildEditorLayout(editor);
   PushParametersToGui();
+  RefreshDisplayControls();
 }
 
 Orrisan::~Orrisan() = default;
 
 void Orrisan::HelperThreadTick() {
   IFxWrapper::HelperThreadTick();
-  TickEqEngine([] {});
+  TickEqEngine([this] { displayUpdateDue = true; });
   if (analyserShapeDue.exchange(false)) ReshapeAnalysers();
+}
+
+void Orrisan::GuiOpened() {
+  // What changed while the window was closed is shown at its first tick.
+  editorViewDue = true;
+  scopeSettingsDue = true;
 }
 
 void Orrisan::EditorIdle() { FinishReset(); }
 
-void Orrisan::GuiRefreshTick(IBounds*) { FinishReset(); }
+void Orrisan::GuiRefreshTick(IBounds*) {
+  FinishReset();
+  if (editorViewDue.exchange(false)) {
+    IScopedLock lock(&instanceLock);
+    RefreshDisplayControls();
+  }
+  if (scopeSettingsDue.exchange(false)) ApplyScopeSettings();
+  const bool audio = meterHandover.Fetch();
+  if (displayUpdateDue.exchange(false) || audio) {
+    UpdateMeterDisplays();
+    if (scope) scope->needsRedraw = true;
+  }
+}
 
 void Orrisan::FinishReset() {
   // The button the user pressed goes back to off as the user's edit, so that the host records

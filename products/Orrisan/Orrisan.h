@@ -1,12 +1,13 @@
 #pragma once
 // Orrisan, the older twelve-band graphic equaliser: one object per plug-in instance, built on the
 // format wrapper of the build (FxWrapper.h), running the twelve-band engine it shares with
-// Pellinor (products/Pellinor/dsp/EqEngine.h). Its editor is not built yet: the instance has an
-// empty editor window.
+// Pellinor (products/Pellinor/dsp/EqEngine.h), and the equalisers' band editor for its display.
 #include <atomic>
 #include <memory>
 
 #include "dsp/eq/LiteLoudnessMatcher.h"
+#include "dsp/eq/display/EqBandControls.h"
+#include "dsp/eq/display/EqBandEditor.h"
 #include "framework/core/IFxPathes.h"
 #include "framework/core/IFxPresetmanager.h"
 #include "framework/core/MeterHandover.h"
@@ -15,8 +16,13 @@
 #include "framework/dsp/MainMeters.h"
 #include "framework/formats/FxWrapper.h"
 #include "products/Orrisan/OrrisanParameters.h"
+#include "framework/dsp/CEqBandFilter.h"
 #include "products/Pellinor/dsp/EqEngine.h"
 #include "products/Pellinor/dsp/EqViewSettings.h"
+
+class IAnalyzerMenu;
+class IGraphics;
+class IScope;
 
 // One member per parameter outside the bands: "OS Mode", "AB" and "Filter Mode" are the engine's
 // settings, the analyser and view settings the equaliser family's.
@@ -61,6 +67,7 @@ class Orrisan : public IFxWrapper, public IFxPathes, public IFxPresetmanager, pu
   void ClearProcessingHistory() override;
   void CompleteDeferredBuilds() override;
   void HelperThreadTick() override;
+  void GuiOpened() override;
   void EditorIdle() override;
   void GuiRefreshTick(IBounds* bounds) override;
   bool WriteState(IStateBuffer* chunk) override;
@@ -109,6 +116,27 @@ class Orrisan : public IFxWrapper, public IFxPathes, public IFxPresetmanager, pu
   // period.
   MeterHandover<MainMeterReadings> meterHandover;
 
+  // ---- The editor (OrrisanEditor.cpp), one fixed layout of 872 x 632 pixels.
+  // Attaches every control once and records the indices below.
+  void BuildEditorLayout(IGraphics* graphics);
+  // The compact or the large view, and the greying that "Show Reference", "Link EQ" and the
+  // meter channels ask for. Editor thread: a parameter change asks the next refresh tick.
+  void RefreshDisplayControls();
+  // The band buttons each band's type does not use greyed, and the band switches showing the
+  // bands' states. Any thread.
+  void RefreshBandControlStates();
+
+  // ---- The display (OrrisanDisplay.cpp), editor thread.
+  EqBandEditor MakeBandEditor();
+  // The display's options from the parameters, under the instance lock.
+  void ApplyScopeSettings();
+  // What a gesture on the display or a band-menu choice does (code 140).
+  EqBandEdit DispatchScopeEvent();
+  // Before each paint: the analysers' pending frames and curves, the arrays the display reads.
+  static void ScopePrePaint(void* plugin, IGraphics* graphics);
+  static double ScopeResponse(void* plugin, double frequency, int channel, int band);
+  void UpdateMeterDisplays();
+
   // ---- Members.
   OrrisanMirrors mirror;
   int pluginLatency = 0;  // in host samples, what the host is told
@@ -126,6 +154,35 @@ class Orrisan : public IFxWrapper, public IFxPathes, public IFxPresetmanager, pu
   OrrisanReference reference;
   CSpectrumAnalyser preAnalyser, postAnalyser;  // before and after the bands
 
+  // The editor's band and view editing.
+  EqBandEditor bandEditor;
+  // What the editor's next refresh tick shows anew: the view and greying, the display's options,
+  // the meters and the display.
+  std::atomic<bool> editorViewDue{true}, scopeSettingsDue{true}, displayUpdateDue{true};
+  // The view the display was last given; the axes are made anew only when it changes.
+  struct ShownView {
+    double fScale = -1, fOffset = -1, gScale = -1, dbOffset = 0, eqScale = -1, refAgv = 0;
+    int linkEq = -1;
+    double rate = 0;
+    bool operator==(const ShownView&) const = default;
+  };
+  ShownView shownView;
+  bool bandHandlesDue = true;  // under the instance lock
+  // What the display's band responses read, copied under the lock before each paint.
+  CEqBandFilter paintedFilters[orrisan::kBands];
+  EqBandState paintedBands;
+  double paintedRate = 48000.0;
+  // Indices into the editor's control list; the display and the analyser menu also as pointers.
+  int backgroundControl = -1, largeBackgroundControl = -1;
+  int scopeControl = -1;
+  IScope* scope = nullptr;
+  IAnalyzerMenu* analyserMenu = nullptr;
+  BandControlSet bandControls[orrisan::kBands];
+  int curveToggleControls[5] = {-1, -1, -1, -1, -1};
+  int analyserResetControl = -1;
+  // Per meter: bar, hold line, maximum text, peak LED.
+  int meterControls[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+
  private:
   // What one parameter change asks the tail to redesign: band -1 all bands.
   struct ChangeWork {
@@ -136,6 +193,11 @@ class Orrisan : public IFxWrapper, public IFxPathes, public IFxPresetmanager, pu
   void ApplyBandParameterChange(int index, ChangeWork& work);
   void SoloExclusively(int band);
   void ApplyEditorCommand(int index, ChangeWork& work);
+  void ApplyScopeEvent(ChangeWork& work);
+  void ApplyReferenceCommand(int index);
+  // "Save as Default": written only after a yes to "Overwrite?".
+  void SaveDefaultPresetAfterAsking();
+  void LinkScopeToAnalysers();
   void AllocateWork();
   void AllocateReference();
 

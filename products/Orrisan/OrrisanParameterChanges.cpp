@@ -1,11 +1,16 @@
 // The parameter-change operation: the mirrors and the band state, what each change redesigns in
 // the engine, and the editor's command codes. Runs under the instance lock; the entries it makes
 // itself come back here and are ignored (the re-entrancy guard), and it reads their values back.
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "framework/core/HostIdentification.h"
 #include "framework/core/IScopedLock.h"
 #include "framework/graphics/core/IGraphics.h"
+#include "framework/graphics/menus/IAnalyzerMenu.h"
+#include "framework/graphics/scope/IScope.h"
+#include "platform/graphics/Dialogs.h"
 #include "products/Orrisan/Orrisan.h"
 
 using namespace orrisan;
@@ -20,6 +25,49 @@ void Orrisan::ApplyBandParameterChange(int index, ChangeWork& work) {
   // The user solos one band at a time; a host's change or a state read keeps the solos it
   // carries, so states round trip.
   if (field == kBandSolo && bands.solo[b] == 1 && IsEditorGesture(index)) SoloExclusively(b);
+  // The curves shown follow the bands the user switches.
+  if ((field == kBandActive || field == kBandChannelMode) && IsEditorGesture(index))
+    bandEditor.SyncChannelModeDisplayParams(b);
+  if (field == kBandType) RefreshBandControlStates();
+}
+
+void Orrisan::ApplyScopeEvent(ChangeWork& work) {
+  const EqBandState before = bands;
+  const EqBandEdit edit = DispatchScopeEvent();
+  if (!edit.Any()) return;
+  work.display = work.display || edit.displayChanged;
+  work.dsp = work.dsp || edit.dspChanged;
+  work.band = edit.band;
+  if (!std::equal(std::begin(before.type), std::end(before.type), std::begin(bands.type)) ||
+      !std::equal(std::begin(before.active), std::end(before.active), std::begin(bands.active)))
+    RefreshBandControlStates();
+  // A change of what a band is (not of its gain, frequency or Q) starts its filters afresh.
+  auto changed = [](const int32_t (&a)[kBands], const int32_t (&b)[kBands]) { return !std::equal(a, a + kBands, b); };
+  if (changed(before.active, bands.active) || changed(before.type, bands.type) ||
+      changed(before.channelMode, bands.channelMode) || changed(before.slope, bands.slope))
+    ResetProcessingFilters();
+}
+
+void Orrisan::SaveDefaultPresetAfterAsking() {
+  // Asked also when no default file exists yet; without an editor to ask in, nothing is written.
+  if (!editor || editor->ShowMessageBox("Overwrite?", "Save Default Preset", platform::kMessageBoxYesNo) !=
+                     platform::kAnswerYes)
+    return;
+  SaveDefaultPreset(FormatFolder());
+}
+
+void Orrisan::ApplyReferenceCommand(int index) {
+  HeapString path;
+  if (!analyserMenu || !editor) return;
+  // A cancelled dialog leaves no path and touches no file.
+  if (index == kCodeSaveReference) {
+    analyserMenu->GetSaveFileName(&path);
+    if (*path.Get() && !WriteReferenceCurveFile(path.Get())) editor->ShowMessageBox(path.Get(), "Error Save", 0);
+    return;
+  }
+  analyserMenu->GetLoadFileName(&path);
+  if (*path.Get() && !ReadReferenceCurveFile(path.Get())) editor->ShowMessageBox(path.Get(), "Error Load", 0);
+  scopeSettingsDue = true;
 }
 
 void Orrisan::SoloExclusively(int band) {
@@ -31,10 +79,19 @@ void Orrisan::SoloExclusively(int band) {
 }
 
 void Orrisan::ApplyEditorCommand(int index, ChangeWork& work) {
+  // The display reports every event, pressed or not; the preset bar's codes come after its
+  // dialogs.
+  switch (index) {
+    case kCodeScope: ApplyScopeEvent(work); return;
+    case kCodeRebuildPresetList: RebuildPresetList(false); return;
+    case kCodeSaveDefaultPreset: SaveDefaultPresetAfterAsking(); return;
+    default: break;
+  }
   // The menus' and buttons' commands act for the user's press only.
   if (!editor || !editor->GestureHeld()) return;
   switch (index) {
-    case kCodeRebuildPresetList: RebuildPresetList(false); break;
+    case kCodeSaveReference:
+    case kCodeLoadReference: ApplyReferenceCommand(index); break;
     case kCodeResetAnalyzer: {
       // The analyser's view back to its defaults, as the user's edits.
       for (int param : {kFScale, kFOffset, kGScale, kEqScale, kDbOffset, kSpectrumSlope})
@@ -45,6 +102,7 @@ void Orrisan::ApplyEditorCommand(int index, ChangeWork& work) {
       mirror.eqScale = ParameterAt(kEqScale)->value;
       mirror.dbOffset = ParameterAt(kDbOffset)->value;
       mirror.spectrumSlope = ParameterAt(kSpectrumSlope)->value;
+      bandEditor.ShowView();
       work.display = true;
       work.band = -1;
       break;
@@ -116,7 +174,7 @@ void Orrisan::ApplyParameterChange(int index) {
         break;
       case kPhase: m.phase = whole; break;
       case kOutputGain: m.outputGain = v; break;
-      case kShowReference: m.showReference = whole; break;
+      case kShowReference: m.showReference = whole; editorViewDue = true; break;
       case kRefAgv: m.refAgv = RoundedParameterValue(v, 10.0); break;
       case kAnalyzerShowGrid: m.analyzerShowGrid = whole; break;
       case kAnalyzerSpeed:
@@ -126,11 +184,14 @@ void Orrisan::ApplyParameterChange(int index) {
       case kShowAddEqCurves: m.showAddEqCurves = whole; break;
       case kShowMusicalNote: m.showMusicalNote = whole; break;
       case kEqCheatSheet: m.eqCheatSheet = whole; break;
-      case kLargeScope: m.largeScope = whole; break;
-      case kLinkEq: m.linkEq = whole; break;
+      case kLargeScope: m.largeScope = whole; editorViewDue = true; break;
+      case kLinkEq: m.linkEq = whole; editorViewDue = true; break;
       case kEqScale: m.eqScale = v; break;
       case kSmoothSpectrumCurve: m.smoothSpectrumCurve = whole; break;
-      case kShowOnlySelectedCurve: m.showOnlySelectedCurve = whole; break;
+      case kShowOnlySelectedCurve:
+        m.showOnlySelectedCurve = whole;
+        if (IsEditorGesture(index)) bandEditor.SyncChannelModeDisplayParams(-1);
+        break;
       case kShowMax: m.showMax = whole; break;
       case kHiResAnalyzer:
         if (whole == m.hiResAnalyzer) break;
@@ -163,6 +224,7 @@ void Orrisan::ApplyParameterChange(int index) {
       case kMainMeterChannelMode:
         m.mainMeterChannelMode = whole;
         SetUpMainMeters(mainMeters, m.mainMeterMode, sampleRate);
+        editorViewDue = true;
         // The input's delay rings stand still while no meter reads the input.
         for (CSampleRing& ring : inputMeterDelay) ring.Clear();
         break;
@@ -178,6 +240,10 @@ void Orrisan::ApplyParameterChange(int index) {
   }
 
   RedesignBands(work.band, work.display, work.dsp, work.filtersReset, work.kernelsBuilt);
+  if (work.display) {
+    if (scope) scope->InvalidateResponses();
+    bandHandlesDue = true;
+  }
   // A state or a preset builds its kernels once, at its end.
   BuildKernelsDueInCall();
   UpdateLatency();
@@ -185,6 +251,9 @@ void Orrisan::ApplyParameterChange(int index) {
   if (pluginLatency != latencyBefore) matcher.Setup(m.fennickLiteMode, pluginLatency, sampleRate);
   ReportLatencyToHost(pluginLatency);
   inParameterChange = false;
+  // The editor shows the change at its next tick.
+  displayUpdateDue = true;
+  scopeSettingsDue = true;
 }
 
 void Orrisan::ReportLatencyToHost(int samples) {

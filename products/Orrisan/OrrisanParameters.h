@@ -65,11 +65,13 @@ enum Param : int {
 // operation with the parameters.
 enum ControlCode : int {
   kCodeScope = 140,
-  kCodePresetMenu = 141,
-  kCodeRebuildPresetList = 142,
+  kCodeRebuildPresetList = 141,  // after "Save Preset..."
+  kCodeSaveDefaultPreset = 142,
   kCodeSaveReference = 144,
   kCodeLoadReference = 145,
   kCodeResetAnalyzer = 146,
+  // Per meter: bar, hold line, maximum text, peak LED; the first two are ignored.
+  kCodeFirstMeter = 147,
   kCodeMeterAMaximum = 149,
   kCodeMeterAOver = 150,
   kCodeMeterBMaximum = 153,

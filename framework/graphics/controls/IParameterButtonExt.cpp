@@ -56,6 +56,10 @@ void IParameterButtonExt::HandleWheel(int, int, const IMouseKeys& keys, int delt
   WithEditorMouseDown(plug, [&] { StepNormalised(keys, delta); });
 }
 
+void IParameterButtonExt::HandleDoubleClick(int, int, const IMouseKeys&) {
+  DoubleClickValueControl(*this, doubleClickEntersValue, entryBounds);
+}
+
 void IParameterButtonExt::ReadOutText(char* out, int size) const {
   if (size <= 0) return;
   *out = '\0';

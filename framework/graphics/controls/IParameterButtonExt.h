@@ -2,7 +2,8 @@
 // A text field that shows a parameter's value and edits it: drag up to raise it (ten times
 // finer with shift, twice as coarse with control), a wheel notch adds 0.01 of the range (0.001
 // with shift, 0.05 with control), alt-click or double click restores the default, a right click
-// opens value entry over the entry bounds, a plain click resends the value. It shows the
+// opens value entry over the entry bounds (so does a double click where doubleClickEntersValue is
+// set), a plain click resends the value. It shows the
 // parameter's display text; the Factor, Hz and Stepped kinds derive from it.
 #include <cstdint>
 
@@ -21,6 +22,7 @@ class IParameterButtonExt : public IKnobControlExt {
   void HandlePress(int x, int y, const IMouseKeys& keys) override;
   void HandleDrag(int x, int y, int dx, int dy, const IMouseKeys& keys) override;
   void HandleWheel(int x, int y, const IMouseKeys& keys, int delta) override;
+  void HandleDoubleClick(int x, int y, const IMouseKeys& keys) override;
   bool Paint(IGraphics* graphics) override;
 
   // The text drawn for the parameter's current value; empty draws nothing.
@@ -32,6 +34,7 @@ class IParameterButtonExt : public IKnobControlExt {
   IBounds unscaledEntryBounds;
   IFontStyle unscaledStyle;
   int32_t buttonParamIndex;
+  bool doubleClickEntersValue = false;
 
  protected:
   // The value moved by delta notches in normalised steps and sent.

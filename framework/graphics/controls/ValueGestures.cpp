@@ -41,6 +41,16 @@ void PressValueControl(IControl& control, int x, int y, const IMouseKeys& keys, 
   }
 }
 
+void DoubleClickValueControl(IControl& control, bool entersValue, const IBounds& entryBounds) {
+  if (entersValue) {
+    control.PromptParameterEntryAt(entryBounds);
+    return;
+  }
+  if (!control.HasDefault()) return;
+  control.value = control.defaultValue;
+  control.RefreshValue(true);
+}
+
 void SetEditorMouseDown(IFxBase* plug, bool down) noexcept {
   if (plug && plug->editor) plug->editor->mouseDown = down;
 }

@@ -34,6 +34,10 @@ double SnappedStepValue(const IParamValue& param, double value, double step, int
 // sends the unchanged value.
 void PressValueControl(IControl& control, int x, int y, const IMouseKeys& keys, const IBounds& entryBounds);
 
+// The double click of the value controls: value entry in the entry bounds when the control is
+// set to enter values that way, else the default value (nothing without one).
+void DoubleClickValueControl(IControl& control, bool entersValue, const IBounds& entryBounds);
+
 // Sets the editor's mouse-down flag around a change the plug-in should see as made with the
 // mouse held (a wheel step), then clears it.
 template <class Change>

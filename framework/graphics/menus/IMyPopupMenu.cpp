@@ -48,7 +48,7 @@ void IMyPopupMenu::ShowSelectorMenu() {
   if (!graphics) return;
   RebuildMenu();
   menuOpen = 1;
-  const int k = RunSelectorMenu(*graphics, menu, CurrentEntry(), drawBounds);
+  const int k = EntryOfItem(RunSelectorMenu(*graphics, menu, ItemOfEntry(CurrentEntry()), drawBounds));
   menuOpen = 0;
   if (k >= 0) value = SelectorEntryValue(k, entryCount);
 }

@@ -34,6 +34,10 @@ class IMyPopupMenu : public IBitmapControlExt {
                bool leftButtonOnly, EmptyMenu);
   // Called before the menu opens.
   virtual void RebuildMenu() {}
+  // Where a menu with lines that are no entries (separators) shows entry k, and which entry its
+  // item i is (-1 for none); without such lines the two are the same.
+  virtual int ItemOfEntry(int k) const { return k; }
+  virtual int EntryOfItem(int i) const { return i; }
   IParamValue* Parameter() const noexcept;
   int CurrentEntry() const noexcept;
   // The press's work: the menu when asked, then the value sent, the choice seen as held while it

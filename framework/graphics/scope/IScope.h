@@ -231,6 +231,7 @@ class IScope : public IControl {
   int mouseX = -1, mouseY = -1;
   int hitBand = -1;
   int editedBand = -1;  // the band last pressed, -1 after a press away from every band
+  uint8_t bandDragHeld = 0;  // from a band handle's first drag to the release
   int graphClick = 0;
   int bottomStripFlag = 0, leftStripFlag = 0, rightStripFlag = 0;
   uint8_t leftButton = 0, rightButton = 0, doubleClick = 0, dragging = 0, wheel = 0, release = 0, hover = 0;
@@ -303,6 +304,11 @@ class IScope : public IControl {
   int colourStripMode = 0;
   int channelCurveShown[5] = {1, 1, 1, 0, 0};
   int replaceBWithEq = 0;
+  // Options of the predicted source B: the measured one is drawn while a band handle is dragged
+  // (the prediction would only echo the drag), and the EQ is added only while the curve is active
+  // (a bypassed equaliser predicts the source unchanged).
+  uint8_t measuredBWhileDragging = 0;
+  uint8_t predictionFollowsCurveActive = 0;
   int replaceResponseChannel = 0;
   int sideChainCompare = 0;
   int showReference = 0;

@@ -104,6 +104,7 @@ void IScope::MarkStrip(int x, int y) {
 void IScope::HandlePress(int x, int y, const IMouseKeys& keys) {
   HitTest(x, y);
   editedBand = hitBand;
+  bandDragHeld = 0;
   graphClick = 0;
   if (keys.R || (keys.L && keys.S && keys.C)) {
     rightButton = keys.R;
@@ -126,6 +127,10 @@ void IScope::HandleRelease(int, int, const IMouseKeys&) {
   release = 1;
   Notify();
   release = 0;
+  if (bandDragHeld) {
+    bandDragHeld = 0;
+    needsRedraw = true;
+  }
 }
 
 void IScope::HandleDrag(int x, int y, int dx, int dy, const IMouseKeys&) {
@@ -150,6 +155,7 @@ void IScope::HandleDrag(int x, int y, int dx, int dy, const IMouseKeys&) {
     step = graphClick = 0;
     leftStripFlag = rightStripFlag = bottomStripFlag = 0;
   } else {
+    bandDragHeld = 1;
     Notify();
   }
   dragDx = dragDy = 0;

@@ -126,7 +126,7 @@ void IScope::PaintSpectra(IGraphics* graphics) {
   }
   // A band listen plays one region: the views that add the EQ to what is heard are off.
   const bool listening = BandEqForm() && highlightMode;
-  const bool predictive = replaceBWithEq && !listening;
+  const bool predictive = replaceBWithEq && !listening && !(measuredBWhileDragging && bandDragHeld);
   const ScopeSource& b = predictive ? sourceA : sourceB;
   if (!differenceDisplay && showSourceB && b.pointCount != 0) {
     const bool compare = sideChainCompare == 1;
@@ -140,7 +140,7 @@ void IScope::PaintSpectra(IGraphics* graphics) {
       s.line = compare ? bSecondLine : againstReference ? (k == 0 ? diffLine1 : diffLine23) : k == 0 ? bLine1 : bLine23;
       s.fill = compare ? bSecondFill : againstReference ? (k == 0 ? diffFill1 : diffFill23) : k == 0 ? bFill1 : bFill23;
       s.drawFill = k != 0;
-      s.addEqResponse = predictive && bandDisplay;
+      s.addEqResponse = predictive && bandDisplay && (curveActive || !predictionFollowsCurveActive);
       const bool readsLive = s.addEqResponse && DynamicBandForm();
       if (readsLive) beginCurveRead(curveUser);
       if (compare) {

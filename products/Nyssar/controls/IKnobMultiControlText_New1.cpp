@@ -40,9 +40,7 @@ void IKnobMultiControlText_New1::HandleDrag(int, int, int dx, int dy, const IMou
 }
 
 void IKnobMultiControlText_New1::HandleDoubleClick(int, int, const IMouseKeys&) {
-  if (!HasDefault()) return;
-  value = defaultValue;
-  RefreshValue(true);
+  DoubleClickValueControl(*this, doubleClickEntersValue, textBounds);
 }
 
 void IKnobMultiControlText_New1::HandleWheel(int, int, const IMouseKeys& keys, int delta) {

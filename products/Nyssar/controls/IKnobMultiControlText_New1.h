@@ -5,7 +5,8 @@
 // drag, right for a horizontal one. A wheel notch moves it by 0.01 (0.001 with Shift, 0.05 with
 // Control) as an edit that is not the user's gesture, so editing rules that act on a gesture (a
 // section switched on as its value is dragged) leave the wheel alone. Alt-click and a double
-// click restore the default; a right click opens value entry over the strip.
+// click restore the default; a right click opens value entry over the strip, and so does a
+// double click where doubleClickEntersValue is set.
 #include <cstdint>
 
 #include "framework/graphics/controls/IKnobControl.h"
@@ -35,4 +36,5 @@ class IKnobMultiControlText_New1 : public IKnobControl {
   IBounds textBounds;
   IArgbColour textBackground;
   bool hovered = false;
+  bool doubleClickEntersValue = false;
 };

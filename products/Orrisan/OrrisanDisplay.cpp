@@ -1,0 +1,134 @@
+// The EQ display: its options from the view parameters, the analyser and reference data it
+// draws, the band responses, and what a gesture on it or a band-menu choice does (through the
+// equalisers' shared band editor, so every change reaches the host as an edit).
+#include <algorithm>
+#include <iterator>
+
+#include "dsp/eq/display/EqDisplayGestures.h"
+#include "framework/core/IScopedLock.h"
+#include "framework/dsp/EqBandResponses.h"
+#include "framework/graphics/core/IGraphics.h"
+#include "framework/graphics/scope/AnalyserSource.h"
+#include "framework/graphics/scope/IScope.h"
+#include "products/Orrisan/Orrisan.h"
+
+using namespace orrisan;
+
+EqBandEditor Orrisan::MakeBandEditor() {
+  EqBandLayout layout;
+  layout.firstIndex = kFilterActive;
+  layout.stride = kFilterParams;
+  layout.bandCount = kBands;
+  EqViewLayout view;
+  view.frequencyScale = {kFScale, &mirror.fScale};
+  view.frequencyOffset = {kFOffset, &mirror.fOffset};
+  view.gainScale = {kGScale, &mirror.gScale};
+  view.dbOffset = {kDbOffset, &mirror.dbOffset};
+  view.eqScale = {kEqScale, &mirror.eqScale};
+  view.linkEq = kLinkEq;
+  view.showCurve = kShowCurveAll;
+  view.showCurveFlags = mirror.showCurve;
+  view.showOnlySelected = kShowOnlySelectedCurve;
+  return EqBandEditor(*this, layout,
+                      {bands.active, bands.type, bands.channelMode, bands.slope, bands.gain, bands.frequency, bands.q,
+                       bands.solo},
+                      view);
+}
+
+void Orrisan::ApplyScopeSettings() {
+  if (!scope || !editor) return;
+  IScopedLock lock(&instanceLock);
+  const OrrisanMirrors& m = mirror;
+  IScope& s = *scope;
+  s.sampleRate = sampleRate;
+  // "AB" off: the bands drawn as inactive ones, and the predicted post spectrum the pre one.
+  s.curveActive = m.ab != 0;
+  s.showSourceA = m.preFilterSpectrum;
+  s.showSourceB = m.postFilterSpectrum;
+  s.analyserMode = m.smoothSpectrumCurve;
+  s.spectrumTilt = m.spectrumSlope;
+  s.showReference = m.showReference;
+  s.replaceBWithEq = m.predictivePostSpectrum;
+  s.gridShown = m.analyzerShowGrid;
+  s.bandCurvesShown = m.showAddEqCurves;
+  s.noteReadout = m.showMusicalNote;
+  s.cheatSheetIndex = m.eqCheatSheet;
+  s.peakReadoutMode = m.frequencyTracking;
+  s.colourStripMode = m.spectrogramMode;
+  std::copy(std::begin(m.showCurve), std::end(m.showCurve), s.channelCurveShown);
+  // The maximum as a line (with "Show Max"), then the live spectrum, or at "AVG" the running mean.
+  const bool averaging = m.analyzerSpeed >= kAnalyzerSpeedAverage;
+  s.sourceChannel[0] = m.showMax != 0;
+  s.sourceChannel[1] = !averaging;
+  s.sourceChannel[2] = averaging;
+  editor->tooltips = m.toggleTooltips != 0;
+  // The axes, handles and cached responses are made anew only when the view or a band changed.
+  const ShownView view{m.fScale, m.fOffset, m.gScale, m.dbOffset, m.eqScale, m.refAgv, m.linkEq, sampleRate};
+  if (!(view == shownView)) {
+    shownView = view;
+    s.SetReferenceLevel(m.refAgv);
+    bandEditor.ShowView();
+  } else if (bandHandlesDue) {
+    s.UpdateBandHandles();
+  }
+  bandHandlesDue = false;
+}
+
+void Orrisan::LinkScopeToAnalysers() {
+  // Under the lock: a set-up for another rate or resolution changes which arrays and how long.
+  IScopedLock lock(&instanceLock);
+  LinkAnalyserSource(scope->sourceA, preAnalyser);
+  LinkAnalyserSource(scope->sourceB, postAnalyser);
+  scope->SetReference(reference.count, reference.frequencies.get(), reference.levels.get(), 0, nullptr);
+  // The band filters as the responses read them, copied once a paint.
+  std::copy(std::begin(displayFilterA), std::end(displayFilterA), std::begin(paintedFilters));
+  paintedBands = bands;
+  paintedRate = sampleRate;
+}
+
+void Orrisan::ScopePrePaint(void* plugin, IGraphics*) {
+  Orrisan* self = static_cast<Orrisan*>(plugin);
+  {
+    IScopedLock lock(&self->instanceLock);
+    for (CSpectrumAnalyser* analyser : {&self->preAnalyser, &self->postAnalyser}) {
+      analyser->ProcessPending();
+      analyser->ComputeCurves();
+    }
+  }
+  self->LinkScopeToAnalysers();
+}
+
+double Orrisan::ScopeResponse(void* plugin, double frequency, int channel, int band) {
+  const Orrisan* self = static_cast<const Orrisan*>(plugin);
+  const CEqBandFilter* filters[kBands];
+  for (int b = 0; b < kBands; ++b) filters[b] = &self->paintedFilters[b];
+  const EqBandState& s = self->paintedBands;
+  const EqBandSet set{kBands, s.active, s.solo, s.channelMode, filters};
+  return SumBandResponsesDb(set, self->paintedRate, frequency, channel, band);
+}
+
+EqBandEdit Orrisan::DispatchScopeEvent() {
+  if (!scope || !editor) return EqBandEdit();
+  EqDisplayHooks hooks;
+  hooks.user = this;
+  hooks.soloBand = [](void* user, int band) {
+    Orrisan* self = static_cast<Orrisan*>(user);
+    self->bandEditor.ToggleSelectedBandSolo();
+    if (self->bands.solo[band] == 1) self->SoloExclusively(band);
+    return EqBandEdit{IsFirMode(self->mirror.filterMode), false, -1};
+  };
+  hooks.startListen = [](void* user, double frequency, double gainDb) {
+    static_cast<Orrisan*>(user)->StartBandListen(frequency, gainDb);
+  };
+  hooks.stopListen = [](void* user) { static_cast<Orrisan*>(user)->StopBandListen(); };
+  int frames[kBands];
+  for (int b = 0; b < kBands; ++b) frames[b] = bandControls[b].frame;
+  hooks.bandFrames = frames;
+  hooks.linked = mirror.linkEq != 0;
+  return DispatchEqDisplayGesture(*scope, *editor, bandEditor, kBands, hooks);
+}
+
+void Orrisan::UpdateMeterDisplays() {
+  if (!editor || meterControls[0] < 0) return;
+  ShowMainMeterReadings(*editor, meterControls, meterHandover.Current());
+}
