@@ -13,6 +13,7 @@
 #include "framework/graphics/controls/ISwitchControl_Ext.h"
 #include "framework/graphics/controls/ISwitchControl_ExtActive.h"
 #include "framework/graphics/controls/ISwitchControl_ExtActive1.h"
+#include "framework/graphics/controls/ISwitchControl_New1.h"
 #include "framework/graphics/core/SkinFrames.h"
 #include "framework/graphics/tests/ControlFixture.h"
 
@@ -153,6 +154,32 @@ TEST_F(BitmapControlTest, BandSwitchPrintsItsLabelInTheStyleOfItsState) {
   shown = CountLabelPixels(*editor->DrawBitmap(), single->drawBounds);
   EXPECT_GT(shown.red, 0);
   EXPECT_EQ(shown.green, 0);
+}
+
+TEST_F(BitmapControlTest, UnscaledBandSwitchCutsItsLabelAndStepsThroughItsFrames) {
+  const IArgbColour red(255, 255, 0, 0), green(255, 0, 255, 0);
+  const IFontStyle on(14, &green, "Verdana", 1, 1), off(14, &red, "Verdana", 1, 1);
+  auto* band = Add(new ISwitchControl_New1(plug, 10, 10, kCtlMode, Image(kImgKnob60, 3), on, off,
+                                           "a label of twenty-five ch"));
+  EXPECT_STREQ(band->label, "a label of twenty-f");
+  // Presses and double clicks alike: 0, 0.5, 1, then back to 0; the off style on frame 1 only.
+  const struct {
+    bool doubleClick;
+    double value;
+    bool lit;
+  } steps[] = {{false, 0.5, true}, {true, 1.0, true}, {false, 0.0, false}};
+  for (const auto& step : steps) {
+    if (step.doubleClick)
+      DoubleClick(20, 15);
+    else
+      Click(20, 15);
+    EXPECT_DOUBLE_EQ(band->value, step.value);
+    EXPECT_DOUBLE_EQ(plug->SentValues(kCtlMode).back(), step.value);
+    PaintAll();
+    const LabelPixels shown = CountLabelPixels(*editor->DrawBitmap(), band->drawBounds);
+    EXPECT_EQ(shown.green > 0, step.lit);
+    EXPECT_EQ(shown.red > 0, !step.lit);
+  }
 }
 
 TEST_F(BitmapControlTest, ThreeStateSwitchStepsWrapsAndJumpsByModifier) {

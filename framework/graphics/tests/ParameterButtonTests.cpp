@@ -175,4 +175,24 @@ TEST_F(ParameterButtonTest, ClicksResendRestoreOrOpenEntry) {
   EXPECT_EQ(button->value, 0.3);
 }
 
+TEST_F(ParameterButtonTest, ADoubleClickOpensEntryWhereSetSoAndKeepsTheValue) {
+  // Both kinds, with a centred style.
+  IFontStyle centred = style;
+  centred.vertical = 3;
+  centred.size = 13;
+  IParameterButtonExt* buttons[] = {
+      Add(new IParameterButtonExt(plug, IBounds(10, 10, 70, 32), kCtlGain, centred)),
+      Add(new IParameterButtonExtHz(plug, IBounds(10, 40, 70, 62), kCtlAmount, centred))};
+  for (IParameterButtonExt* button : buttons) {
+    button->doubleClickEntersValue = true;
+    button->SyncFromParameter();
+    button->value = 0.2;
+    const int y = (button->drawBounds.top + button->drawBounds.bottom) / 2;
+    DoubleClick(20, y);
+    EXPECT_DOUBLE_EQ(button->value, 0.2);
+    ASSERT_NE(editor->EntryField(), nullptr);
+    editor->CancelTextEntry();
+  }
+}
+
 }  // namespace

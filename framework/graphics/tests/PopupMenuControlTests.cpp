@@ -7,6 +7,7 @@
 #include "framework/graphics/menus/IAnalyzerMenu.h"
 #include "framework/graphics/menus/IMyPopupMenu.h"
 #include "framework/graphics/menus/IMyPopupMenuFilterNr.h"
+#include "framework/graphics/menus/IMyPopupMenuFilterTypes.h"
 #include "framework/graphics/tests/ControlFixture.h"
 
 namespace {
@@ -116,6 +117,57 @@ TEST_F(PopupMenuControlTest, BandSelectorMarksAutomaticEntriesOnEveryOpening) {
   flags[0] = 1;
   Click(25, 25);
   EXPECT_EQ(Labels(LastMenu()), (std::vector<std::string>{"Band 1 (A)", "Band 2", "Band 3 *"}));
+}
+
+TEST_F(PopupMenuControlTest, FilterTypeMenuSeparatesTheDigitalTypes) {
+  IParamValue* types = plug->ParameterAt(kCtlMode);
+  types->DefineEnum("Type", 0, 16);
+  for (int i = 0; i < 16; ++i) types->AddValueText(i, ((i < 9 ? "A" : "D") + std::to_string(i)).c_str());
+  types->value = 10;
+  auto* selector = Add(new IMyPopupMenuFilterTypes(plug, 20, 20, kCtlMode, Image(kImgStrip4, 4)));
+  selector->SyncFromParameter();
+  Backend().AnswerMenu("D9");
+  Click(25, 25);
+  const platform::PopupMenu& shown = LastMenu();
+  ASSERT_EQ(shown.items.size(), 17u);
+  for (size_t i = 0; i < shown.items.size(); ++i) EXPECT_EQ(shown.items[i].separator, i == 9) << i;
+  EXPECT_EQ(shown.items[8].label, "A8");
+  EXPECT_TRUE(shown.items[11].checked);  // "D10", past the separator
+  EXPECT_DOUBLE_EQ(selector->value, 9.0 / 15);
+  EXPECT_DOUBLE_EQ(plug->SentValues(kCtlMode).back(), 9.0 / 15);
+  // Dismissed, the menu still sends the value it had.
+  const size_t sent = plug->SentValues(kCtlMode).size();
+  Backend().AnswerMenuCancel();
+  Click(25, 25);
+  ASSERT_EQ(plug->SentValues(kCtlMode).size(), sent + 1);
+  EXPECT_DOUBLE_EQ(plug->SentValues(kCtlMode).back(), 9.0 / 15);
+  Backend().AnswerMenu("D15");
+  Click(25, 25);
+  EXPECT_DOUBLE_EQ(selector->value, 1.0);
+
+  // Nine entries or fewer: no separator.
+  types->DefineEnum("Type", 0, 4);
+  for (int i = 0; i < 4; ++i) types->AddValueText(i, ("A" + std::to_string(i)).c_str());
+  Backend().AnswerMenu("A3");
+  Click(25, 25);
+  ASSERT_EQ(LastMenu().items.size(), 4u);
+  for (const platform::PopupMenuItem& item : LastMenu().items) EXPECT_FALSE(item.separator);
+  EXPECT_DOUBLE_EQ(selector->value, 1.0);
+}
+
+TEST_F(PopupMenuControlTest, UndrawnFilterTypeMenuStillOpens) {
+  const ISkinImage strip = Image(kImgStrip4, 4);
+  PaintAll();
+  const uint32_t background = DrawnAt(25, 25);
+  auto* selector = Add(new IMyPopupMenuFilterTypes(plug, 20, 20, kCtlMode, strip, false));
+  selector->value = 1.0;
+  PaintAll();
+  EXPECT_EQ(DrawnAt(25, 25), background);
+  const size_t menus = Backend().MenusShown().size();
+  Backend().AnswerMenu("Low");
+  Click(25, 25);
+  EXPECT_EQ(Backend().MenusShown().size(), menus + 1);
+  EXPECT_DOUBLE_EQ(selector->value, 1.0 / 3);
 }
 
 TEST_F(PopupMenuControlTest, MenuImageFrames) {

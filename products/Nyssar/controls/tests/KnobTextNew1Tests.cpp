@@ -98,6 +98,15 @@ TEST_F(KnobTextNew1Test, AltClickAndDoubleClickRestoreTheDefault) {
   }
 }
 
+TEST_F(KnobTextNew1Test, WhereSetSoADoubleClickOpensEntryOverTheStrip) {
+  IKnobMultiControlText_New1* knob = AddKnob(0);
+  knob->doubleClickEntersValue = true;
+  knob->value = 0.9;
+  knob->HandleDoubleClick(60, 50, kNone);
+  EXPECT_EQ(knob->value, 0.9);
+  ASSERT_NE(editor->EntryField(), nullptr);
+}
+
 // Over the knob or its strip the strip shows "0.0 dB" on the background; away from it the strip
 // shows what lies beneath. Hovering changes no value and tells the host nothing.
 TEST_F(KnobTextNew1Test, TheStripShowsTheValueAndUnitOnlyWhileHovered) {
