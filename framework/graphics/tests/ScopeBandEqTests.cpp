@@ -151,6 +151,50 @@ TEST_F(ScopeBandEq, ReferenceAndThePostSpectrumAgainstIt) {
   EXPECT_NEAR(StrongestRow(Repaint(), x, top, bottom), 445 - int(72 / 96.0 * 440), 1);
 }
 
+// The predicted post spectrum: source A with the EQ added, unless the options keep the measured
+// source B while a band is dragged or leave the EQ out while the curve is inactive.
+TEST_F(ScopeBandEq, ThePredictedPostSpectrumAndItsOptions) {
+  std::vector<double> frequencies, a(50, std::pow(10.0, -48 / 20.0)), b(50, std::pow(10.0, -72 / 20.0));
+  for (int i = 0; i < 50; ++i) frequencies.push_back(10 * std::pow(2205.0, i / 49.0));
+  auto source = [&](ScopeSource& s, const std::vector<double>& levels) {
+    s = ScopeSource();
+    s.pointCount = 50;
+    s.pointFrequencies = frequencies.data();
+    s.pointLevels[1] = levels.data();
+  };
+  source(scope->sourceA, a);
+  source(scope->sourceB, b);
+  scope->SetResponseCallback([](void*, double, int, int) { return 12.0; }, nullptr);
+  scope->bandDisplay = 1;
+  ShowCurves(false, false);
+  scope->showSourceA = 0;
+  scope->showSourceB = 1;
+  scope->replaceBWithEq = 1;
+  scope->sourceChannel[0] = scope->sourceChannel[2] = 0, scope->sourceChannel[1] = 1;
+  scope->analyserMode = 1;  // drawn from the display points
+  // On the level axis of -96 .. 0 dB over the graph's 440 rows.
+  auto row = [](double db) { return 445 - int((db + 96) / 96 * 440); };
+  struct Case {
+    uint8_t measuredWhileDragging, followsCurveActive, dragHeld;
+    int curveActive;
+    double db;
+  };
+  const Case cases[] = {
+      {0, 0, 0, 1, -36}, {1, 1, 0, 1, -36},  // A shaped by the EQ
+      {0, 0, 0, 0, -36}, {0, 1, 0, 0, -48},  // the curve inactive: A as it is, where the option says so
+      {0, 0, 1, 1, -36}, {1, 0, 1, 1, -72},  // a band dragged: the measured B, where the option says so
+  };
+  const int x = 500, top = scope->graph.top + 5, bottom = scope->graph.bottom - 40;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.db);
+    scope->measuredBWhileDragging = c.measuredWhileDragging;
+    scope->predictionFollowsCurveActive = c.followsCurveActive;
+    scope->bandDragHeld = c.dragHeld;
+    scope->curveActive = c.curveActive;
+    EXPECT_NEAR(StrongestRow(Repaint(), x, top, bottom), row(c.db), 2);
+  }
+}
+
 TEST_F(ScopeBandEq, ReadoutsFormatTheFrequencyAndKeepTheSelectedBand) {
   struct Case {
     double frequency;
