@@ -1,7 +1,8 @@
-// Orrisan's RTAS build through our RTAS host side.
+// Orrisan's RTAS build through our RTAS host side, in the 64-bit and the 32-bit tree.
 #include <gtest/gtest.h>
 
 #include "framework/core/IParamValue.h"
+#include "platform/hosting/testing/StateExchange.h"
 #include "platform/hosting/testing/ValidationBattery.h"
 #include "platform/rtas/host/RtasHost.h"
 #include "platform/rtas/host/testing/RenderStateEditorCheck.h"
@@ -45,6 +46,11 @@ TEST_F(OrrisanRtas, ControlsRenderStateAndEditor) {
     EXPECT_EQ(process.ControlAt(i + 2)->FullName(), reference.ParameterAt(i)->name);
 
   rtas::host::testing::ExpectRendersKeepsStateAndOpensEditor(*instance, 2);
+}
+
+// A state saved by the 64-bit build restores in the 32-bit one and the other way round.
+TEST_F(OrrisanRtas, StateCrossesBetweenThe64And32BitBuilds) {
+  hosting::testing::ExpectStateCrossesBuilds([&] { return module->CreateInstanceOfType(1); }, "orrisan-rtas");
 }
 
 using hosting::testing::BatteryTarget;
