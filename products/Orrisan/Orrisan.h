@@ -130,12 +130,13 @@ class Orrisan : public IFxWrapper, public IFxPathes, public IFxPresetmanager, pu
   EqBandEditor MakeBandEditor();
   // The display's options from the parameters, under the instance lock.
   void ApplyScopeSettings();
-  // What a gesture on the display or a band-menu choice does (code 140).
-  EqBandEdit DispatchScopeEvent();
-  // Before each paint: the analysers' pending frames and curves, the arrays the display reads.
-  static void ScopePrePaint(void* plugin, IGraphics* graphics);
-  static double ScopeResponse(void* plugin, double frequency, int channel, int band);
   void UpdateMeterDisplays();
+  // The display's arrays under the lock, with the band filters and settings copied for the paint
+  // (EqEditorParts.h runs it before each paint).
+  void LinkScopeToAnalysers();
+  // The user solos one band at a time: every other one is switched off as if by the user.
+  void SoloExclusively(int band);
+  static constexpr int kDisplayBands = orrisan::kBands;
 
   // ---- Members.
   OrrisanMirrors mirror;
@@ -191,13 +192,11 @@ class Orrisan : public IFxWrapper, public IFxPathes, public IFxPresetmanager, pu
   };
   void DeclareParameters();
   void ApplyBandParameterChange(int index, ChangeWork& work);
-  void SoloExclusively(int band);
   void ApplyEditorCommand(int index, ChangeWork& work);
   void ApplyScopeEvent(ChangeWork& work);
   void ApplyReferenceCommand(int index);
   // "Save as Default": written only after a yes to "Overwrite?".
   void SaveDefaultPresetAfterAsking();
-  void LinkScopeToAnalysers();
   void AllocateWork();
   void AllocateReference();
 

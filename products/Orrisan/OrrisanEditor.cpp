@@ -2,16 +2,12 @@
 // the rules that show, hide, move and grey its controls.
 #include <cstdio>
 
+#include "dsp/eq/display/EqEditorParts.h"
 #include "framework/graphics/controls/IBitmapControl.h"
-#include "framework/graphics/controls/IBitmapControlClick.h"
-#include "framework/graphics/controls/IBitmapControlClick1.h"
-#include "framework/graphics/controls/IBitmapControlSlider2.h"
-#include "framework/graphics/controls/IClickControl.h"
 #include "framework/graphics/controls/IParameterButtonExt.h"
 #include "framework/graphics/controls/IParameterButtonExtHz.h"
 #include "framework/graphics/controls/ISwitchControl.h"
 #include "framework/graphics/controls/ISwitchControl_New1.h"
-#include "framework/graphics/controls/ITextControlClick.h"
 #include "framework/graphics/core/IGraphics.h"
 #include "framework/graphics/menus/IAnalyzerMenu.h"
 #include "framework/graphics/menus/IExtPresetMenuNew.h"
@@ -120,8 +116,8 @@ void Orrisan::BuildEditorLayout(IGraphics* graphics) {
   scope->slopeParam = kFilterSlope;
   scope->measuredBWhileDragging = 1;
   scope->predictionFollowsCurveActive = 1;
-  scope->SetPrePaintCallback(&Orrisan::ScopePrePaint, this);
-  scope->SetResponseCallback(&Orrisan::ScopeResponse, this);
+  scope->SetPrePaintCallback(&EqScopePrePaint<Orrisan>, this);
+  scope->SetResponseCallback(&EqScopeResponse<Orrisan>, this);
   bandEditor.AttachDisplay(scope);
 
   for (int b = 0; b < kBands; ++b) {
@@ -208,19 +204,8 @@ void Orrisan::BuildEditorLayout(IGraphics* graphics) {
   switchControl(94, 87, kLargeScope, kImgLargeScope, "Toggle compact/large spectrum view");
 
   // The meters, first then second: bar, hold line, maximum text, peak LED.
-  const IArgbColour holdLine(255, 127, 127, 127);
-  for (int side = 0; side < 2; ++side) {
-    const int x = side == 0 ? 800 : 835;
-    const int code = kCodeFirstMeter + 4 * side;
-    int* meter = meterControls + 4 * side;
-    meter[0] = graphics->AddControl(new IBitmapControlClick1(
-        this, x, 145, code, image(kImgMeterLit), image(side == 0 ? kImgMeterUnlitA : kImgMeterUnlitB), true));
-    meter[1] = graphics->AddControl(new IBitmapControlSlider2(this, x, 145, image(kImgMeterLit), code + 1, holdLine));
-    meter[2] =
-        graphics->AddControl(new ITextControlClick(this, IBounds(x, 363, x + 30, 375), styles.meter, "-inf", code + 2),
-                             "Max value, click to reset");
-    meter[3] = graphics->AddControl(new IBitmapControlClick(this, x, 163, code + 3, image(kImgPeakLed)));
-  }
+  AddMainMeterControls(*graphics, this, kCodeFirstMeter, image(kImgMeterLit), image(kImgMeterUnlitA),
+                       image(kImgMeterUnlitB), image(kImgPeakLed), styles.meter, nullptr, meterControls);
   selector(811, 143, kMainMeterMode, kImgMeterMode, "Meter modes: Peak/RMS/EBU/VU");
   selector(805, 121, kMainMeterChannelMode, kImgMeterChannelMode,
            "Meter Channels: IN/OUT, IN L/R, OUT L/R, IN M/S, OUT M/S");

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "dsp/eq/display/EqEditorParts.h"
 #include "framework/core/HostIdentification.h"
 #include "framework/core/IScopedLock.h"
 #include "framework/graphics/core/IGraphics.h"
@@ -33,7 +34,7 @@ void Orrisan::ApplyBandParameterChange(int index, ChangeWork& work) {
 
 void Orrisan::ApplyScopeEvent(ChangeWork& work) {
   const EqBandState before = bands;
-  const EqBandEdit edit = DispatchScopeEvent();
+  const EqBandEdit edit = DispatchEqScopeEvent(*this, IsFirMode(mirror.filterMode));
   if (!edit.Any()) return;
   work.display = work.display || edit.displayChanged;
   work.dsp = work.dsp || edit.dspChanged;
@@ -42,10 +43,7 @@ void Orrisan::ApplyScopeEvent(ChangeWork& work) {
       !std::equal(std::begin(before.active), std::end(before.active), std::begin(bands.active)))
     RefreshBandControlStates();
   // A change of what a band is (not of its gain, frequency or Q) starts its filters afresh.
-  auto changed = [](const int32_t (&a)[kBands], const int32_t (&b)[kBands]) { return !std::equal(a, a + kBands, b); };
-  if (changed(before.active, bands.active) || changed(before.type, bands.type) ||
-      changed(before.channelMode, bands.channelMode) || changed(before.slope, bands.slope))
-    ResetProcessingFilters();
+  if (BandKindsDiffer(before, bands)) ResetProcessingFilters();
 }
 
 void Orrisan::SaveDefaultPresetAfterAsking() {

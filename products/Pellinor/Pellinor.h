@@ -157,13 +157,13 @@ class Pellinor : public IFxWrapper, public IFxPathes, public IFxPresetmanager, p
   // The display's options (and the editor's tooltips) from the parameters, under the instance
   // lock.
   void ApplyScopeSettings();
-  // What a gesture on the display or a band-menu choice does (the display's event code).
-  EqBandEdit DispatchScopeEvent();
-  // Before each paint: the analysers' pending frames, their curves and the arrays the display reads.
-  static void ScopePrePaint(void* plugin, IGraphics* graphics);
-  static double ScopeResponse(void* plugin, double frequency, int channel, int band);
-  void LinkScopeToAnalysers();
   void UpdateMeterDisplays();
+  // The display's arrays under the lock, with the band filters and settings copied for the paint
+  // (EqEditorParts.h runs it before each paint).
+  void LinkScopeToAnalysers();
+  // The user solos one band at a time: every other one is switched off as if by the user.
+  void SoloExclusively(int band);
+  static constexpr int kDisplayBands = pellinor::kBands;
 
   // ---- Members.
   PellinorMirrors mirror;
@@ -224,8 +224,6 @@ class Pellinor : public IFxWrapper, public IFxPathes, public IFxPresetmanager, p
   };
   void DeclareParameters();
   void ApplyBandParameterChange(int index, ChangeWork& work);
-  // A band's solo switched on by the user switches every other band's off.
-  void SoloExclusively(int band);
   void ApplyEditorCommand(int index, ChangeWork& work);
   void ApplyScopeEvent(ChangeWork& work);
   void ChangeOversampling(int factor, ChangeWork& work);

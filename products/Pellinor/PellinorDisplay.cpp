@@ -5,9 +5,7 @@
 // ignores the changes it makes itself.
 #include <algorithm>
 
-#include "dsp/eq/display/EqDisplayGestures.h"
 #include "framework/core/IScopedLock.h"
-#include "framework/dsp/EqBandResponses.h"
 #include "framework/graphics/core/IGraphics.h"
 #include "framework/graphics/scope/AnalyserSource.h"
 #include "framework/graphics/scope/IScope.h"
@@ -92,44 +90,3 @@ void Pellinor::LinkScopeToAnalysers() {
   paintedRate = sampleRate;
 }
 
-void Pellinor::ScopePrePaint(void* plugin, IGraphics*) {
-  Pellinor* self = static_cast<Pellinor*>(plugin);
-  {
-    IScopedLock lock(&self->instanceLock);
-    for (CSpectrumAnalyser* analyser : {&self->preAnalyser, &self->postAnalyser}) {
-      analyser->ProcessPending();
-      analyser->ComputeCurves();
-    }
-  }
-  self->LinkScopeToAnalysers();
-}
-
-double Pellinor::ScopeResponse(void* plugin, double frequency, int channel, int band) {
-  const Pellinor* self = static_cast<const Pellinor*>(plugin);
-  const CEqBandFilter* filters[kBands];
-  for (int b = 0; b < kBands; ++b) filters[b] = &self->paintedFilters[b];
-  const EqBandState& s = self->paintedBands;
-  const EqBandSet set{kBands, s.active, s.solo, s.channelMode, filters};
-  return SumBandResponsesDb(set, self->paintedRate, frequency, channel, band);
-}
-
-EqBandEdit Pellinor::DispatchScopeEvent() {
-  if (!scope || !editor) return EqBandEdit();
-  EqDisplayHooks hooks;
-  hooks.user = this;
-  hooks.soloBand = [](void* user, int band) {
-    Pellinor* self = static_cast<Pellinor*>(user);
-    self->bandEditor.ToggleSelectedBandSolo();
-    if (self->bands.solo[band] == 1) self->SoloExclusively(band);
-    return EqBandEdit{IsFirMode(self->mirror.filterMode), false, -1};
-  };
-  hooks.startListen = [](void* user, double frequency, double gainDb) {
-    static_cast<Pellinor*>(user)->StartBandListen(frequency, gainDb);
-  };
-  hooks.stopListen = [](void* user) { static_cast<Pellinor*>(user)->StopBandListen(); };
-  int frames[kBands];
-  for (int b = 0; b < kBands; ++b) frames[b] = bandControls[b].frame;
-  hooks.bandFrames = frames;
-  hooks.linked = mirror.linkEq != 0;
-  return DispatchEqDisplayGesture(*scope, *editor, bandEditor, kBands, hooks);
-}

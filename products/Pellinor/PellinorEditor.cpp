@@ -2,6 +2,7 @@
 // at twice that resolution, and the rules that show, hide, move and grey its controls.
 #include <cstdio>
 
+#include "dsp/eq/display/EqEditorParts.h"
 #include "framework/graphics/controls/IBackgroundControl.h"
 #include "framework/graphics/controls/IBitmapControlClick1.h"
 #include "framework/graphics/controls/IBitmapControlExt.h"
@@ -133,8 +134,8 @@ void Pellinor::BuildEditorLayout(IGraphics* graphics, int mode) {
   scope->typeParam = kFilterType;
   scope->channelParam = kFilterSource;
   scope->slopeParam = kFilterSlope;
-  scope->SetPrePaintCallback(&Pellinor::ScopePrePaint, this);
-  scope->SetResponseCallback(&Pellinor::ScopeResponse, this);
+  scope->SetPrePaintCallback(&EqScopePrePaint<Pellinor>, this);
+  scope->SetResponseCallback(&EqScopeResponse<Pellinor>, this);
   bandEditor.AttachDisplay(scope);
   ApplyScopeSettings();
 
@@ -233,20 +234,9 @@ void Pellinor::BuildEditorLayout(IGraphics* graphics, int mode) {
   switchControl(94, 87, kLargeScope, kImgLargeScope, "Toggle compact/large spectrum view");
 
   // The meters, first then second: bar, maximum marker, maximum text, over lamp.
-  const IArgbColour markerColour(255, 127, 127, 127);
-  for (int side = 0; side < 2; ++side) {
-    const int x = side == 0 ? 800 : 835;
-    const int code = kCodeFirstMeter + 4 * side;
-    int* meter = meterControls + 4 * side;
-    meter[0] = graphics->AddControl(new IBitmapControlClick1(
-        this, x, 145, code, image(kImgMeterTrack), image(side == 0 ? kImgMeterFillA : kImgMeterFillB), true, 0));
-    meter[1] =
-        graphics->AddControl(new IBitmapControlSlider2(this, x, 145, image(kImgMeterTrack), code + 1, markerColour));
-    meter[2] =
-        graphics->AddControl(new ITextControlClick(this, IBounds(x, 363, x + 30, 375), styles.meter, "-inf", code + 2),
-                             "Max value, click to reset");
-    meter[3] = click(x, 163, code + 3, kImgPeakLed, "Over LED, click to reset");
-  }
+  AddMainMeterControls(*graphics, this, kCodeFirstMeter, image(kImgMeterTrack), image(kImgMeterFillA),
+                       image(kImgMeterFillB), image(kImgPeakLed), styles.meter, "Over LED, click to reset",
+                       meterControls);
   selector(811, 143, kMainMeterMode, kImgMeterMode, "Meter modes: Peak/RMS/EBU/VU");
   selector(805, 121, kMainMeterChannelMode, kImgMeterChannelMode,
            "Meter Channels: IN/OUT, IN L/R, OUT L/R, IN M/S, OUT M/S");

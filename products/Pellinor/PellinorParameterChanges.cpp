@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
+#include "dsp/eq/display/EqEditorParts.h"
 #include "framework/core/HostIdentification.h"
 #include "framework/core/IScopedLock.h"
 #include "framework/graphics/core/IGraphics.h"
@@ -49,19 +51,15 @@ void Pellinor::SoloExclusively(int band) {
 
 void Pellinor::ApplyScopeEvent(ChangeWork& work) {
   const EqBandState before = bands;
-  const EqBandEdit edit = DispatchScopeEvent();
+  const EqBandEdit edit = DispatchEqScopeEvent(*this, IsFirMode(mirror.filterMode));
   if (!edit.Any()) return;
   work.display = work.display || edit.displayChanged;
   work.dsp = work.dsp || edit.dspChanged;
   work.band = edit.band;
-  auto changed = [](const int32_t (&a)[kBands], const int32_t (&b)[kBands]) { return !std::equal(a, a + kBands, b); };
-  if (changed(before.type, bands.type)) GreyUnusedBandControls();
+  if (!std::equal(std::begin(before.type), std::end(before.type), std::begin(bands.type))) GreyUnusedBandControls();
   // A new type, channel, slope or state rings through the others' history too; a moved gain,
   // frequency or Q does not.
-  if (changed(before.active, bands.active) || changed(before.type, bands.type) ||
-      changed(before.channelMode, bands.channelMode) || changed(before.slope, bands.slope)) {
-    ResetProcessingFilters();
-  }
+  if (BandKindsDiffer(before, bands)) ResetProcessingFilters();
 }
 
 void Pellinor::ApplyEditorCommand(int index, ChangeWork& work) {

@@ -5,6 +5,10 @@
 #include <cstdio>
 
 #include "framework/dsp/MainMeters.h"
+#include "framework/graphics/controls/IBitmapControlClick1.h"
+#include "framework/graphics/controls/IBitmapControlSlider2.h"
+#include "framework/graphics/controls/IClickControl.h"
+#include "framework/graphics/controls/ITextControlClick.h"
 #include "framework/graphics/core/IControl.h"
 #include "framework/graphics/core/IGraphics.h"
 
@@ -27,6 +31,22 @@ void GreyUnusedBandControls(IGraphics& editor, const EqBandLayout& layout, const
 double MainMeterPosition(double db) noexcept {
   return (std::clamp(db, kMainMeterFloorDb, kMainMeterTopDb) - kMainMeterFloorDb) /
          (kMainMeterTopDb - kMainMeterFloorDb);
+}
+
+void AddMainMeterControls(IGraphics& editor, IFxBase* plug, int firstCode, const ISkinImage& lit,
+                          const ISkinImage& unlitA, const ISkinImage& unlitB, const ISkinImage& lamp,
+                          const IFontStyle& textStyle, const char* lampTooltip, int (&controls)[8]) {
+  const IArgbColour marker(255, 127, 127, 127);
+  for (int side = 0; side < 2; ++side) {
+    const int x = side == 0 ? 800 : 835;
+    const int code = firstCode + 4 * side;
+    int* meter = controls + 4 * side;
+    meter[0] = editor.AddControl(new IBitmapControlClick1(plug, x, 145, code, lit, side == 0 ? unlitA : unlitB, true));
+    meter[1] = editor.AddControl(new IBitmapControlSlider2(plug, x, 145, lit, code + 1, marker));
+    meter[2] = editor.AddControl(new ITextControlClick(plug, IBounds(x, 363, x + 30, 375), textStyle, "-inf", code + 2),
+                                 "Max value, click to reset");
+    meter[3] = editor.AddControl(new IClickControl(plug, x, 163, code + 3, lamp), lampTooltip);
+  }
 }
 
 void ShowMainMeterReadings(IGraphics& editor, const int (&meterControls)[8], const MainMeterReadings& readings) {

@@ -21,6 +21,9 @@ class OrrisanEditorDisplay : public OrrisanEditorTest {
   IScope& Scope() { return *plugin->scope; }
 };
 
+// The cases that run threads, which the thread sanitizer runs too.
+using OrrisanThreadsEditor = OrrisanEditorDisplay;
+
 }  // namespace
 
 TEST_F(OrrisanEditorDisplay, GesturesEditTheBandsThroughTheEditor) {
@@ -125,7 +128,7 @@ TEST_F(OrrisanEditorDisplay, TheParametersSetTheDisplaysOptions) {
 }
 
 // The editor opened and closed twenty times while another thread processes audio as a host does.
-TEST_F(OrrisanEditorDisplay, OpensAndClosesWhileAudioRuns) {
+TEST_F(OrrisanThreadsEditor, OpensAndClosesWhileAudioRuns) {
   Close();
   plugin->IFxWrapper::Setup(48000, 256);
   plugin->SetActive(true);

@@ -16,3 +16,13 @@ struct EqBandState {
   double q[kBands] = {};
   int32_t solo[kBands] = {};
 };
+
+// Whether any band changed what it is (on or off, its type, channel or slope), not only its gain,
+// frequency or Q: such a change starts the band's filters afresh.
+inline bool BandKindsDiffer(const EqBandState& a, const EqBandState& b) noexcept {
+  for (int i = 0; i < EqBandState::kBands; ++i)
+    if (a.active[i] != b.active[i] || a.type[i] != b.type[i] || a.channelMode[i] != b.channelMode[i] ||
+        a.slope[i] != b.slope[i])
+      return true;
+  return false;
+}
