@@ -175,6 +175,12 @@ TEST_F(OrrisanEditorLayout, EveryControlHasItsClassPlaceBindingImageAndTooltipIn
   EXPECT_EQ(Control(last.q)->paramIndex, 97);
   EXPECT_STREQ(dynamic_cast<ISwitchControl_New1*>(Control(last.active))->label, "12");
   EXPECT_STREQ(dynamic_cast<ISwitchControl_New1*>(Control(plugin->bandControls[0].active))->label, "1");
+  // An active band's number in black, an inactive one's in grey, both "Verdana" 14.
+  const auto* active = dynamic_cast<ISwitchControl_New1*>(Control(last.active));
+  EXPECT_EQ(active->textStyle.size, 14);
+  EXPECT_EQ(active->offStyle.size, 14);
+  EXPECT_EQ(active->textStyle.colour, IArgbColour(255, 0, 0, 0));
+  EXPECT_EQ(active->offStyle.colour, IArgbColour(255, 127, 127, 127));
   for (int index : {last.gain, last.frequency, last.q})
     EXPECT_TRUE(dynamic_cast<IParameterButtonExt*>(Control(index))->doubleClickEntersValue);
   EXPECT_EQ(Control(plugin->scopeControl), plugin->scope);
