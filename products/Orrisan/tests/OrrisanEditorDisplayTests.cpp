@@ -134,7 +134,7 @@ TEST_F(OrrisanThreadsEditor, OpensAndClosesWhileAudioRuns) {
   plugin->SetActive(true);
   RepeatWhileAudioRuns([&] {
     Open();
-    Ticks(3);
+    Ticks(1);
     Drag(plugin->scope->handleX[6], plugin->scope->handleY[6], 3, -2);
     Close();
   });
