@@ -47,6 +47,8 @@ Fennick::Fennick(void* hostContext)
   processBlockSize = blockSize;
   disableStorage = HostId() == kLiveHostId ? 1 : 0;
   DeclareParameters();
+  delayLeft.Allocate(kDelayCapacity, std::min(kDelayCapacity, latency));
+  delayRight.Allocate(kDelayCapacity, std::min(kDelayCapacity, latency));
   SetUpForSampleRate();
   holdOffLength = latency;
   holdOff = 0;
@@ -73,11 +75,22 @@ void Fennick::ResetProcessing() {
 }
 
 void Fennick::SetUpForSampleRate() noexcept {
+  SetUpMeters();
+  // A measurement the new set-up cuts short ends as one that found nothing: the button up, the
+  // controls usable again.
+  if (probe.running) EndMeasurement(false);
+  probe.Setup(processBlockSize);
   readoutPeriod = SamplesOfMs(1000, processRate);
   readoutCounter = 0;
   SetButtonHolds(kButtonCount);
   fadeLength = SamplesOfMs(5000, processRate);
   fadeCounter = 0;
+}
+
+void Fennick::SetUpMeters() noexcept {
+  preMeter.Setup(rmsWindowMs / 1000.0, processRate, measureMode);
+  postMeter.Setup(rmsWindowMs / 1000.0, processRate, measureMode);
+  preMax = 0;
 }
 
 void Fennick::SetButtonHolds(int count) noexcept {
@@ -87,24 +100,8 @@ void Fennick::SetButtonHolds(int count) noexcept {
   }
 }
 
-void Fennick::ProcessAudioBlock(double** inputs, double** outputs, int frames) {
-  // The exchange with the partner comes with the matching; until then the audio passes, as
-  // numbers (a non-finite sample as 0) and flushed as any arithmetic on it is.
-  int nIn = 0, nOut = 0;
-  for (int c = 0; c < NumInputs(); ++c) nIn += InputConnected(c) ? 1 : 0;
-  for (int c = 0; c < NumOutputs(); ++c) nOut += OutputConnected(c) ? 1 : 0;
-  for (int c = 0; c < nOut; ++c) {
-    const double* in = nIn > 0 ? inputs[std::min(c, nIn - 1)] : nullptr;
-    if (!in) {
-      std::fill(outputs[c], outputs[c] + frames, 0.0);
-      continue;
-    }
-    // The host's arrays may be the same: each sample is read before it is written.
-    for (int i = 0; i < frames; ++i) outputs[c][i] = std::isfinite(in[i]) ? in[i] + 0.0 : 0.0;
-  }
-}
-
 void Fennick::HelperThreadTick() {
+  outputValues.Send(*this);
   IFxWrapper::HelperThreadTick();
   UpdateChannelMenuFlags();
   std::lock_guard<std::mutex> writing(dumpWriting);
@@ -121,7 +118,10 @@ int Fennick::ReadStateSelective(const IStateBuffer* chunk, int pos, bool selecti
   return end;
 }
 
+void Fennick::ReportOutputParameters(OutputParameterSink& sink) { outputValues.Report(*this, sink); }
+
 void Fennick::GuiRefreshTick(IBounds* bounds) {
+  outputValues.Send(*this);
   IFxWrapper::GuiRefreshTick(bounds);
   RefreshEditorView();
   if (editor) {

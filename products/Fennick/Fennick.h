@@ -11,8 +11,12 @@
 
 #include "framework/core/IFxPathes.h"
 #include "framework/core/MeterHandover.h"
+#include "framework/core/OutputParameterService.h"
 #include "framework/core/PresetParamEntry.h"
+#include "framework/dsp/CSampleRing.h"
 #include "framework/formats/FxWrapper.h"
+#include "products/Fennick/CLatencyProbe.h"
+#include "products/Fennick/CMatchLevelMeter.h"
 #include "products/Fennick/FennickParameters.h"
 #include "products/Fennick/FennickReadouts.h"
 #include "products/Fennick/link/LinkChannelTable.h"
@@ -56,6 +60,8 @@ class Fennick : public IFxWrapper, public IFxPathes {
   void ResetProcessing() override;
   void ApplyParameterChange(int index) override;
   void ProcessAudioBlock(double** inputs, double** outputs, int frames) override;
+  void ReportOutputParameters(OutputParameterSink& sink) override;
+  void ClearProcessingHistory() override;
   void HelperThreadTick() override;
   void GuiRefreshTick(IBounds* bounds) override;
   // A load applies role and channel as a pair (the channel is set apart from the role's move).
@@ -70,6 +76,12 @@ class Fennick : public IFxWrapper, public IFxPathes {
   // The broadcast waiting in this instance's slot, checked: one of the parameters a broadcast may
   // carry with a finite value within its range; none (index -1) otherwise.
   fennick::LinkBroadcast PendingBroadcast() const noexcept;
+  // The block with the counts of connected inputs and outputs: stereo when both are 2, else
+  // input 0 to output 0 (and to output 1 where there is one).
+  void ProcessBlock(double** inputs, double** outputs, int frames, int connectedInputs, int connectedOutputs) noexcept;
+  // The latency measurement's button pressed (start) or released, under the lock: while it runs
+  // the link's controls are greyed.
+  void StartMeasurement(bool start);
 
   // ---- The editor (FennickEditor.cpp).
   // The sender's or the receiver's view, and the greying that follows the measure and match
@@ -137,6 +149,16 @@ class Fennick : public IFxWrapper, public IFxPathes {
   int fadeLength = 0, fadeCounter = 0;        // the output's fade-in after a measured latency
   int holdOffLength = 0, holdOff = 0;         // samples the post-FX level waits after a reset
 
+  // ---- The receiver's measurement.
+  static constexpr int kDelayCapacity = 176400;  // 4 s at 44.1 kHz: longer chains are compensated this far
+  CMatchLevelMeter preMeter, postMeter;
+  CSampleRing delayLeft, delayRight;  // the pre-FX signal delayed by the chain's latency
+  CLatencyProbe probe;
+  bool hasData = false;  // the last block had the sender's
+  fennick::LinkRequest channelRequest = fennick::kRequestNormal;  // what the last block asked of it
+  // The parameters the block set, for the host to hear.
+  OutputParameterService outputValues;
+
  private:
   void DeclareParameters();
   void BuildEditorLayout(IGraphics* graphics);
@@ -147,6 +169,26 @@ class Fennick : public IFxWrapper, public IFxPathes {
   // The rate-dependent lengths, for processRate.
   void SetUpForSampleRate() noexcept;
   void SetButtonHolds(int count) noexcept;
+  void SetUpMeters() noexcept;
+
+  // ---- The block (FennickProcess.cpp).
+  void ProcessSender(const double* const in[2], double* const out[2], int frames) noexcept;
+  void ProcessReceiver(const double* const in[2], double* const out[2], int frames) noexcept;
+  // The probe's end: a found latency in force (delay, meters, fade, parameter), the button up.
+  void EndMeasurement(bool found) noexcept;
+  void UpdateReadouts() noexcept;
+  void ApplyBroadcast() noexcept;
+  void ReleaseButtons(int frames) noexcept;
+  // A parameter the block sets: stored, shown and, after the block, heard by the host unless it
+  // is the editor's alone (the lamps).
+  void SetFromBlock(int index, double plain, bool tellHost = true) noexcept;
+  // Setting a stored gain: from the block or from a parameter change.
+  void SetStoredGain(int index, double db);
+  // The match buttons' actions, for the user's press and for a broadcast alike.
+  void ResetPreGain();
+  void BalancePreGain(bool current);
+  void ResetGain();
+  void BalanceGain();
 
   // ---- The handlers (FennickParameterChanges.cpp). gesture: the user's own edit in the editor.
   void ApplyParameter(int index, bool gesture, bool shift, bool control);
@@ -166,6 +208,8 @@ class Fennick : public IFxWrapper, public IFxPathes {
   void SetByRule(int index, double plain);
 
   bool inParameterChange = false;
+  bool inBlock = false;  // parameters set now are set by the block
+  OutputParameterService::ValueSet blockOutputs;
   bool ruleGesture = false;
   bool restoringState = false;  // under a state or preset load  // the change now handled is the user's gesture
 };

@@ -58,6 +58,8 @@ void Fennick::ApplyParameter(int index, bool gesture, bool shift, bool control) 
     case kLatency:
       if (whole == latency) return;
       latency = whole;
+      delayLeft.SetLength(std::min(kDelayCapacity, latency));
+      delayRight.SetLength(std::min(kDelayCapacity, latency));
       ResetLevels();
       holdOffLength = latency;
       holdOff = 0;
@@ -65,11 +67,13 @@ void Fennick::ApplyParameter(int index, bool gesture, bool shift, bool control) 
     case kMeasureMode:
       if (whole == measureMode) return;
       measureMode = whole;
+      SetUpMeters();
       ResetLevels();
       return;
     case kRmsWindow:
       if (whole == rmsWindowMs) return;
       rmsWindowMs = whole;
+      SetUpMeters();
       ResetLevels();
       SetButtonHolds(kButtonResetSenderRms + 1);
       return;
@@ -120,8 +124,7 @@ void Fennick::ApplyParameter(int index, bool gesture, bool shift, bool control) 
       broadcast(index);
       return;
     case kPdc:
-      // The latency measurement runs with the matching; the button's state is kept for it.
-      if (gesture) measureButton = whole;
+      if (gesture && whole != measureButton) StartMeasurement(whole == 1);
       return;
     case kLinkChannelSet:
       if (gesture && !shift) Autolink();
@@ -130,32 +133,14 @@ void Fennick::ApplyParameter(int index, bool gesture, bool shift, bool control) 
       if (!gesture) return;
       buttonValue[kButtonResetPreGainDiff] = value;
       if (whole == 1) PressButton(kButtonResetPreGainDiff);
-      if (Channel() > 0) {
-        preGainLin = 1;
-        if (preGainDiffDb != 0) {
-          preGainDiffDb = 0;
-          SetByRule(kPreGainDiffStore, 0);
-        }
-        ResetLevels();
-      }
+      ResetPreGain();
       broadcast(index);
       return;
     case kBalancePreGainDiff: {
       if (!gesture) return;
       buttonValue[kButtonBalancePreGainDiff] = value;
       if (whole == 1) PressButton(kButtonBalancePreGainDiff);
-      // Only a measured level balances: with none the pre-gain would become 0 (-144 dB stored).
-      const double measured = control ? preLevel : preMax;
-      if (Channel() > 0 && measured > kLeastMeasuredLevel) {
-        preGainLin *= control ? preRel : preMaxRel;
-        const double db = std::clamp(GainDb(preGainLin), -144.0, 144.0);
-        preGainLin = GainLin(db);
-        if (db != preGainDiffDb) {
-          preGainDiffDb = db;
-          SetByRule(kPreGainDiffStore, db);
-        }
-        ResetLevels();
-      }
+      BalancePreGain(control);
       broadcast(index);
       return;
     }
@@ -173,28 +158,13 @@ void Fennick::ApplyParameter(int index, bool gesture, bool shift, bool control) 
       if (!gesture) return;
       buttonValue[kButtonResetGainDiff] = value;
       if (whole == 1) PressButton(kButtonResetGainDiff);
-      if (Channel() > 0 && matchMode == kManualMatch) {
-        gainLin = 1;
-        if (gainDiffDb != 0) {
-          gainDiffDb = 0;
-          SetByRule(kGainDiffStore, 0);
-        }
-      }
+      ResetGain();
       broadcast(index);
       return;
     case kBalanceGainDiff:
       if (!gesture || whole != 1) return;
       PressButton(kButtonBalanceGainDiff);
-      // Both sides measured, or the ratio is silence against a level (up to +-100 dB).
-      if (Channel() > 0 && matchMode == kManualMatch && preLevel > kLeastMeasuredLevel &&
-          postLevel > kLeastMeasuredLevel) {
-        const double db = std::clamp(GainDb(diffRatio * gainLin), -144.0, 144.0);
-        gainLin = GainLin(db);
-        if (db != gainDiffDb) {
-          gainDiffDb = db;
-          SetByRule(kGainDiffStore, db);
-        }
-      }
+      BalanceGain();
       broadcast(index);
       return;
     case kClr:
@@ -277,8 +247,60 @@ void Fennick::TakeChannel(int channel) {
 }
 
 void Fennick::ResetLevels() noexcept {
+  preMeter.Reset();
+  postMeter.Reset();
   preLevel = preMax = prePeak = postLevel = 0;
   preRel = preMaxRel = 0;
+}
+
+void Fennick::ResetPreGain() {
+  if (Channel() <= 0) return;
+  preGainLin = 1;
+  SetStoredGain(kPreGainDiffStore, 0);
+  ResetLevels();
+}
+
+void Fennick::BalancePreGain(bool current) {
+  // Only a measured level balances: with none the pre-gain would become 0 (-144 dB stored).
+  const double measured = current ? preLevel : preMax;
+  if (Channel() <= 0 || measured <= kLeastMeasuredLevel) return;
+  SetStoredGain(kPreGainDiffStore, GainDb(preGainLin * (current ? preRel : preMaxRel)));
+  ResetLevels();
+}
+
+void Fennick::ResetGain() {
+  if (Channel() <= 0 || matchMode != kManualMatch) return;
+  SetStoredGain(kGainDiffStore, 0);
+}
+
+void Fennick::BalanceGain() {
+  // Both sides measured, or the ratio is silence against a level (up to +-100 dB).
+  if (Channel() <= 0 || matchMode != kManualMatch || preLevel <= kLeastMeasuredLevel ||
+      postLevel <= kLeastMeasuredLevel)
+    return;
+  SetStoredGain(kGainDiffStore, GainDb(diffRatio * gainLin));
+}
+
+void Fennick::SetStoredGain(int index, double db) {
+  db = std::clamp(db, -144.0, 144.0);
+  double& storedDb = index == kGainDiffStore ? gainDiffDb : preGainDiffDb;
+  (index == kGainDiffStore ? gainLin : preGainLin) = GainLin(db);
+  if (db == storedDb) return;
+  storedDb = db;
+  if (inBlock)
+    SetFromBlock(index, db);
+  else
+    SetByRule(index, db);
+}
+
+void Fennick::StartMeasurement(bool start) {
+  measureButton = start ? 1 : 0;
+  SetLinkControlsGreyed(start);
+  if (start)
+    probe.Start();
+  else
+    probe.Stop();
+  ResetLevels();
 }
 
 void Fennick::PressButton(FennickButton button) noexcept { buttonCountdown[button] = buttonHold[button]; }

@@ -58,6 +58,27 @@ int32_t CLinkChannel::FilledFrames() const noexcept {
   return filled < 0 ? 0 : filled > capacity ? capacity : filled;
 }
 
+bool CLinkChannel::BeginSenderWrite() noexcept {
+  int32_t seen = fillCount.load(std::memory_order_relaxed);
+  while (seen != kReceiverReading)
+    if (fillCount.compare_exchange_weak(seen, kSenderWriting, std::memory_order_acquire)) return true;
+  return false;
+}
+
+void CLinkChannel::EndSenderWrite(int32_t frames) noexcept {
+  fillCount.store(std::clamp(frames, 0, capacity), std::memory_order_release);
+}
+
+int32_t CLinkChannel::BeginReceiverRead() noexcept {
+  int32_t seen = fillCount.load(std::memory_order_acquire);
+  while (seen > 0)
+    if (fillCount.compare_exchange_weak(seen, kReceiverReading, std::memory_order_acquire))
+      return std::min(seen, capacity);
+  return 0;
+}
+
+void CLinkChannel::EndReceiverRead() noexcept { fillCount.store(0, std::memory_order_release); }
+
 void CLinkChannel::PublishBroadcast(int32_t index, double value) noexcept {
   uint32_t sequence = mBroadcastSequence.load(std::memory_order_relaxed);
   for (;;) {

@@ -69,6 +69,19 @@ class CLinkChannel {
   // fillCount as the receiver may use it: 0 to capacity.
   int32_t FilledFrames() const noexcept;
 
+  // ---- The hand-over of the sender's samples: whoever holds the block claims it in fillCount,
+  // so that a sender and a receiver on different threads never meet in it. The sender claims it
+  // unless the receiver is reading it (then this block is not handed over), writes and publishes
+  // its count; the receiver claims a published block, reads it and gives it back empty.
+  static constexpr int32_t kSenderWriting = -1, kReceiverReading = -2;
+  // The sender's block is still there (or being read): the receiver did not take it in time.
+  bool Unconsumed() const noexcept { return fillCount.load(std::memory_order_acquire) != 0; }
+  bool BeginSenderWrite() noexcept;
+  void EndSenderWrite(int32_t frames) noexcept;
+  // The frames of the published block, now held for reading; 0 when there is none to read.
+  int32_t BeginReceiverRead() noexcept;
+  void EndReceiverRead() noexcept;
+
   // ---- Broadcasts. Publish replaces what is pending with one whole record; Pending gives the
   // whole record or none (none also while a publisher writes); ClearBroadcast takes back the
   // record that was read, unless a newer one replaced it meanwhile. None of them waits for the
