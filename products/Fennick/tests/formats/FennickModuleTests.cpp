@@ -9,6 +9,7 @@
 #include "platform/aax/host/AaxHostModule.h"
 #include "platform/vst2/Vst2Module.h"
 #include "platform/vst3/host/Vst3Module.h"
+#include "products/Fennick/tests/formats/FennickPairing.h"
 
 namespace {
 
@@ -61,6 +62,26 @@ TEST(FennickFiles, AVst2HostNamedLiveStartsWithTheGainDifferenceNotStored) {
     ASSERT_NE(plugin, nullptr);
     EXPECT_EQ(plugin->GetParameter(kDisableStorage), std::string(host) == "Live" ? 1.0 : 0.0) << host;
   }
+}
+
+// Through each host side a sender and a receiver of one file pair up.
+TEST(FennickFiles, ASenderAndAReceiverPairThroughEachHostSide) {
+  auto vst3 = vst3host::Vst3Module::Load(QF_FENNICK_VST3, "Cubase");
+  auto vst2 = vst2::Vst2Module::Load(QF_FENNICK_VST2);
+  auto aax = platform::AaxHostModule::Load(QF_FENNICK_AAX);
+  ASSERT_TRUE(vst3 && vst2 && aax);
+  for (hosting::HostedModule* module : {static_cast<hosting::HostedModule*>(vst3.get()),
+                                        static_cast<hosting::HostedModule*>(aax.get())}) {
+    SCOPED_TRACE(module == vst3.get() ? "VST3" : "AAX");
+    auto sender = module->CreateInstance();
+    auto receiver = module->CreateInstance();
+    ASSERT_TRUE(sender && receiver);
+    fennick_files::ExpectPairing(*sender, *receiver);
+  }
+  auto sender = vst2->CreateEffect(vst2::HostSettings{});
+  auto receiver = vst2->CreateEffect(vst2::HostSettings{});
+  ASSERT_TRUE(sender && receiver);
+  fennick_files::ExpectPairing(*sender, *receiver);
 }
 
 }  // namespace
