@@ -31,12 +31,10 @@ Palomet::Palomet(void* hostContext)
   SetProductStrings("Quenfield", kEffectName, kVersionText);
   storedRate = sampleRate;
   storedBlockSize = blockSize;
-  DeclareParameters();
-  SetUpForSampleRate();
-
   MakeProductEditor(this, kEditorWidth, kEditorHeight, 0);
   SetUpPaths();
-  BuildScope(editor);
+  BuildEditor(editor);
+  SetUpForSampleRate();
 
   // The scope's windows and switches from their parameters' defaults (the level window's offset
   // starts at the top).

@@ -61,8 +61,9 @@ class Palomet : public IFxWrapper, public IFxPathes {
   void ReportLatencyToHost(int samples);
   void AddResetPreset();
 
-  // ---- The editor: the scope on its plane; null before the editor has it.
-  void BuildScope(IGraphics* graphics);
+  // ---- The editor: its controls, each parameter declared just before its control; the scope
+  // (null before the editor has it).
+  void BuildEditor(IGraphics* graphics);
   ILoudnessScope* Scope() const noexcept;
 
   // ---- Settings of the ride (written under the lock by ApplyParameterChange) and its engine.
@@ -78,17 +79,21 @@ class Palomet : public IFxWrapper, public IFxPathes {
   LoudnessScopeFrame scope;
   MeterHandover<LoudnessScopeFrame> scopeHandover;
   int scopeControl = -1;  // the scope's place in the editor's list, once it has one
+  int gainReadoutControl = -1;  // the current-gain read-out's, which follows the written gain
 
   // ---- The periods of the scope points and the automation write, in samples.
   int32_t scopePeriod = 1, scopeCounter = 0;
   int32_t automationPeriod = 1, automationCounter = 0;
 
  private:
-  void DeclareParameters();
+  void DeclareParameter(int index);
   // Holds parameter index at plain when it is not there: the user's edit as an edit the host
   // hears of, anything else (a host's value, a load) in the parameter alone; the controls follow.
   void PullBack(int index, double plain);
   void RestartRide() noexcept;
+  // The maker mark's Shift-click: "preset.txt" beside the plug-in file, the named-parameter
+  // table's settings as preset source text; a folder that takes no file is left as it was.
+  void WritePresetDumpOnShiftClick();
   void FeedScope(int frames) noexcept;
   void WriteAutomation(int frames) noexcept;
   void PublishScope() noexcept { scopeHandover.Publish(scope); }

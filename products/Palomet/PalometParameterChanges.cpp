@@ -2,6 +2,7 @@
 // a low cut above the high cut, or a range minimum above its maximum, is held at the other.
 #include <algorithm>
 
+#include "framework/core/HeapString.h"
 #include "framework/core/IScopedLock.h"
 #include "framework/graphics/core/IGraphics.h"
 #include "products/Palomet/Palomet.h"
@@ -20,6 +21,10 @@ void Palomet::PullBack(int index, double plain) {
 }
 
 void Palomet::ApplyParameterChange(int index) {
+  if (index == kPresetDump) {
+    WritePresetDumpOnShiftClick();
+    return;
+  }
   IScopedLock lock(&instanceLock);
   // A change that a change of this one sets off on the same thread is dropped.
   if (inParameterChange) return;
@@ -133,8 +138,9 @@ void Palomet::ApplyParameterChange(int index) {
       scope.pause = whole;
       break;
     case kScopeReset:
-      // The button's press alone: a host's value or a load of the state empties nothing.
-      if (whole == 1 && IsEditorGesture(index)) scope.history.Clear();
+      // Each press of the button, whichever value it sends; a host's value or a load of the
+      // state empties nothing.
+      if (IsEditorGesture(index)) scope.history.Clear();
       break;
     case kScopeScreenOn:
       scope.screenOn = whole;
@@ -156,4 +162,13 @@ void Palomet::ApplyParameterChange(int index) {
   requestedLatency = latencySamples;
   ReportLatencyToHost(latencySamples);
   inParameterChange = false;
+}
+
+void Palomet::WritePresetDumpOnShiftClick() {
+  // Only the user's press with Shift held, on the editor thread; the file is written outside the
+  // instance lock (the values are copied under it), so a block never waits for the disk.
+  if (!editor || !editor->GestureHeld() || !editor->lastKeys.S) return;
+  HeapString folder;
+  editor->GetPluginPath(&folder);
+  WritePresetDump(folder.Get(), kNamedParameterTable, true);
 }

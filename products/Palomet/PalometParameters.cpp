@@ -1,5 +1,5 @@
-// The 27 declared parameters, the named-parameter table and the "Reset" preset, and the check
-// that a plain state chunk is Palomet's.
+// The 27 declared parameters (each declared by the editor's layout just before its control), the named-parameter table
+// and the "Reset" preset, and the check that a plain state chunk is Palomet's.
 #include <iterator>
 
 #include "framework/core/PlainStateCheck.h"
@@ -84,17 +84,16 @@ const PresetParamEntry kNamedParameterTable[] = {
 
 }  // namespace palomet
 
-void Palomet::DeclareParameters() {
-  for (int index = 0; index < kNumDeclared; ++index) {
-    const ParameterRow& row = kRows[index];
-    IParamValue* p = ParameterAt(index);
-    if (index == kMode)
-      p->DefineEnum(row.name, int(row.defaultValue), {"Internal", "SideChain1", "SideChain2"});
-    else if (row.whole)
-      p->DefineInt(row.name, int(row.defaultValue), int(row.minimum), int(row.maximum));
-    else
-      p->DefineDouble(row.name, row.defaultValue, row.minimum, row.maximum, row.step, row.unit, "", row.shape);
-  }
+void Palomet::DeclareParameter(int index) {
+  if (index < 0 || index >= kNumDeclared) return;
+  const ParameterRow& row = kRows[index];
+  IParamValue* p = ParameterAt(index);
+  if (index == kMode)
+    p->DefineEnum(row.name, int(row.defaultValue), {"Internal", "SideChain1", "SideChain2"});
+  else if (row.whole)
+    p->DefineInt(row.name, int(row.defaultValue), int(row.minimum), int(row.maximum));
+  else
+    p->DefineDouble(row.name, row.defaultValue, row.minimum, row.maximum, row.step, row.unit, "", row.shape);
 }
 
 void Palomet::AddResetPreset() {
