@@ -71,6 +71,9 @@ const ProductCase kProducts[] = {
      {{kAAX_StemStereo, kAAX_StemStereo}}, false, 15},
     {"Ambrell", "com.Quenfield.aax.Ambrell", 2, AAX_FourChar("QV14"), 0x00010203,
      {{kAAX_StemMono, kAAX_StemMono}, {kAAX_StemStereo, kAAX_StemStereo}}, true, 21},
+    {"Palomet", "com.Quenfield.aax.Palomet", 2, AAX_FourChar("QVPD"), 0x0001000E,
+     {{kAAX_StemMono, kAAX_StemMono}, {kAAX_StemStereo, kAAX_StemStereo}}, true, 27,
+     {27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37}},
 };
 
 std::string NameOf(const std::string& bundle) {

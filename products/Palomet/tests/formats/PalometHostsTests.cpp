@@ -1,0 +1,109 @@
+// Palomet's files through our host sides of every format: with a pre-delay of 10 ms the latency
+// hosts read is 960 samples at 96 kHz from the first block on (AAX from the tick after it), and an
+// impulse comes out that late, also offline; a saved state cut at any length is refused and
+// changes nothing.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/aax/host/AaxHostModule.h"
+#include "platform/hosting/testing/ValidationBattery.h"
+#include "platform/os/testing/WaitFor.h"
+#include "platform/rtas/host/RtasHost.h"
+#include "platform/vst2/Vst2Module.h"
+#include "platform/vst3/host/Vst3Module.h"
+#include "products/Palomet/PalometParameters.h"
+
+// The battery runs on these files in their formats' tests; here only its helpers are used.
+namespace hosting::testing {
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ValidationBattery);
+}  // namespace hosting::testing
+
+namespace {
+
+struct HostCase {
+  const char* name;
+  bool linear;  // the host side's values are linear in the plain range (RTAS controls)
+  std::function<std::unique_ptr<hosting::HostedModule>()> load;
+  std::function<std::unique_ptr<hosting::HostedPlugin>(hosting::HostedModule&)> create;
+};
+
+std::unique_ptr<hosting::HostedPlugin> Instance(hosting::HostedModule& module) { return module.CreateInstance(); }
+
+std::function<std::unique_ptr<hosting::HostedPlugin>(hosting::HostedModule&)> Vst2As(const char* host) {
+  return [host](hosting::HostedModule& module) -> std::unique_ptr<hosting::HostedPlugin> {
+    vst2::HostSettings settings;
+    settings.productString = host;
+    return static_cast<vst2::Vst2Module&>(module).CreateEffect(settings);
+  };
+}
+
+const HostCase kCases[] = {
+    {"VST3 in Cubase", false, [] { return vst3host::Vst3Module::Load(QF_PALOMET_VST3, "Cubase"); }, Instance},
+    {"VST3 in Studio One", false, [] { return vst3host::Vst3Module::Load(QF_PALOMET_VST3, "PreSonus Studio One"); },
+     Instance},
+    {"VST3 mono in Live", false, [] { return vst3host::Vst3Module::Load(QF_PALOMET_MONO_VST3, "Ableton Live 11"); },
+     Instance},
+    {"VST2 in Reaper", false, [] { return vst2::Vst2Module::Load(QF_PALOMET_VST2); }, Vst2As("REAPER")},
+    {"VST2 mono in Live", false, [] { return vst2::Vst2Module::Load(QF_PALOMET_MONO_VST2); }, Vst2As("Live")},
+    {"AAX", false, [] { return platform::AaxHostModule::Load(QF_PALOMET_AAX); }, Instance},
+    {"RTAS", true, [] { return rtas::host::RtasModule::Load(QF_PALOMET_RTAS); }, Instance},
+};
+
+// 10 ms of the pre-delay's 0..3000 ms, on its square-law shape or linear (a hair over: its plain
+// value is not rounded, and a host's value lands either side of it).
+double TenMilliseconds(bool linear) { return linear ? 10.0005 / 3000.0 : std::sqrt(10.0005 / 3000.0); }
+
+TEST(PalometHosts, TenMillisecondsOfPreDelayAreTheLatencyAndTheImpulsesDelayInEveryFormatAndHost) {
+  for (const HostCase& c : kCases) {
+    for (bool offline : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.name << (offline ? " offline" : ""));
+      auto module = c.load();
+      ASSERT_NE(module, nullptr);
+      auto plugin = c.create(*module);
+      ASSERT_NE(plugin, nullptr);
+      EXPECT_EQ(plugin->LatencySamples(), 0);
+      plugin->SetOffline(offline);
+      ASSERT_TRUE(plugin->Setup(96000, 512, false));
+      plugin->SetActive(true);
+      // The ride bypassed: the impulse passes at unity gain.
+      ASSERT_TRUE(plugin->SetParameter(palomet::kAB, 1));
+      ASSERT_TRUE(plugin->SetParameter(palomet::kPreDelay, TenMilliseconds(c.linear)));
+      bool ok = false;
+      hosting::testing::ProcessBlock(*plugin, hosting::testing::Noise(plugin->NumInputs(), 512, 0.0, 1), 512, &ok);
+      ASSERT_TRUE(ok);
+      // AAX hosts hear of it from the background tick.
+      EXPECT_TRUE(platform::WaitFor([&] { return plugin->LatencySamples() == 960; })) << plugin->LatencySamples();
+      EXPECT_EQ(hosting::testing::ImpulseDelay(*plugin, 64, 4096), 960);
+      EXPECT_EQ(plugin->LatencySamples(), 960);
+      plugin.reset();
+    }
+  }
+}
+
+TEST(PalometHosts, ASavedStateCutAtAnyLengthIsRefusedAndChangesNothing) {
+  for (const HostCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    auto module = c.load();
+    ASSERT_NE(module, nullptr);
+    auto plugin = c.create(*module);
+    ASSERT_NE(plugin, nullptr);
+    ASSERT_TRUE(plugin->Setup(44100, 512, false));
+    ASSERT_TRUE(plugin->SetParameter(palomet::kTargetLevel, 0.25));
+    std::vector<uint8_t> saved;
+    ASSERT_TRUE(plugin->SaveState(&saved));
+    ASSERT_GE(saved.size(), 38 * sizeof(double));  // the 38 values
+    for (size_t length = 0; length < saved.size(); ++length) {
+      EXPECT_FALSE(plugin->LoadState(std::vector<uint8_t>(saved.begin(), saved.begin() + long(length)))) << length;
+      std::vector<uint8_t> after;
+      ASSERT_TRUE(plugin->SaveState(&after));
+      ASSERT_EQ(after, saved) << length << " bytes";
+    }
+  }
+}
+
+}  // namespace
