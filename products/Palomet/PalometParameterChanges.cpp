@@ -1,5 +1,8 @@
 // A parameter's new value reaches the ride's settings, the scope's, or the limits it must keep:
-// a low cut above the high cut, or a range minimum above its maximum, is held at the other.
+// a low cut above the high cut, or a range minimum above its maximum, is held at the other. A
+// whole state's values go in as they were saved (a host that echoes its automation to the
+// controller can leave a pair out of order; holding one then would change the state it loaded),
+// and the settings take each pair in order.
 #include <algorithm>
 
 #include "framework/core/HeapString.h"
@@ -44,13 +47,13 @@ void Palomet::ApplyParameterChange(int index) {
       engine.ResetRide();
       break;
     case kLowCut:
-      PullBack(kLowCut, std::min(value, ParameterAt(kHighCut)->value));
-      s.lowCut = ParameterAt(kLowCut)->value;
+      if (!IsApplyingWholeState()) PullBack(kLowCut, std::min(value, ParameterAt(kHighCut)->value));
+      s.lowCut = std::min(ParameterAt(kLowCut)->value, ParameterAt(kHighCut)->value);
       engine.DesignLowCut();
       break;
     case kHighCut:
-      PullBack(kHighCut, std::max(value, ParameterAt(kLowCut)->value));
-      s.highCut = ParameterAt(kHighCut)->value;
+      if (!IsApplyingWholeState()) PullBack(kHighCut, std::max(value, ParameterAt(kLowCut)->value));
+      s.highCut = std::max(ParameterAt(kLowCut)->value, ParameterAt(kHighCut)->value);
       engine.DesignHighCut();
       break;
     case kMode:
@@ -77,12 +80,12 @@ void Palomet::ApplyParameterChange(int index) {
       s.noiseLevel = value;
       break;
     case kRangeMin:
-      PullBack(kRangeMin, std::min(value, ParameterAt(kRangeMax)->value));
-      s.rangeMin = ParameterAt(kRangeMin)->value;
+      if (!IsApplyingWholeState()) PullBack(kRangeMin, std::min(value, ParameterAt(kRangeMax)->value));
+      s.rangeMin = std::min(ParameterAt(kRangeMin)->value, ParameterAt(kRangeMax)->value);
       break;
     case kRangeMax:
-      PullBack(kRangeMax, std::max(value, ParameterAt(kRangeMin)->value));
-      s.rangeMax = ParameterAt(kRangeMax)->value;
+      if (!IsApplyingWholeState()) PullBack(kRangeMax, std::max(value, ParameterAt(kRangeMin)->value));
+      s.rangeMax = std::max(ParameterAt(kRangeMin)->value, ParameterAt(kRangeMax)->value);
       break;
     case kIdleGain:
       s.idleGain = value;

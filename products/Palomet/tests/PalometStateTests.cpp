@@ -38,6 +38,28 @@ TEST_F(PalometState, TheChunkIsOneDoublePerSlotAndRoundTrips) {
   EXPECT_EQ(restored->scope.window.end, source->scope.window.end);
 }
 
+// A state whose pairs are out of order (a host's controller echo of its automation, which sets a
+// value without the change, can save one so) loads as saved and saves back the same; the ride
+// takes each pair in order.
+TEST_F(PalometState, AStateWithAPairOutOfOrderLoadsAsSavedAndTheRideTakesItInOrder) {
+  PalometPtr source = Made();
+  source->ParameterAt(kLowCut)->value = 5000;
+  source->ParameterAt(kRangeMin)->value = 12;
+  const std::string saved = Chunk(*source);
+  PalometPtr restored = Made();
+  const Bytes chunk(saved);
+  ASSERT_EQ(restored->LoadChunk(chunk), chunk.Size());
+  EXPECT_EQ(Chunk(*restored), saved);
+  const RideSettings& s = restored->engine.settings;
+  EXPECT_EQ(s.lowCut, 3400);
+  EXPECT_EQ(s.highCut, 5000);
+  EXPECT_EQ(s.rangeMin, 9);
+  EXPECT_EQ(s.rangeMax, 12);
+  // The user's next change of one holds it at the other again.
+  Set(*restored, kRangeMax, 10);
+  EXPECT_EQ(restored->ParameterAt(kRangeMax)->value, 12);
+}
+
 // The fuzz target starts from it.
 TEST_F(PalometState, TheDefaultChunkIsTheFuzzSeed) {
   PalometPtr plugin = Make();
