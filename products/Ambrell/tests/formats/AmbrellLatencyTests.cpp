@@ -3,15 +3,16 @@
 // block on (AAX from the tick after it), and an impulse comes out that late, also offline.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/aax/host/AaxHostModule.h"
+#include "platform/hosting/testing/HostCase.h"
 #include "platform/hosting/testing/ValidationBattery.h"
 #include "platform/os/testing/WaitFor.h"
 #include "platform/rtas/host/RtasHost.h"
 #include "platform/vst2/Vst2Module.h"
+#include "platform/vst2/testing/EffectAs.h"
 #include "platform/vst3/host/Vst3Module.h"
 #include "products/Ambrell/AmbrellParameters.h"
 
@@ -22,21 +23,9 @@ GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ValidationBattery);
 
 namespace {
 
-struct HostCase {
-  const char* name;
-  std::function<std::unique_ptr<hosting::HostedModule>()> load;
-  std::function<std::unique_ptr<hosting::HostedPlugin>(hosting::HostedModule&)> create;
-};
-
-std::unique_ptr<hosting::HostedPlugin> Instance(hosting::HostedModule& module) { return module.CreateInstance(); }
-
-std::function<std::unique_ptr<hosting::HostedPlugin>(hosting::HostedModule&)> Vst2As(const char* host) {
-  return [host](hosting::HostedModule& module) -> std::unique_ptr<hosting::HostedPlugin> {
-    vst2::HostSettings settings;
-    settings.productString = host;
-    return static_cast<vst2::Vst2Module&>(module).CreateEffect(settings);
-  };
-}
+using hosting::testing::HostCase;
+using hosting::testing::Instance;
+using vst2::testing::EffectAs;
 
 TEST(AmbrellLatency, ThePreDelayIsTheLatencyAndTheImpulsesDelayInEveryFormatAndHost) {
   const HostCase cases[] = {
@@ -45,8 +34,8 @@ TEST(AmbrellLatency, ThePreDelayIsTheLatencyAndTheImpulsesDelayInEveryFormatAndH
        Instance},
       {"VST3 mono in Live", [] { return vst3host::Vst3Module::Load(QF_AMBRELL_MONO_VST3, "Ableton Live 11"); },
        Instance},
-      {"VST2 in Reaper", [] { return vst2::Vst2Module::Load(QF_AMBRELL_VST2); }, Vst2As("REAPER")},
-      {"VST2 mono in Live", [] { return vst2::Vst2Module::Load(QF_AMBRELL_MONO_VST2); }, Vst2As("Live")},
+      {"VST2 in Reaper", [] { return vst2::Vst2Module::Load(QF_AMBRELL_VST2); }, EffectAs("REAPER")},
+      {"VST2 mono in Live", [] { return vst2::Vst2Module::Load(QF_AMBRELL_MONO_VST2); }, EffectAs("Live")},
       {"AAX", [] { return platform::AaxHostModule::Load(QF_AMBRELL_AAX); }, Instance},
       {"RTAS", [] { return rtas::host::RtasModule::Load(QF_AMBRELL_RTAS); }, Instance},
   };

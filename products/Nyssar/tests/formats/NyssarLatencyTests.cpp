@@ -4,14 +4,15 @@
 // comes out.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/aax/host/AaxHostModule.h"
+#include "platform/hosting/testing/HostCase.h"
 #include "platform/hosting/testing/ValidationBattery.h"
 #include "platform/rtas/host/RtasHost.h"
 #include "platform/vst2/Vst2Module.h"
+#include "platform/vst2/testing/EffectAs.h"
 #include "platform/vst3/host/Vst3Module.h"
 
 // The battery runs on these files in their formats' tests; here only its helpers are used.
@@ -21,28 +22,16 @@ GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ValidationBattery);
 
 namespace {
 
-struct HostCase {
-  const char* name;
-  std::function<std::unique_ptr<hosting::HostedModule>()> load;
-  std::function<std::unique_ptr<hosting::HostedPlugin>(hosting::HostedModule&)> create;
-};
-
-std::unique_ptr<hosting::HostedPlugin> Instance(hosting::HostedModule& module) { return module.CreateInstance(); }
-
-std::function<std::unique_ptr<hosting::HostedPlugin>(hosting::HostedModule&)> Vst2As(const char* host) {
-  return [host](hosting::HostedModule& module) -> std::unique_ptr<hosting::HostedPlugin> {
-    vst2::HostSettings settings;
-    settings.productString = host;
-    return static_cast<vst2::Vst2Module&>(module).CreateEffect(settings);
-  };
-}
+using hosting::testing::HostCase;
+using hosting::testing::Instance;
+using vst2::testing::EffectAs;
 
 TEST(NyssarLatency, ZeroAsMadeAsSetUpAndWhereTheImpulseComesOutInEveryFormatAndHost) {
   const HostCase cases[] = {
       {"VST3 in Live", [] { return vst3host::Vst3Module::Load(QF_NYSSAR_VST3, "Ableton Live 11"); }, Instance},
       {"VST3 in Cubase", [] { return vst3host::Vst3Module::Load(QF_NYSSAR_VST3, "Cubase"); }, Instance},
-      {"VST2 in Live", [] { return vst2::Vst2Module::Load(QF_NYSSAR_VST2); }, Vst2As("Live")},
-      {"VST2 in Reaper", [] { return vst2::Vst2Module::Load(QF_NYSSAR_VST2); }, Vst2As("REAPER")},
+      {"VST2 in Live", [] { return vst2::Vst2Module::Load(QF_NYSSAR_VST2); }, EffectAs("Live")},
+      {"VST2 in Reaper", [] { return vst2::Vst2Module::Load(QF_NYSSAR_VST2); }, EffectAs("REAPER")},
       {"AAX", [] { return platform::AaxHostModule::Load(QF_NYSSAR_AAX); }, Instance},
       {"RTAS", [] { return rtas::host::RtasModule::Load(QF_NYSSAR_RTAS); }, Instance},
   };

@@ -5,16 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/aax/host/AaxHostModule.h"
+#include "platform/hosting/testing/HostCase.h"
 #include "platform/hosting/testing/ValidationBattery.h"
 #include "platform/os/testing/WaitFor.h"
 #include "platform/rtas/host/RtasHost.h"
 #include "platform/vst2/Vst2Module.h"
+#include "platform/vst2/testing/EffectAs.h"
 #include "platform/vst3/host/Vst3Module.h"
 #include "products/Palomet/PalometParameters.h"
 
@@ -25,33 +26,27 @@ GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ValidationBattery);
 
 namespace {
 
-struct HostCase {
-  const char* name;
-  bool linear;  // the host side's values are linear in the plain range (RTAS controls)
-  std::function<std::unique_ptr<hosting::HostedModule>()> load;
-  std::function<std::unique_ptr<hosting::HostedPlugin>(hosting::HostedModule&)> create;
+using hosting::testing::Instance;
+using vst2::testing::EffectAs;
+
+// The host and whether its values are linear in the plain range (RTAS controls).
+struct LinearCase {
+  hosting::testing::HostCase host;
+  bool linear;
 };
 
-std::unique_ptr<hosting::HostedPlugin> Instance(hosting::HostedModule& module) { return module.CreateInstance(); }
-
-std::function<std::unique_ptr<hosting::HostedPlugin>(hosting::HostedModule&)> Vst2As(const char* host) {
-  return [host](hosting::HostedModule& module) -> std::unique_ptr<hosting::HostedPlugin> {
-    vst2::HostSettings settings;
-    settings.productString = host;
-    return static_cast<vst2::Vst2Module&>(module).CreateEffect(settings);
-  };
-}
-
-const HostCase kCases[] = {
-    {"VST3 in Cubase", false, [] { return vst3host::Vst3Module::Load(QF_PALOMET_VST3, "Cubase"); }, Instance},
-    {"VST3 in Studio One", false, [] { return vst3host::Vst3Module::Load(QF_PALOMET_VST3, "PreSonus Studio One"); },
-     Instance},
-    {"VST3 mono in Live", false, [] { return vst3host::Vst3Module::Load(QF_PALOMET_MONO_VST3, "Ableton Live 11"); },
-     Instance},
-    {"VST2 in Reaper", false, [] { return vst2::Vst2Module::Load(QF_PALOMET_VST2); }, Vst2As("REAPER")},
-    {"VST2 mono in Live", false, [] { return vst2::Vst2Module::Load(QF_PALOMET_MONO_VST2); }, Vst2As("Live")},
-    {"AAX", false, [] { return platform::AaxHostModule::Load(QF_PALOMET_AAX); }, Instance},
-    {"RTAS", true, [] { return rtas::host::RtasModule::Load(QF_PALOMET_RTAS); }, Instance},
+const LinearCase kCases[] = {
+    {{"VST3 in Cubase", [] { return vst3host::Vst3Module::Load(QF_PALOMET_VST3, "Cubase"); }, Instance}, false},
+    {{"VST3 in Studio One", [] { return vst3host::Vst3Module::Load(QF_PALOMET_VST3, "PreSonus Studio One"); },
+      Instance},
+     false},
+    {{"VST3 mono in Live", [] { return vst3host::Vst3Module::Load(QF_PALOMET_MONO_VST3, "Ableton Live 11"); },
+      Instance},
+     false},
+    {{"VST2 in Reaper", [] { return vst2::Vst2Module::Load(QF_PALOMET_VST2); }, EffectAs("REAPER")}, false},
+    {{"VST2 mono in Live", [] { return vst2::Vst2Module::Load(QF_PALOMET_MONO_VST2); }, EffectAs("Live")}, false},
+    {{"AAX", [] { return platform::AaxHostModule::Load(QF_PALOMET_AAX); }, Instance}, false},
+    {{"RTAS", [] { return rtas::host::RtasModule::Load(QF_PALOMET_RTAS); }, Instance}, true},
 };
 
 // 10 ms of the pre-delay's 0..3000 ms, on its square-law shape or linear (a hair over: its plain
@@ -59,7 +54,7 @@ const HostCase kCases[] = {
 double TenMilliseconds(bool linear) { return linear ? 10.0005 / 3000.0 : std::sqrt(10.0005 / 3000.0); }
 
 TEST(PalometHosts, TenMillisecondsOfPreDelayAreTheLatencyAndTheImpulsesDelayInEveryFormatAndHost) {
-  for (const HostCase& c : kCases) {
+  for (const auto& [c, linear] : kCases) {
     for (bool offline : {false, true}) {
       SCOPED_TRACE(testing::Message() << c.name << (offline ? " offline" : ""));
       auto module = c.load();
@@ -72,7 +67,7 @@ TEST(PalometHosts, TenMillisecondsOfPreDelayAreTheLatencyAndTheImpulsesDelayInEv
       plugin->SetActive(true);
       // The ride bypassed: the impulse passes at unity gain.
       ASSERT_TRUE(plugin->SetParameter(palomet::kAB, 1));
-      ASSERT_TRUE(plugin->SetParameter(palomet::kPreDelay, TenMilliseconds(c.linear)));
+      ASSERT_TRUE(plugin->SetParameter(palomet::kPreDelay, TenMilliseconds(linear)));
       bool ok = false;
       hosting::testing::ProcessBlock(*plugin, hosting::testing::Noise(plugin->NumInputs(), 512, 0.0, 1), 512, &ok);
       ASSERT_TRUE(ok);
@@ -86,7 +81,7 @@ TEST(PalometHosts, TenMillisecondsOfPreDelayAreTheLatencyAndTheImpulsesDelayInEv
 }
 
 TEST(PalometHosts, ASavedStateCutAtAnyLengthIsRefusedAndChangesNothing) {
-  for (const HostCase& c : kCases) {
+  for (const auto& [c, linear] : kCases) {
     SCOPED_TRACE(c.name);
     auto module = c.load();
     ASSERT_NE(module, nullptr);
