@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/IEditorCalls.h"
 #include "framework/core/IFxBase.h"
 #include "framework/core/IParamValue.h"
 #include "framework/core/IScopedLock.h"
@@ -48,6 +49,12 @@ IFxProcess::~IFxProcess() {
   mMidiClient = nullptr;
   if (mProduct) DestroyPlugin(mProduct);
   mProduct = nullptr;
+}
+
+void IFxProcess::StopProductTick() noexcept {
+  const IEditorCalls* calls = EditorCalls();
+  if (mProduct && mProduct->editor && calls && calls->stopBackgroundThread)
+    calls->stopBackgroundThread(mProduct->editor);
 }
 
 IFxBase* IFxProcess::Plug() { return mProduct; }

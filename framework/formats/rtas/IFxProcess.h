@@ -55,6 +55,10 @@ class IFxProcess : public ProcessInterface, public virtual rtas::CEffectProcess 
   rtas::ComponentResult LatencySamples(int32_t* samples) override;
 
   IFxRTAS* Product() const noexcept { return mProduct; }
+  // Stops the product's background tick, which calls into this object (a read-out sent to the
+  // host as a control value): the most derived process calls it first in its destructor, before
+  // its own part is taken apart under a running tick.
+  void StopProductTick() noexcept;
   IFxCustomUI* Editor() const noexcept { return mEditor; }
   rtas::DirectMidiClient* MidiClient() const noexcept { return mMidiClient; }
 

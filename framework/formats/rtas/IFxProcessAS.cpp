@@ -12,6 +12,8 @@ IFxProcessAS::IFxProcessAS(rtas::OSType productId) : IFxProcess(productId) {
   }
 }
 
+IFxProcessAS::~IFxProcessAS() { StopProductTick(); }
+
 int IFxProcessAS::ProcessOfflineBuffer(bool bypass) {
   IFxRTAS* product = Product();
   if (!product) return 0;

@@ -8,6 +8,7 @@
 class IFxProcessAS : public IFxProcess, public rtas::CEffectProcessAS {
  public:
   explicit IFxProcessAS(rtas::OSType productId);
+  ~IFxProcessAS() override;
 
   int ProcessOfflineBuffer(bool bypass) override;
 

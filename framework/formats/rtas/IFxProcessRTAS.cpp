@@ -14,6 +14,8 @@ IFxProcessRTAS::IFxProcessRTAS(rtas::OSType productId) : IFxProcess(productId) {
   if (Product()) Product()->AttachProcess(this);
 }
 
+IFxProcessRTAS::~IFxProcessRTAS() { StopProductTick(); }
+
 bool IFxProcessRTAS::TakesMidiInput() const noexcept { return RtasProductConfiguration().takesMidi; }
 
 void IFxProcessRTAS::RenderBuffers(float** inputs, float** outputs, int frames) {

@@ -7,6 +7,7 @@
 class IFxProcessRTAS : public IFxProcess, public rtas::CEffectProcessRTAS {
  public:
   explicit IFxProcessRTAS(rtas::OSType productId);
+  ~IFxProcessRTAS() override;
 
   void RenderBuffers(float** inputs, float** outputs, int frames) override;
   rtas::ComponentResult IsControlAutomatable(int controlIndex, int16_t* automatable) override;
