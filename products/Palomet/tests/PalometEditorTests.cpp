@@ -99,15 +99,7 @@ class PalometEditor : public ProductEditorTest<PalometTest> {
     ProductEditorTest::SetUp();
     if (HasFatalFailure()) return;
     plugin->IFxWrapper::Setup(48000, 480);
-    HeapString folder;
-    graphics->GetPluginPath(&folder);
-    dumpPath = std::string(folder.Get()) + "/preset.txt";
-    std::filesystem::remove(dumpPath);
     Open();
-  }
-  void TearDown() override {
-    std::filesystem::remove(dumpPath);
-    ProductEditorTest::TearDown();
   }
   std::string StripText(int control) const {
     char text[kDisplayTextLength + 1];
@@ -135,8 +127,6 @@ class PalometEditor : public ProductEditorTest<PalometTest> {
     std::printf("saved %s\n", path.c_str());
     return platform::RasterSavePng(*graphics->DrawBitmap(), path);
   }
-
-  std::string dumpPath;
 };
 
 }  // namespace
@@ -221,6 +211,15 @@ TEST_F(PalometEditor, EveryClickOfTheScopeResetButtonResetsTheScope) {
 // Shift-click on the maker's mark writes the settings as preset source text beside the plug-in
 // file; a click without Shift writes nothing; a second dump replaces the first.
 TEST_F(PalometEditor, ShiftClickOnTheMakersMarkWritesThePresetTextBesideThePlugin) {
+  // The plug-in file here is the test program: its folder holds the dump while this case runs.
+  HeapString folder;
+  graphics->GetPluginPath(&folder);
+  const std::string dumpPath = std::string(folder.Get()) + "/preset.txt";
+  std::filesystem::remove(dumpPath);
+  struct Removed {
+    const std::string& path;
+    ~Removed() { std::filesystem::remove(path); }
+  } removed{dumpPath};
   Click(500, 40);
   EXPECT_FALSE(std::filesystem::exists(dumpPath));
   ClickOn(1, platform::MouseButton::Left, true);
