@@ -11,6 +11,7 @@
 
 #include "platform/aax/host/AaxHostModule.h"
 #include "platform/hosting/testing/HostCase.h"
+#include "platform/hosting/testing/StateCuts.h"
 #include "platform/hosting/testing/ValidationBattery.h"
 #include "platform/os/testing/WaitFor.h"
 #include "platform/rtas/host/RtasHost.h"
@@ -92,12 +93,7 @@ TEST(PalometHosts, ASavedStateCutAtAnyLengthIsRefusedAndChangesNothing) {
     std::vector<uint8_t> saved;
     ASSERT_TRUE(plugin->SaveState(&saved));
     ASSERT_GE(saved.size(), 38 * sizeof(double));  // the 38 values
-    for (size_t length = 0; length < saved.size(); ++length) {
-      EXPECT_FALSE(plugin->LoadState(std::vector<uint8_t>(saved.begin(), saved.begin() + long(length)))) << length;
-      std::vector<uint8_t> after;
-      ASSERT_TRUE(plugin->SaveState(&after));
-      ASSERT_EQ(after, saved) << length << " bytes";
-    }
+    hosting::testing::ExpectEveryCutOfTheStateRefused(*plugin);
   }
 }
 
