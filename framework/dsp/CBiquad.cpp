@@ -514,7 +514,7 @@ void CBiquad::ProcessSeriesPair(CBiquad* const* left, CBiquad* const* right, int
     int end = k;
     while (end < count && !left[end]->twoSteps && !right[end]->twoSteps) ++end;
     const int even = (end - k) & ~1;
-    if (even > 0) biquadwide::ProcessSeriesPair(left + k, right + k, even, x0, x1, frames);
+    if (even > 0) biquadwide::ProcessSeriesPair(left + k, right + k, even, x0, x1, frames, UseWidestInstructions());
     k += even;
     if (k < count) {
       CBiquad* const stage[2] = {left[k], right[k]};

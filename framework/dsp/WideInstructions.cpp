@@ -21,3 +21,12 @@ bool UseWideInstructions() noexcept {
   static const bool wide = Decide();
   return wide;
 }
+
+bool UseWidestInstructions() noexcept {
+#if defined(__x86_64__) || defined(__i386__)
+  static const bool widest = UseWideInstructions() && __builtin_cpu_supports("avx512f");
+  return widest;
+#else
+  return false;
+#endif
+}

@@ -4,3 +4,5 @@
 // plain code use).
 // Decided once per process.
 bool UseWideInstructions() noexcept;
+// Those and AVX-512F too: the section series' eight-lane steps.
+bool UseWidestInstructions() noexcept;

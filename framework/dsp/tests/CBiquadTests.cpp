@@ -10,6 +10,8 @@
 
 #include "framework/dsp/BiquadQCorrection.h"
 #include "framework/dsp/CBiquad.h"
+#include "framework/dsp/CBiquadWide.h"
+#include "framework/dsp/WideInstructions.h"
 #include "framework/dsp/tests/SignalProbe.h"
 
 namespace {
@@ -397,6 +399,51 @@ TEST(CBiquad, SeriesOverABlockGiveTheValuesOfSampleSteps) {
     EXPECT_EQ(series[0].lastOutput, steps[0].lastOutput);
     EXPECT_NEAR(left[count - 1].y1, steps[count - 1].y1, kRounding * scale);
     EXPECT_NEAR(right[count - 1].y2, rightSteps[count - 1].y2, kRounding * scaleRight);
+  }
+}
+
+TEST(CBiquad, EightLaneStepsGiveTheFourLaneStepsBits) {
+  // Each lane computes the same step at either width, so every run of plain sections (groups of
+  // two, three and four eight-lane vectors, with four-lane ones after) gives the same bits and
+  // leaves the same history, over blocks of any length.
+  if (!UseWidestInstructions()) GTEST_SKIP() << "no AVX-512F here";
+  std::vector<CBiquad> sections;
+  for (const DesignCase& c : kCases) {
+    CBiquad s;
+    s.Design(c.type, c.f, c.gainDb, c.q, kFs);
+    if (!s.twoSteps) sections.push_back(s);
+  }
+  for (int count : {8, 10, 12, 14, 16, 22}) {
+    std::vector<CBiquad> l4(sections.begin(), sections.begin() + count), r4(l4.rbegin(), l4.rend());
+    std::vector<CBiquad> l8 = l4, r8 = r4;
+    std::vector<CBiquad*> pl4, pr4, pl8, pr8;
+    for (int i = 0; i < count; ++i) {
+      pl4.push_back(&l4[size_t(i)]);
+      pr4.push_back(&r4[size_t(i)]);
+      pl8.push_back(&l8[size_t(i)]);
+      pr8.push_back(&r8[size_t(i)]);
+    }
+    std::vector<double> a0(300), a1(300);
+    uint32_t seed = 5;
+    for (size_t k = 0; k < a0.size(); ++k) {
+      seed = seed * 1664525u + 1013904223u;
+      a0[k] = (int(seed >> 8) - (1 << 23)) / double(1 << 23);
+      a1[k] = std::cos(0.07 * double(k));
+    }
+    std::vector<double> b0 = a0, b1 = a1;
+    for (int from = 0, length = 1; from < 300; from += length, length += 7) {
+      const int frames = std::min(length, 300 - from);
+      biquadwide::ProcessSeriesPair(pl4.data(), pr4.data(), count, a0.data() + from, a1.data() + from, frames, false);
+      biquadwide::ProcessSeriesPair(pl8.data(), pr8.data(), count, b0.data() + from, b1.data() + from, frames, true);
+    }
+    for (size_t k = 0; k < a0.size(); ++k) {
+      ASSERT_EQ(a0[k], b0[k]) << count << " sections, sample " << k;
+      ASSERT_EQ(a1[k], b1[k]) << count << " sections, sample " << k;
+    }
+    for (int i = 0; i < count; ++i) {
+      EXPECT_EQ(l4[size_t(i)].y1, l8[size_t(i)].y1);
+      EXPECT_EQ(r4[size_t(i)].x2, r8[size_t(i)].x2);
+    }
   }
 }
 
