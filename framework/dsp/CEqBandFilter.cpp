@@ -87,12 +87,6 @@ bool CEqBandFilter::ClearNonFiniteState() noexcept {
   return cleared;
 }
 
-void CEqBandFilter::StepSmoothers() noexcept {
-  smoothFrequency.Step(frequency);
-  smoothGain.Step(gain);
-  smoothQ.Step(q);
-}
-
 void CEqBandFilter::Setup(int32_t t, double f, double g, double bandQ, int32_t s, double fs, bool noCorrection,
                           bool smooth) noexcept {
   if (t > 16) t = 0;
@@ -107,9 +101,77 @@ void CEqBandFilter::Setup(int32_t t, double f, double g, double bandQ, int32_t s
   correctionOn = false;
   if (type == 0 && !noCorrection) gain = SetUpCorrection(f, g, bandQ, fs);
   PrepareSmoothers(fs);
-  Design(type, smoothFrequency.state, smoothGain.state, smoothQ.state, slope, fs);
+  DesignGlide(smoothFrequency.state, smoothGain.state, smoothQ.state);
+  glide.steps = 1;
+  SetGlideSteps();
   setUp = true;
 }
+
+void CEqBandFilter::SetGlideSteps() noexcept {
+  // Bounds of the response's change in dB per neper of frequency, per neper of Q and per dB of
+  // gain, over the glide's values: a bell's skirts steepen with its gain and Q, a cut's and a
+  // band pass's with their order.
+  const double level = std::max({1.0, std::abs(gain), std::abs(smoothGain.state)});
+  const double sharp = std::max({1.0, q, smoothQ.state});
+  const double order = slope + 1;
+  double perFrequency = 0, perQ = 0, perGain = 0;
+  switch (type) {
+    case 3:
+    case 4: perFrequency = level * sharp, perQ = level, perGain = 1; break;
+    case 5: perFrequency = 2 * level * sharp, perQ = 2 * level, perGain = 2; break;
+    case 6: perFrequency = level, perGain = 6; break;
+    case 1:
+    case 2:
+    case 7:
+    case 8:
+    case 10:
+    case 11:
+    case 15: perFrequency = 9 * order * sharp, perQ = 9 * order; break;
+    case 9: perFrequency = 2 * level * sharp * order, perQ = level * order, perGain = 1; break;
+    case 12:
+    case 13: perFrequency = level * order, perGain = 1; break;
+    case 14: perFrequency = 2 * level * order, perGain = 2; break;
+    case 16: perGain = 1; break;
+    default: perFrequency = 2 * level * sharp, perQ = level, perGain = 1; break;
+  }
+  // Shares of the error each value may bring, 0.044 dB at most together.
+  auto step = [](double share, double per) { return per > 0 ? share / per : 1e300; };
+  glide.frequencyStep = step(0.008, perFrequency);
+  glide.qStep = step(0.006, perQ);
+  glide.gainStep = step(0.03, perGain);
+}
+
+void CEqBandFilter::DesignGlide(double f, double g, double bandQ) noexcept {
+  Design(type, f, g, bandQ, slope, sampleRate);
+  glide.frequency = f;
+  glide.gain = g;
+  glide.q = bandQ;
+  glide.behind = false;
+}
+
+inline bool CEqBandFilter::StepGlide(Smoother& f, Smoother& g, Smoother& bandQ, GlideDesign& glide, double tf,
+                                     double tg, double tq) noexcept {
+  const double f0 = f.state, g0 = g.state, q0 = bandQ.state;
+  f.Step(tf);
+  g.Step(tg);
+  bandQ.Step(tq);
+  if (f.moving || g.moving || bandQ.moving) {
+    glide.steps = (glide.steps + 1) % kGlideDesignPeriod;
+    if (glide.steps != 0 && std::abs(f.state - glide.frequency) <= glide.frequencyStep * glide.frequency &&
+        std::abs(g.state - glide.gain) <= glide.gainStep && std::abs(bandQ.state - glide.q) <= glide.qStep * glide.q) {
+      glide.behind = true;
+      return false;
+    }
+    glide.dueFrequency = f.state, glide.dueGain = g.state, glide.dueQ = bandQ.state;
+    return true;
+  }
+  if (!glide.behind) return false;
+  // The glide ended at this sample: the state before it is the last a design every sample had.
+  glide.dueFrequency = f0, glide.dueGain = g0, glide.dueQ = q0;
+  return true;
+}
+
+void CEqBandFilter::DesignDueGlide() noexcept { DesignGlide(glide.dueFrequency, glide.dueGain, glide.dueQ); }
 
 double CEqBandFilter::SetUpCorrection(double f, double g, double bandQ, double fs) noexcept {
   // The matched peak loses gain towards Nyquist against its analog prototype: split the loss
@@ -247,15 +309,11 @@ void CEqBandFilter::EndGlide() noexcept {
   smoothGain.state = gain;
   smoothQ.state = q;
   for (Smoother* smoother : {&smoothFrequency, &smoothGain, &smoothQ}) smoother->moving = false;
-  Design(type, frequency, gain, q, slope, sampleRate);
+  DesignGlide(frequency, gain, q);
 }
 
 double CEqBandFilter::ProcessSample(double x) noexcept {
-  if (smoothing) {
-    StepSmoothers();
-    if (smoothFrequency.moving || smoothGain.moving || smoothQ.moving)
-      Design(type, smoothFrequency.state, smoothGain.state, smoothQ.state, slope, sampleRate);
-  }
+  if (smoothing && StepGlide(smoothFrequency, smoothGain, smoothQ, glide, frequency, gain, q)) DesignDueGlide();
   if (kit == kKit) {
     double* channel[1] = {&x};
     kits[0][primary].Process(1, channel);
@@ -277,12 +335,65 @@ int CEqBandFilter::BlockSeries(CBiquad** series) noexcept {
   return Series(series);
 }
 
+template <typename Run>
+void CEqBandFilter::Glide(int frames, Run run) noexcept {
+  // The smoothers step in locals, which stay in registers between designs.
+  Smoother f = smoothFrequency, g = smoothGain, bandQ = smoothQ;
+  GlideDesign at = glide;
+  const double tf = frequency, tg = gain, tq = q;
+  int from = 0;
+  for (int i = 0; i < frames; ++i) {
+    if (!StepGlide(f, g, bandQ, at, tf, tg, tq)) continue;
+    if (i > from) run(from, i - from);
+    smoothFrequency = f, smoothGain = g, smoothQ = bandQ;
+    glide = at;
+    DesignDueGlide();
+    at = glide;
+    from = i;
+  }
+  smoothFrequency = f, smoothGain = g, smoothQ = bandQ;
+  glide = at;
+  if (frames > from) run(from, frames - from);
+}
+
+bool CEqBandFilter::GlidesAlike(const CEqBandFilter& right) const noexcept {
+  auto same = [](const Smoother& a, const Smoother& b) {
+    return a.k == b.k && a.state == b.state && a.moving == b.moving && a.threshold == b.threshold;
+  };
+  const GlideDesign &a = glide, &b = right.glide;
+  return type == right.type && slope == right.slope && sampleRate == right.sampleRate && kit == right.kit &&
+         frequency == right.frequency && gain == right.gain && q == right.q && smoothing == right.smoothing &&
+         correctionOn == right.correctionOn && same(smoothFrequency, right.smoothFrequency) &&
+         same(smoothGain, right.smoothGain) && same(smoothQ, right.smoothQ) && a.frequency == b.frequency &&
+         a.gain == b.gain && a.q == b.q && a.steps == b.steps && a.behind == b.behind &&
+         a.frequencyStep == b.frequencyStep && a.gainStep == b.gainStep && a.qStep == b.qStep;
+}
+
+void CEqBandFilter::TakeDesignOf(const CEqBandFilter& other) noexcept {
+  primary = other.primary, secondary = other.secondary, third = other.third, fourth = other.fourth;
+  sectionCount = other.sectionCount;
+  evenOrder = other.evenOrder;
+  outputGain = other.outputGain;
+  tiltOffsetDb = other.tiltOffsetDb;
+  kit = other.kit;
+  for (int i = 0; i < 16; ++i) sections[i].CopyFrom(other.sections[i]);
+  firstOrder.CopyFrom(other.firstOrder);
+  correction.CopyFrom(other.correction);
+  smoothFrequency = other.smoothFrequency;
+  smoothGain = other.smoothGain;
+  smoothQ = other.smoothQ;
+  glide = other.glide;
+}
+
 void CEqBandFilter::ProcessBlock(double* x, int frames) noexcept {
   if (Gliding(*this)) {
-    // A gliding band is redesigned sample by sample.
-    for (int i = 0; i < frames; ++i) x[i] = ProcessSample(x[i]);
+    Glide(frames, [this, x](int from, int n) { RunDesign(x + from, n); });
     return;
   }
+  RunDesign(x, frames);
+}
+
+void CEqBandFilter::RunDesign(double* x, int frames) noexcept {
   if (kit == kKit) {
     double* channel[1] = {x};
     kits[0][primary].Process(frames, channel);
@@ -305,6 +416,24 @@ void CEqBandFilter::ProcessBlockPair(CEqBandFilter& left, CEqBandFilter& right, 
   }
   CBiquad* first[kMaxSeries];
   CBiquad* second[kMaxSeries];
+  if ((Gliding(left) || Gliding(right)) && left.kit == kSections && left.GlidesAlike(right)) {
+    // A stereo band's two channels glide alike: the right takes the left's designs, and both run
+    // each design's stretch side by side.
+    // Of one type and order, the two run the same sections; only their coefficients move.
+    left.Glide(frames, [&](int from, int n) {
+      const int count = left.Series(first);
+      right.Series(second);
+      for (int i = 0; i < count; ++i) second[i]->CopyFrom(*first[i]);
+      CBiquad::ProcessSeriesPair(first, second, count, x0 + from, x1 + from, n);
+      if (left.type == 6)
+        for (int i = from; i < from + n; ++i) {
+          x0[i] *= left.outputGain;
+          x1[i] *= left.outputGain;
+        }
+    });
+    right.TakeDesignOf(left);
+    return;
+  }
   const bool sections = !Gliding(left) && !Gliding(right) && left.kit == kSections && right.kit == kSections;
   const int count = sections ? left.Series(first) : 0;
   if (!sections || right.Series(second) != count || left.type != right.type) {

@@ -54,6 +54,21 @@ struct CEqBandFilter {
   CBiquad firstOrder;
   bool setUp = false;  // the smoothers hold a design's values
 
+  // While a value glides the design follows the smoothers' states as closely as is heard, not at
+  // every sample: it is renewed every kGlideDesignPeriod samples of the glide (counted from its
+  // set-up, whose step is the first) and sooner once a state has moved from the design's value by
+  // its step, which keeps the response within 0.05 dB of a design at every sample at a small
+  // part of its cost; the last moving state is designed as the glide ends, where a design every
+  // sample ends. A stereo band's channels that glide alike share the left's designs.
+  static constexpr int32_t kGlideDesignPeriod = 128;
+  struct GlideDesign {
+    double frequency = 0, gain = 0, q = 0;  // the values of the design in force
+    double frequencyStep = 0, gainStep = 0, qStep = 0;  // frequency and Q relative, gain in dB
+    int32_t steps = 0;  // samples of the glide so far, modulo the period
+    bool behind = false;  // a moving state was not designed
+    double dueFrequency = 0, dueGain = 0, dueQ = 0;      // what StepGlide found due
+  } glide;
+
   CEqBandFilter() noexcept;
 
   void Reset() noexcept;
@@ -92,7 +107,31 @@ protected:
   // Readies the smoothers for the stored targets: with smoothing on, one step towards them (the
   // first set-up starts at the targets); with it off, the states are the targets.
   void PrepareSmoothers(double fs) noexcept;
-  void StepSmoothers() noexcept;
+  void StepSmoothers() noexcept {
+    smoothFrequency.Step(frequency);
+    smoothGain.Step(gain);
+    smoothQ.Step(q);
+  }
+  // One sample of a glide: the smoothers stepped, and true when a new design is due (for this
+  // sample), which DesignDueGlide then makes.
+  static bool StepGlide(Smoother& f, Smoother& g, Smoother& q, GlideDesign& glide, double targetFrequency,
+                        double targetGain, double targetQ) noexcept;
+  void DesignDueGlide() noexcept;
+  void DesignGlide(double f, double gainDb, double bandQ) noexcept;
+  // The steps of the design's values that keep its response close for the band's type, order,
+  // gain and Q.
+  void SetGlideSteps() noexcept;
+  // frames samples of a gliding band in runs of one design: run(from, count) filters each with
+  // the design in force.
+  template <typename Run>
+  void Glide(int frames, Run run) noexcept;
+  // The filter a block runs for the design in force over frames samples of x.
+  void RunDesign(double* x, int frames) noexcept;
+  // Whether right glides as this band does, the same values from the same states: it can take
+  // this band's designs instead of making its own.
+  bool GlidesAlike(const CEqBandFilter& right) const noexcept;
+  // other's design and glide taken over, this band's history kept.
+  void TakeDesignOf(const CEqBandFilter& other) noexcept;
   // Four fixed shelves (sections 0 to 3) and the output level that the band frequency sets.
   void DesignFlatTilt(double f, double gainDb, double fs) noexcept;
 

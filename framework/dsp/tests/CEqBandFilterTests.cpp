@@ -252,6 +252,76 @@ std::vector<double> Noise(size_t n, uint32_t seed, double peak) {
   return noise;
 }
 
+// A gliding band renews its design only as often as its response needs: at every sample of the
+// glide its response stays within 0.05 dB of a design made at that sample's smoothed values (where
+// that design's response is above -60 dB: a deep stop band moves by more, unheard), for each kind
+// of band at the ends of its travel, run in blocks; its last design is the one a design every
+// sample ends with. The fastest part of each glide is checked at every sample, the rest at every
+// 29th.
+TEST(CEqBandFilter, AGlideStaysWithinFiveHundredthsOfADbOfADesignEverySample) {
+  struct GlideCase {
+    int32_t type, slope;
+    double f0, f1, g0, g1, q0, q1;
+  };
+  const GlideCase cases[] = {
+      {0, 0, 1000, 1000, 6, -6, 1, 1},        {0, 0, 200, 3000, 12, 12, 4, 4},
+      {0, 0, 10, 20000, 6, 6, 0.7, 0.7},      {0, 0, 2000, 2000, -9, -9, 0.5, 8},
+      {0, 0, 8000, 150, -24, 18, 2, 0.3},     {3, 0, 100, 1000, -12, 12, 0.7, 0.7},
+      {4, 0, 6000, 2000, 9, -9, 1.5, 0.5},    {5, 0, 300, 3000, 8, -8, 0.7, 0.7},
+      {6, 0, 100, 5000, -6, 6, 1, 1},         {1, 3, 30, 500, 0, 0, 0.7, 2},
+      {2, 7, 20000, 2000, 0, 0, 0.7, 0.7},    {7, 1, 500, 2000, 0, 0, 2, 2},
+      {9, 3, 400, 4000, 6, -6, 1, 2},         {10, 7, 40, 400, 0, 0, 0.7, 0.7},
+      {12, 3, 200, 800, -10, 10, 0.7, 0.7},   {14, 2, 1000, 300, 6, -6, 0.7, 0.7},
+      {15, 2, 700, 2800, 0, 0, 1, 3},         {16, 0, 1000, 1000, -20, 12, 1, 1},
+  };
+  std::vector<double> grid;
+  for (double f = 20; f < 20000; f *= 1.5) grid.push_back(f);
+  const std::vector<double> noise = Noise(4096, 9, 0.5);
+  for (const GlideCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << c.type << " from " << c.f0 << " Hz " << c.g0 << " dB");
+    CEqBandFilter band, reference;
+    band.Setup(c.type, c.f0, c.g0, c.q0, c.slope, kFs, false, true);
+    band.Setup(c.type, c.f1, c.g1, c.q1, c.slope, kFs, false, true);
+    reference = band;
+    CEqBandFilter stepwise = band;
+    auto moving = [](const CEqBandFilter& b) {
+      return b.smoothFrequency.moving || b.smoothGain.moving || b.smoothQ.moving;
+    };
+    double worst = 0;
+    int n = 0, block = 1;
+    std::vector<double> x(64);
+    while (moving(band) && n < 5 * int(kFs)) {
+      // Blocks of 1 to 28 samples; a block of one at each sample checked.
+      const bool everySample = n < int(0.15 * kFs);
+      block = everySample || n % 29 == 28 ? 1 : 1 + (block * 7 + 3) % 28;
+      std::copy_n(noise.begin() + n % 4000, block, x.begin());
+      band.ProcessBlock(x.data(), block);
+      n += block;
+      ASSERT_TRUE(std::isfinite(x[size_t(block - 1)]));
+      if (block != 1 || !moving(band)) continue;
+      reference.Design(c.type, band.smoothFrequency.state, band.smoothGain.state, band.smoothQ.state, c.slope, kFs);
+      for (double f : grid) {
+        const double expected = reference.ResponseDb(f, kFs);
+        if (expected > -60) worst = std::max(worst, std::abs(band.ResponseDb(f, kFs) - expected));
+      }
+    }
+    EXPECT_LT(worst, 0.05);
+    ASSERT_FALSE(moving(band)) << "still gliding";
+    // Sample by sample to the glide's end: the design in force then is the one made at the last
+    // moving state.
+    double lastMoving[3] = {};
+    for (int i = 0; moving(stepwise); ++i) {
+      double v = noise[size_t(i % 4000)];
+      stepwise.ProcessBlock(&v, 1);
+      if (moving(stepwise))
+        lastMoving[0] = stepwise.smoothFrequency.state, lastMoving[1] = stepwise.smoothGain.state,
+        lastMoving[2] = stepwise.smoothQ.state;
+    }
+    reference.Design(c.type, lastMoving[0], lastMoving[1], lastMoving[2], c.slope, kFs);
+    for (double f : grid) EXPECT_EQ(stepwise.ResponseDb(f, kFs), reference.ResponseDb(f, kFs));
+  }
+}
+
 // Every band type at the ends of a product's frequency, Q and gain ranges, at every rate a host
 // offers (8 to 768 kHz) and at the rates an oversampled detector runs at, a band's frequency
 // above the Nyquist frequency among them: every section's poles inside the unit circle, and noise
