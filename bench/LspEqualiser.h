@@ -16,18 +16,26 @@
 
 namespace bench {
 
-// LSP's bands: nine parameters each from index 13 (type, then gain at +5); "Bell" 0.125, +6 dB
-// (6 + 36) / 72; mode 3: IIR 0, FIR 0.35; its analyser ("fft", 4) off by default.
+// LSP's bands: nine parameters each from index 13 (type, then gain at +6); "Bell" 0.125, gain in
+// dB (g + 36) / 72; mode 3: IIR 0, FIR 0.35, FFT 0.67; its analyser ("fft", 4) off by default.
+inline double LspEqualiserGain(double db) { return (db + 36.0) / 72.0; }
+inline int LspEqualiserGainIndex(int band) { return 19 + 9 * band; }
+
+// Bells at +6 dB; with gliding, each timed pass starts by turning every band's gain to -6 dB and
+// back in turns, and settles first.
 inline void TimeLspEqualiser(benchmark::State& state, const std::string& path, double mode, int bands, int frames,
-                             double rate, int block) {
+                             double rate, int block, bool gliding = false) {
   std::vector<float> in[2];
   HalfScaleNoise(in, frames);
   std::vector<std::pair<int, double>> settings{{3, mode}, {4, 0.0}};
+  std::vector<std::vector<std::pair<int, double>>> turns(gliding ? 2 : 0);
   for (int b = 0; b < bands; ++b) {
     settings.push_back({13 + 9 * b, 0.125});
-    settings.push_back({19 + 9 * b, 42.0 / 72.0});
+    settings.push_back({LspEqualiserGainIndex(b), LspEqualiserGain(6.0)});
+    for (size_t t = 0; t < turns.size(); ++t)
+      turns[t].push_back({LspEqualiserGainIndex(b), LspEqualiserGain(t == 0 ? -6.0 : 6.0)});
   }
-  TimeVst2File(state, path, rate, block, in, settings);
+  TimeVst2File(state, path, rate, block, in, settings, {}, gliding ? int(rate) : 0, turns);
   CountRealtime(state, frames, rate);
 }
 

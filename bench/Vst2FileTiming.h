@@ -74,10 +74,13 @@ struct Vst2Stage {
 // Loads each file of the series, sets its values, and processes input (two channels of equal
 // length; any further inputs of a file, a side chain, silent) through the files one after the
 // other in blocks of `block` frames once per iteration; settleFrames of it (repeated) run first,
-// untimed, so that values a file glides to have arrived. A file that does not load or start, or
-// lacks a setting, is reported as the benchmark's error.
+// untimed, so that values a file glides to have arrived. With turns, each timed pass starts by
+// setting the first file to the next of them in turn (normalised values by index, between blocks
+// as a host's audio thread sets them), so that the pass times what follows a change. A file that
+// does not load or start, or lacks a setting, is reported as the benchmark's error.
 inline void TimeVst2Series(benchmark::State& state, const std::vector<Vst2Stage>& series, double rate, int block,
-                           const std::vector<float> (&input)[2], int settleFrames = 0) {
+                           const std::vector<float> (&input)[2], int settleFrames = 0,
+                           const std::vector<std::vector<std::pair<int, double>>>& turns = {}) {
   struct Loaded {
     std::unique_ptr<vst2::Vst2Module> module;
     std::unique_ptr<vst2::Vst2Plugin> plugin;
@@ -126,7 +129,10 @@ inline void TimeVst2Series(benchmark::State& state, const std::vector<Vst2Stage>
     }
   };
   for (int settled = 0; settled < settleFrames && frames > 0; settled += frames) run();
+  size_t turn = 0;
   for (auto _ : state) {
+    if (!turns.empty())
+      for (const auto& [index, value] : turns[turn++ % turns.size()]) stages.front().plugin->SetParameter(index, value);
     run();
     benchmark::DoNotOptimize(stages.back().out[0][0]);
   }
@@ -136,8 +142,9 @@ inline void TimeVst2Series(benchmark::State& state, const std::vector<Vst2Stage>
 // One file of the series form.
 inline void TimeVst2File(benchmark::State& state, const std::string& path, double rate, int block,
                          const std::vector<float> (&input)[2], const std::vector<std::pair<int, double>>& settings,
-                         const std::vector<DisplayedSetting>& displayed = {}, int settleFrames = 0) {
-  TimeVst2Series(state, {{path, settings, displayed}}, rate, block, input, settleFrames);
+                         const std::vector<DisplayedSetting>& displayed = {}, int settleFrames = 0,
+                         const std::vector<std::vector<std::pair<int, double>>>& turns = {}) {
+  TimeVst2Series(state, {{path, settings, displayed}}, rate, block, input, settleFrames, turns);
 }
 
 // Noise at half scale, the same in every run: `frames` samples of each channel.
