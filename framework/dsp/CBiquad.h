@@ -64,8 +64,8 @@ struct CBiquad {
   static void ProcessSeries(CBiquad* const* series, int count, double* x, int frames) noexcept;
   // The same for two channels, left through its series and right through its own of the same
   // length, as lanes of pair steps (ProcessPair): four recursions at once, the same results. On
-  // processors with AVX2 and FMA the plain sections go eight at a time through fused
-  // multiply-adds, within a rounding error of those results and without the anti-denormal
+  // processors with AVX2 and FMA the plain sections go eight at a time (sixteen with AVX-512F)
+  // through fused multiply-adds, within a rounding error of those results and without the anti-denormal
   // offsets: call it with denormals flushed (IDenormalGuard), or a decaying tail gets slow.
   static void ProcessSeriesPair(CBiquad* const* left, CBiquad* const* right, int count, double* x0, double* x1,
                                 int frames) noexcept;
