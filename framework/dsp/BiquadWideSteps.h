@@ -30,7 +30,9 @@ struct Group {
   V section[G];  // each lane's section index within the group
 
   __attribute__((always_inline)) static CBiquad* Lane(CBiquad* const* l, CBiquad* const* r, int j, int lane) noexcept {
-    return (lane % 2 ? r : l)[j + (lane / 2) * G];
+    // Not (odd ? r : l)[k]: the undefined-behaviour sanitizer's build gets that choice wrong.
+    const int k = j + (lane / 2) * G;
+    return lane % 2 ? r[k] : l[k];
   }
   __attribute__((always_inline)) static V Of(CBiquad* const* l, CBiquad* const* r, int j, double CBiquad::*field) noexcept {
     V v;
