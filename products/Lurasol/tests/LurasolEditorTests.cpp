@@ -355,6 +355,8 @@ TEST_F(LurasolEditorView, FileButtonsThroughTheirDialogs) {
 TEST_F(LurasolEditorView, ReadOutsFollowTheAudioAndTheirClicksAct) {
   SetFromHost(kReferenceMode, 3);
   SetFromHost(kActivityState, kMatched);
+  // A match put to work after the audio would clear the peak it measured.
+  ASSERT_TRUE(WaitForTheMatch(*plugin));
   PlayNoiseAndTone(5.0);
   Ticks(2);
   EXPECT_EQ(Frame(plugin->needleControl), 4);

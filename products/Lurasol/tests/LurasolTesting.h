@@ -2,12 +2,15 @@
 // Lurasol on the recording wrapper for its tests: made without the factory, so no background
 // tick runs and every match is designed in the block that needs it (as offline); blocks of two
 // channels through ProcessDoubleBlock, as a host runs them.
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
+#include <thread>
 #include <vector>
 
+#include "framework/core/IScopedLock.h"
 #include "framework/core/testing/ProductFixture.h"
 #include "framework/core/testing/ProductSignals.h"
 #include "platform/graphics/HeadlessBackend.h"
@@ -26,6 +29,18 @@ class LurasolTest : public ProductFixture<Lurasol> {
   // Both channels alike through the instance in blocks of `block`; the left output.
   static std::vector<double> Run(Lurasol& fx, const std::vector<double>& x, int block = 512) {
     return product_signals::RunBlocks(fx, {x, x}, 2, block)[0];
+  }
+  // Waits (however long a loaded machine takes, never timed) until the helper thread's tick has
+  // designed the match last asked for and put it to work; false if it never comes.
+  static bool WaitForTheMatch(Lurasol& fx) {
+    for (int i = 0; i < 20000; ++i) {
+      {
+        IScopedLock lock(&fx.instanceLock);
+        if (fx.MatchCurrent()) return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
   }
   // The latency the host reads now.
   static int HostLatency(Lurasol& fx) { return fx.latency.load(); }

@@ -32,6 +32,8 @@ class LurasolEditor : public ProductEditorTest<LurasolTest> {
     if (HasFatalFailure()) return;
     plugin->IFxWrapper::Setup(48000, 512);
     Open();
+    // A match put to work later would clear the peaks the cases set.
+    ASSERT_TRUE(WaitForTheMatch(*plugin));
   }
   // A control of its own for the code, side by side, clicked.
   void Press(int code) {
@@ -103,17 +105,9 @@ TEST_F(LurasolThreads, TheMatchIsDesignedOnTheTickWhileAudioRuns) {
     ++n;
   });
   SetFromHost(kAdMode, 1);
-  // The background tick designs the last match and, no block coming, puts it to work itself;
-  // waited for (however long a loaded machine takes), never timed.
-  for (int i = 0; i < 20000; ++i) {
-    {
-      IScopedLock lock(&plugin->instanceLock);
-      if (plugin->MatchCurrent()) break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  // The background tick designs the last match and, no block coming, puts it to work itself.
+  ASSERT_TRUE(WaitForTheMatch(*plugin));
   IScopedLock lock(&plugin->instanceLock);
-  ASSERT_TRUE(plugin->MatchCurrent());
   std::vector<double> silence(256, 0.0);
   LurasolTest::Run(*plugin, silence, 256);
   const std::vector<double> y = LurasolTest::Run(*plugin, product_signals::Impulse(40000, 10, 0.5), 256);
