@@ -36,11 +36,12 @@ Ambrell::Ambrell(void* hostContext)
   storedRate = sampleRate;
   storedBlockSize = blockSize;
   DeclareParameters();
-  MakeProductEditor(this, kEditorWidth, kEditorHeight, kEditorFrameRate);
+  BuildEditorLayout(MakeProductEditor(this, kEditorWidth, kEditorHeight, kEditorFrameRate));
   // A saved default preset's values reach the settings before the engine reads them.
   SetUpProductPresets(this, *this, kPresetParameterTable);
   InitEngine();
   PushParametersToGui();
+  UpdateControlStates();
 }
 
 Ambrell::~Ambrell() = default;
@@ -82,7 +83,9 @@ void Ambrell::HelperThreadTick() {
   IFxWrapper::HelperThreadTick();
 }
 
-// The meters' readings stay in their hand-over for the editor's controls.
-void Ambrell::GuiRefreshTick(IBounds*) { outputs.Send(*this); }
+void Ambrell::GuiRefreshTick(IBounds*) {
+  outputs.Send(*this);
+  ShowMeterReadings();
+}
 
 void Ambrell::ReportOutputParameters(OutputParameterSink& sink) { outputs.Report(*this, sink); }

@@ -5,6 +5,7 @@
 // every 25 ms through a hand-over; "Out:Gain" reaches the host every 50 ms through the output
 // values' service. One object per plug-in instance, built on the format wrapper of the build
 // (FxWrapper.h); AmbrellMono is the same class on a mono layout.
+#include <atomic>
 #include <cstdint>
 
 #include "framework/core/IFxPathes.h"
@@ -79,6 +80,26 @@ class Ambrell : public IFxWrapper, public IFxPathes, public IFxPresetmanager {
   void ProcessBlock(double** inputs, double** outputs, int frames, int connectedInputs, int connectedOutputs) noexcept;
   // The engine for the stored rate, the latency and the ticks' periods.
   void SetUpForSampleRate();
+
+  // ---- The editor (AmbrellEditor.cpp), on the editor's thread.
+  void BuildEditorLayout(IGraphics* graphics);
+  // Greys and hides controls by the power, meter and pre-filter modes.
+  void UpdateControlStates();
+  // The refresh tick's part: the control states a change asked for, the written gain on its knob
+  // and the newest meter readings on the needles, LEDs and texts.
+  void ShowMeterReadings();
+
+  // The list index of every control the editor updates after building it (-1: none).
+  struct EditorControls {
+    int background = -1, outGainKnob = -1, presetMenu = -1;
+    int releaseKnob = -1, autoReleaseSwitch = -1, lowCutKnob = -1, highCutKnob = -1;
+    int inOut = -1, targetText = -1, gainLowText = -1, gainHighText = -1;
+    int noiseNeedle = -1, holdNeedle = -1, levelNeedle = -1, gainNeedle = -1;
+    int gainGlass = -1, inactiveGlass = -1, clipLed = -1, idleLed = -1, rideLed = -1;
+  };
+  EditorControls editorControls;
+  // Set by a change of a mode the control states follow, from whatever thread applies it.
+  std::atomic<bool> controlStatesDue{false};
   // A needle's position for a level in dB relative to the target.
   double VuScale(double relativeDb) const noexcept { return vuScale.PlainToNormalized(relativeDb); }
 

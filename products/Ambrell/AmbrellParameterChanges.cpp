@@ -47,6 +47,7 @@ void Ambrell::ApplyParameter(int index, double v) {
       break;
     case kPower:
       s.power = whole;
+      controlStatesDue.store(true, std::memory_order_release);
       break;
     case kLinkAR:
       s.linkAR = whole;
@@ -73,6 +74,7 @@ void Ambrell::ApplyParameter(int index, double v) {
       break;
     case kVuMeterMode:
       s.vuMeterMode = whole;
+      controlStatesDue.store(true, std::memory_order_release);
       break;
     case kNoiseLevel_db:
       s.noiseDb = v;
@@ -101,6 +103,7 @@ void Ambrell::ApplyParameter(int index, double v) {
       break;
     case kPreFilter:
       s.preFilter = whole;
+      controlStatesDue.store(true, std::memory_order_release);
       filters();
       timing();
       break;
