@@ -83,8 +83,8 @@ void Ambrell::BuildEditorLayout(IGraphics* graphics) {
     return add(new IKnobMultiControlText_New(this, x, y, param, image(id), knobStyle, valueBackground, true, 0, 4.0));
   };
   auto stepped = [&](int x, int y, int param, int id) {
-    return add(new IKnobMultiControlText_Stepped(this, x, y, param, image(id), knobStyle, valueBackground, true, 0,
-                                                 4.0, -1, 1.0, 0.1, 3.0));
+    return add(new IKnobMultiControlText_Stepped(this, x, y, param, image(id), knobStyle, valueBackground, true, 0, 4.0,
+                                                 -1, 1.0, 0.1, 3.0));
   };
   auto fader = [&](int x, int param) {
     return add(new IFaderControlText(this, x, 88, 376, 11, 0, param, image(kImgFader), knobStyle, false, false, false));
@@ -101,11 +101,11 @@ void Ambrell::BuildEditorLayout(IGraphics* graphics) {
   c.outGainKnob = add(new IKnobMultiControl(this, 562, 0, kOutGain, image(kImgKnobBlack), 0, 4.0));
   graphics->SetParameterControlsGreyed(kOutGain, true);
   add(new IMyHelpMenuExt(this, IBounds(16, 8, 168, 40), kManualAddress, kChangeLogAddress));
-  c.presetMenu = add(new IExtPresetMenuNew(
-      this, IResizeLayout::FromBounds(IBounds(198, 14, 461, 40)), 198, 14, image(kImgPresets),
-      IBounds(226, 17, 405, 33), presetStyle, 410, 14, image(kImgPrevious), 438, 14, image(kImgNext),
-      kCommandRebuildPresetList, kCommandSaveDefaultPreset, FactoryPresetCount(), ProductDataFolder().Get(), "tps fxp",
-      "tps", kLongestPresetName, DefaultRecord()));
+  c.presetMenu = add(new IExtPresetMenuNew(this, IResizeLayout::FromBounds(IBounds(198, 14, 461, 40)), 198, 14,
+                                           image(kImgPresets), IBounds(226, 17, 405, 33), presetStyle, 410, 14,
+                                           image(kImgPrevious), 438, 14, image(kImgNext), kCommandRebuildPresetList,
+                                           kCommandSaveDefaultPreset, FactoryPresetCount(), ProductDataFolder().Get(),
+                                           "tps fxp", "tps", kLongestPresetName, DefaultRecord()));
   toggle(395, 178, kPower, kImgRiderOnOff);
   menu(466, 17, kGainAutomationMode, kImgAutomation);
   menu(35, 40, kSideChainMode, kImgSideChain);

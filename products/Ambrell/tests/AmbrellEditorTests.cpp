@@ -105,11 +105,11 @@ TEST_F(AmbrellEditor, EveryControlHasItsClassPlaceParameterAndImage) {
   editor_testing::ExpectControlsAsRows(*graphics, 0, kRows, EditorImages(), 1);
   EXPECT_TRUE(graphics->hoverHandling);
   const Ambrell::EditorControls& c = Roles();
-  const int roles[][2] = {{c.background, 1},    {c.outGainKnob, 2},    {c.presetMenu, 4},   {c.releaseKnob, 10},
-                          {c.autoReleaseSwitch, 11}, {c.lowCutKnob, 21}, {c.highCutKnob, 22}, {c.inOut, 24},
-                          {c.targetText, 25},   {c.noiseNeedle, 26},   {c.holdNeedle, 27},  {c.levelNeedle, 28},
-                          {c.clipLed, 31},      {c.gainNeedle, 32},    {c.gainLowText, 33}, {c.gainHighText, 34},
-                          {c.gainGlass, 35},    {c.inactiveGlass, 36}, {c.idleLed, 37},     {c.rideLed, 38}};
+  const int roles[][2] = {{c.background, 1},         {c.outGainKnob, 2},    {c.presetMenu, 4},   {c.releaseKnob, 10},
+                          {c.autoReleaseSwitch, 11}, {c.lowCutKnob, 21},    {c.highCutKnob, 22}, {c.inOut, 24},
+                          {c.targetText, 25},        {c.noiseNeedle, 26},   {c.holdNeedle, 27},  {c.levelNeedle, 28},
+                          {c.clipLed, 31},           {c.gainNeedle, 32},    {c.gainLowText, 33}, {c.gainHighText, 34},
+                          {c.gainGlass, 35},         {c.inactiveGlass, 36}, {c.idleLed, 37},     {c.rideLed, 38}};
   for (const auto& [index, expected] : roles) EXPECT_EQ(index, expected);
   EXPECT_STREQ(Text(c.targetText), "-18.0");
   EXPECT_STREQ(Text(c.gainLowText), "-6.0");
@@ -142,10 +142,10 @@ TEST_F(AmbrellEditor, ThePreFilterModeGreysTheControlsItMakesIdle) {
     bool lowCut, highCut, release;  // greyed
   };
   const Case cases[] = {
-      {kPreFilterOff, true, true, false},     {kPreFilterLowCut, false, true, false},
+      {kPreFilterOff, true, true, false},      {kPreFilterLowCut, false, true, false},
       {kPreFilterHighCut, true, false, false}, {kPreFilterBand, false, false, false},
-      {kPreFilterSpeech, true, true, false},  {kPreFilterVocal, true, true, false},
-      {kPreFilterBass, true, true, true},     {kPreFilterOff, true, true, false},
+      {kPreFilterSpeech, true, true, false},   {kPreFilterVocal, true, true, false},
+      {kPreFilterBass, true, true, true},      {kPreFilterOff, true, true, false},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.mode);
@@ -184,10 +184,17 @@ TEST_F(AmbrellEditor, MetersShowTheNewestReadingsAndTheGainScaleItsSpan) {
     EXPECT_STREQ(Text(c.gainLowText), low);
     EXPECT_STREQ(Text(c.gainHighText), high);
   }
-  // The noise needle sits where the VU scale puts the noise level: -30 dB lies below the scale.
-  SetFromHost(kNoiseLevel_db, -4);
-  PlayNoiseAndTone(0.5);
-  EXPECT_NEAR(Shown(c.noiseNeedle), 0.5, 1e-9);
+  // The noise needle sits where the VU scale puts the noise level relative to the target: 0 dB
+  // at 0.8 of the travel, the scale's points and straight lines between them, and a level below
+  // the scale at its start.
+  const double points[][2] = {{0, 0.8},    {-1, 0.73},   {-2.5, 0.62}, {-4, 0.5},
+                              {-10, 0.11}, {-15, 0.055}, {-20, 0},     {-40, 0}};
+  for (const auto& [db, position] : points) {
+    SCOPED_TRACE(db);
+    SetFromHost(kNoiseLevel_db, db);
+    PlayNoiseAndTone(0.5);
+    EXPECT_NEAR(Shown(c.noiseNeedle), position, 1e-9);
+  }
   SetFromHost(kTargetLevel_db, -12);
   PlayNoiseAndTone(0.5);
   EXPECT_STREQ(Text(c.targetText), "-12.0");
