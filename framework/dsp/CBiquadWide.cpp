@@ -6,8 +6,13 @@
 // over the plain ones that every other file calls.
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
+// clang takes a target region as an attribute of every function in it, GCC as options.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2,fma"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2,fma")
+#endif
 #endif
 
 namespace biquadwide {
@@ -76,5 +81,9 @@ void ProcessSeriesPair(CBiquad* const* left, CBiquad* const* right, int count, d
 }  // namespace biquadwide
 
 #if defined(__x86_64__) || defined(__i386__)
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 #endif

@@ -4,8 +4,13 @@
 // target region (see CBiquadWide.cpp).
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
+// clang takes a target region as an attribute of every function in it, GCC as options.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx512f,avx2,fma"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx512f,avx2,fma")
+#endif
 
 namespace biquadwide {
 namespace {
@@ -36,7 +41,11 @@ void RunWidestGroup(int vectors, CBiquad* const* left, CBiquad* const* right, do
 
 }  // namespace biquadwide
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 #else
 
 namespace biquadwide {
