@@ -34,6 +34,9 @@ public:
                      int32_t value2, int32_t factor) noexcept;
   // Clears the reductions (rebuilt for the samples inside the look-ahead) and the detectors.
   void Reset() noexcept;
+  // A new measurement for the meters: the true-peak values and the six hold meters (their
+  // extremes too) start again; the detectors keep the look-ahead's history, so the limiting goes on.
+  void ResetTruePeakMeters() noexcept { mRecord.ResetTruePeakMeters(); }
   // Forgets every sample so far: the record cleared (MultiChannelLimiter::Clear), the side rings
   // and the meters at rest; the settings stay.
   void Clear() noexcept;

@@ -178,4 +178,35 @@ TEST(CStripLimiter, SideValueAndPointerPassTheirRings) {
   EXPECT_EQ(lim.DelayedSidePointer(), &kMarks[0]);
 }
 
+// A reset of the true-peak meters starts the output's maxima again from a quieter passage while
+// the limiting runs on as if nothing happened: the audio is the same as an untouched limiter's.
+TEST(CStripLimiter, TruePeakMeterResetStartsTheMaximaAgainAndLeavesTheAudio) {
+  CStripLimiter reset, untouched;
+  for (CStripLimiter* lim : {&reset, &untouched}) {
+    ASSERT_TRUE(lim->SetSampleRate(48000, 122, 1, 1));
+    lim->SetParameters(0, -1, -1, 0, 0, 0, 1, 4, 61, 0, CStripLimiter::kTruePeak, 1);
+  }
+  const double ceiling = std::pow(10.0, -1 / 20.0);
+  auto tone = [](int n, double level) { return level * std::sin(2 * kPi * 997 * n / 48000.0); };
+  auto outputMaximum = [](const CStripLimiter& lim) {
+    return std::max(lim.MeterHold(CStripLimiter::kOutputA).extreme, lim.MeterHold(CStripLimiter::kOutputB).extreme);
+  };
+  int n = 0;
+  for (; n < 9600; ++n)
+    for (CStripLimiter* lim : {&reset, &untouched})
+      lim->ProcessSample(tone(n, 2.0), tone(n, 2.0), 0, nullptr, 1.0, false, true, true);
+  EXPECT_NEAR(outputMaximum(reset), ceiling, 0.03);
+  reset.ResetTruePeakMeters();
+  EXPECT_EQ(outputMaximum(reset), 0.0);
+  // A quieter passage after the look-ahead has let the loud one out: the maxima read it alone.
+  for (; n < 9600 + 4800; ++n) {
+    const double x = n < 9600 + 480 ? tone(n, 2.0) : tone(n, 0.25);
+    for (CStripLimiter* lim : {&reset, &untouched}) lim->ProcessSample(x, x, 0, nullptr, 1.0, false, true, true);
+    ASSERT_EQ(reset.OutA(), untouched.OutA()) << n;
+    if (n == 9600 + 1200) reset.ResetTruePeakMeters();
+  }
+  EXPECT_NEAR(outputMaximum(reset), 0.25, 0.02);
+  EXPECT_NEAR(outputMaximum(untouched), ceiling, 0.03);
+}
+
 }  // namespace
