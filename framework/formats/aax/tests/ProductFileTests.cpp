@@ -74,6 +74,8 @@ const ProductCase kProducts[] = {
     {"Palomet", "com.Quenfield.aax.Palomet", 2, AAX_FourChar("QVPD"), 0x0001000E,
      {{kAAX_StemMono, kAAX_StemMono}, {kAAX_StemStereo, kAAX_StemStereo}}, true, 27,
      {27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37}},
+    {"Gantrel", "com.Quenfield.aax.Gantrel", 2, AAX_FourChar("QV25"), 0x00020009,
+     {{kAAX_StemMono, kAAX_StemMono}, {kAAX_StemStereo, kAAX_StemStereo}}, false, 12},
 };
 
 std::string NameOf(const std::string& bundle) {
