@@ -30,7 +30,8 @@ std::vector<BatteryTarget> Targets() {
                        name == "Drevik" || name == "Kestrow" ||
                        name == "Corvith" || name == "Cavrel" || name == "Tesquel" || name == "Nyssar" ||
                        name == "Ulvandor" || name == "Fennick" || name == "Ambrell" || name == "Palomet" ||
-                       name == "Gantrel";
+                       name == "Gantrel" ||
+                       name == "Heskel";
     // AAX hosts never switch processing off and on: they restart it with an offline render.
     // Brivant's analogue drift and Stalvik's analogue noise are drawn at random for each
     // instance; Stalvik fades in once after it is made.

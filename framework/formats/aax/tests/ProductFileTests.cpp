@@ -76,6 +76,8 @@ const ProductCase kProducts[] = {
      {27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37}},
     {"Gantrel", "com.Quenfield.aax.Gantrel", 2, AAX_FourChar("QV25"), 0x00020009,
      {{kAAX_StemMono, kAAX_StemMono}, {kAAX_StemStereo, kAAX_StemStereo}}, false, 12},
+    {"Heskel", "com.Quenfield.aax.Heskel", 1, AAX_FourChar("QVP6"), 0x00010408,
+     {{kAAX_StemMono, kAAX_StemMono}, {kAAX_StemStereo, kAAX_StemStereo}}, false, 14, {13}},
 };
 
 std::string NameOf(const std::string& bundle) {
