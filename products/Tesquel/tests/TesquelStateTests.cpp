@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/testing/XmlStateTrials.h"
 #include "framework/core/tests/StateBytes.h"
 #include "products/Tesquel/tests/TesquelRig.h"
 
@@ -23,7 +24,7 @@ void Randomise(Tesquel& plugin, unsigned seed) {
   for (int i = 0; i < plugin.NumParameters(); ++i) plugin.SetParameterFromHost(i, unit(random));
 }
 
-std::string Document(const std::string& chunk) { return chunk.size() >= 4 ? chunk.substr(4) : ""; }
+using xml_state_trials::Document;
 
 void WriteFile(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -51,24 +52,8 @@ TEST_F(TesquelTest, ARoundTripGivesTheSameValuesAndTheSameTextAgain) {
   EXPECT_NEAR(restored->ebuRefLevel, plugin->ParameterAt(kEbuRefLevel)->value, 1e-6);
 }
 
-std::vector<std::pair<std::string, std::string>> DamagedDocuments(const std::string& document) {
-  std::string otherProduct = document;
-  otherProduct.replace(otherProduct.find("<PluginName>Tesquel"), 19, "<PluginName>Halvora");
-  std::string noVersion = document;
-  noVersion.replace(noVersion.find("PluginVersion"), 13, "PluginEdition");
-  noVersion.replace(noVersion.find("/PluginVersion"), 14, "/PluginEdition");
-  std::vector<std::pair<std::string, std::string>> cases = {
-      {"not XML", "Tesquel, EBU, -23 LUFS"},
-      {"another product's", otherProduct},
-      {"no version", noVersion},
-      {"a parameter list of something else", [&] {
-         std::string s = document;
-         s.replace(s.find("<Param "), 6, "<Knob ");
-         return s;
-       }()},
-  };
-  for (size_t cut = 0; cut < document.size(); cut += 97) cases.push_back({"cut", document.substr(0, cut)});
-  return cases;
+xml_state_trials::Cases DamagedDocuments(const std::string& document) {
+  return xml_state_trials::DamagedDocuments(document, "Tesquel", "Halvora");
 }
 
 TEST_F(TesquelTest, DamagedOrForeignChunksAreRefusedAndChangeNothing) {
