@@ -65,6 +65,7 @@ void Gantrel::SetUpForSampleRate() {
   rmsMeter.SetMode(RmsLevelMeter::kSum);
   ebuMeter.SetSampleRate(rate);
   dialMeter.SetSampleRate(rate, kDialogShortWindowMs);
+  for (TruePeakFilter& f : outputPeaks) f.Init(rate);
   readoutPeriod = std::max(1, int(kReadoutPeriodMs * 0.001 * rate));
   readoutCounter = 0;
   // The rings hold the limiter's delay whether it is on or not, so that switching it on finds
@@ -92,6 +93,7 @@ void Gantrel::ClearProcessingHistory() {
   // What the limiter and the bypass rings hold of the audio before goes; the measurement runs on
   // across a host's restart, as a meter's does.
   limiter.Clear();
+  for (TruePeakFilter& f : outputPeaks) f.Clear();
   bypassRingL.SetLength(bypassRingL.length);
   bypassRingR.SetLength(bypassRingR.length);
 }
@@ -107,6 +109,7 @@ void Gantrel::ResetAllMeters() noexcept {
   ebuMeter.Reset();
   dialMeter.Reset();
   limiter.ResetTruePeakMeters();
+  for (TruePeakFilter& f : outputPeaks) f.ClearValues();
 }
 
 void Gantrel::GuiRefreshTick(IBounds*) { ShowReadouts(); }

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "dsp/channelstrip/CStripLimiter.h"
+#include "dsp/loudness/TruePeakFilter.h"
 #include "framework/core/IFxPathes.h"
 #include "framework/core/IFxPresetmanager.h"
 #include "framework/core/MeterHandover.h"
@@ -59,6 +60,8 @@ class Gantrel : public IFxWrapper, public IFxPathes, public IFxPresetmanager {
   // The latency with the limiter on at the rates up to 48 kHz (the window and the true-peak
   // detector's delay of 11 samples), which the constructor reports before any rate is set up.
   static constexpr int kInitialLatency = 133;
+  // The frames the meters take at once (their runs are vector code).
+  static constexpr int kSlice = 64;
   // Input samples are held to this size and a sample that is not a number is taken as silence,
   // so that nothing the host sends leaves a meter or the limiter unbounded.
   static constexpr double kLargestInput = 1e20;
@@ -132,6 +135,8 @@ class Gantrel : public IFxWrapper, public IFxPathes, public IFxPresetmanager {
   EbuLoudnessMeter ebuMeter;
   DialogLoudnessMeter dialMeter;
   CStripLimiter limiter;
+  // The output's true peaks while the limiter, whose meters otherwise read them, is off.
+  TruePeakFilter outputPeaks[2];
   double storedRate = 0;
   int32_t storedBlockSize = 0;
   int latencySamples = 0;  // what the process entry hands over: the limiter's while it is on
@@ -151,5 +156,6 @@ class Gantrel : public IFxWrapper, public IFxPathes, public IFxPresetmanager {
   // The input delayed by the limiter's latency, for a bypass that keeps the timing; written
   // while the limiter runs so that switching to bypass neither clicks nor shifts the audio.
   CSampleRing bypassRingL, bypassRingR;
+  double sliceL[kSlice] = {}, sliceR[kSlice] = {};
   bool inChange = false;
 };

@@ -48,48 +48,64 @@ void Gantrel::ProcessBlock(double** inputs, double** outputs, int frames, int co
   const bool limiting = s.limiter != 0;
   measuring = Measuring();
 
-  for (int i = 0; i < frames; ++i) {
-    double l = HeldSample(inL[i], kLargestInput), r = HeldSample(inR[i], kLargestInput);
+  for (int start = 0; start < frames; start += kSlice) {
+    const int length = std::min(kSlice, frames - start);
     if (s.bypass) {
-      // Under the limiter the rings keep the timing the host compensates, and the limiter goes
-      // on hearing the audio (unmetered), so that leaving bypass plays no stale look-ahead.
-      if (limiting) {
-        limiter.ProcessSample(l * g, stereo ? r * g : 0.0, 0, nullptr, 1.0, false, true, false);
-        l = bypassRingL.Process(l);
-        r = bypassRingR.Process(r);
+      for (int i = start; i < start + length; ++i) {
+        double l = HeldSample(inL[i], kLargestInput), r = HeldSample(inR[i], kLargestInput);
+        // Under the limiter the rings keep the timing the host compensates, and the limiter goes
+        // on hearing the audio (unmetered), so that leaving bypass plays no stale look-ahead.
+        if (limiting) {
+          limiter.ProcessSample(l * g, stereo ? r * g : 0.0, 0, nullptr, 1.0, false, true, false);
+          l = bypassRingL.Process(l);
+          r = bypassRingR.Process(r);
+        }
+        // One output: the left goes last, so it is the one heard.
+        outR[i] = r;
+        outL[i] = l;
       }
-      // One output: the left goes last, so it is the one heard.
-      outR[i] = r;
-      outL[i] = l;
       continue;
     }
-    if (limiting) {
-      bypassRingL.Process(l);
-      bypassRingR.Process(r);
-    }
-    if (!stereo) r = 0;
-    l *= g;
-    r *= g;
-    if (limiting) {
-      limiter.ProcessSample(l, r, 0, nullptr, 1.0, false, true, true);
-      l = limiter.OutA();
-      r = limiter.OutB();
-    }
-    const double frame[EbuLoudnessMeter::kChannels] = {l, s.mono ? 0.0 : r};
-    // Without the limiter its meters hear nothing: the EBU meter's true-peak stage measures the
-    // output instead.
-    if (!limiting) ebuMeter.ProcessPeaks(frame, kLoudnessStereo, true);
-    if (measuring) {
-      switch (s.measureMode) {
-        case kEbuIl:
-        case kEbuSlMax: ebuMeter.ProcessFrame(frame, kLoudnessStereo, true); break;
-        case kRmsIl:
-        case kRmsSlMax: rmsMeter.ProcessFrame(frame, RmsLevelMeter::kStereo, RmsLevelMeter::kEqual); break;
-        default: dialMeter.ProcessFrame(frame, kLoudnessStereo, true); break;
+    // The slice's output, as the meters hear it and the true-peak filters read it.
+    double* heardL = sliceL;
+    double* heardR = sliceR;
+    for (int i = start, k = 0; i < start + length; ++i, ++k) {
+      double l = HeldSample(inL[i], kLargestInput), r = HeldSample(inR[i], kLargestInput);
+      if (limiting) {
+        bypassRingL.Process(l);
+        bypassRingR.Process(r);
       }
+      if (!stereo) r = 0;
+      l *= g;
+      r *= g;
+      if (limiting) {
+        limiter.ProcessSample(l, r, 0, nullptr, 1.0, false, true, true);
+        l = limiter.OutA();
+        r = limiter.OutB();
+      }
+      heardL[k] = l;
+      heardR[k] = r;
+      if (stereo) outR[i] = r;
+      outL[i] = l;
     }
-    if (stereo) outR[i] = r;
-    outL[i] = l;
+    // Without the limiter its meters hear nothing: true-peak filters of their own measure the
+    // output instead.
+    double current[2][kSlice];
+    if (!limiting)
+      TruePeakFilter::ProcessPairRun(outputPeaks[0], heardL, current[0], outputPeaks[1], heardR, current[1], length);
+    if (!measuring) continue;
+    // "Mono Off/On" on: the right channel passes unmeasured.
+    static constexpr double kSilence[kSlice] = {};
+    const double* heard[2] = {heardL, s.mono ? kSilence : heardR};
+    switch (s.measureMode) {
+      case kEbuIl:
+      case kEbuSlMax: ebuMeter.ProcessBlock(heard, length, kLoudnessStereo, false, true); break;
+      case kRmsIl:
+      case kRmsSlMax:
+        rmsMeter.ProcessBlock(heard, nullptr, length, RmsLevelMeter::kStereo, false, RmsLevelMeter::kEqual, true);
+        break;
+      default: dialMeter.ProcessBlock(heard, length, kLoudnessStereo, false, true); break;
+    }
   }
 
   readoutCounter += frames;

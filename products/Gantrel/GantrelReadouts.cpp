@@ -52,7 +52,7 @@ double Gantrel::OutputTruePeakDb() const noexcept {
     peak = std::fmax(limiter.MeterHold(CStripLimiter::kOutputA).extreme,
                      limiter.MeterHold(CStripLimiter::kOutputB).extreme);
   } else {
-    peak = std::pow(10.0, ebuMeter.GetMaxTruePeak() / 20);
+    peak = std::fmax(outputPeaks[0].Maximum(), outputPeaks[1].Maximum());
   }
   return peak > kTruePeakFloor ? 20 * std::log10(peak) : kSilenceDb;
 }
