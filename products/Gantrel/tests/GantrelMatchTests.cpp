@@ -229,7 +229,9 @@ TEST_F(GantrelMatch, ReadoutsShowTheValuesInTheirClosenessColours) {
   EXPECT_STREQ(r.loudnessText, "-inf ");
   EXPECT_STREQ(r.truePeakText, "-inf ");
   char text[16];
-  for (auto [value, expected] : {std::pair{0.0, "0.0"}, {3.04, "+3.0"}, {-23.0, "-23.0"}}) {
+  // As printf's "+%.1lf" and "%.1lf" write them, and "0.0" for exactly 0.
+  for (auto [value, expected] : {std::pair{0.0, "0.0"}, {3.04, "+3.0"}, {-23.0, "-23.0"}, {0.04, "+0.0"},
+                                 {-0.04, "-0.0"}, {59.96, "+60.0"}, {-144.0, "-144.0"}, {-9.95001, "-10.0"}}) {
     Gantrel::FormatNumber(value, text, sizeof text);
     EXPECT_STREQ(text, expected);
   }
