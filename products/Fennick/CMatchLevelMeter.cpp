@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/core/ReadoutText.h"
+
 void CMatchLevelMeter::Setup(double windowSeconds, double rate, int32_t meterMode) noexcept {
   mode = meterMode;
   double t = windowSeconds;
@@ -64,41 +66,14 @@ double MatchLevelDb(double x) noexcept {
 
 double RoundedTenthDb(double db) noexcept { return std::floor(10 * db + 0.5) / 10; }
 
-namespace {
-
-// Writes what fits of the text and its terminating zero.
-void CopyText(char* text, size_t size, const char* from) noexcept {
-  size_t i = 0;
-  for (; i + 1 < size && from[i]; ++i) text[i] = from[i];
-  text[i] = 0;
-}
-
-}  // namespace
-
 void FormatReadoutDb(char* text, size_t size, double roundedDb, bool minusInfinity) noexcept {
   if (size == 0) return;
-  if (!std::isfinite(roundedDb)) return CopyText(text, size, kNoReadoutText);
-  if (minusInfinity && roundedDb <= kNoLevelDb) return CopyText(text, size, "-inf");
-  // In tenths, written digit by digit: the block writes these once a second, and no formatting
-  // of the C library is made for a real-time thread. A zero has no sign.
-  const long long tenths = std::llround(std::clamp(roundedDb, -1e9, 1e9) * 10);
-  unsigned long long a = static_cast<unsigned long long>(tenths < 0 ? -tenths : tenths);
-  char reversed[24];
-  int n = 0;
-  reversed[n++] = char('0' + a % 10);
-  reversed[n++] = '.';
-  a /= 10;
-  do {
-    reversed[n++] = char('0' + a % 10);
-    a /= 10;
-  } while (a > 0);
-  if (tenths < 0) reversed[n++] = '-';
-  char forward[24];
-  for (int i = 0; i < n; ++i) forward[i] = reversed[n - 1 - i];
-  forward[n] = 0;
-  CopyText(text, size, forward);
+  if (!std::isfinite(roundedDb)) return CopyReadoutText(text, size, kNoReadoutText);
+  if (minusInfinity && roundedDb <= kNoLevelDb) return CopyReadoutText(text, size, "-inf");
+  // The block writes these once a second: no formatting of the C library on a real-time thread.
+  WriteTenths(text, size, roundedDb, TenthsSign::kMinusOnly);
 }
 
 void FormatNoReadout(char* text, size_t size) noexcept {
-  if (size > 0) CopyText(text, size, kNoReadoutText);
+  if (size > 0) CopyReadoutText(text, size, kNoReadoutText);
 }

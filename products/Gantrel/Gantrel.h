@@ -109,10 +109,9 @@ class Gantrel : public IFxWrapper, public IFxPathes, public IFxPresetmanager {
   static double Closeness(double d) noexcept;
   // The read-outs' colour of a closeness c: grey (180, 180, 180) at 0, amber (244, 189, 47) at 1.
   static IArgbColour ClosenessColour(double c) noexcept;
-  // The read-out's number to a tenth: "+x.y", "-x.y" or "0.0" for exactly 0. No allocation, no
-  // locale: it runs on the audio thread.
+  // The read-out's number to a tenth: "+x.y", "-x.y" or "0.0" for exactly 0 (ReadoutText.h: the
+  // audio thread writes it).
   static void FormatNumber(double value, char* text, int size) noexcept;
-  static void CopyText(const char* from, char* text, int size) noexcept;
 
   // ---- The editor (GantrelEditor.cpp), on the editor's thread.
   void BuildEditorLayout(IGraphics* graphics);

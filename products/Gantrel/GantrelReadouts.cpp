@@ -1,9 +1,9 @@
 // The read-outs: the mode's reading and the output's true peak as texts coloured by how close
 // they are to the target and the ceiling, handed to the editor; and the reading a match takes.
-#include <cmath>
 #include <algorithm>
-#include <cstdlib>
+#include <cmath>
 
+#include "framework/core/ReadoutText.h"
 #include "products/Gantrel/Gantrel.h"
 
 using namespace gantrel;
@@ -12,8 +12,6 @@ namespace {
 
 constexpr double kSilenceDb = -144.0;
 constexpr double kTruePeakFloor = 6.309e-8;  // -144 dB
-// Beyond what any input the processing holds can reach; keeps the text within its room.
-constexpr double kLargestReadout = 99999.9;
 
 }  // namespace
 
@@ -24,30 +22,7 @@ IArgbColour Gantrel::ClosenessColour(double c) noexcept {
 }
 
 void Gantrel::FormatNumber(double value, char* text, int size) noexcept {
-  // Written by hand: it runs on the audio thread, where no formatting library is called.
-  if (!text || size <= 0) return;
-  long tenths = std::labs(std::lround(std::clamp(value, -kLargestReadout, kLargestReadout) * 10));
-  char digits[16];
-  int n = 0;
-  const bool negative = value < 0;
-  digits[n++] = char('0' + tenths % 10);
-  digits[n++] = '.';
-  tenths /= 10;
-  do {
-    digits[n++] = char('0' + tenths % 10);
-    tenths /= 10;
-  } while (tenths > 0);
-  // Exactly 0 reads "0.0" unsigned; any other value carries its sign.
-  if (value != 0) digits[n++] = negative ? '-' : '+';
-  int k = 0;
-  while (n > 0 && k < size - 1) text[k++] = digits[--n];
-  text[k] = 0;
-}
-
-void Gantrel::CopyText(const char* from, char* text, int size) noexcept {
-  int k = 0;
-  for (; from[k] && k < size - 1; ++k) text[k] = from[k];
-  text[k] = 0;
+  WriteTenths(text, size_t(std::max(size, 0)), value, TenthsSign::kPlusAndMinus);
 }
 
 Gantrel::Reading Gantrel::ModeReading() const noexcept {
@@ -87,11 +62,11 @@ void Gantrel::UpdateReadouts() noexcept {
   out.loudnessMeasured = h.measured;
   out.loudnessColour = ClosenessColour(Closeness(h.value - s.targetLevel));
   if (!h.measured)
-    CopyText("--- ", out.loudnessText, sizeof out.loudnessText);
+    CopyReadoutText(out.loudnessText, sizeof out.loudnessText, "--- ");
   else if (h.value > h.floor)
     FormatNumber(h.value, out.loudnessText, sizeof out.loudnessText);
   else
-    CopyText("-inf ", out.loudnessText, sizeof out.loudnessText);
+    CopyReadoutText(out.loudnessText, sizeof out.loudnessText, "-inf ");
 
   const double t = OutputTruePeakDb();
   out.truePeak = t;
@@ -100,6 +75,6 @@ void Gantrel::UpdateReadouts() noexcept {
   if (t > kSilenceDb)
     FormatNumber(t, out.truePeakText, sizeof out.truePeakText);
   else
-    CopyText("-inf ", out.truePeakText, sizeof out.truePeakText);
+    CopyReadoutText(out.truePeakText, sizeof out.truePeakText, "-inf ");
   readoutHandover.Publish(out);
 }
