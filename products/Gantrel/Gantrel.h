@@ -14,6 +14,7 @@
 #include "framework/core/IFxPathes.h"
 #include "framework/core/IFxPresetmanager.h"
 #include "framework/core/MeterHandover.h"
+#include "framework/core/TransportFollower.h"
 #include "framework/dsp/CSampleRing.h"
 #include "framework/formats/FxWrapper.h"
 #include "framework/graphics/core/IArgbColour.h"
@@ -142,7 +143,8 @@ class Gantrel : public IFxWrapper, public IFxPathes, public IFxPresetmanager {
   int32_t storedBlockSize = 0;
   int latencySamples = 0;  // what the process entry hands over: the limiter's while it is on
   int readoutPeriod = 1, readoutCounter = 0;
-  bool measuring = true, playing = false;
+  bool measuring = true;  // "Sync Off/On" on: while the host plays
+  TransportFollower transport;
   // The font of the loudness and true-peak texts; the tick takes its colour from the read-outs.
   IFontStyle valueStyle;
   MeterHandover<GantrelReadouts> readoutHandover;

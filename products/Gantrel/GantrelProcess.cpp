@@ -23,14 +23,10 @@ void Gantrel::ProcessAudioBlock(double** inputs, double** outputs, int frames) {
 }
 
 bool Gantrel::Measuring() noexcept {
-  ITransportInfo transport{-1.0, -1.0, -1.0, -1.0, -1.0, -1.0, 4, 4, false, false};
-  HostTransport(&transport);
-  if (transport.tempo == -1.0) return true;  // no transport to follow
-  const bool started = transport.playing && !playing;
-  playing = transport.playing;
+  const TransportFollower::Block block = transport.Next(*this);
   if (settings.sync != 1) return true;
-  if (started) ResetAllMeters();
-  return playing;
+  if (block.started) ResetAllMeters();
+  return block.playing;
 }
 
 void Gantrel::ProcessBlock(double** inputs, double** outputs, int frames, int connectedInputs,

@@ -18,6 +18,7 @@
 #include "framework/core/IFxPresetmanager.h"
 #include "framework/core/MeterHandover.h"
 #include "framework/core/OutputParameterService.h"
+#include "framework/core/TransportFollower.h"
 #include "framework/formats/FxWrapper.h"
 #include "products/Tesquel/TesquelDisplay.h"
 #include "products/Tesquel/TesquelParameters.h"
@@ -147,7 +148,7 @@ private:
   WeightingBank weighting;  // the RMS type's six channels
   int meterPeriod = 1, readoutPeriod = 1, outputPeriod = 1;
   int meterCounter = 0, readoutCounter = 0, outputCounter = 0;
-  bool playing = false;
+  TransportFollower transport;  // "Sync" measures while the host plays
   bool inChange = false;
 
   tesquel::DisplayReadings captured;

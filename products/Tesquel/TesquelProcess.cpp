@@ -44,14 +44,10 @@ double Bounded(double x) noexcept {
 }  // namespace
 
 bool Tesquel::Measuring() noexcept {
-  ITransportInfo transport{-1.0, -1.0, -1.0, -1.0, -1.0, -1.0, 4, 4, false, false};
-  HostTransport(&transport);
-  if (transport.tempo == -1.0) return true;  // no transport to follow
-  const bool started = transport.playing && !playing;
-  playing = transport.playing;
+  const TransportFollower::Block block = transport.Next(*this);
   if (sync != 1) return true;
-  if (started) ResetMeters();
-  return playing;
+  if (block.started) ResetMeters();
+  return block.playing;
 }
 
 void Tesquel::ProcessAudioBlock(double** inputs, double** outputs, int frames) {
