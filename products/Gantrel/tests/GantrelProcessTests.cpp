@@ -58,7 +58,7 @@ TEST_F(GantrelProcess, BypassKeepsTheLatencyAndSwitchesWithoutAStep) {
   // A quiet tone the limiter leaves alone: the output is the delayed tone before, during and
   // after bypass, so no sample steps further than the tone does.
   GantrelPtr switching = MakeAt(48000, 256);
-  const std::vector<double> tone = Tone(48000, 440, 0.3);
+  const std::vector<double> tone = Tone(256 * 180, 440, 0.3);
   std::vector<double> left;
   for (size_t start = 0; start < tone.size(); start += 256) {
     if (start == 256 * 60) Set(*switching, kBypass, 1);
