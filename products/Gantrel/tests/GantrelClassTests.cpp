@@ -114,4 +114,24 @@ TEST_F(GantrelClass, ReportsTheLimitersLatencyFromConstructionOn) {
   EXPECT_EQ(plugin->requestedLatency, 0);
 }
 
+// The hosts that must hear of a new latency from the change itself hear of it before any block;
+// the others from the end of the next block. The ceiling's change keeps the latency.
+TEST_F(GantrelClass, TheLatencyRuleReportsAtOnceToTheHostsThatNeedIt) {
+  for (const char* host : {"PreSonus Studio One", "Cubase"}) {
+    SCOPED_TRACE(host);
+    GantrelPtr plugin = MakeAt(48000);
+    plugin->SetHost(host, 0);
+    const bool atOnce = std::string(host) != "Cubase";
+    Set(*plugin, kCeiling, -3);
+    EXPECT_EQ(plugin->latency.load(), 133);
+    Set(*plugin, kLimiter, 0);
+    EXPECT_EQ(plugin->latency.load(), atOnce ? 0 : 133);
+    const std::vector<double> silence(512, 0.0);
+    RunBlocks(*plugin, {silence, silence}, 2, 512);
+    EXPECT_EQ(plugin->latency.load(), 0);
+    Set(*plugin, kLimiter, 1);
+    EXPECT_EQ(plugin->latency.load(), atOnce ? 133 : 0);
+  }
+}
+
 }  // namespace
