@@ -26,6 +26,7 @@ TEST(GantrelVst3, ClassBusesAndProgramsAsAHostReadsThem) {
   ASSERT_EQ(module->Classes().size(), 1u);
   const vst3::ClassInfo2& info = module->Classes()[0];
   EXPECT_STREQ(info.name, "Gantrel");
+  EXPECT_STREQ(info.subCategories, "Fx|Analyzer");
   EXPECT_STREQ(info.version, "2.0.9");
   const uint8_t tail[8] = {'Q', 'V', 'X', 'L', 'Q', 'V', '2', '5'};
   EXPECT_EQ(std::memcmp(info.cid.bytes + 8, tail, 8), 0);
