@@ -4,6 +4,8 @@
 #include <cstring>
 #include <numbers>
 
+#include "framework/dsp/WideInstructions.h"
+
 void CSineSaturator::SetAmount(double percent) noexcept {
   amount = percent;
   c = percent / divisor * std::numbers::pi;
@@ -11,27 +13,15 @@ void CSineSaturator::SetAmount(double percent) noexcept {
   inverseS = s == 0 ? 0 : 1 / s;
 }
 
-namespace {
-
-typedef double Pair __attribute__((vector_size(16)));
-
-// Each lane held to [-1, 1] as Shape holds a number (a NaN stays one).
-Pair Held(Pair v) noexcept {
-  const Pair low = {-1.0, -1.0}, high = {1.0, 1.0};
-  v = v < low ? low : v;
-  return v > high ? high : v;
+void CSineSaturator::ShapeBlock(double* x, int frames) const noexcept {
+  if (UseWideInstructions())
+    ShapeBlockWide(x, frames);
+  else
+    ShapeBlockPairs(x, frames);
 }
 
-}  // namespace
-
-void CSineSaturator::ShapeBlock(double* x, int frames) const noexcept {
+void CSineSaturator::ShapeBlockPairs(double* x, int frames) const noexcept {
   if (s == 0) return;
-  int i = 0;
-  for (; i + 2 <= frames; i += 2) {
-    Pair v;
-    std::memcpy(&v, x + i, sizeof v);
-    v = Held(QuarterSine(Held(v) * c) * inverseS);
-    std::memcpy(x + i, &v, sizeof v);
-  }
-  for (; i < frames; ++i) x[i] = Shape(x[i]);
+  typedef double Pair __attribute__((vector_size(16)));
+  for (int i = ShapeLanes<Pair>(x, frames); i < frames; ++i) x[i] = Shape(x[i]);
 }

@@ -3,7 +3,10 @@
 // divisor x pi, so that 100 % (c = pi / 2) is a quarter sine that maps +-1 onto +-1 and small
 // amounts are nearly linear. Odd harmonics only; 0 % is the identity and is skipped by owners.
 // The sine of an argument within +-pi / 2 is its Taylor series to the 21st power (a remainder
-// below 2e-18), branch-free, so that a block runs two samples at a time in vector registers.
+// below 2e-18), branch-free, so that a block runs two or four samples at a time in vector
+// registers.
+#include <cstring>
+
 struct CSineSaturator {
   static constexpr double kDivisor = 200;
 
@@ -15,11 +18,20 @@ struct CSineSaturator {
 
   void SetAmount(double percent) noexcept;
   double Shape(double x) const noexcept;
-  // Shape of every sample of x, in place.
+  // Shape of every sample of x, in place: ShapeBlockWide where the processor has the wider
+  // instructions (UseWideInstructions), else ShapeBlockPairs. Both give Shape's bits.
   void ShapeBlock(double* x, int frames) const noexcept;
+  // Two samples at a time in SSE2 registers, four at a time in AVX ones (no fused multiply-adds,
+  // which would round differently); ShapeBlockWide only where the processor has AVX.
+  void ShapeBlockPairs(double* x, int frames) const noexcept;
+  void ShapeBlockWide(double* x, int frames) const noexcept;
   // sin(t) for |t| <= pi / 2, of a number or of each lane of a vector.
   template <class T>
   static T QuarterSine(T t) noexcept;
+  // Shape of x[0 ..] in runs as wide as the GCC vector type Lanes while a whole run remains;
+  // returns the samples it shaped. Each file that builds it gives it its own instructions.
+  template <class Lanes>
+  int ShapeLanes(double* x, int frames) const noexcept;
 };
 
 template <class T>
@@ -36,6 +48,25 @@ inline T CSineSaturator::QuarterSine(T t) noexcept {
   p = p * t2 - 8.3333333333333333e-03;
   p = p * t2 + 1.6666666666666667e-01;
   return t - t * t2 * p;
+}
+
+template <class Lanes>
+inline int CSineSaturator::ShapeLanes(double* x, int frames) const noexcept {
+  constexpr int kWidth = sizeof(Lanes) / sizeof(double);
+  // Each lane held to [-1, 1] as Shape holds a number (a NaN stays one).
+  const Lanes low = Lanes{} - 1.0, high = Lanes{} + 1.0;
+  auto held = [&](Lanes v) {
+    v = v < low ? low : v;
+    return v > high ? high : v;
+  };
+  int i = 0;
+  for (; i + kWidth <= frames; i += kWidth) {
+    Lanes v;
+    std::memcpy(&v, x + i, sizeof v);
+    v = held(QuarterSine(held(v) * c) * inverseS);
+    std::memcpy(x + i, &v, sizeof v);
+  }
+  return i;
 }
 
 inline double CSineSaturator::Shape(double x) const noexcept {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/dsp/WideInstructions.h"
 #include "products/Stalvik/dsp/CSineSaturator.h"
 
 namespace {
@@ -79,12 +80,18 @@ TEST(CSineSaturator, TheSeriesIsTheSineAndABlockIsItsSampleSteps) {
     sat.SetAmount(amount);
     std::vector<double> x(999);
     for (size_t n = 0; n < x.size(); ++n) x[n] = 1.6 * std::sin(0.037 * double(n * n % 1013));
-    std::vector<double> block = x;
-    sat.ShapeBlock(block.data(), int(block.size()));
-    for (size_t n = 0; n < x.size(); ++n) {
-      ASSERT_EQ(block[n], sat.Shape(x[n])) << n;
-      const double held = std::clamp(x[n], -1.0, 1.0);
-      ASSERT_NEAR(block[n], std::sin(sat.c * held) / std::sin(sat.c), 1e-15) << amount << " " << n;
+    // The block as the processor runs it, and each width it may take (four lanes where it can).
+    std::vector<void (CSineSaturator::*)(double*, int) const> widths = {&CSineSaturator::ShapeBlock,
+                                                                        &CSineSaturator::ShapeBlockPairs};
+    if (UseWideInstructions()) widths.push_back(&CSineSaturator::ShapeBlockWide);
+    for (size_t w = 0; w < widths.size(); ++w) {
+      std::vector<double> block = x;
+      (sat.*widths[w])(block.data(), int(block.size()));
+      for (size_t n = 0; n < x.size(); ++n) {
+        ASSERT_EQ(block[n], sat.Shape(x[n])) << "width " << w << ", sample " << n;
+        const double held = std::clamp(x[n], -1.0, 1.0);
+        ASSERT_NEAR(block[n], std::sin(sat.c * held) / std::sin(sat.c), 1e-15) << amount << " " << n;
+      }
     }
   }
 }
