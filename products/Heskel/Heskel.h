@@ -58,6 +58,8 @@ class Heskel : public IFxWrapper {
   void ApplyParameterChange(int index) override;
   void ProcessAudioBlock(double** inputs, double** outputs, int frames) override;
   void HelperThreadTick() override;
+  // The clip LED from the readings the audio handed over, and the tooltips as parameter 11 asks.
+  void GuiRefreshTick(IBounds* bounds) override;
 
   // ---- The editor's side.
   // The skin and its controls, made once in the constructor (null: nothing).
