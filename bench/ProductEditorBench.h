@@ -12,6 +12,7 @@
 #include <system_error>
 #include <vector>
 
+#include "framework/core/MeterHandover.h"
 #include "framework/core/ProductFactory.h"
 #include "framework/formats/FxWrapper.h"
 #include "framework/graphics/core/IGraphics.h"
@@ -52,10 +53,16 @@ class ProductEditor {
   // the two. The counters hold what the last round painted.
   template <class MakeReadings, class AfterTick = void (*)()>
   void TimeMeterTicks(benchmark::State& state, MakeReadings makeReadings, AfterTick afterTick = [] {}) {
+    TimeHandoverTicks(state, plug->meterHandover, makeReadings, afterTick);
+  }
+  // The same through a hand-over of the product's that goes by another name.
+  template <class Readings, class MakeReadings, class AfterTick = void (*)()>
+  void TimeHandoverTicks(benchmark::State& state, MeterHandover<Readings>& handover, MakeReadings makeReadings,
+                         AfterTick afterTick = [] {}) {
     int n = 0;
     double pixels = 0, areas = 0;
     for (auto _ : state) {
-      plug->meterHandover.Publish(makeReadings(n++));
+      handover.Publish(makeReadings(n++));
       plug->GuiRefreshTick(nullptr);
       afterTick();
       PaintDirty(pixels, areas);
