@@ -4,23 +4,15 @@
 #include <algorithm>
 #include <vector>
 
-#include "framework/graphics/testing/ProductEditorTest.h"
-#include "products/Gantrel/tests/GantrelTesting.h"
+#include "products/Gantrel/tests/GantrelEditorTest.h"
 
 namespace {
 
 using namespace gantrel;
 using namespace product_signals;
 
-class GantrelPress : public ProductEditorTest<GantrelTest> {
+class GantrelPress : public GantrelEditorTest {
  public:
-  GantrelPress() : ProductEditorTest({100, 50, 724, 550}) {}
-  void SetUp() override {
-    ProductEditorTest::SetUp();
-    if (HasFatalFailure()) return;
-    plugin->IFxWrapper::Setup(48000, 512);
-    Open();
-  }
   // A 997 Hz tone in both channels whose RMS integrated level (SUM mode) reads levelDb.
   void PlayTone(double levelDb) {
     const std::vector<double> tone = Tone(4 * 48000, 997, Linear(levelDb));

@@ -14,10 +14,9 @@
 #include "framework/graphics/menus/IMyHelpMenuExt.h"
 #include "framework/graphics/menus/IMyPopupMenu.h"
 #include "framework/graphics/testing/ControlRows.h"
-#include "framework/graphics/testing/ProductEditorTest.h"
 #include "products/Fennick/controls/ITextControl1.h"
 #include "products/Gantrel/GantrelEditorLayout.h"
-#include "products/Gantrel/tests/GantrelTesting.h"
+#include "products/Gantrel/tests/GantrelEditorTest.h"
 
 using namespace gantrel;
 using editor_testing::ControlRow;
@@ -72,16 +71,8 @@ const ControlRow kRows[] = {
 constexpr int kPresetMenu = 10, kMatchGainButton = 13, kMatchButton = 17, kLoudnessText = 21, kTruePeakText = 22,
               kTargetButton = 23, kCeilingButton = 24;
 
-class GantrelEditor : public ProductEditorTest<GantrelTest> {
+class GantrelEditor : public GantrelEditorTest {
  public:
-  GantrelEditor() : ProductEditorTest({100, 50, 724, 550}) {}
-  void SetUp() override {
-    ProductEditorTest::SetUp();
-    if (HasFatalFailure()) return;
-    plugin->IFxWrapper::Setup(48000, 512);
-    Open();
-    Ticks(1);
-  }
   const ITextControl1* Text(int index) const { return static_cast<const ITextControl1*>(Control(index)); }
   const IParameterButtonExtStepped* Button(int index) const {
     return static_cast<const IParameterButtonExtStepped*>(Control(index));
