@@ -3,7 +3,9 @@
 // stuffing (mode 1) or halving after the low pass (mode 2). Blocks of L samples are convolved with
 // the shared kernel in transforms of 2L; a block's output leaves one block later, and the stage
 // swallows its latency worth of output after a clear, so that what it returns is aligned with
-// what it was given.
+// what it was given. A doubling transforms only its L / 2 input samples (the stuffed zeros make
+// the 2L spectrum that of L points, repeated) and a halving inverts only the outputs it keeps (the
+// kept half of 2L outputs is the inverse of L folded bins), each with transforms of L.
 #include <cstdint>
 
 #include "framework/dsp/CResampleKernel.h"
@@ -16,17 +18,22 @@ struct CResampleStage {
 
   CResampleKernel* kernel = nullptr;  // one reference, held from construction to destruction
   CRealDftSetup* tables = nullptr;    // for transforms of 2L, from the pool
+  CRealDftSetup* halfTables = nullptr;  // for transforms of L (doubling and halving)
   int32_t mode = kSameRate;
   int32_t upShift = 0;
   int32_t blockLength = 0;  // L
   int32_t latency = 0;      // in samples at the stage's filtering rate
   double fractionalPhase = 0;
-  double* history = nullptr;   // the previous input block, L doubles
+  // The previous input block (L doubles; the L / 2 samples of a doubling).
+  double* history = nullptr;
   double* current = nullptr;   // the frame being filled, 2L doubles
-  double* finished = nullptr;  // the last convolved frame, 2L doubles
+  double* finished = nullptr;  // the last convolved frame, 2L doubles (a halving's kept outputs)
+  // A halving keeps the outputs of the stream positions of the latency's parity; for the odd
+  // ones its folded bins are turned by e^(-i pi k / L), cosine and sine of k = 0 .. L / 2 - 1.
+  double* oddTurns = nullptr;
+  int32_t keptParity = 0;
   int32_t freeSpace = 0;
   int32_t toSkip = 0;
-  int32_t decimationPhase = 0;
 
   // Takes over the caller's reference to kernel. Ready() tells whether the buffers were had.
   CResampleStage(CResampleKernel* kernel, int32_t mode, double phase) noexcept;
@@ -38,25 +45,28 @@ struct CResampleStage {
   struct Position {
     int32_t freeSpace;
     int32_t toSkip;
-    int32_t decimationPhase;
   };
 
   bool Ready() const noexcept { return current != nullptr; }
   void Clear() noexcept;
-  Position Where() const noexcept { return {freeSpace, toSkip, decimationPhase}; }
+  Position Where() const noexcept { return {freeSpace, toSkip}; }
   // Every sample forgotten and the stage at a position it reached on silence after a clear: as
   // that clear and silence leave it (silence convolves to silence), without convolving anything.
   void ClearTo(Position at) noexcept;
 
   // Writes count samples (stuffed samples for mode 1) at fill position p of the current frame.
   void PushInput(const double* input, int32_t position, int32_t count) noexcept;
-  // Filters count input samples; the output starts at output, which moves past what a clear
-  // still has to swallow. Returns the number of output samples (count, twice count or half of it,
-  // less what was swallowed). The output area must hold count << upShift samples.
-  int32_t Process(const double* input, double*& output, int32_t count) noexcept;
+  // Filters count input samples into output. Returns the number of output samples (count, twice
+  // count or half of it, less what a clear still has to swallow). The output area must hold
+  // count << upShift samples.
+  int32_t Process(const double* input, double* output, int32_t count) noexcept;
 
 private:
+  // The outputs of frame positions p .. p + n, less what is still to swallow (and, halving, the
+  // positions of the other parity), into out; returns how many.
+  int32_t Emit(double* out, int32_t p, int32_t n) noexcept;
   void Convolve() noexcept;
+  void MultiplyByKernel() noexcept;
 };
 
 using ResampleStageHolder = OwningHolder<CResampleStage>;

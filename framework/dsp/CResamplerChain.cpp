@@ -87,7 +87,7 @@ bool CResamplerChain::Setup(double fin, double fout, int32_t maxInputBlock, doub
     return false;
   }
 
-  // Each stage writes its whole filtered input before it drops or decimates: size for that.
+  // Each stage writes at most its input's length times its rate factor: size for that.
   int64_t bound = maxInputBlock;
   int64_t need[2] = {0, 0};
   for (int32_t i = 0; i < stageCount; ++i) {

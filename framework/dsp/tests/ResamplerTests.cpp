@@ -179,6 +179,59 @@ TEST(ResampleKernelCache, ConcurrentSetUpsShareTheirKernels) {
   EXPECT_EQ(k->refCount, kThreads);
 }
 
+// A stage's output is the direct convolution of its kernel's taps with its input (zero-stuffed
+// at twice the gain when doubling, every other output kept when halving), delayed by its latency
+// less the block it holds back, whatever the lengths of the blocks it is given. The halving
+// kernels cover both parities of the kept outputs.
+TEST(CResampleStage, GivesTheDirectConvolutionOfItsKernel) {
+  struct StageCase {
+    double b, att;
+    int32_t mode;
+  };
+  const StageCase cases[] = {{34, 64.08, CResampleStage::kUp},   {4, 63.5, CResampleStage::kUp},
+                             {34, 64.08, CResampleStage::kDown}, {45, 64.08, CResampleStage::kDown},
+                             {4, 63.5, CResampleStage::kDown},   {4, 63, CResampleStage::kDown},
+                             {45, 64.08, CResampleStage::kSameRate}};
+  const int blocks[] = {1, 7, 64, 333, 1000};
+  bool parities[2] = {};
+  uint32_t seed = 3;
+  for (const StageCase& c : cases) {
+    CResampleStage stage(AcquireSharedResampleKernel(0.5, c.b, c.att, 11, nullptr), c.mode, 0);
+    ASSERT_TRUE(stage.Ready());
+    const std::vector<double> h = KernelTaps(*stage.kernel);
+    const int up = c.mode == CResampleStage::kUp ? 2 : 1, step = c.mode == CResampleStage::kDown ? 2 : 1;
+    std::vector<double> x(size_t(6 * stage.blockLength + 500));
+    for (double& v : x) {
+      seed = seed * 1664525u + 1013904223u;
+      v = (int32_t(seed >> 8) - (1 << 23)) / double(1 << 23);
+    }
+    std::vector<double> y, piece(x.size() * 2);
+    for (size_t at = 0, i = 0; at < x.size(); ++i) {
+      const int n = int(std::min<size_t>(size_t(blocks[i % 5]), x.size() - at));
+      const int got = stage.Process(x.data() + at, piece.data(), n);
+      y.insert(y.end(), piece.begin(), piece.begin() + got);
+      at += size_t(n);
+    }
+    if (c.mode == CResampleStage::kDown) parities[stage.latency & 1] = true;
+    // Output t is the convolution at filter-rate position step t + latency - L.
+    const int offset = stage.latency - stage.blockLength;
+    double worst = 0, peak = 0;
+    for (size_t t = 0; t < y.size(); ++t) {
+      const int position = int(step * t) + offset;
+      double expected = 0;
+      for (int k = 0; k < int(h.size()); ++k) {
+        const int j = position - k;
+        if (j >= 0 && j % up == 0 && j / up < int(x.size())) expected += h[size_t(k)] * up * x[size_t(j / up)];
+      }
+      worst = std::max(worst, std::abs(y[t] - expected));
+      peak = std::max(peak, std::abs(expected));
+    }
+    EXPECT_NEAR(double(y.size()), double(x.size() * up - size_t(stage.latency)) / step, 1.0) << c.b << " mode " << c.mode;
+    EXPECT_LT(worst, 1e-12 * peak) << c.b << " " << c.att << " mode " << c.mode;
+  }
+  EXPECT_TRUE(parities[0] && parities[1]);
+}
+
 struct ChainCase {
   double fin, fout;
   bool pow2;
