@@ -95,6 +95,11 @@ bool CResampleKernel::Build(const double* correctionTable) noexcept {
   spectrum = new (std::nothrow) double[2 * size_t(length)]();
   if (!spectrum) return false;
   designer.BuildSymmetricKernel(spectrum, KaiserWindow::Next);
+  delete[] taps;
+  taps = new (std::nothrow) double[size_t(tapCount)];
+  if (!taps) return false;
+  std::copy(spectrum, spectrum + tapCount, taps);
+  ScaleToSum(taps, tapCount, 1, 1);
 
   CRealDftSetup* setup = AcquireRealDftSetup(order + 1);
   if (!setup) {

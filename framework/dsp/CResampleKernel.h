@@ -17,11 +17,15 @@ struct CResampleKernel {
   int32_t tapCount = 0;
   int32_t order = 0;            // block length L = 2^order, the smallest power of two above tapCount - 1
   double* spectrum = nullptr;   // 2L doubles: packed real DFT of the zero-padded taps
+  double* taps = nullptr;       // tapCount doubles summing to one
 
   CResampleKernel() = default;
   CResampleKernel(const CResampleKernel&) = delete;
   CResampleKernel& operator=(const CResampleKernel&) = delete;
-  ~CResampleKernel() { delete[] spectrum; }
+  ~CResampleKernel() {
+    delete[] spectrum;
+    delete[] taps;
+  }
 
   int32_t BlockLength() const noexcept { return int32_t(1) << order; }
 

@@ -10,6 +10,7 @@
 #include "framework/dsp/ComplexMultiply.h"
 #include "framework/dsp/PackedRealDft.h"
 #include "framework/dsp/RealDftSetup.h"
+#include "framework/dsp/ResampleDotRows.h"
 
 CResampleStage::CResampleStage(CResampleKernel* k, int32_t m, double phase) noexcept
     : kernel(k), mode(m) {
@@ -21,6 +22,11 @@ CResampleStage::CResampleStage(CResampleKernel* k, int32_t m, double phase) noex
   fractionalPhase = position - std::trunc(position);
   if (mode == kDown) fractionalPhase *= 0.5;
   keptParity = latency & 1;
+  if (mode != kSameRate && kernel->tapCount <= kMostDirectTaps && blockLength >= 32) {
+    direct = SetUpDirect();
+    Clear();
+    return;
+  }
   tables = AcquireRealDftSetup(kernel->order + 1);
   if (!tables) return;
   if (mode != kSameRate && !(halfTables = AcquireRealDftSetup(kernel->order))) return;
@@ -47,6 +53,10 @@ CResampleStage::~CResampleStage() {
   delete[] finished;
   delete[] history;
   delete[] oddTurns;
+  delete[] phaseTaps;
+  delete[] lines[0];
+  delete[] lines[1];
+  delete[] rows;
   ReleaseRealDftSetup(tables);
   ReleaseRealDftSetup(halfTables);
 }
@@ -55,10 +65,17 @@ void CResampleStage::Clear() noexcept {
   if (history) std::fill(history, history + (blockLength >> upShift), 0.0);
   freeSpace = blockLength;
   toSkip = latency;
+  RestartLines();
 }
 
 void CResampleStage::ClearTo(Position at) noexcept {
   if (!Ready()) return;
+  freeSpace = at.freeSpace;
+  toSkip = at.toSkip;
+  if (direct) {
+    RestartLines();
+    return;
+  }
   std::fill(history, history + (blockLength >> upShift), 0.0);
   std::fill(current, current + 2 * blockLength, 0.0);
   std::fill(finished, finished + 2 * blockLength, 0.0);
@@ -159,6 +176,7 @@ int32_t CResampleStage::Emit(double* out, int32_t p, int32_t n) noexcept {
 }
 
 int32_t CResampleStage::Process(const double* input, double* output, int32_t count) noexcept {
+  if (direct) return ProcessDirect(input, output, count);
   int32_t n = count << upShift;
   int32_t produced = 0;
   while (n > 0) {
@@ -173,5 +191,104 @@ int32_t CResampleStage::Process(const double* input, double* output, int32_t cou
     input += m >> upShift;
     freeSpace = blockLength;
   }
+  return produced;
+}
+
+namespace {
+
+constexpr int32_t kChunkRows = 256;
+constexpr int32_t kRowSpace = kChunkRows + 16;  // the rows rounded up to sixteen
+constexpr int32_t kReadAhead = 16;
+
+}  // namespace
+
+bool CResampleStage::SetUpDirect() noexcept {
+  const int32_t taps = kernel->tapCount, evens = (taps + 1) / 2, odds = taps / 2;
+  lineHistory = blockLength / 2 + evens + 2;
+  lineLength = lineHistory + kChunkRows + 2 * kReadAhead;
+  phaseTaps = new (std::nothrow) double[size_t(taps)];
+  double* space = new (std::nothrow) double[2 * size_t(kRowSpace)];
+  for (int32_t p = 0; p <= 1 - upShift; ++p) lines[p] = new (std::nothrow) double[size_t(lineLength)]();
+  if (!phaseTaps || !space || !lines[0] || (!upShift && !lines[1])) {
+    delete[] space;
+    return true;  // not ready
+  }
+  const double gain = upShift ? 2.0 : 1.0;
+  for (int32_t j = 0; j < evens; ++j) phaseTaps[j] = gain * kernel->taps[2 * (evens - 1 - j)];
+  for (int32_t j = 0; j < odds; ++j) phaseTaps[evens + j] = gain * kernel->taps[2 * (odds - 1 - j) + 1];
+  rows = space;
+  return true;
+}
+
+void CResampleStage::RestartLines() noexcept {
+  if (!direct || !rows) return;
+  streamPosition = blockLength - freeSpace;
+  lineStart = streamPosition / 2 - lineHistory;
+  for (double* line : lines)
+    if (line) std::fill(line, line + lineLength, 0.0);
+}
+
+void CResampleStage::MakeRoomInLines(int32_t n) noexcept {
+  // The next index of each line: a doubling's stream is even; a halving's even phase leads.
+  const int64_t oldest = streamPosition / 2, newest = (streamPosition + 1) / 2;
+  if (newest - lineStart + n + kReadAhead <= lineLength) return;
+  const int64_t shift = oldest - lineHistory - lineStart;
+  for (double* line : lines)
+    if (line) std::memmove(line, line + shift, sizeof(double) * size_t(lineLength - shift));
+  lineStart += shift;
+}
+
+int32_t CResampleStage::DoubleDirect(const double* input, double* output, int32_t n) noexcept {
+  MakeRoomInLines(n);
+  const int64_t first = streamPosition / 2;
+  std::memcpy(lines[0] + (first - lineStart), input, sizeof(double) * size_t(n));
+  // Output 2t + p (after the held-back block) is the phase-p taps on the input up to first + t - L / 2.
+  const int32_t evens = (kernel->tapCount + 1) / 2, odds = kernel->tapCount / 2;
+  const int64_t newest = first - blockLength / 2;
+  double* even = rows;
+  double* odd = rows + kRowSpace;
+  ResampleDotRows(phaseTaps, evens, lines[0] + (newest - evens + 1 - lineStart), even, n);
+  ResampleDotRows(phaseTaps + evens, odds, lines[0] + (newest - odds + 1 - lineStart), odd, n);
+  const int32_t skipped = std::min(toSkip, 2 * n);
+  toSkip -= skipped;
+  int32_t k = 0;
+  for (int32_t i = skipped; i < 2 * n; ++i) output[k++] = (i & 1 ? odd : even)[i >> 1];
+  streamPosition += 2 * n;
+  return k;
+}
+
+int32_t CResampleStage::HalveDirect(const double* input, double* output, int32_t n) noexcept {
+  MakeRoomInLines(n / 2 + 1);
+  const int64_t start = streamPosition, end = start + n;
+  for (int64_t s = start; s < end; ++s) lines[s & 1][(s >> 1) - lineStart] = input[s - start];
+  streamPosition = end;
+  const int32_t skipped = std::min(toSkip, n);
+  toSkip -= skipped;
+  int64_t first = start + skipped;
+  first += (first - keptParity) & 1;
+  if (first >= end) return 0;
+  const int32_t kept = int32_t((end - first + 1) / 2);
+  // Kept output s = 2a + L + parity: the even taps on the parity's samples up to a, the odd
+  // taps on the other phase's up to the sample before position s - L.
+  const int32_t evens = (kernel->tapCount + 1) / 2, odds = kernel->tapCount / 2;
+  const int32_t other = 1 - keptParity;
+  const int64_t a = (first - blockLength - keptParity) / 2;
+  double* even = rows;
+  double* odd = rows + kRowSpace;
+  ResampleDotRows(phaseTaps, evens, lines[keptParity] + (a - evens + 1 - lineStart), even, kept);
+  ResampleDotRows(phaseTaps + evens, odds, lines[other] + (a - other - odds + 1 - lineStart), odd, kept);
+  for (int32_t k = 0; k < kept; ++k) output[k] = even[k] + odd[k];
+  return kept;
+}
+
+int32_t CResampleStage::ProcessDirect(const double* input, double* output, int32_t count) noexcept {
+  const int32_t chunk = upShift ? kChunkRows : 2 * kChunkRows;
+  int32_t produced = 0;
+  for (int32_t done = 0; done < count;) {
+    const int32_t n = std::min(chunk, count - done);
+    produced += upShift ? DoubleDirect(input + done, output + produced, n) : HalveDirect(input + done, output + produced, n);
+    done += n;
+  }
+  freeSpace = blockLength - int32_t(streamPosition % blockLength);
   return produced;
 }

@@ -5,7 +5,10 @@
 // swallows its latency worth of output after a clear, so that what it returns is aligned with
 // what it was given. A doubling transforms only its L / 2 input samples (the stuffed zeros make
 // the 2L spectrum that of L points, repeated) and a halving inverts only the outputs it keeps (the
-// kept half of 2L outputs is the inverse of L folded bins), each with transforms of L.
+// kept half of 2L outputs is the inverse of L folded bins), each with transforms of L. A doubling
+// or halving with a short kernel convolves in the time domain instead, as polyphase filters (the
+// kernel's even and odd taps on the input's samples, or on its even and odd samples), with the
+// same block held back.
 #include <cstdint>
 
 #include "framework/dsp/CResampleKernel.h"
@@ -35,6 +38,19 @@ struct CResampleStage {
   int32_t freeSpace = 0;
   int32_t toSkip = 0;
 
+  // The time-domain form: the even taps then the odd ones, each reversed (a doubling's twice
+  // as large); per input phase (one when doubling) a line of the input's samples, lineStart the
+  // index of its first, since the clear, at the stage's input rate (halving: of the phase's).
+  static constexpr int32_t kMostDirectTaps = 64;
+  bool direct = false;
+  double* phaseTaps = nullptr;
+  double* lines[2] = {};
+  double* rows = nullptr;  // two chunks' rows
+  int32_t lineLength = 0;
+  int32_t lineHistory = 0;
+  int64_t lineStart = 0;
+  int64_t streamPosition = 0;  // samples at the filtering rate since the clear
+
   // Takes over the caller's reference to kernel. Ready() tells whether the buffers were had.
   CResampleStage(CResampleKernel* kernel, int32_t mode, double phase) noexcept;
   ~CResampleStage();
@@ -47,7 +63,7 @@ struct CResampleStage {
     int32_t toSkip;
   };
 
-  bool Ready() const noexcept { return current != nullptr; }
+  bool Ready() const noexcept { return direct ? rows != nullptr : current != nullptr; }
   void Clear() noexcept;
   Position Where() const noexcept { return {freeSpace, toSkip}; }
   // Every sample forgotten and the stage at a position it reached on silence after a clear: as
@@ -67,6 +83,14 @@ private:
   int32_t Emit(double* out, int32_t p, int32_t n) noexcept;
   void Convolve() noexcept;
   void MultiplyByKernel() noexcept;
+  bool SetUpDirect() noexcept;
+  void RestartLines() noexcept;
+  // Keeps the lines' last lineHistory samples at their start when n more would not fit.
+  void MakeRoomInLines(int32_t n) noexcept;
+  int32_t ProcessDirect(const double* input, double* output, int32_t count) noexcept;
+  // One chunk (count fits the rows): returns the outputs written.
+  int32_t DoubleDirect(const double* input, double* output, int32_t count) noexcept;
+  int32_t HalveDirect(const double* input, double* output, int32_t count) noexcept;
 };
 
 using ResampleStageHolder = OwningHolder<CResampleStage>;

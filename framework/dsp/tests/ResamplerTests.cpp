@@ -181,8 +181,9 @@ TEST(ResampleKernelCache, ConcurrentSetUpsShareTheirKernels) {
 
 // A stage's output is the direct convolution of its kernel's taps with its input (zero-stuffed
 // at twice the gain when doubling, every other output kept when halving), delayed by its latency
-// less the block it holds back, whatever the lengths of the blocks it is given. The halving
-// kernels cover both parities of the kept outputs.
+// less the block it holds back, whatever the lengths of the blocks it is given. The kernels
+// cover both forms (short ones convolve in the time domain) and, halving, both parities of the
+// kept outputs in each.
 TEST(CResampleStage, GivesTheDirectConvolutionOfItsKernel) {
   struct StageCase {
     double b, att;
@@ -191,9 +192,9 @@ TEST(CResampleStage, GivesTheDirectConvolutionOfItsKernel) {
   const StageCase cases[] = {{34, 64.08, CResampleStage::kUp},   {4, 63.5, CResampleStage::kUp},
                              {34, 64.08, CResampleStage::kDown}, {45, 64.08, CResampleStage::kDown},
                              {4, 63.5, CResampleStage::kDown},   {4, 63, CResampleStage::kDown},
-                             {45, 64.08, CResampleStage::kSameRate}};
+                             {45, 63, CResampleStage::kDown},    {45, 64.08, CResampleStage::kSameRate}};
   const int blocks[] = {1, 7, 64, 333, 1000};
-  bool parities[2] = {};
+  bool parities[2][2] = {};  // by form and parity
   uint32_t seed = 3;
   for (const StageCase& c : cases) {
     CResampleStage stage(AcquireSharedResampleKernel(0.5, c.b, c.att, 11, nullptr), c.mode, 0);
@@ -212,7 +213,7 @@ TEST(CResampleStage, GivesTheDirectConvolutionOfItsKernel) {
       y.insert(y.end(), piece.begin(), piece.begin() + got);
       at += size_t(n);
     }
-    if (c.mode == CResampleStage::kDown) parities[stage.latency & 1] = true;
+    if (c.mode == CResampleStage::kDown) parities[stage.direct][stage.latency & 1] = true;
     // Output t is the convolution at filter-rate position step t + latency - L.
     const int offset = stage.latency - stage.blockLength;
     double worst = 0, peak = 0;
@@ -229,7 +230,7 @@ TEST(CResampleStage, GivesTheDirectConvolutionOfItsKernel) {
     EXPECT_NEAR(double(y.size()), double(x.size() * up - size_t(stage.latency)) / step, 1.0) << c.b << " mode " << c.mode;
     EXPECT_LT(worst, 1e-12 * peak) << c.b << " " << c.att << " mode " << c.mode;
   }
-  EXPECT_TRUE(parities[0] && parities[1]);
+  EXPECT_TRUE(parities[0][0] && parities[0][1] && parities[1][0] && parities[1][1]);
 }
 
 struct ChainCase {
