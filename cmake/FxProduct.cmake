@@ -143,6 +143,23 @@ function(qf_use_plugin_files target)
   endforeach()
 endfunction()
 
+# qf_bench_of_plugin_files(<name> SOURCES <files> DEPS <targets> FILES <build>_<FORMAT> ...)
+#
+# A benchmark that times plug-in files (named to it as qf_use_plugin_files names them), made only
+# in a tree that builds every one of FILES.
+function(qf_bench_of_plugin_files name)
+  cmake_parse_arguments(B "" "" "SOURCES;DEPS;FILES" ${ARGN})
+  foreach(file IN LISTS B_FILES)
+    if(NOT TARGET ${file})
+      return()
+    endif()
+  endforeach()
+  qf_bench(${name} SOURCES ${B_SOURCES} DEPS ${B_DEPS})
+  if(TARGET ${name})
+    qf_use_plugin_files(${name} FILES ${B_FILES})
+  endif()
+endfunction()
+
 # qf_product_file_test(<Name> <KIND> SOURCES <files> DEPS <targets> [FILES <build>_<FORMAT> ...]
 #                      [TIMEOUT <seconds>])
 #

@@ -1,14 +1,7 @@
 #include "framework/dsp/ResampleDotRows.h"
 
-// Only the rows take the wider instructions (the header above comes first, outside the region).
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2,fma"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2,fma")
-#endif
 
 namespace resamplewide {
 
@@ -32,13 +25,6 @@ void DotRows(const double* h, int32_t taps, const double* x, double* out, int32_
 }
 
 }  // namespace resamplewide
-
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
-
 #else
 namespace resamplewide {
 
