@@ -252,7 +252,10 @@ int32_t CResampleStage::DoubleDirect(const double* input, double* output, int32_
   const int32_t skipped = std::min(toSkip, 2 * n);
   toSkip -= skipped;
   int32_t k = 0;
-  for (int32_t i = skipped; i < 2 * n; ++i) output[k++] = (i & 1 ? odd : even)[i >> 1];
+  for (int32_t t = skipped / 2; t < n; ++t) {
+    if (2 * t >= skipped) output[k++] = even[t];
+    output[k++] = odd[t];
+  }
   streamPosition += 2 * n;
   return k;
 }
