@@ -128,10 +128,9 @@ bool IFxBase::WritePresetDump(const char* folder, const PresetParamEntry* table,
     double value;
   };
   std::vector<Line> lines;
-  int count = 0;
   {
     IScopedLock lock(&instanceLock);
-    for (const PresetParamEntry* e = table; e->text; ++e, ++count) {
+    for (const PresetParamEntry* e = table; e->text; ++e) {
       const IParamValue* parameter = ParameterAt(e->index);
       if (parameter && e->kind >= 2 && e->kind <= 4) lines.push_back({e, parameter->LoadValue()});
     }
@@ -141,7 +140,8 @@ bool IFxBase::WritePresetDump(const char* folder, const PresetParamEntry* table,
   char text[64];
   std::string dump = countLine ? "mmax_presets++;\n" : "";
   dump += "MakePresetFromNamedParams(\"xxx\",\n";
-  std::snprintf(text, sizeof text, "%d", count);
+  // The count the pasted call reads its arguments by: the entries written, never more.
+  std::snprintf(text, sizeof text, "%zu", lines.size());
   dump += indent + text + ",\n";
   for (size_t i = 0; i < lines.size(); ++i) {
     const Line& line = lines[i];

@@ -89,15 +89,15 @@ TEST(PresetDumps, PresetDumpWritesTheTablesEntriesAsOneCallWithLfLines) {
   plugin.ParameterAt(1)->value = 7.9;  // whole numbers truncated
   plugin.ParameterAt(2)->value = 3.0;
   plugin.ParameterAt(3)->value = 0.3;
-  // The switch's kind is none a dump writes: counted, not written; the last written entry ends
-  // the list without a comma.
+  // The switch's kind is none a dump writes: neither written nor counted, since the pasted call
+  // reads as many pairs as the count says; the last written entry ends the list without a comma.
   constexpr PresetParamEntry kTable[] = {{"kSteps", 1, 2, "%d"},
                                          {"kShape", 2, 3, "%d"},
                                          {"kAmount", 3, 4, "%.1lf"},
                                          {"kSwitch", 0, 1, "%d"},
                                          {nullptr, 0, 0, nullptr}};
   const std::string t7 = "\t\t\t\t\t\t\t";
-  const std::string body = "MakePresetFromNamedParams(\"xxx\",\n" + t7 + "4,\n" + t7 + "kSteps,\t\t\t\t7,\n" + t7 +
+  const std::string body = "MakePresetFromNamedParams(\"xxx\",\n" + t7 + "3,\n" + t7 + "kSteps,\t\t\t\t7,\n" + t7 +
                            "kShape,\t\t\t\t3,\n" + t7 + "kAmount,\t\t\t\t0.3\n" + t7 + ");\n";
   TempFolder folder;
   ASSERT_TRUE(plugin.WritePresetDump(folder.Path().c_str(), kTable, false));
