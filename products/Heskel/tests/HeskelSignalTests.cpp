@@ -211,4 +211,20 @@ TEST_F(HeskelSignals, OneChannelIsTheOnlyOneTouched) {
   }
 }
 
+// A tilt in linear phase is symmetric about the latency read, its largest sample there.
+TEST_F(HeskelSignals, ALinearPhaseTiltIsSymmetricAboutTheLatency) {
+  for (double slope : {100.0, 0.0, 75.0}) {
+    SCOPED_TRACE(slope);
+    HeskelPtr plugin = Made(48000, 256);
+    Set(*plugin, kQuality, kHigh);
+    Set(*plugin, kSlope, slope);
+    Set(*plugin, kCProtection, 0);
+    const size_t delay = size_t(plugin->requestedLatency);
+    const std::vector<double> x = product_signals::Impulse(delay + 8192, 0, 0.01);
+    const Channels out = RunBlocks(*plugin, Channels{x, x}, 2, 256);
+    EXPECT_EQ(product_signals::PeakIndex(out[0]), delay);
+    for (size_t m = 1; m < 4000; m += 37) ASSERT_NEAR(out[0][delay + m], out[0][delay - m], 1e-12) << m;
+  }
+}
+
 }  // namespace
