@@ -20,4 +20,21 @@ struct HostCase {
 
 inline std::unique_ptr<HostedPlugin> Instance(HostedModule& module) { return module.CreateInstance(); }
 
+// An instance of a case's file with the file it came from, which must outlive it.
+struct StartedInstance {
+  std::unique_ptr<HostedModule> module;
+  std::unique_ptr<HostedPlugin> plugin;
+};
+
+// The case's file loaded, an instance made, set up at rate in blocks of block and activated;
+// false (and what was made so far kept in started) where a step fails.
+inline bool Start(const HostCase& c, double rate, int block, StartedInstance& started) {
+  started.module = c.load();
+  if (!started.module) return false;
+  started.plugin = c.create(*started.module);
+  if (!started.plugin || !started.plugin->Setup(rate, block, false)) return false;
+  started.plugin->SetActive(true);
+  return true;
+}
+
 }  // namespace hosting::testing

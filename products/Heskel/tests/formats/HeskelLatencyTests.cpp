@@ -5,16 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
 
 #include "platform/aax/host/AaxHostModule.h"
+#include "platform/hosting/testing/HostCase.h"
 #include "platform/hosting/testing/StateCuts.h"
 #include "platform/hosting/testing/ValidationBattery.h"
 #include "platform/rtas/host/RtasHost.h"
 #include "platform/vst2/Vst2Module.h"
+#include "platform/vst2/testing/EffectAs.h"
 #include "platform/vst3/host/Vst3Module.h"
 
 // The battery runs on these files in their formats' tests; here only its helpers are used.
@@ -24,42 +25,22 @@ GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ValidationBattery);
 
 namespace {
 
-struct HostCase {
-  const char* name;
-  std::function<std::unique_ptr<hosting::HostedModule>()> load;
-  std::function<std::unique_ptr<hosting::HostedPlugin>(hosting::HostedModule&)> create;
-  bool offline;  // an export: blocks back to back; else in real time, the background tick's design
+using hosting::testing::HostCase;
+using hosting::testing::Instance;
+using vst2::testing::EffectAs;
+
+// offline: an export, blocks back to back, the kernels designed in the block that needs them;
+// else in real time, where the background tick designs them.
+struct FormatCase {
+  HostCase host;
+  bool offline;
 };
-
-std::unique_ptr<hosting::HostedPlugin> Instance(hosting::HostedModule& module) { return module.CreateInstance(); }
-
-std::function<std::unique_ptr<hosting::HostedPlugin>(hosting::HostedModule&)> Vst2As(const char* host) {
-  return [host](hosting::HostedModule& module) -> std::unique_ptr<hosting::HostedPlugin> {
-    vst2::HostSettings settings;
-    settings.productString = host;
-    return static_cast<vst2::Vst2Module&>(module).CreateEffect(settings);
-  };
-}
-
-const HostCase kCases[] = {
-    {"VST3 in Cubase", [] { return vst3host::Vst3Module::Load(QF_HESKEL_VST3, "Cubase"); }, Instance, false},
-    {"VST2 in Reaper", [] { return vst2::Vst2Module::Load(QF_HESKEL_VST2); }, Vst2As("REAPER"), true},
-    {"AAX", [] { return platform::AaxHostModule::Load(QF_HESKEL_AAX); }, Instance, false},
-    {"RTAS", [] { return rtas::host::RtasModule::Load(QF_HESKEL_RTAS); }, Instance, false},
+const FormatCase kCases[] = {
+    {{"VST3 in Cubase", [] { return vst3host::Vst3Module::Load(QF_HESKEL_VST3, "Cubase"); }, Instance}, false},
+    {{"VST2 in Reaper", [] { return vst2::Vst2Module::Load(QF_HESKEL_VST2); }, EffectAs("REAPER")}, true},
+    {{"AAX", [] { return platform::AaxHostModule::Load(QF_HESKEL_AAX); }, Instance}, false},
+    {{"RTAS", [] { return rtas::host::RtasModule::Load(QF_HESKEL_RTAS); }, Instance}, false},
 };
-
-struct Hosted {
-  std::unique_ptr<hosting::HostedModule> module;
-  std::unique_ptr<hosting::HostedPlugin> plugin;
-};
-void Start(const HostCase& c, double rate, Hosted& hosted) {
-  hosted.module = c.load();
-  ASSERT_NE(hosted.module, nullptr);
-  hosted.plugin = c.create(*hosted.module);
-  ASSERT_NE(hosted.plugin, nullptr);
-  ASSERT_TRUE(hosted.plugin->Setup(rate, 512, false));
-  hosted.plugin->SetActive(true);
-}
 
 TEST(HeskelLatency, TheImpulsesDelayAsQualityAndPhaseChangeInEveryFormat) {
   // Host parameter indices: "Quality" 1 (five values), "Filter Mode" 12.
@@ -68,10 +49,10 @@ TEST(HeskelLatency, TheImpulsesDelayAsQualityAndPhaseChangeInEveryFormat) {
     double normalized;
     int latency;
   } steps[] = {{1, 0.75, 128 + 4096}, {12, 1.0, 128}, {12, 0.0, 128 + 4096}, {1, 0.25, 128 + 512}};
-  for (const HostCase& c : kCases) {
-    SCOPED_TRACE(c.name);
-    Hosted hosted;
-    ASSERT_NO_FATAL_FAILURE(Start(c, 48000, hosted));
+  for (const FormatCase& c : kCases) {
+    SCOPED_TRACE(c.host.name);
+    hosting::testing::StartedInstance hosted;
+    ASSERT_TRUE(hosting::testing::Start(c.host, 48000, 512, hosted));
     hosting::HostedPlugin* plugin = hosted.plugin.get();
     EXPECT_EQ(plugin->LatencySamples(), 128 + 256);
     EXPECT_EQ(hosting::testing::ImpulseDelay(*plugin, 512, 4096), 128 + 256);
@@ -97,10 +78,10 @@ TEST(HeskelLatency, TheImpulsesDelayAsQualityAndPhaseChangeInEveryFormat) {
 }
 
 TEST(HeskelHosts, EveryCutOfTheSavedStateIsRefusedInEveryFormat) {
-  for (const HostCase& c : kCases) {
-    SCOPED_TRACE(c.name);
-    Hosted hosted;
-    ASSERT_NO_FATAL_FAILURE(Start(c, 44100, hosted));
+  for (const FormatCase& c : kCases) {
+    SCOPED_TRACE(c.host.name);
+    hosting::testing::StartedInstance hosted;
+    ASSERT_TRUE(hosting::testing::Start(c.host, 44100, 512, hosted));
     hosting::HostedPlugin* plugin = hosted.plugin.get();
     ASSERT_TRUE(plugin->SetParameter(2, 0.8));  // "Slope"
     hosting::testing::ExpectEveryCutOfTheStateRefused(*plugin);

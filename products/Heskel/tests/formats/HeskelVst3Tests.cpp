@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <memory>
 
 #include "platform/hosting/testing/ValidationBattery.h"
 #include "platform/vst3/Vst3Constants.h"
@@ -17,19 +16,8 @@ using hosting::testing::BatteryTarget;
 using hosting::testing::ValidationBattery;
 using vst3host::testing::LoadBundle;
 
-class Bundle : public hosting::HostedModule {
- public:
-  Bundle() : mModule(LoadBundle(QF_HESKEL_VST3)) {}
-  std::unique_ptr<hosting::HostedPlugin> CreateInstance() override {
-    return mModule ? mModule->CreateInstance() : nullptr;
-  }
-
- private:
-  std::unique_ptr<vst3host::Vst3Module> mModule;
-};
-
 INSTANTIATE_TEST_SUITE_P(Vst3, ValidationBattery,
-                         ::testing::Values(BatteryTarget{"Heskel", [] { return std::make_unique<Bundle>(); }}),
+                         ::testing::Values(BatteryTarget{"Heskel", [] { return LoadBundle(QF_HESKEL_VST3); }}),
                          hosting::testing::TargetName);
 
 TEST(HeskelVst3, ClassAndBusesAsAHostReadsThem) {

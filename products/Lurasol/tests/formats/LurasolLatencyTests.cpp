@@ -5,17 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/aax/host/AaxHostModule.h"
+#include "platform/hosting/testing/HostCase.h"
 #include "platform/hosting/testing/StateCuts.h"
 #include "platform/hosting/testing/ValidationBattery.h"
 #include "platform/rtas/host/RtasHost.h"
 #include "platform/vst2/Vst2Module.h"
+#include "platform/vst2/testing/EffectAs.h"
 #include "platform/vst3/host/Vst3Module.h"
 
 // The battery runs on these files in their formats' tests; here only its helpers are used.
@@ -25,49 +26,27 @@ GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ValidationBattery);
 
 namespace {
 
-struct HostCase {
-  const char* name;
-  std::function<std::unique_ptr<hosting::HostedModule>()> load;
-  std::function<std::unique_ptr<hosting::HostedPlugin>(hosting::HostedModule&)> create;
-  bool offline;  // an export: blocks back to back; else in real time, the background tick's match
+using hosting::testing::HostCase;
+using hosting::testing::Instance;
+using vst2::testing::EffectAs;
+
+// offline: an export, blocks back to back; else in real time, the background tick's match.
+struct FormatCase {
+  HostCase host;
+  bool offline;
 };
-
-std::unique_ptr<hosting::HostedPlugin> Instance(hosting::HostedModule& module) { return module.CreateInstance(); }
-
-std::function<std::unique_ptr<hosting::HostedPlugin>(hosting::HostedModule&)> Vst2As(const char* host) {
-  return [host](hosting::HostedModule& module) -> std::unique_ptr<hosting::HostedPlugin> {
-    vst2::HostSettings settings;
-    settings.productString = host;
-    return static_cast<vst2::Vst2Module&>(module).CreateEffect(settings);
-  };
-}
-
-const HostCase kCases[] = {
-    {"VST3 in Cubase", [] { return vst3host::Vst3Module::Load(QF_LURASOL_VST3, "Cubase"); }, Instance, false},
-    {"VST2 in Reaper", [] { return vst2::Vst2Module::Load(QF_LURASOL_VST2); }, Vst2As("REAPER"), true},
-    {"AAX", [] { return platform::AaxHostModule::Load(QF_LURASOL_AAX); }, Instance, false},
-    {"RTAS", [] { return rtas::host::RtasModule::Load(QF_LURASOL_RTAS); }, Instance, false},
+const FormatCase kCases[] = {
+    {{"VST3 in Cubase", [] { return vst3host::Vst3Module::Load(QF_LURASOL_VST3, "Cubase"); }, Instance}, false},
+    {{"VST2 in Reaper", [] { return vst2::Vst2Module::Load(QF_LURASOL_VST2); }, EffectAs("REAPER")}, true},
+    {{"AAX", [] { return platform::AaxHostModule::Load(QF_LURASOL_AAX); }, Instance}, false},
+    {{"RTAS", [] { return rtas::host::RtasModule::Load(QF_LURASOL_RTAS); }, Instance}, false},
 };
-
-// An instance of the case's file, set up and active at the rate.
-struct Hosted {
-  std::unique_ptr<hosting::HostedModule> module;
-  std::unique_ptr<hosting::HostedPlugin> plugin;
-};
-void Start(const HostCase& c, double rate, Hosted& hosted) {
-  hosted.module = c.load();
-  ASSERT_NE(hosted.module, nullptr);
-  hosted.plugin = c.create(*hosted.module);
-  ASSERT_NE(hosted.plugin, nullptr);
-  ASSERT_TRUE(hosted.plugin->Setup(rate, 512, false));
-  hosted.plugin->SetActive(true);
-}
 
 TEST(LurasolLatency, TheImpulsesDelayInBothPhasesInEveryFormat) {
-  for (const HostCase& c : kCases) {
-    SCOPED_TRACE(c.name);
-    Hosted hosted;
-    ASSERT_NO_FATAL_FAILURE(Start(c, 48000, hosted));
+  for (const FormatCase& c : kCases) {
+    SCOPED_TRACE(c.host.name);
+    hosting::testing::StartedInstance hosted;
+    ASSERT_TRUE(hosting::testing::Start(c.host, 48000, 512, hosted));
     hosting::HostedPlugin* plugin = hosted.plugin.get();
     const int minimum = plugin->LatencySamples();
     EXPECT_GT(minimum, 0);
@@ -92,10 +71,10 @@ TEST(LurasolLatency, TheImpulsesDelayInBothPhasesInEveryFormat) {
 
 // A capture taken from a second of noise (the state's largest part), then every cut of the state.
 TEST(LurasolHosts, EveryCutOfAStateWithItsCaptureIsRefusedInEveryFormat) {
-  for (const HostCase& c : kCases) {
-    SCOPED_TRACE(c.name);
-    Hosted hosted;
-    ASSERT_NO_FATAL_FAILURE(Start(c, 44100, hosted));
+  for (const FormatCase& c : kCases) {
+    SCOPED_TRACE(c.host.name);
+    hosting::testing::StartedInstance hosted;
+    ASSERT_TRUE(hosting::testing::Start(c.host, 44100, 512, hosted));
     hosting::HostedPlugin* plugin = hosted.plugin.get();
     std::vector<uint8_t> empty;
     ASSERT_TRUE(plugin->SaveState(&empty));
