@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -52,6 +53,7 @@ class ProductEditorTest : public ProductTest {
     graphics = plugin->editor;
   }
   void TearDown() override {
+    for (const std::string& path : mRemovedAtEnd) std::filesystem::remove(path);
     for (int key : {platform::kKeyShift, platform::kKeyControl, platform::kKeyAlt}) platform::InjectKey(key, false);
     if (window) Close();
     plugin.reset();
@@ -175,6 +177,16 @@ class ProductEditorTest : public ProductTest {
     std::printf("saved %s\n", path.c_str());
     return platform::RasterSavePng(*graphics->DrawBitmap(), path);
   }
+  // A file of that name in the plug-in file's folder (the test program's here), as a developer's
+  // tool writes it there: none before, and removed again when the case ends.
+  std::string PluginFolderFile(const char* name) {
+    HeapString folder;
+    graphics->GetPluginPath(&folder);
+    const std::string path = std::string(folder.Get()) + "/" + name;
+    std::filesystem::remove(path);
+    mRemovedAtEnd.push_back(path);
+    return path;
+  }
   // The host's record of one parameter: each edit's begin, values and end in order.
   std::vector<HostCallKind> EditCalls(int index) const { return EditCallKinds(plugin->Calls(), index); }
 
@@ -185,4 +197,5 @@ class ProductEditorTest : public ProductTest {
 
  private:
   platform::Rect mHostRect;
+  std::vector<std::string> mRemovedAtEnd;
 };

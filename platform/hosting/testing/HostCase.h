@@ -20,6 +20,12 @@ struct HostCase {
 
 inline std::unique_ptr<HostedPlugin> Instance(HostedModule& module) { return module.CreateInstance(); }
 
+// A host case that renders an export (offline: blocks back to back) or plays in real time.
+struct RenderingHostCase {
+  HostCase host;
+  bool offline;
+};
+
 // An instance of a case's file with the file it came from, which must outlive it.
 struct StartedInstance {
   std::unique_ptr<HostedModule> module;

@@ -82,15 +82,7 @@ class HeskelDump : public ProductEditorTest<HeskelTest> {
 TEST_F(HeskelDump, ShiftClickWritesThePresetTextBesideThePlugin) {
   Open();
   const int control = graphics->AddControl(new ClickCodeControl(plugin.get(), kClickPresetDump));
-  // The plug-in file here is the test program: its folder holds the dump while this case runs.
-  HeapString folder;
-  graphics->GetPluginPath(&folder);
-  const std::string dumpPath = std::string(folder.Get()) + "/preset.txt";
-  std::filesystem::remove(dumpPath);
-  struct Removed {
-    const std::string& path;
-    ~Removed() { std::filesystem::remove(path); }
-  } removed{dumpPath};
+  const std::string dumpPath = PluginFolderFile("preset.txt");
   ClickOn(control);
   plugin->HelperThreadTick();
   EXPECT_FALSE(std::filesystem::exists(dumpPath));

@@ -211,15 +211,7 @@ TEST_F(PalometEditor, EveryClickOfTheScopeResetButtonResetsTheScope) {
 // Shift-click on the maker's mark writes the settings as preset source text beside the plug-in
 // file; a click without Shift writes nothing; a second dump replaces the first.
 TEST_F(PalometEditor, ShiftClickOnTheMakersMarkWritesThePresetTextBesideThePlugin) {
-  // The plug-in file here is the test program: its folder holds the dump while this case runs.
-  HeapString folder;
-  graphics->GetPluginPath(&folder);
-  const std::string dumpPath = std::string(folder.Get()) + "/preset.txt";
-  std::filesystem::remove(dumpPath);
-  struct Removed {
-    const std::string& path;
-    ~Removed() { std::filesystem::remove(path); }
-  } removed{dumpPath};
+  const std::string dumpPath = PluginFolderFile("preset.txt");
   Click(500, 40);
   EXPECT_FALSE(std::filesystem::exists(dumpPath));
   ClickOn(1, platform::MouseButton::Left, true);

@@ -27,15 +27,12 @@ namespace {
 
 using hosting::testing::HostCase;
 using hosting::testing::Instance;
+using hosting::testing::RenderingHostCase;
 using vst2::testing::EffectAs;
 
-// offline: an export, blocks back to back, the kernels designed in the block that needs them;
-// else in real time, where the background tick designs them.
-struct FormatCase {
-  HostCase host;
-  bool offline;
-};
-const FormatCase kCases[] = {
+// The VST2 host renders an export, the kernels designed in the block that needs them; the others
+// play in real time, where the background tick designs them.
+const RenderingHostCase kCases[] = {
     {{"VST3 in Cubase", [] { return vst3host::Vst3Module::Load(QF_HESKEL_VST3, "Cubase"); }, Instance}, false},
     {{"VST2 in Reaper", [] { return vst2::Vst2Module::Load(QF_HESKEL_VST2); }, EffectAs("REAPER")}, true},
     {{"AAX", [] { return platform::AaxHostModule::Load(QF_HESKEL_AAX); }, Instance}, false},
@@ -49,7 +46,7 @@ TEST(HeskelLatency, TheImpulsesDelayAsQualityAndPhaseChangeInEveryFormat) {
     double normalized;
     int latency;
   } steps[] = {{1, 0.75, 128 + 4096}, {12, 1.0, 128}, {12, 0.0, 128 + 4096}, {1, 0.25, 128 + 512}};
-  for (const FormatCase& c : kCases) {
+  for (const RenderingHostCase& c : kCases) {
     SCOPED_TRACE(c.host.name);
     hosting::testing::StartedInstance hosted;
     ASSERT_TRUE(hosting::testing::Start(c.host, 48000, 512, hosted));
@@ -78,7 +75,7 @@ TEST(HeskelLatency, TheImpulsesDelayAsQualityAndPhaseChangeInEveryFormat) {
 }
 
 TEST(HeskelHosts, EveryCutOfTheSavedStateIsRefusedInEveryFormat) {
-  for (const FormatCase& c : kCases) {
+  for (const RenderingHostCase& c : kCases) {
     SCOPED_TRACE(c.host.name);
     hosting::testing::StartedInstance hosted;
     ASSERT_TRUE(hosting::testing::Start(c.host, 44100, 512, hosted));

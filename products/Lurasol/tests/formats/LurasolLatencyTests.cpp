@@ -28,14 +28,12 @@ namespace {
 
 using hosting::testing::HostCase;
 using hosting::testing::Instance;
+using hosting::testing::RenderingHostCase;
 using vst2::testing::EffectAs;
 
-// offline: an export, blocks back to back; else in real time, the background tick's match.
-struct FormatCase {
-  HostCase host;
-  bool offline;
-};
-const FormatCase kCases[] = {
+// The VST2 host renders an export, blocks back to back; the others play in real time, with the
+// background tick's match.
+const RenderingHostCase kCases[] = {
     {{"VST3 in Cubase", [] { return vst3host::Vst3Module::Load(QF_LURASOL_VST3, "Cubase"); }, Instance}, false},
     {{"VST2 in Reaper", [] { return vst2::Vst2Module::Load(QF_LURASOL_VST2); }, EffectAs("REAPER")}, true},
     {{"AAX", [] { return platform::AaxHostModule::Load(QF_LURASOL_AAX); }, Instance}, false},
@@ -43,7 +41,7 @@ const FormatCase kCases[] = {
 };
 
 TEST(LurasolLatency, TheImpulsesDelayInBothPhasesInEveryFormat) {
-  for (const FormatCase& c : kCases) {
+  for (const RenderingHostCase& c : kCases) {
     SCOPED_TRACE(c.host.name);
     hosting::testing::StartedInstance hosted;
     ASSERT_TRUE(hosting::testing::Start(c.host, 48000, 512, hosted));
@@ -71,7 +69,7 @@ TEST(LurasolLatency, TheImpulsesDelayInBothPhasesInEveryFormat) {
 
 // A capture taken from a second of noise (the state's largest part), then every cut of the state.
 TEST(LurasolHosts, EveryCutOfAStateWithItsCaptureIsRefusedInEveryFormat) {
-  for (const FormatCase& c : kCases) {
+  for (const RenderingHostCase& c : kCases) {
     SCOPED_TRACE(c.host.name);
     hosting::testing::StartedInstance hosted;
     ASSERT_TRUE(hosting::testing::Start(c.host, 44100, 512, hosted));
