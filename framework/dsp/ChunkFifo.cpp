@@ -134,7 +134,10 @@ bool ChunkFifo::DiffersFrom(const double* values, int bytes) const noexcept {
 void ChunkFifo::Reserve(int bytes) noexcept {
   int ready = 0;
   for (int i = 0; i < Count(mRecycled); ++i) ready += At(mRecycled, i)->capacity;
-  while (ready < bytes) {
+  // A chunk comes back only once read through: the one the first write of an empty queue takes
+  // is still queued when it fills, so the bytes must be ready beside it.
+  const int needed = Count(mChunks) == 0 ? bytes + mChunkCapacity : bytes;
+  while (ready < needed) {
     Chunk* chunk = NewChunk(mChunkCapacity);
     if (!chunk) return;
     if (!Push(mRecycled, chunk)) {

@@ -20,7 +20,8 @@ public:
   void Clear(int keep) noexcept;
   // True unless at least `bytes` are queued and each queued sample is within 1e-12 of values.
   bool DiffersFrom(const double* values, int bytes) const noexcept;
-  // Makes sure chunks for `bytes` of writes are ready, so that they need no allocation.
+  // Makes sure chunks for `bytes` of writes are ready beside the chunk the writes fill, so that a
+  // queue read as it is written needs no allocation.
   void Reserve(int bytes) noexcept;
 
   int QueuedBytes() const noexcept { return mTotal; }
