@@ -78,6 +78,10 @@ void BM_KernelDesign(benchmark::State& state) {
 void BM_LockWaitDuringAChange(benchmark::State& state) {
   auto plugin = bench::MakeProduct<Heskel>("qf-heskel-bench-XXXXXX", kRate, kBlock);
   Set(*plugin, kQuality, kMax);
+  // Audio already heard: a change before the first block is a set-up, made in the call.
+  std::vector<double> silence[2] = {std::vector<double>(kBlock), std::vector<double>(kBlock)};
+  double* io[2] = {silence[0].data(), silence[1].data()};
+  plugin->ProcessDoubleBlock(io, 2, io, 2, kBlock);
   const bool quality = state.range(0) == 1;
   bench::TimeChangesWhileAudioRuns(state, *plugin, kBlock, 20, [&](int step) {
     if (quality)
