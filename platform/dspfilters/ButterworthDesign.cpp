@@ -67,6 +67,7 @@ void ButterworthDesign::Setup(double sampleRate, int order, double frequency, do
       DesignBand(order, omegaW, value3, value4);
       break;
   }
+  mHeldCount = std::max(mHeldCount, mSectionCount);
 }
 
 void ButterworthDesign::DesignLowHigh(int order, double omegaC, double gainDb) noexcept {
@@ -148,7 +149,8 @@ void ButterworthDesign::DesignBand(int order, double omega0, double width, doubl
 }
 
 void ButterworthDesign::Reset() noexcept {
-  for (auto& s : mSections) s.Reset();
+  for (int i = 0; i < mHeldCount; ++i) mSections[i].Reset();
+  mHeldCount = mSectionCount;
 }
 
 bool ButterworthDesign::ClearNonFiniteState() noexcept {

@@ -56,6 +56,9 @@ private:
 
   ButterworthKind mKind;
   int mSectionCount = 0;
+  // The sections from here on hold no history (none ran since the last reset): a reset clears
+  // only what ran, as products reset every kind of design each band has on a set-up change.
+  int mHeldCount = 0;
   Df2Section mSections[kMaxOrder];
 };
 

@@ -188,6 +188,29 @@ TEST(ButterworthDesign, ResetRestartsFromSilenceAndSetupKeepsHistory) {
   EXPECT_GT(std::abs(x), 1e-12);
 }
 
+// A reset clears every section that ran since the last one, also those a lower order set up
+// since then leaves unused: back at the high order, the filter starts from silence as a new one.
+TEST(ButterworthDesign, AResetClearsTheSectionsOfAnEarlierHigherOrder) {
+  for (const Setting& s : kSettings) {
+    auto impulse = [](ButterworthDesign& design) {
+      std::vector<double> out(48, 0.0);
+      out[0] = 1.0;
+      double* channel[1] = {out.data()};
+      design.Process(48, channel);
+      return out;
+    };
+    ButterworthDesign fresh(s.kind), used(s.kind);
+    fresh.Setup(kFs, 16, s.frequency, s.value3, s.value4);
+    used.Setup(kFs, 16, s.frequency, s.value3, s.value4);
+    impulse(used);
+    used.Setup(kFs, 2, s.frequency, s.value3, s.value4);
+    impulse(used);
+    used.Reset();
+    used.Setup(kFs, 16, s.frequency, s.value3, s.value4);
+    EXPECT_EQ(impulse(used), impulse(fresh)) << int(s.kind) << " at " << s.frequency << " Hz";
+  }
+}
+
 TEST(ButterworthDesign, BeforeSetupItPassesTheSignal) {
   ButterworthDesign design(ButterworthKind::kBandShelf);
   EXPECT_EQ(design.Response(0.1), Complex(1.0, 0.0));
