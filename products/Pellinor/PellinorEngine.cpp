@@ -24,6 +24,8 @@ void Pellinor::UpdateLatency() noexcept {
   for (CSampleRing& ring : inputMeterDelay) {
     const int length = std::min(kMeterDelayCapacity, pluginLatency);
     if (ring.length == length) continue;
+    // What a longer ring adds starts silent, so that silencing the active part silences the ring.
+    if (ring.data && length > ring.length) std::fill(ring.data.get() + ring.length, ring.data.get() + length, 0.0);
     ring.length = length;
     ring.position = 0;
   }

@@ -612,6 +612,29 @@ TEST_F(PellinorEngine, AnyBlockLengthsGiveWhatOneLongBlockGives) {
   }
 }
 
+// A change of the meters' channels silences the input meters' delay without clearing all of its
+// capacity: what a shorter latency left behind in it is silent when a longer one reaches it again.
+TEST_F(PellinorEngine, TheInputMeterDelayIsSilentAfterAMeterChannelChangeAtAnyLaterLatency) {
+  PellinorPtr plugin = MakeAt(kRate);
+  Set(*plugin, kFilterMode, 5);  // "LinearPhase High"
+  AwaitKernels(*plugin);
+  const int longLength = plugin->inputMeterDelay[0].length;
+  ASSERT_GT(longLength, 0);
+  const Channels noise(2, Noise(size_t(longLength) + 2048, 9, 0.5));
+  RunBlocks(*plugin, noise, 2, 512);
+  Set(*plugin, kFilterMode, 0);
+  AwaitKernels(*plugin);
+  ASSERT_LT(plugin->inputMeterDelay[0].length, longLength);
+  RunBlocks(*plugin, noise, 2, 512);
+  Set(*plugin, kMainMeterChannelMode, 1);
+  Set(*plugin, kFilterMode, 5);
+  AwaitKernels(*plugin);
+  for (const CSampleRing& ring : plugin->inputMeterDelay) {
+    ASSERT_EQ(ring.length, longLength);
+    EXPECT_EQ(MaxAbs(std::vector<double>(ring.data.get(), ring.data.get() + ring.length)), 0.0);
+  }
+}
+
 TEST_F(PellinorEngine, RandomValuesEvery32SamplesKeepTheOutputFinite) {
   PellinorPtr plugin = MakeAt(kRate, 32);
   std::mt19937 random(8);
