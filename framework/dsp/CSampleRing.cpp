@@ -11,16 +11,18 @@ bool CSampleRing::Allocate(int ringCapacity, int activeLength) noexcept {
   capacity = size;
   length = std::clamp(activeLength, 0, size);
   position = 0;
+  silent = 0;
   return true;
 }
 
 void CSampleRing::SetLength(int activeLength) noexcept {
   length = std::clamp(activeLength, 0, capacity);
   position = 0;
-  if (data) std::fill(data.get(), data.get() + length, 0.0);
+  silent = length;
 }
 
 void CSampleRing::Clear() noexcept {
   if (data) std::fill(data.get(), data.get() + capacity, 0.0);
   position = 0;
+  silent = 0;
 }

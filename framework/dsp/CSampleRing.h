@@ -8,15 +8,23 @@ struct CSampleRing {
   int capacity = 0;
   int length = 0;  // active length, at most capacity
   int position = 0;
+  // The next outputs that are silence whatever the ring holds: a new length starts silent without
+  // clearing it (a second of delay at 192 kHz is 1.5 MB, too much for a host's change). A caller
+  // that sets length or position itself does so only after Allocate or Clear.
+  int silent = 0;
 
   // A new zeroed ring; false (ring unchanged) when the memory cannot be had.
   bool Allocate(int ringCapacity, int activeLength) noexcept;
-  // The ring as Allocate leaves it, without new memory: the active length (held to the
-  // capacity) silent from position 0.
+  // The ring as Allocate leaves it, without new memory and without writing it: the active length
+  // (held to the capacity) silent from position 0.
   void SetLength(int activeLength) noexcept;
   double Process(double x) noexcept {
     if (length == 0) return x;
-    const double out = data[position];
+    double out = 0.0;
+    if (silent > 0)
+      --silent;
+    else
+      out = data[position];
     data[position] = x;
     if (++position >= length) position = 0;
     return out;
@@ -24,7 +32,13 @@ struct CSampleRing {
   // Process over a block, in place.
   void ProcessBlock(double* x, int frames) noexcept {
     if (length == 0) return;
-    for (int i = 0; i < frames; ++i) {
+    int i = 0;
+    for (; i < frames && silent > 0; ++i, --silent) {
+      data[position] = x[i];
+      x[i] = 0.0;
+      if (++position >= length) position = 0;
+    }
+    for (; i < frames; ++i) {
       const double out = data[position];
       data[position] = x[i];
       if (++position >= length) position = 0;
@@ -34,11 +48,12 @@ struct CSampleRing {
   // Process over a block whose outputs nobody reads: the ring only takes the samples in.
   void Write(const double* x, int frames) noexcept {
     if (length == 0) return;
+    silent = frames < silent ? silent - frames : 0;
     for (int i = 0; i < frames; ++i) {
       data[position] = x[i];
       if (++position >= length) position = 0;
     }
   }
-  // Silence in the ring, from its start.
+  // Silence in the whole ring, from its start.
   void Clear() noexcept;
 };

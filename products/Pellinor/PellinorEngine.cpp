@@ -23,11 +23,7 @@ void Pellinor::UpdateLatency() noexcept {
   requestedLatency = pluginLatency;  // the next block's, whether it processes or not
   for (CSampleRing& ring : inputMeterDelay) {
     const int length = std::min(kMeterDelayCapacity, pluginLatency);
-    if (ring.length == length) continue;
-    // What a longer ring adds starts silent, so that silencing the active part silences the ring.
-    if (ring.data && length > ring.length) std::fill(ring.data.get() + ring.length, ring.data.get() + length, 0.0);
-    ring.length = length;
-    ring.position = 0;
+    if (ring.length != length) ring.SetLength(length);
   }
   preAnalyser.SetInputDelay(std::min(kAnalyserDelayCapacity, pluginLatency));
   postAnalyser.SetInputDelay(0);

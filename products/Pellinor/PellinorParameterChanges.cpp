@@ -257,8 +257,7 @@ void Pellinor::ApplyParameterChange(int index) {
         m.mainMeterChannelMode = whole;
         SetUpMainMeters(mainMeters, m.mainMeterMode, sampleRate);
         editorViewDue = true;
-        // The input's delay rings stand still while no meter reads the input: their active part
-        // starts silent (the rest is, as a longer latency finds it).
+        // The input's delay rings stand still while no meter reads the input.
         for (CSampleRing& ring : inputMeterDelay) ring.SetLength(ring.length);
         break;
       case kFennickLiteMode:

@@ -37,4 +37,36 @@ TEST(CSampleRing, ClearGivesSilenceForTheWholeLength) {
   EXPECT_EQ(ring.Process(0.0), 2.0);
 }
 
+// A new length starts silent without the ring being cleared: whatever it held, a ring given a
+// length runs as a new ring of that length, sample by sample, over blocks that cross the end of
+// the silence, and after writes that skip part of it.
+TEST(CSampleRing, ANewLengthRunsAsANewRingOfThatLength) {
+  for (int length : {1, 7, 40, 64}) {
+    for (int way = 0; way < 3; ++way) {
+      CSampleRing used, fresh;
+      ASSERT_TRUE(used.Allocate(64, 64));
+      ASSERT_TRUE(fresh.Allocate(64, length));
+      for (int i = 0; i < 100; ++i) used.Process(-1.0 - i);
+      used.SetLength(length);
+      std::vector<double> x(200), a, b;
+      for (size_t i = 0; i < x.size(); ++i) x[i] = double(i + 1);
+      a = b = x;
+      for (int from = 0, n = 3; from < int(x.size()); from += n, n = n % 23 + 4) {
+        n = std::min(n, int(x.size()) - from);
+        for (CSampleRing* ring : {&used, &fresh}) {
+          double* y = (ring == &used ? a : b).data() + from;
+          if (way == 0) {
+            for (int i = 0; i < n; ++i) y[i] = ring->Process(y[i]);
+          } else if (way == 1 || from > 60) {
+            ring->ProcessBlock(y, n);
+          } else {
+            ring->Write(y, n);
+          }
+        }
+      }
+      EXPECT_EQ(a, b) << "length " << length << ", way " << way;
+    }
+  }
+}
+
 }  // namespace

@@ -612,27 +612,34 @@ TEST_F(PellinorEngine, AnyBlockLengthsGiveWhatOneLongBlockGives) {
   }
 }
 
-// A change of the meters' channels silences the input meters' delay without clearing all of its
-// capacity: what a shorter latency left behind in it is silent when a longer one reaches it again.
-TEST_F(PellinorEngine, TheInputMeterDelayIsSilentAfterAMeterChannelChangeAtAnyLaterLatency) {
+// A change of the meters' channels, and one of the latency, restart the input meters' delay
+// silent: nothing heard before either comes out of it, at any later length.
+TEST_F(PellinorEngine, TheInputMeterDelayRestartsSilentAfterAMeterChannelOrLatencyChange) {
   PellinorPtr plugin = MakeAt(kRate);
   Set(*plugin, kFilterMode, 5);  // "LinearPhase High"
   AwaitKernels(*plugin);
   const int longLength = plugin->inputMeterDelay[0].length;
   ASSERT_GT(longLength, 0);
   const Channels noise(2, Noise(size_t(longLength) + 2048, 9, 0.5));
+  auto expectSilent = [&](const char* after) {
+    for (CSampleRing& ring : plugin->inputMeterDelay) {
+      double loudest = 0.0;
+      for (int i = 0; i < ring.length; ++i) loudest = std::max(loudest, std::fabs(ring.Process(0.0)));
+      EXPECT_EQ(loudest, 0.0) << after;
+    }
+  };
+  RunBlocks(*plugin, noise, 2, 512);
+  Set(*plugin, kMainMeterChannelMode, 1);
+  expectSilent("a meter channel change");
   RunBlocks(*plugin, noise, 2, 512);
   Set(*plugin, kFilterMode, 0);
   AwaitKernels(*plugin);
   ASSERT_LT(plugin->inputMeterDelay[0].length, longLength);
   RunBlocks(*plugin, noise, 2, 512);
-  Set(*plugin, kMainMeterChannelMode, 1);
   Set(*plugin, kFilterMode, 5);
   AwaitKernels(*plugin);
-  for (const CSampleRing& ring : plugin->inputMeterDelay) {
-    ASSERT_EQ(ring.length, longLength);
-    EXPECT_EQ(MaxAbs(std::vector<double>(ring.data.get(), ring.data.get() + ring.length)), 0.0);
-  }
+  ASSERT_EQ(plugin->inputMeterDelay[0].length, longLength);
+  expectSilent("a longer latency");
 }
 
 TEST_F(PellinorEngine, RandomValuesEvery32SamplesKeepTheOutputFinite) {
