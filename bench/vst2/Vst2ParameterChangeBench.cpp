@@ -3,7 +3,9 @@
 // of them, sets one parameter, in turns through every value of a switch or menu and through the
 // range's ends and middle otherwise, a dozen changes or more per parameter, at 48 and 192 kHz.
 // Every module switch ("on"/"off" at its ends, outside bypass, solo, mute and listen) is on
-// first, so that each change redesigns what a working set-up would. Per parameter: the median and
+// first, so that each change redesigns what a working set-up would; with os:1 the oversampling
+// factor too is at its largest (a parameter named "OS ..." at its last value) while the others
+// change. Per parameter: the median and
 // the longest call in the thread's processor time (what a loaded machine's preemptions leave
 // out), the longest in wall time, and the longest block after a change (work a change leaves to
 // the audio thread shows there) against the median block. Every parameter's row is printed,
@@ -145,6 +147,12 @@ bool IsModuleSwitch(const vst2::Vst2Plugin& plugin, int index, const std::string
   return Contains(plugin.ParameterText(index, 0.0), {"off"}) && Lower(plugin.ParameterText(index, 1.0)) == "on";
 }
 
+// The oversampling factors at their largest: every "OS ..." parameter at its last value.
+void OversampleMost(vst2::Vst2Plugin& plugin, const std::vector<hosting::ParameterInfo>& parameters) {
+  for (int i = 0; i < int(parameters.size()); ++i)
+    if (Lower(parameters[size_t(i)].name).starts_with("os ")) plugin.SetParameter(i, 1.0);
+}
+
 // The number of switches it turned on.
 int SwitchModulesOn(vst2::Vst2Plugin& plugin, const std::vector<hosting::ParameterInfo>& parameters) {
   int switched = 0;
@@ -170,6 +178,8 @@ void BM_EveryParameterChange(benchmark::State& state) {
   }
   const std::vector<hosting::ParameterInfo> parameters = plugin->Parameters();
   const int switched = SwitchModulesOn(*plugin, parameters);
+  const bool oversampled = state.range(2) != 0;
+  if (oversampled) OversampleMost(*plugin, parameters);
   AudioSide audio(*plugin);
   std::vector<double> plainBlocks;
   for (int b = 0; b < 64; ++b) plainBlocks.push_back(audio.Block());
@@ -209,7 +219,7 @@ void BM_EveryParameterChange(benchmark::State& state) {
   for (const Row& r : rows) {
     over += r.longestCpuMs > kGoalMs;
     std::printf("%-14s %6.0f Hz  %4d %-28s median %.4f  longest %.4f ms cpu  %.4f wall  next block %.3f\n",
-                product.c_str(), rate, r.index, r.name.c_str(), r.medianCpuMs, r.longestCpuMs, r.longestWallMs,
+                (product + (oversampled ? "@OS" : "")).c_str(), rate, r.index, r.name.c_str(), r.medianCpuMs, r.longestCpuMs, r.longestWallMs,
                 r.longestNextBlockMs);
   }
   std::fflush(stdout);
@@ -231,8 +241,8 @@ const bool kRegistered = [] {
     const std::string& path = files[size_t(f)];
     const std::string name = "ParameterChanges/" + path.substr(path.find_last_of('/') + 1);
     benchmark::RegisterBenchmark(name.c_str(), BM_EveryParameterChange)
-        ->ArgNames({"file", "rate"})
-        ->ArgsProduct({{f}, {0, 1}})
+        ->ArgNames({"file", "rate", "os"})
+        ->ArgsProduct({{f}, {0, 1}, {0, 1}})
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
   }
