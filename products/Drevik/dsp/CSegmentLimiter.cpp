@@ -29,6 +29,7 @@ bool CSegmentLimiter::Init(double fs, double ms) noexcept {
     ring.reset(new (std::nothrow) double[size_t(kStride) * size_t(d)]);
     smoothing.reset(new (std::nothrow) double[size_t(d)]);
     capacity = ring && smoothing ? kStride * d : 0;
+    smoothingFilled = 0;
   }
   if (capacity == 0) {
     delayLength = ringSize = 0;
@@ -36,7 +37,9 @@ bool CSegmentLimiter::Init(double fs, double ms) noexcept {
   }
   delayLength = d;
   ringSize = kStride * d;
-  for (int32_t length = 0; length < d; ++length) smoothing[size_t(length)] = std::pow(10.0, -1 / (2.0 * std::max(length, 1)));
+  for (int32_t length = smoothingFilled; length < d; ++length)
+    smoothing[size_t(length)] = std::pow(10.0, -1 / (2.0 * std::max(length, 1)));
+  smoothingFilled = std::max(smoothingFilled, d);
   Restart();
   return true;
 }

@@ -39,6 +39,9 @@ struct CSegmentLimiter {
   // The gain smoother's coefficient for a run of length counter L, 10^(-1 / 2 max(L, 1)), for L
   // up to d - 1; a longer run takes the one of d - 1, as it does while it fills the ring.
   std::unique_ptr<double[]> smoothing;
+  // The entries of smoothing that hold their coefficients: they depend on L alone, so that a new
+  // rate or look-ahead (a host's change) computes only those it adds.
+  int32_t smoothingFilled = 0;
   int32_t writePosition = 0;  // in doubles; the oldest entry between calls
   double linearCeiling = 1, linearGain = 1, ceilingDb = 0;
   double attackSeconds = 0, releaseSeconds = 0;

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -186,6 +187,21 @@ TEST(CSegmentLimiter, AClearedRingAndARestart) {
   CSegmentLimiter fresh = Made(kFs, 10, -6);
   const Passage a = Limit(limiter, x, CSegmentLimiter::kSlopes), b = Limit(fresh, x, CSegmentLimiter::kSlopes);
   EXPECT_EQ(a.limited, b.limited);
+}
+
+// A limiter set up again, for a longer look-ahead at a higher rate (a host's change), limits as
+// one made for it, after shorter ones and at any earlier rate.
+TEST(CSegmentLimiter, SetUpAgainItLimitsAsOneMadeForItsRateAndLookAhead) {
+  const std::vector<double> x = Sine(997, 1.0, 6000);
+  CSegmentLimiter limiter = Made(kFs, 10, -6);
+  Limit(limiter, x, CSegmentLimiter::kSlopes);
+  for (const auto& [fs, ms] : {std::pair{4 * kFs, 10.0}, std::pair{kFs, 50.0}, std::pair{2 * kFs, 50.0}}) {
+    ASSERT_TRUE(limiter.Init(fs, ms));
+    limiter.SetParameters(-6, 0, 0, 0, 0);
+    CSegmentLimiter fresh = Made(fs, ms, -6);
+    EXPECT_EQ(Limit(limiter, x, CSegmentLimiter::kSlopes).limited, Limit(fresh, x, CSegmentLimiter::kSlopes).limited)
+        << fs << " Hz, " << ms << " ms";
+  }
 }
 
 }  // namespace
