@@ -35,6 +35,7 @@ bool PowerOfTwoFactor(int32_t factor) noexcept {
 void SettleOversamplingChain(OversamplingChain& chain) noexcept {
   COversampler& r = chain.resampling;
   const int32_t factor = r.factor;
+  chain.outputsUsed = 0;
   // The work buffers are silent: they serve as the silence to settle on. The passes are as long
   // as the chains' latencies (a chain holds back about that much of its input), so settling
   // costs about one pass each.
@@ -95,9 +96,12 @@ bool CreateOversamplingChain(OversamplingChain& chain, double hostRate, int32_t 
 bool ResetOversamplingChain(OversamplingChain& chain) noexcept {
   if (!chain.Ready()) return false;
   COversampler& r = chain.resampling;
-  r.Clear();
   for (int32_t c = 0; c < r.inputCount; ++c) r.upChains[c]->ClearToMark();
-  for (int32_t c = 0; c < r.outputCount; ++c) r.downChains[c]->ClearToMark();
+  for (int32_t c = 0; c < r.outputCount; ++c) {
+    r.downChains[c]->ClearToMark();
+    std::fill(r.outputBuffers[c], r.outputBuffers[c] + chain.outputsUsed, 0.0);
+  }
+  chain.outputsUsed = 0;
   return true;
 }
 

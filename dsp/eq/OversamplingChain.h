@@ -30,6 +30,10 @@ struct OversamplingChain {
   int32_t outputCount = 0;
   std::unique_ptr<const double*[]> pieceInputs;  // per input: the host samples of this pass
   std::unique_ptr<double*[]> pieceOutputs;       // per output: where this pass goes
+  // The most samples of each output work buffer a pass gave the engine since the chain was
+  // settled: the part a reset silences (the rest is as the build left it; the input buffers only
+  // serve the build as silence), a block's worth where the buffers hold kMinimumBlock at the factor.
+  int32_t outputsUsed = 0;
 
   int32_t Factor() const noexcept { return resampling.factor; }
   // Built and not failed: Process then runs the engine.
@@ -128,6 +132,7 @@ void OversamplingChain::Process(const double* const* inputs, double* const* outp
     for (int32_t c = 0; c < inputCount; ++c) pieceInputs[c] = inputs[c] + done;
     for (int32_t c = 0; c < outputCount; ++c) pieceOutputs[c] = outputs[c] + done;
     const int32_t up = resampling.Upsample(pieceInputs.get(), n);
+    if (up > outputsUsed) outputsUsed = up;
     engine(resampling.upOutputs, resampling.outputBuffers, up);
     // Settled chains give every sample; should one give fewer, the samples it gave end the
     // pass after silence, where an unbroken stream has them.

@@ -250,6 +250,31 @@ TEST(OversamplingChain, AResetChainActsAsANewOne) {
   EXPECT_FALSE(ResetOversamplingChain(unbuilt));
 }
 
+// A reset silences what the engine was given of the output buffers, however long the passes
+// were: an engine that leaves its outputs unwritten after it hears, as from a new chain, nothing.
+TEST(OversamplingChain, AResetSilencesWhatTheEngineLeavesUnwritten) {
+  for (const Setting& s : kSettings) {
+    SCOPED_TRACE(testing::Message() << s.factor << "x at " << s.rate);
+    const Signal noise = Sine(997, s.rate, 9000, 0.9);
+    OversamplingChain fresh, reset;
+    ASSERT_TRUE(CreateOversamplingChain(fresh, s.rate, 512, 1, 1, s.factor, kWide));
+    ASSERT_TRUE(CreateOversamplingChain(reset, s.rate, 512, 1, 1, s.factor, kWide));
+    PassingEngine engine;
+    RunChain(reset, noise, 4100, engine);
+    ASSERT_TRUE(ResetOversamplingChain(reset));
+    auto unwritten = [](const double* const*, double* const*, int32_t) {};
+    Signal expected(8000), got(8000);
+    for (size_t at = 0; at < got.size(); at += 4000) {
+      const double* in[1] = {noise.data() + at};
+      double* a[1] = {expected.data() + at};
+      double* b[1] = {got.data() + at};
+      fresh.Process(in, a, 4000, unwritten);
+      reset.Process(in, b, 4000, unwritten);
+    }
+    EXPECT_EQ(got, expected);
+  }
+}
+
 // A chain left by a factor change and selected again gives what a new one gives, whether a tick
 // reset it in between or the selection did; the tick resets only the chains that ran since they
 // were settled, never the selected one.
