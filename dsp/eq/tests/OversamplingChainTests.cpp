@@ -225,21 +225,28 @@ TEST(OversamplingChain, ChannelsInPlaceStayApart) {
       1e-12);
 }
 
+// Two chains of the setting: a new one, and one that ran on a tone of `length` samples in blocks of
+// `block` and was reset.
+void MakeNewAndReset(const Setting& s, size_t length, int32_t block, OversamplingChain& fresh,
+                     OversamplingChain& reset) {
+  ASSERT_TRUE(CreateOversamplingChain(fresh, s.rate, 512, 1, 1, s.factor, kWide));
+  ASSERT_TRUE(CreateOversamplingChain(reset, s.rate, 512, 1, 1, s.factor, kWide));
+  PassingEngine engine;
+  RunChain(reset, Sine(997, s.rate, length, 0.9), block, engine);
+  ASSERT_TRUE(ResetOversamplingChain(reset));
+}
+
 // A chain that ran on a signal and was reset gives, sample for sample, what a new one gives: an
 // owner may keep chains for several factors and change between them without a rebuild.
 TEST(OversamplingChain, AResetChainActsAsANewOne) {
   for (const Setting& s : kSettings) {
     SCOPED_TRACE(s.factor);
     SCOPED_TRACE(s.rate);
-    const Signal noise = Sine(997, s.rate, 3000, 0.9);
     Signal impulse(4000, 0.0);
     impulse[0] = 1;
     OversamplingChain fresh, reset;
-    ASSERT_TRUE(CreateOversamplingChain(fresh, s.rate, 512, 1, 1, s.factor, kWide));
-    ASSERT_TRUE(CreateOversamplingChain(reset, s.rate, 512, 1, 1, s.factor, kWide));
+    MakeNewAndReset(s, 3000, 333, fresh, reset);
     PassingEngine engine;
-    RunChain(reset, noise, 333, engine);
-    ASSERT_TRUE(ResetOversamplingChain(reset));
     const Signal expected = RunChain(fresh, impulse, 512, engine);
     const Signal got = RunChain(reset, impulse, 512, engine);
     for (size_t i = 0; i < impulse.size(); ++i) ASSERT_EQ(got[i], expected[i]) << i;
@@ -255,13 +262,9 @@ TEST(OversamplingChain, AResetChainActsAsANewOne) {
 TEST(OversamplingChain, AResetSilencesWhatTheEngineLeavesUnwritten) {
   for (const Setting& s : kSettings) {
     SCOPED_TRACE(testing::Message() << s.factor << "x at " << s.rate);
-    const Signal noise = Sine(997, s.rate, 9000, 0.9);
+    const Signal noise = Sine(997, s.rate, 8000, 0.9);
     OversamplingChain fresh, reset;
-    ASSERT_TRUE(CreateOversamplingChain(fresh, s.rate, 512, 1, 1, s.factor, kWide));
-    ASSERT_TRUE(CreateOversamplingChain(reset, s.rate, 512, 1, 1, s.factor, kWide));
-    PassingEngine engine;
-    RunChain(reset, noise, 4100, engine);
-    ASSERT_TRUE(ResetOversamplingChain(reset));
+    MakeNewAndReset(s, 9000, 4100, fresh, reset);
     auto unwritten = [](const double* const*, double* const*, int32_t) {};
     Signal expected(8000), got(8000);
     for (size_t at = 0; at < got.size(); at += 4000) {
