@@ -2,14 +2,15 @@
 // makes it between blocks: one thread runs blocks of 512 frames of stereo noise and, between two
 // of them, sets one parameter, in turns through every value of a switch or menu and through the
 // range's ends and middle otherwise, a dozen changes or more per parameter, at 48 and 192 kHz.
-// Every module switch ("on"/"off" at its ends, outside bypass, solo, mute and listen) is on
-// first, so that each change redesigns what a working set-up would; with os:1 the oversampling
-// factor too is at its largest (a parameter named "OS ..." at its last value) while the others
-// change. Per parameter: the median and
-// the longest call in the thread's processor time (what a loaded machine's preemptions leave
-// out), the longest in wall time, and the longest block after a change (work a change leaves to
-// the audio thread shows there) against the median block. Every parameter's row is printed,
-// costliest first; the counters give each file's worst.
+// Every module and band is on first (IsModuleSwitch), so that each change redesigns what a
+// working set-up would; with os:1 the oversampling factor too is at its largest (a parameter
+// named "OS ..." at its last value) while the others change. Per parameter: the median and the
+// longest call in the thread's processor time (what a loaded machine's preemptions leave out),
+// the longest in wall time, and the longest block after a change (work a change leaves to the
+// audio thread shows there) against the median block. Every parameter's row is printed,
+// costliest first; the counters give each file's worst. For a profile of one parameter's
+// changes: QF_CHANGE_PARAMETER=<part of its name> takes only the parameters it names, and
+// QF_CHANGE_ROUNDS=<n> runs their value series n times.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
