@@ -54,6 +54,9 @@ struct CSampleRing {
       if (++position >= length) position = 0;
     }
   }
+  // count samples into out, oldest first: the one written delay samples ago and those after it
+  // (count <= delay <= length), the ring unchanged; what came before the last new length is silence.
+  void ReadBack(int delay, double* out, int count) const noexcept;
   // Silence in the whole ring, from its start.
   void Clear() noexcept;
 };

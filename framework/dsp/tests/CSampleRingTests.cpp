@@ -23,6 +23,12 @@ TEST(CSampleRing, BlocksDelayAsSampleStepsDoAcrossTheWrap) {
     }
     for (size_t i = 0; i < x.size(); ++i)
       ASSERT_EQ(y[i], steps.Process(x[i])) << "length " << length << ", sample " << i;
+    // Read back from any point within the length: the samples written since, oldest first.
+    for (int delay = 1; delay <= length; ++delay) {
+      std::vector<double> back(size_t(delay), -1.0);
+      written.ReadBack(delay, back.data(), delay);
+      for (int i = 0; i < delay; ++i) ASSERT_EQ(back[size_t(i)], x[x.size() - size_t(delay - i)]) << length << " " << delay;
+    }
     // What was written comes out as from the ring that gave its output.
     for (int i = 0; i < 2 * length + 3; ++i) ASSERT_EQ(written.Process(0.0), blocks.Process(0.0)) << length;
   }

@@ -1,8 +1,10 @@
 #include "products/Pellinor/dsp/EqFirStage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "dsp/eq/BandChain.h"
 #include "dsp/eq/KernelArrays.h"
@@ -13,6 +15,18 @@ int32_t FirKernelSize(int32_t mode, int32_t factor) noexcept {
   return base * std::max(1, factor);
 }
 
+namespace {
+
+constexpr int32_t kChunk = 256;
+
+// The history as fresh convolvers have it: silence, 2 N long.
+void SilenceHistory(EqFirStage& stage) noexcept {
+  for (CSampleRing& ring : stage.pairHistory)
+    ring.SetLength(std::min(EqFirStage::kDryCapacity, 2 * stage.impulseLength));
+}
+
+}  // namespace
+
 bool EqFirStage::Allocate(int32_t kernel) noexcept {
   std::unique_ptr<double[]> fresh[4];
   for (auto& response : fresh) {
@@ -20,14 +34,16 @@ bool EqFirStage::Allocate(int32_t kernel) noexcept {
     if (!response) return false;
     response[0] = 1.0;
   }
-  for (CSampleRing& ring : dry)
-    if (!ring.data && !ring.Allocate(kDryCapacity, 0)) return false;
+  for (CSampleRing* rings : {dry, pairHistory})
+    for (int c = 0; c < 2; ++c)
+      if (!rings[c].data && !rings[c].Allocate(kDryCapacity, 0)) return false;
   for (auto* convolver : {&pairConvolver, &midSideConvolver}) {
     if (!*convolver) convolver->reset(new (std::nothrow) CPartitionedConvolver);
     if (!*convolver) return false;
   }
   for (int r = 0; r < 4; ++r) responses[r] = std::move(fresh[r]);
   kernelSize = impulseLength = kernel;
+  SilenceHistory(*this);
   return true;
 }
 
@@ -74,11 +90,10 @@ void EqFirStage::Process(double* x0, double* x1, int32_t frames, bool filtered) 
   // still give that input, added to what the convolvers make of the input since (nothing until
   // their own latency has passed, then the leading taps of the linear-phase kernels), so that
   // every sample is heard once.
-  constexpr int32_t kHeldChunk = 256;
   int32_t done = 0;
   while (dryHold > 0 && done < frames) {
-    const int32_t n = std::min({kHeldChunk, frames - done, dryHold});
-    double held[2][kHeldChunk];
+    const int32_t n = std::min({kChunk, frames - done, dryHold});
+    double held[2][kChunk];
     double* part[2] = {x0 + done, x1 + done};
     for (int c = 0; c < 2; ++c) {
       std::memcpy(held[c], part[c], sizeof(double) * static_cast<size_t>(n));
@@ -108,12 +123,19 @@ void EqFirStage::Convolve(double* const* x, int32_t frames, bool filtered) noexc
   CPartitionedConvolver& midSide = *midSideConvolver;
   pair.PushInput(x, frames, 2);
   if (!filtered) {
-    midSide.PushInput(x, frames, 2);
+    for (int c = 0; c < 2; ++c) pairHistory[c].Write(x[c], frames);
     DropOutput(pair, frames);
+    if (midSideDelay > 0) return;
+    midSide.PushInput(x, frames, 2);
     DropOutput(midSide, frames);
     return;
   }
   TakeOutput(pair, x, frames);
+  if (midSideDelay > 0) {
+    DelayMidSide(x, frames);
+    return;
+  }
+  for (int c = 0; c < 2; ++c) pairHistory[c].Write(x[c], frames);
   double* x0 = x[0];
   double* x1 = x[1];
   for (int32_t i = 0; i < frames; ++i) {
@@ -127,6 +149,66 @@ void EqFirStage::Convolve(double* const* x, int32_t frames, bool filtered) noexc
     const double m = x0[i], s = x1[i];
     x0[i] = m + s;
     x1[i] = m - s;
+  }
+}
+
+void EqFirStage::DelayMidSide(double* const* x, int32_t frames) noexcept {
+  // The mid/side pass of a unit impulse gives the pair back (within rounding), as late as its
+  // convolver's priming and, linear-phase, its kernels' centre.
+  const int32_t delay = impulseLength + (linearPhase ? impulseLength / 2 : 0);
+  for (int32_t done = 0; done < frames;) {
+    const int32_t n = std::min({kChunk, frames - done, delay});
+    double delayed[kChunk];
+    for (int c = 0; c < 2; ++c) {
+      pairHistory[c].ReadBack(delay, delayed, n);
+      pairHistory[c].Write(x[c] + done, n);
+      for (int32_t i = 0; i < n; ++i) x[c][done + i] = delayed[i] * midSideDelay;
+    }
+    done += n;
+  }
+}
+
+double EqMidSideDelay(const double* mid, const double* side, int32_t n, bool linearPhase) noexcept {
+  if (n < 1 || !mid || !side) return 0.0;
+  // Summed over the taps, the error bounds the output's against the convolver's, relative to the
+  // pair's peak.
+  const int32_t at = linearPhase ? n / 2 : 0;
+  const double height = mid[at];
+  if (!(height > 0.5 && height < 2.0)) return 0.0;
+  double error = 0.0;
+  for (const double* h : {mid, side})
+    for (int32_t i = 0; i < n; ++i) error += std::abs(h[i] - (i == at ? height : 0.0));
+  return error <= EqFirStage::kMidSideDelayError * height ? height : 0.0;
+}
+
+void FollowMidSideKernels(EqFirStage& stage, double delay) noexcept {
+  const bool wasConvolved = !(stage.midSideDelay > 0);
+  stage.midSideDelay = delay;
+  if (delay > 0 || wasConvolved || !stage.midSideConvolver) return;
+  // The convolver restarts from the last 2 N samples it would have been given: the output of the
+  // first N (its history) dropped, that of the last N pending, as in a convolver that ran on.
+  CPartitionedConvolver& convolver = *stage.midSideConvolver;
+  convolver.Clear();
+  const int32_t n = stage.impulseLength;
+  int32_t dropped = 0;
+  for (int32_t done = 0; done < 2 * n;) {
+    const int32_t count = std::min(kChunk, 2 * n - done);
+    double mid[kChunk], side[kChunk];
+    stage.pairHistory[0].ReadBack(2 * n - done, mid, count);
+    stage.pairHistory[1].ReadBack(2 * n - done, side, count);
+    for (int32_t i = 0; i < count; ++i) {
+      const double l = mid[i], r = side[i];
+      mid[i] = (l + r) * 0.5;
+      side[i] = (l - r) * 0.5;
+    }
+    const double* in[2] = {mid, side};
+    convolver.PushInput(in, count, 2);
+    done += count;
+    if (dropped < n) {
+      const int32_t ready = std::clamp(convolver.ProcessAvailable(n - dropped, false), 0, n - dropped);
+      convolver.ConsumeOutput(ready);
+      dropped += ready;
+    }
   }
 }
 
@@ -210,6 +292,7 @@ void EqFirStage::Clear() noexcept {
       convolver->Clear();
   }
   for (CSampleRing& ring : dry) ring.Clear();
+  SilenceHistory(*this);
   dryHold = 0;
 }
 
@@ -224,14 +307,22 @@ void InstallEqFirKernels(EqFirStage& stage, bool resetConvolvers, bool force, bo
   }
   const int32_t latency = LoadConvolvers(pair, midSide, stage.pairImpulse, stage.midSideImpulse, stage.responses, n,
                                          stage.kernelSize, linearPhase);
+  using R = EqFirStage::Response;
+  const double delay =
+      EqMidSideDelay(stage.responses[R::kMid].get(), stage.responses[R::kSide].get(), n, linearPhase);
   stage.linearPhase = linearPhase;
   stage.awaitingKernels = false;
   stage.dryHold = 0;
-  if (latency == stage.latency && !force) return;
+  if (latency == stage.latency && !force) {
+    FollowMidSideKernels(stage, delay);
+    return;
+  }
   stage.latency = latency;
   for (CSampleRing& ring : stage.dry) ring.SetLength(std::min(EqFirStage::kDryCapacity, latency));
   Restart(pair, n);
   Restart(midSide, n);
+  SilenceHistory(stage);
+  stage.midSideDelay = delay;
 }
 
 bool BuildEqFirKernels(EqFirKernels& kernels, const EqBandState& bands, const int32_t* channelModes,
@@ -253,6 +344,7 @@ bool BuildEqFirKernels(EqFirKernels& kernels, const EqBandState& bands, const in
   double* const r[4] = {kernels.responses[0].get(), kernels.responses[1].get(), kernels.responses[2].get(),
                         kernels.responses[3].get()};
   MakeEqImpulseResponses(r, n, bands, channelModes, kernels.filtersA, kernels.filtersB, rate, linearPhase);
+  kernels.midSideDelay = EqMidSideDelay(r[R::kMid], r[R::kSide], n, linearPhase);
   if (!wholeConvolvers)
     return FillPair(kernels.impulse, r[R::kLeft], r[R::kRight], n) &&
            CPartitionedConvolver::PrepareKernel(kernels.pair, kernels.impulse, 2 * n, false) &&
@@ -283,6 +375,8 @@ bool SwapEqFirKernels(EqFirStage& stage, EqFirKernels& kernels) noexcept {
     stage.impulseLength = stage.kernelSize;
     stage.awaitingKernels = false;
     stage.dryHold = stage.latency;
+    SilenceHistory(stage);
+    std::swap(stage.midSideDelay, kernels.midSideDelay);
   } else {
     if (stage.awaitingKernels || kernels.kernelSize != stage.impulseLength || !stage.pairConvolver ||
         !stage.midSideConvolver || !stage.pairConvolver->Fits(kernels.pair) ||
@@ -290,6 +384,9 @@ bool SwapEqFirKernels(EqFirStage& stage, EqFirKernels& kernels) noexcept {
       return false;
     stage.pairConvolver->SwapKernel(kernels.pair);
     stage.midSideConvolver->SwapKernel(kernels.midSide);
+    const double before = stage.midSideDelay;
+    FollowMidSideKernels(stage, kernels.midSideDelay);
+    kernels.midSideDelay = before;
   }
   for (int r = 0; r < 4; ++r) stage.responses[r].swap(kernels.responses[r]);
   return true;

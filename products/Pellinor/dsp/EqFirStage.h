@@ -2,7 +2,9 @@
 // The FIR filter modes of a twelve-band equaliser: the band chain's impulse responses (left, right,
 // mid, side), minimum-phase as the bands give them or made linear-phase, run through two FFT
 // convolvers, the left/right pair first and the mid/side pair after it; and the dry rings that
-// keep a bypassed or auditioned signal aligned with the filtered one. Building and installing
+// keep a bypassed or auditioned signal aligned with the filtered one. While the mid/side kernels
+// are a plain delay (no mid or side band shapes them), a ring of that delay stands in for their
+// convolver, which restarts from the ring's history once they shape the signal again. Building and installing
 // kernels allocate and belong to set-up; Process does not.
 #include <cstdint>
 #include <memory>
@@ -49,6 +51,14 @@ struct EqFirStage {
   // which have seen none of it: the latency.
   int32_t dryHold = 0;
   CSampleRing dry[2];
+  // The last 2 N samples the mid/side convolver was given (as left and right): the delay that
+  // stands in for it, and the history it restarts from.
+  CSampleRing pairHistory[2];
+  // While the mid/side kernels are one impulse (within kMidSideDelayError of its height, summed
+  // over their taps; the window leaves it a little below 1), its height: the ring gives the pair's
+  // output delayed and scaled as their convolver would. 0 while the convolver runs.
+  double midSideDelay = 0.0;
+  static constexpr double kMidSideDelayError = 1e-7;
 
   // K and N = K, the four responses unit impulses, the convolvers and dry rings made once; false
   // when memory cannot be had (the stage as it was).
@@ -65,8 +75,10 @@ struct EqFirStage {
   void Clear() noexcept;
 
  private:
-  // Both convolvers over the block; the dry rings untouched.
+  // Both convolvers (or the pair and the delay) over the block; the dry rings untouched.
   void Convolve(double* const* x, int32_t frames, bool filtered) noexcept;
+  // The pair's output of the block into the history, delayed by the mid/side kernels' delay.
+  void DelayMidSide(double* const* x, int32_t frames) noexcept;
 };
 
 // The four responses of the bands that take part (EqBandRouting's rule), each band filtered by
@@ -95,6 +107,7 @@ struct EqFirKernels {
   double rate = 0.0;
   bool linearPhase = false;
   bool convolvers = false;  // built as whole convolvers
+  double midSideDelay = 0.0;  // the mid/side kernels as a delay (EqFirStage::midSideDelay)
   std::unique_ptr<double[]> responses[4];
   ConvolverImpulse impulse;
   CPartitionedConvolver::Kernel pair, midSide;
@@ -112,3 +125,9 @@ bool BuildEqFirKernels(EqFirKernels& kernels, const EqBandState& bands, const in
 // convolvers end the stage's wait for kernels and start with its dry hold. False, nothing
 // changed, otherwise.
 bool SwapEqFirKernels(EqFirStage& stage, EqFirKernels& kernels) noexcept;
+// The height of the impulse that the mid and side responses of n samples both are, at n / 2 when
+// linear-phase; 0 when they are not such an impulse.
+double EqMidSideDelay(const double* mid, const double* side, int32_t n, bool linearPhase) noexcept;
+// The delay ring of that height in the mid/side convolver's place, or (for 0) the convolver back
+// with the history of what it would have been given, so that the switch is seamless.
+void FollowMidSideKernels(EqFirStage& stage, double delay) noexcept;
