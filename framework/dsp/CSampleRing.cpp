@@ -21,16 +21,33 @@ void CSampleRing::SetLength(int activeLength) noexcept {
   silent = length;
 }
 
+void CSampleRing::Write(const double* x, int frames) noexcept {
+  if (length == 0) return;
+  silent = frames < silent ? silent - frames : 0;
+  // Only the last length samples stay; they go in as at most two spans.
+  if (frames > length) {
+    position = (position + (frames - length)) % length;
+    x += frames - length;
+    frames = length;
+  }
+  const int first = std::min(frames, length - position);
+  std::copy(x, x + first, data.get() + position);
+  std::copy(x + first, x + frames, data.get());
+  position += frames;
+  if (position >= length) position -= length;
+}
+
 void CSampleRing::ReadBack(int delay, double* out, int count) const noexcept {
   if (length == 0) return;
-  // Samples written since the last new length; older slots hold what that length left behind.
-  const int written = length - silent;
-  int at = position - delay;
+  // Slots older than the samples written since the last new length hold what it left behind.
+  const int zeros = std::clamp(delay - (length - silent), 0, count);
+  std::fill(out, out + zeros, 0.0);
+  int at = position - delay + zeros;
   if (at < 0) at += length;
-  for (int i = 0; i < count; ++i) {
-    out[i] = delay - i <= written ? data[at] : 0.0;
-    if (++at >= length) at = 0;
-  }
+  const int rest = count - zeros;
+  const int first = std::min(rest, length - at);
+  std::copy(data.get() + at, data.get() + at + first, out + zeros);
+  std::copy(data.get(), data.get() + (rest - first), out + zeros + first);
 }
 
 void CSampleRing::Clear() noexcept {

@@ -46,14 +46,7 @@ struct CSampleRing {
     }
   }
   // Process over a block whose outputs nobody reads: the ring only takes the samples in.
-  void Write(const double* x, int frames) noexcept {
-    if (length == 0) return;
-    silent = frames < silent ? silent - frames : 0;
-    for (int i = 0; i < frames; ++i) {
-      data[position] = x[i];
-      if (++position >= length) position = 0;
-    }
-  }
+  void Write(const double* x, int frames) noexcept;
   // count samples into out, oldest first: the one written delay samples ago and those after it
   // (count <= delay <= length), the ring unchanged; what came before the last new length is silence.
   void ReadBack(int delay, double* out, int count) const noexcept;
