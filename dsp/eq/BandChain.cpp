@@ -25,6 +25,16 @@ bool EqBandRouting::RunsPass(EqBandPass pass) const noexcept {
 
 namespace {
 
+// A band whose history went non-finite makes each later output of its chain non-finite (NaN
+// times any coefficient is NaN), so the chain's last sample tells whether its bands need a look.
+void ClearNonFiniteChain(const EqBandRouting& bands, CEqBandFilter* first, CEqBandFilter* second, const double* x0,
+                         const double* x1, int32_t frames) noexcept {
+  if (!std::isfinite(x0[frames - 1]))
+    for (int32_t b = 0; b < bands.count; ++b) first[b].ClearNonFiniteState();
+  if (!std::isfinite(x1[frames - 1]))
+    for (int32_t b = 0; b < bands.count; ++b) second[b].ClearNonFiniteState();
+}
+
 // Settled section bands on both channels, one after the other, gathered into one series: more
 // sections are in flight at once than band by band, with the same results within rounding.
 struct PendingSeries {
@@ -33,11 +43,12 @@ struct PendingSeries {
   CBiquad* second[kCapacity];
   int count = 0;
 
-  // Whether the pair joined the series (false: it runs otherwise, and the series must run first).
-  bool Join(CEqBandFilter& a, CEqBandFilter& b, double* x0, double* x1, int32_t frames) noexcept {
+  // Whether the pair joined the series (false: it runs otherwise, and the series must run first);
+  // with gliding, as the sections of its design in force, also while it glides.
+  bool Join(CEqBandFilter& a, CEqBandFilter& b, double* x0, double* x1, int32_t frames, bool gliding = false) noexcept {
     if (count + CEqBandFilter::kMaxSeries > kCapacity) Flush(x0, x1, frames);
-    const int n = a.BlockSeries(first + count);
-    if (n < 0 || b.BlockSeries(second + count) != n) return false;
+    const int n = gliding ? a.SectionSeries(first + count) : a.BlockSeries(first + count);
+    if (n < 0 || (gliding ? b.SectionSeries(second + count) : b.BlockSeries(second + count)) != n) return false;
     count += n;
     return true;
   }
@@ -47,11 +58,73 @@ struct PendingSeries {
   }
 };
 
+// When every band of the pass runs on both channels as sections and each gliding one's channels
+// glide alike, the gliding bands share their design points: at a sample where one is due, each
+// that moved designs too, and between such samples every band runs as one series. Bands changed
+// together glide alike and are due together; other glides bring designs sooner than their own
+// steps ask. False, nothing run, for a pass that does not qualify or has no gliding band.
+bool GlideTogether(const EqBandRouting& bands, EqBandPass pass, CEqBandFilter* first, CEqBandFilter* second,
+                   double* x0, double* x1, int32_t frames) noexcept {
+  constexpr int kMostBands = 16;
+  int32_t order[kMostBands], gliding[kMostBands];
+  int count = 0, glides = 0;
+  const bool anySolo = bands.AnySolo();
+  CBiquad* a[CEqBandFilter::kMaxSeries];
+  CBiquad* b[CEqBandFilter::kMaxSeries];
+  for (int32_t band = 0; band < bands.count; ++band) {
+    if (!bands.TakesPart(band, anySolo) || !InPass(bands.channel[band], pass)) continue;
+    CEqBandFilter &l = first[band], &r = second[band];
+    const bool glide = l.IsGliding() || r.IsGliding();
+    if (count == kMostBands || bands.channel[band] != 0 || l.SectionSeries(a) < 0 ||
+        l.SectionSeries(a) != r.SectionSeries(b) || (glide && !l.GlidesAlike(r)))
+      return false;
+    if (glide) gliding[glides++] = band;
+    order[count++] = band;
+  }
+  if (glides == 0) return false;
+  PendingSeries series;
+  int32_t from = 0;
+  auto run = [&](int32_t to) {
+    if (to <= from) return;
+    for (int k = 0; k < count; ++k) series.Join(first[order[k]], second[order[k]], x0 + from, x1 + from, to - from, true);
+    series.Flush(x0 + from, x1 + from, to - from);
+    from = to;
+  };
+  CEqBandFilter::GlideSteps steps[kMostBands];
+  for (int k = 0; k < glides; ++k) steps[k] = first[gliding[k]].TakeGlide();
+  bool due[kMostBands];
+  for (int32_t i = 0; i < frames; ++i) {
+    bool any = false;
+    for (int k = 0; k < glides; ++k) any |= due[k] = CEqBandFilter::StepGlide(steps[k]);
+    if (!any) continue;
+    run(i);
+    for (int k = 0; k < glides; ++k) {
+      CEqBandFilter &l = first[gliding[k]], &r = second[gliding[k]];
+      l.GiveBackGlide(steps[k]);
+      l.DesignSharedPoint(due[k]);
+      steps[k].at = l.glide;
+      const int n = l.SectionSeries(a);
+      r.SectionSeries(b);
+      for (int j = 0; j < n; ++j) b[j]->CopyFrom(*a[j]);
+    }
+  }
+  run(frames);
+  for (int k = 0; k < glides; ++k) {
+    first[gliding[k]].GiveBackGlide(steps[k]);
+    second[gliding[k]].TakeDesignOf(first[gliding[k]]);
+  }
+  return true;
+}
+
 }  // namespace
 
 void FilterBandChain(const EqBandRouting& bands, EqBandPass pass, CEqBandFilter* first, CEqBandFilter* second,
                      double* x0, double* x1, int32_t frames) noexcept {
   if (frames <= 0) return;
+  if (GlideTogether(bands, pass, first, second, x0, x1, frames)) {
+    ClearNonFiniteChain(bands, first, second, x0, x1, frames);
+    return;
+  }
   const bool anySolo = bands.AnySolo();
   PendingSeries pending;
   for (int32_t b = 0; b < bands.count; ++b) {
@@ -68,10 +141,5 @@ void FilterBandChain(const EqBandRouting& bands, EqBandPass pass, CEqBandFilter*
     }
   }
   pending.Flush(x0, x1, frames);
-  // A band whose history went non-finite makes each later output of its chain non-finite (NaN
-  // times any coefficient is NaN), so the chain's last sample tells whether its bands need a look.
-  if (!std::isfinite(x0[frames - 1]))
-    for (int32_t b = 0; b < bands.count; ++b) first[b].ClearNonFiniteState();
-  if (!std::isfinite(x1[frames - 1]))
-    for (int32_t b = 0; b < bands.count; ++b) second[b].ClearNonFiniteState();
+  ClearNonFiniteChain(bands, first, second, x0, x1, frames);
 }

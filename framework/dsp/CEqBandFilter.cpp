@@ -149,26 +149,14 @@ void CEqBandFilter::DesignGlide(double f, double g, double bandQ) noexcept {
   glide.behind = false;
 }
 
-inline bool CEqBandFilter::StepGlide(Smoother& f, Smoother& g, Smoother& bandQ, GlideDesign& glide, double tf,
-                                     double tg, double tq) noexcept {
-  const double f0 = f.state, g0 = g.state, q0 = bandQ.state;
-  f.Step(tf);
-  g.Step(tg);
-  bandQ.Step(tq);
-  if (f.moving || g.moving || bandQ.moving) {
-    glide.steps = (glide.steps + 1) % kGlideDesignPeriod;
-    if (glide.steps != 0 && std::abs(f.state - glide.frequency) <= glide.frequencyStep * glide.frequency &&
-        std::abs(g.state - glide.gain) <= glide.gainStep && std::abs(bandQ.state - glide.q) <= glide.qStep * glide.q) {
-      glide.behind = true;
-      return false;
-    }
-    glide.dueFrequency = f.state, glide.dueGain = g.state, glide.dueQ = bandQ.state;
-    return true;
-  }
-  if (!glide.behind) return false;
-  // The glide ended at this sample: the state before it is the last a design every sample had.
-  glide.dueFrequency = f0, glide.dueGain = g0, glide.dueQ = q0;
-  return true;
+CEqBandFilter::GlideSteps CEqBandFilter::TakeGlide() const noexcept {
+  auto still = [](const Smoother& smoother, double target) {
+    Smoother stepped = smoother;
+    stepped.Step(target);
+    return !smoother.moving && !stepped.moving && stepped.state == smoother.state;
+  };
+  return {smoothFrequency,          smoothGain,          smoothQ,        glide, frequency, gain, q,
+          still(smoothFrequency, frequency), still(smoothGain, gain), still(smoothQ, q)};
 }
 
 void CEqBandFilter::DesignDueGlide() noexcept { DesignGlide(glide.dueFrequency, glide.dueGain, glide.dueQ); }
@@ -330,6 +318,20 @@ int CEqBandFilter::Series(CBiquad** series) noexcept {
   return count;
 }
 
+bool CEqBandFilter::IsGliding() const noexcept { return Gliding(*this); }
+
+int CEqBandFilter::SectionSeries(CBiquad** series) noexcept {
+  if (kit != kSections || type == 6) return -1;
+  return Series(series);
+}
+
+void CEqBandFilter::DesignSharedPoint(bool due) noexcept {
+  if (due)
+    DesignDueGlide();
+  else if (glide.behind)
+    DesignGlide(smoothFrequency.state, smoothGain.state, smoothQ.state);
+}
+
 int CEqBandFilter::BlockSeries(CBiquad** series) noexcept {
   if (Gliding(*this) || kit != kSections || type == 6) return -1;
   return Series(series);
@@ -337,22 +339,17 @@ int CEqBandFilter::BlockSeries(CBiquad** series) noexcept {
 
 template <typename Run>
 void CEqBandFilter::Glide(int frames, Run run) noexcept {
-  // The smoothers step in locals, which stay in registers between designs.
-  Smoother f = smoothFrequency, g = smoothGain, bandQ = smoothQ;
-  GlideDesign at = glide;
-  const double tf = frequency, tg = gain, tq = q;
+  GlideSteps steps = TakeGlide();
   int from = 0;
   for (int i = 0; i < frames; ++i) {
-    if (!StepGlide(f, g, bandQ, at, tf, tg, tq)) continue;
+    if (!StepGlide(steps)) continue;
     if (i > from) run(from, i - from);
-    smoothFrequency = f, smoothGain = g, smoothQ = bandQ;
-    glide = at;
+    GiveBackGlide(steps);
     DesignDueGlide();
-    at = glide;
+    steps.at = glide;
     from = i;
   }
-  smoothFrequency = f, smoothGain = g, smoothQ = bandQ;
-  glide = at;
+  GiveBackGlide(steps);
   if (frames > from) run(from, frames - from);
 }
 

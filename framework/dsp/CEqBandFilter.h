@@ -101,6 +101,38 @@ struct CEqBandFilter {
   bool ClearNonFiniteState() noexcept;
   double ResponseDb(double f, double fs) const noexcept;
 
+  // For a chain whose gliding bands share their design points (FilterBandChain), so that the
+  // runs between them go through one series: whether the band glides; the sections it runs in
+  // series (room for kMaxSeries), gliding or not, -1 for a kit design or "A-Flat Tilt"; and the
+  // design at a point of the chain, the one due or, for a band that moved since its last design,
+  // one at its values now (sooner than its own steps ask, so closer to a design every sample).
+  bool IsGliding() const noexcept;
+  int SectionSeries(CBiquad** series) noexcept;
+  // A glide in a caller's locals, which stay in registers between designs: taken from the band,
+  // stepped a sample at a time (true when a design is due) and given back before a design. A
+  // smoother that rests where its step leaves it (a value that does not glide) is not stepped,
+  // which changes nothing.
+  struct GlideSteps {
+    Smoother f, g, q;
+    GlideDesign at;
+    double tf, tg, tq;
+    bool stillF, stillG, stillQ;
+  };
+  GlideSteps TakeGlide() const noexcept;
+  static bool StepGlide(GlideSteps& s) noexcept {
+    return StepGlide(s.f, s.g, s.q, s.at, s.tf, s.tg, s.tq, s.stillF, s.stillG, s.stillQ);
+  }
+  void GiveBackGlide(const GlideSteps& s) noexcept {
+    smoothFrequency = s.f, smoothGain = s.g, smoothQ = s.q;
+    glide = s.at;
+  }
+  void DesignSharedPoint(bool due) noexcept;
+  // Whether right glides as this band does, the same values from the same states: it can take
+  // this band's designs instead of making its own.
+  bool GlidesAlike(const CEqBandFilter& right) const noexcept;
+  // other's design and glide taken over, this band's history kept.
+  void TakeDesignOf(const CEqBandFilter& other) noexcept;
+
 protected:
   // Designs the correction shelf for a matched peak of gain gainDb at f; returns the peak's own gain.
   double SetUpCorrection(double f, double gainDb, double q, double fs) noexcept;
@@ -114,8 +146,10 @@ protected:
   }
   // One sample of a glide: the smoothers stepped, and true when a new design is due (for this
   // sample), which DesignDueGlide then makes.
-  static bool StepGlide(Smoother& f, Smoother& g, Smoother& q, GlideDesign& glide, double targetFrequency,
-                        double targetGain, double targetQ) noexcept;
+  // A smoother still (a resting one) is left as it is.
+  static inline bool StepGlide(Smoother& f, Smoother& g, Smoother& q, GlideDesign& glide, double targetFrequency,
+                               double targetGain, double targetQ, bool stillF = false, bool stillG = false,
+                               bool stillQ = false) noexcept;
   void DesignDueGlide() noexcept;
   void DesignGlide(double f, double gainDb, double bandQ) noexcept;
   // The steps of the design's values that keep its response close for the band's type, order,
@@ -127,11 +161,6 @@ protected:
   void Glide(int frames, Run run) noexcept;
   // The filter a block runs for the design in force over frames samples of x.
   void RunDesign(double* x, int frames) noexcept;
-  // Whether right glides as this band does, the same values from the same states: it can take
-  // this band's designs instead of making its own.
-  bool GlidesAlike(const CEqBandFilter& right) const noexcept;
-  // other's design and glide taken over, this band's history kept.
-  void TakeDesignOf(const CEqBandFilter& other) noexcept;
   // Four fixed shelves (sections 0 to 3) and the output level that the band frequency sets.
   void DesignFlatTilt(double f, double gainDb, double fs) noexcept;
 
@@ -142,3 +171,25 @@ private:
   template <typename Band, typename Visit>
   static void ForEachSection(Band& band, Visit visit) noexcept;
 };
+
+inline bool CEqBandFilter::StepGlide(Smoother& f, Smoother& g, Smoother& bandQ, GlideDesign& glide, double tf,
+                                     double tg, double tq, bool stillF, bool stillG, bool stillQ) noexcept {
+  const double f0 = f.state, g0 = g.state, q0 = bandQ.state;
+  if (!stillF) f.Step(tf);
+  if (!stillG) g.Step(tg);
+  if (!stillQ) bandQ.Step(tq);
+  if (f.moving || g.moving || bandQ.moving) {
+    glide.steps = (glide.steps + 1) % kGlideDesignPeriod;
+    if (glide.steps != 0 && std::abs(f.state - glide.frequency) <= glide.frequencyStep * glide.frequency &&
+        std::abs(g.state - glide.gain) <= glide.gainStep && std::abs(bandQ.state - glide.q) <= glide.qStep * glide.q) {
+      glide.behind = true;
+      return false;
+    }
+    glide.dueFrequency = f.state, glide.dueGain = g.state, glide.dueQ = bandQ.state;
+    return true;
+  }
+  if (!glide.behind) return false;
+  // The glide ended at this sample: the state before it is the last a design every sample had.
+  glide.dueFrequency = f0, glide.dueGain = g0, glide.dueQ = q0;
+  return true;
+}
