@@ -93,7 +93,12 @@ bool GlideTogether(const EqBandRouting& bands, EqBandPass pass, CEqBandFilter* f
   CEqBandFilter::GlideSteps steps[kMostBands];
   for (int k = 0; k < glides; ++k) steps[k] = first[gliding[k]].TakeGlide();
   bool due[kMostBands];
-  for (int32_t i = 0; i < frames; ++i) {
+  for (int32_t i = 0, exact = 0; i < frames; ++i, --exact) {
+    if (exact <= 0) {
+      i += CEqBandFilter::SkipGlides(steps, glides, frames - i);
+      if (i >= frames) break;
+      exact = CEqBandFilter::kGlideChunk;
+    }
     bool any = false;
     for (int k = 0; k < glides; ++k) any |= due[k] = CEqBandFilter::StepGlide(steps[k]);
     if (!any) continue;

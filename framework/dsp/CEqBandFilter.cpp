@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <tuple>
 
 namespace {
 
@@ -157,6 +158,53 @@ CEqBandFilter::GlideSteps CEqBandFilter::TakeGlide() const noexcept {
   };
   return {smoothFrequency,          smoothGain,          smoothQ,        glide, frequency, gain, q,
           still(smoothFrequency, frequency), still(smoothGain, gain), still(smoothQ, q)};
+}
+
+int32_t CEqBandFilter::SkipGlides(GlideSteps* glides, int32_t count, int32_t most) noexcept {
+  constexpr int32_t kMostGlides = 16;
+  if (count > kMostGlides) return 0;
+  Smoother f[kMostGlides], g[kMostGlides], q[kMostGlides];
+  int32_t done = 0;
+  for (; done + kGlideChunk <= most; done += kGlideChunk) {
+    for (int32_t k = 0; k < count; ++k) f[k] = glides[k].f, g[k] = glides[k].g, q[k] = glides[k].q;
+    // Only the states, which carry from sample to sample; the flags follow from the last.
+    for (int32_t i = 0; i < kGlideChunk; ++i) {
+      for (int32_t k = 0; k < count; ++k) {
+        const GlideSteps& s = glides[k];
+        if (!s.stillF) f[k].Advance(s.tf);
+        if (!s.stillG) g[k].Advance(s.tg);
+        if (!s.stillQ) q[k].Advance(s.tq);
+      }
+    }
+    bool clear = true;
+    for (int32_t k = 0; k < count && clear; ++k) {
+      const GlideSteps& s = glides[k];
+      const GlideDesign& at = s.at;
+      const bool wasMoving = s.f.moving || s.g.moving || s.q.moving;
+      for (auto [smoother, target, still] : {std::tuple{&f[k], s.tf, s.stillF}, std::tuple{&g[k], s.tg, s.stillG},
+                                              std::tuple{&q[k], s.tq, s.stillQ}})
+        if (!still) smoother->moving = !(std::abs(smoother->state - target) < smoother->threshold);
+      const bool moving = f[k].moving || g[k].moving || q[k].moving;
+      if (!wasMoving) {
+        // A glide that ended is due once more if it fell behind; otherwise never again.
+        clear = !at.behind && !moving;
+        continue;
+      }
+      clear = moving && at.steps + kGlideChunk < kGlideDesignPeriod &&
+              std::abs(f[k].state - at.frequency) <= at.frequencyStep * at.frequency &&
+              std::abs(g[k].state - at.gain) <= at.gainStep && std::abs(q[k].state - at.q) <= at.qStep * at.q;
+    }
+    if (!clear) break;
+    for (int32_t k = 0; k < count; ++k) {
+      GlideSteps& s = glides[k];
+      if (s.f.moving || s.g.moving || s.q.moving) {
+        s.at.steps += kGlideChunk;
+        s.at.behind = true;
+      }
+      s.f = f[k], s.g = g[k], s.q = q[k];
+    }
+  }
+  return done;
 }
 
 void CEqBandFilter::DesignDueGlide() noexcept { DesignGlide(glide.dueFrequency, glide.dueGain, glide.dueQ); }
@@ -341,7 +389,12 @@ template <typename Run>
 void CEqBandFilter::Glide(int frames, Run run) noexcept {
   GlideSteps steps = TakeGlide();
   int from = 0;
-  for (int i = 0; i < frames; ++i) {
+  for (int i = 0, exact = 0; i < frames; ++i, --exact) {
+    if (exact <= 0) {
+      i += SkipGlides(&steps, 1, frames - i);
+      if (i >= frames) break;
+      exact = kGlideChunk;
+    }
     if (!StepGlide(steps)) continue;
     if (i > from) run(from, i - from);
     GiveBackGlide(steps);

@@ -25,9 +25,10 @@ struct CEqBandFilter {
     double threshold = 0;
 
     void Step(double target) noexcept {
-      state = target * oneMinusK + state * k;
+      Advance(target);
       moving = !(std::abs(state - target) < threshold);
     }
+    void Advance(double target) noexcept { state = target * oneMinusK + state * k; }
   };
 
   enum Realisation : int32_t { kSections = 0, kKit = 1 };
@@ -122,6 +123,13 @@ struct CEqBandFilter {
   static bool StepGlide(GlideSteps& s) noexcept {
     return StepGlide(s.f, s.g, s.q, s.at, s.tf, s.tg, s.tq, s.stillF, s.stillG, s.stillQ);
   }
+  // The glides stepped together over as many whole chunks of kGlideChunk samples (at most most
+  // samples) as hold no design due for any of them, exactly as StepGlide steps them one by one:
+  // the samples stepped. The chunk after them (if any) holds a due design: StepGlide finds it. A
+  // chunk is known clear at its end, as the states move steadily towards their targets: from
+  // their designs, into their thresholds, and through the period's counts.
+  static constexpr int32_t kGlideChunk = 16;
+  static int32_t SkipGlides(GlideSteps* glides, int32_t count, int32_t most) noexcept;
   void GiveBackGlide(const GlideSteps& s) noexcept {
     smoothFrequency = s.f, smoothGain = s.g, smoothQ = s.q;
     glide = s.at;

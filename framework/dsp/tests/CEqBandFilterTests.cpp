@@ -409,6 +409,42 @@ TEST(CEqBandFilter, BlocksGiveTheValuesOfSampleStepsForEveryType) {
   }
 }
 
+// A glide over blocks gives its sample steps' values exactly, from its start through the steady
+// part of its designs' period to its end: the blocks skip along its clear stretches.
+TEST(CEqBandFilter, AGlideOverBlocksGivesTheValuesOfSampleStepsToItsEnd) {
+  struct GlideCase {
+    int32_t type, slope;
+    double f0, f1, g0, g1, q0, q1;
+  };
+  const GlideCase cases[] = {
+      {0, 0, 1000, 1000, 6, -6, 1, 1}, {1, 3, 30, 500, 0, 0, 0.7, 2}, {4, 0, 6000, 2000, 9, -9, 1.5, 0.5},
+      {9, 3, 400, 4000, 6, -6, 1, 2},
+  };
+  const std::vector<double> noise = Noise(4096, 5, 0.5);
+  for (const GlideCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << c.type);
+    CEqBandFilter block, steps;
+    for (CEqBandFilter* band : {&block, &steps}) {
+      band->Setup(c.type, c.f0, c.g0, c.q0, c.slope, kFs, false, true);
+      band->Setup(c.type, c.f1, c.g1, c.q1, c.slope, kFs, false, true);
+    }
+    std::vector<double> x(700);
+    int n = 0;
+    for (int length = 1; (block.IsGliding() || steps.IsGliding()) && n < 4 * int(kFs); n += length) {
+      length = 1 + (length * 13 + 5) % 600;
+      for (int i = 0; i < length; ++i) x[size_t(i)] = noise[size_t((n + i) % 4000)];
+      block.ProcessBlock(x.data(), length);
+      for (int i = 0; i < length; ++i)
+        ASSERT_EQ(x[size_t(i)], steps.ProcessSample(noise[size_t((n + i) % 4000)])) << "sample " << n + i;
+    }
+    EXPECT_GT(n, int(kFs)) << "a glide of over a second";
+    EXPECT_FALSE(block.IsGliding());
+    EXPECT_EQ(block.smoothFrequency.state, steps.smoothFrequency.state);
+    EXPECT_EQ(block.smoothGain.state, steps.smoothGain.state);
+    EXPECT_EQ(block.smoothQ.state, steps.smoothQ.state);
+  }
+}
+
 TEST(MapBandTypeToCurveType, MenuIndicesMapToBandCodes) {
   const int cases[][2] = {{0, 0}, {1, 1}, {8, 8}, {9, 16}, {10, 9}, {16, 15}, {17, 0}, {-1, 0}};
   for (const auto& c : cases) EXPECT_EQ(MapBandTypeToCurveType(c[0]), c[1]) << c[0];
