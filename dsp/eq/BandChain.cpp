@@ -112,6 +112,7 @@ bool GlideTogether(const EqBandRouting& bands, EqBandPass pass, CEqBandFilter* f
       r.SectionSeries(b);
       for (int j = 0; j < n; ++j) b[j]->CopyFrom(*a[j]);
     }
+    exact = 0;  // the stretch after a design may be clear
   }
   run(frames);
   for (int k = 0; k < glides; ++k) {

@@ -301,11 +301,11 @@ void CEqBandFilter::Design(int32_t t, double f, double g, double bandQ, int32_t 
   }
 
   sections[0].Design(primary, f, g, bandQ, fs);
-  for (int i = 1; i < 8; ++i) sections[i].CopyFrom(sections[0]);
+  // The cascades repeat their first section, as many times as they run it (a glide designs often).
+  const int repeats = t == 1 || t == 2 ? 8 : t == 7 || t == 8 ? 16 : 1;
+  for (int i = 1; i < repeats; ++i) sections[i].CopyFrom(sections[0]);
   if (t == 5) sections[1].Design(CBiquad::kLowShelf, f, -g, bandQ, fs);
   if (t == 1 || t == 2) firstOrder.Design(secondary, f, g, bandQ, fs);
-  if (t == 7 || t == 8)
-    for (int i = 8; i < 16; ++i) sections[i].CopyFrom(sections[0]);
 }
 
 void CEqBandFilter::DesignFlatTilt(double f, double g, double fs) noexcept {
@@ -401,6 +401,7 @@ void CEqBandFilter::Glide(int frames, Run run) noexcept {
     DesignDueGlide();
     steps.at = glide;
     from = i;
+    exact = 0;  // the stretch after a design may be clear
   }
   GiveBackGlide(steps);
   if (frames > from) run(from, frames - from);
