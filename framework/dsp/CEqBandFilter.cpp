@@ -163,46 +163,60 @@ CEqBandFilter::GlideSteps CEqBandFilter::TakeGlide() const noexcept {
 int32_t CEqBandFilter::SkipGlides(GlideSteps* glides, int32_t count, int32_t most) noexcept {
   constexpr int32_t kMostGlides = 16;
   if (count > kMostGlides) return 0;
-  Smoother f[kMostGlides], g[kMostGlides], q[kMostGlides];
+  struct Value {
+    Smoother GlideSteps::*smoother;
+    double GlideSteps::*target;
+    bool GlideSteps::*still;
+  };
+  static constexpr Value kValues[3] = {{&GlideSteps::f, &GlideSteps::tf, &GlideSteps::stillF},
+                                       {&GlideSteps::g, &GlideSteps::tg, &GlideSteps::stillG},
+                                       {&GlideSteps::q, &GlideSteps::tq, &GlideSteps::stillQ}};
+  // The states that move, side by side, so that their steps run as one loop of independent lanes.
+  double state[3 * kMostGlides], target[3 * kMostGlides], oneMinusK[3 * kMostGlides], k[3 * kMostGlides];
+  int32_t lanes = 0;
+  for (int32_t m = 0; m < count; ++m) {
+    for (const Value& v : kValues) {
+      if (glides[m].*v.still) continue;
+      const Smoother& smoother = glides[m].*v.smoother;
+      target[lanes] = glides[m].*v.target, oneMinusK[lanes] = smoother.oneMinusK, k[lanes] = smoother.k;
+      ++lanes;
+    }
+  }
   int32_t done = 0;
   for (; done + kGlideChunk <= most; done += kGlideChunk) {
-    for (int32_t k = 0; k < count; ++k) f[k] = glides[k].f, g[k] = glides[k].g, q[k] = glides[k].q;
-    // Only the states, which carry from sample to sample; the flags follow from the last.
-    for (int32_t i = 0; i < kGlideChunk; ++i) {
-      for (int32_t k = 0; k < count; ++k) {
-        const GlideSteps& s = glides[k];
-        if (!s.stillF) f[k].Advance(s.tf);
-        if (!s.stillG) g[k].Advance(s.tg);
-        if (!s.stillQ) q[k].Advance(s.tq);
-      }
-    }
+    GlideSteps after[kMostGlides];
+    for (int32_t m = 0, j = 0; m < count; ++m)
+      for (const Value& v : kValues)
+        if (!(glides[m].*v.still)) state[j++] = (glides[m].*v.smoother).state;
+    for (int32_t i = 0; i < kGlideChunk; ++i)
+      for (int32_t j = 0; j < lanes; ++j) state[j] = target[j] * oneMinusK[j] + state[j] * k[j];
+    // The flags follow from the last states.
     bool clear = true;
-    for (int32_t k = 0; k < count && clear; ++k) {
-      const GlideSteps& s = glides[k];
-      const GlideDesign& at = s.at;
+    for (int32_t m = 0, j = 0; m < count && clear; ++m) {
+      const GlideSteps& s = glides[m];
+      GlideSteps& a = after[m] = s;
+      for (const Value& v : kValues) {
+        if (s.*v.still) continue;
+        Smoother& smoother = a.*v.smoother;
+        smoother.state = state[j++];
+        smoother.moving = !(std::abs(smoother.state - s.*v.target) < smoother.threshold);
+      }
       const bool wasMoving = s.f.moving || s.g.moving || s.q.moving;
-      for (auto [smoother, target, still] : {std::tuple{&f[k], s.tf, s.stillF}, std::tuple{&g[k], s.tg, s.stillG},
-                                              std::tuple{&q[k], s.tq, s.stillQ}})
-        if (!still) smoother->moving = !(std::abs(smoother->state - target) < smoother->threshold);
-      const bool moving = f[k].moving || g[k].moving || q[k].moving;
+      const bool moving = a.f.moving || a.g.moving || a.q.moving;
       if (!wasMoving) {
         // A glide that ended is due once more if it fell behind; otherwise never again.
-        clear = !at.behind && !moving;
+        clear = !s.at.behind && !moving;
         continue;
       }
+      const GlideDesign& at = s.at;
       clear = moving && at.steps + kGlideChunk < kGlideDesignPeriod &&
-              std::abs(f[k].state - at.frequency) <= at.frequencyStep * at.frequency &&
-              std::abs(g[k].state - at.gain) <= at.gainStep && std::abs(q[k].state - at.q) <= at.qStep * at.q;
+              std::abs(a.f.state - at.frequency) <= at.frequencyStep * at.frequency &&
+              std::abs(a.g.state - at.gain) <= at.gainStep && std::abs(a.q.state - at.q) <= at.qStep * at.q;
+      a.at.steps += kGlideChunk;
+      a.at.behind = true;
     }
     if (!clear) break;
-    for (int32_t k = 0; k < count; ++k) {
-      GlideSteps& s = glides[k];
-      if (s.f.moving || s.g.moving || s.q.moving) {
-        s.at.steps += kGlideChunk;
-        s.at.behind = true;
-      }
-      s.f = f[k], s.g = g[k], s.q = q[k];
-    }
+    std::copy(after, after + count, glides);
   }
   return done;
 }
