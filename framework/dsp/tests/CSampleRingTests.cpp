@@ -75,4 +75,26 @@ TEST(CSampleRing, ANewLengthRunsAsANewRingOfThatLength) {
   }
 }
 
+// Reading back across the silence a new length starts with gives that silence, not what the ring
+// held before.
+TEST(CSampleRing, ReadingBackAfterANewLengthGivesSilenceBeforeTheNewSamples) {
+  for (int written : {0, 1, 5, 39, 40}) {
+    CSampleRing used, fresh;
+    ASSERT_TRUE(used.Allocate(64, 64));
+    ASSERT_TRUE(fresh.Allocate(64, 40));
+    for (int i = 0; i < 100; ++i) used.Process(-1.0 - i);
+    used.SetLength(40);
+    std::vector<double> x(size_t(written) + 1);
+    for (size_t i = 0; i < x.size(); ++i) x[i] = double(i + 1);
+    used.Write(x.data(), written);
+    fresh.Write(x.data(), written);
+    for (int delay = 1; delay <= 40; ++delay) {
+      std::vector<double> a(size_t(delay), -7.0), b = a;
+      used.ReadBack(delay, a.data(), delay);
+      fresh.ReadBack(delay, b.data(), delay);
+      ASSERT_EQ(a, b) << written << " written, delay " << delay;
+    }
+  }
+}
+
 }  // namespace
