@@ -27,7 +27,7 @@ RasterBitmap::~RasterBitmap() {
   if (mSurface) cairo_surface_destroy(mSurface);
 }
 
-bool RasterBitmap::Allocate(int width, int height, int rowAlignment) noexcept {
+bool RasterBitmap::SetSize(int width, int height, int rowAlignment) noexcept {
   if (width < 0 || height < 0 || width > RasterMemBitmap::kMaxSide || height > RasterMemBitmap::kMaxSide) return false;
   mWidth = width;
   mHeight = height;
@@ -35,12 +35,42 @@ bool RasterBitmap::Allocate(int width, int height, int rowAlignment) noexcept {
   // cairo needs rows on 4-byte boundaries; a wider alignment is honoured as asked.
   const int align = rowAlignment > 4 ? rowAlignment : 4;
   mStride = (width * 4 + align - 1) / align * align;
+  return true;
+}
+
+bool RasterBitmap::AllocatePixels() noexcept {
   // calloc: large bitmaps come as zero pages from the system, with no pass that clears them
   // (a skin decoded at every instance's start pays for it only where the decoder writes).
-  mPixels.reset(static_cast<unsigned char*>(std::calloc(size_t(mStride) * size_t(height), 1)));
+  mPixels.reset(static_cast<unsigned char*>(std::calloc(size_t(mStride) * size_t(mHeight), 1)));
   if (!mPixels) return false;
   mData = mPixels.get();
   return MakeSurfaces();
+}
+
+bool RasterBitmap::Allocate(int width, int height, int rowAlignment) noexcept {
+  return SetSize(width, height, rowAlignment) && (IsEmpty() || AllocatePixels());
+}
+
+bool RasterBitmap::Defer(int width, int height, int rowAlignment) noexcept {
+  if (!SetSize(width, height, rowAlignment)) return false;
+  if (!IsEmpty()) mDeferred.store(true, std::memory_order_release);
+  return true;
+}
+
+void RasterBitmap::RealizeDeferred() const noexcept {
+  // Editors of several instances may draw one shared skin image first at the same time.
+  std::call_once(mRealized, [this] {
+    auto* self = const_cast<RasterBitmap*>(this);
+    if (self->AllocatePixels())
+      self->MakePixels();
+    else {
+      // Out of memory: an empty bitmap, on which every drawing call does nothing.
+      self->mPixels.reset();
+      self->mData = nullptr;
+      self->mWidth = self->mHeight = self->mStride = 0;
+    }
+    mDeferred.store(false, std::memory_order_release);
+  });
 }
 
 bool RasterBitmap::Adopt(unsigned char* pixels, int width, int height, int stride) noexcept {
@@ -61,21 +91,25 @@ bool RasterBitmap::MakeSurfaces() noexcept {
 }
 
 uint32_t* RasterBitmap::Row(int y) noexcept {
+  Realize();
   if (mSurface) cairo_surface_flush(mSurface);
   return reinterpret_cast<uint32_t*>(mData + size_t(y) * size_t(mStride));
 }
 
 const uint32_t* RasterBitmap::Row(int y) const noexcept {
+  Realize();
   if (mSurface) cairo_surface_flush(mSurface);
   return reinterpret_cast<const uint32_t*>(mData + size_t(y) * size_t(mStride));
 }
 
 uint32_t RasterBitmap::Pixel(int x, int y) const noexcept {
+  Realize();
   if (x < 0 || y < 0 || x >= mWidth || y >= mHeight) return 0;
   return Row(y)[x];
 }
 
 cairo_t* RasterBitmap::NewContext() const noexcept {
+  Realize();
   if (!mSurface) return nullptr;
   cairo_t* cr = cairo_create(mSurface);
   if (mClipped) {
@@ -86,11 +120,13 @@ cairo_t* RasterBitmap::NewContext() const noexcept {
 }
 
 void RasterBitmap::MarkDirty() noexcept {
+  Realize();
   if (mSurface) cairo_surface_mark_dirty(mSurface);
   if (mOpaque) cairo_surface_mark_dirty(mOpaque);
 }
 
 void RasterBitmap::Clear(uint32_t premultipliedArgb) noexcept {
+  Realize();
   for (int y = 0; y < mHeight; ++y) {
     uint32_t* row = Row(y);
     for (int x = 0; x < mWidth; ++x) row[x] = premultipliedArgb;

@@ -2,8 +2,10 @@
 // Off-screen 32-bit bitmaps of the raster kit. Pixels are premultiplied ARGB in native byte
 // order (0xAARRGGBB in a uint32_t), rows top to bottom, so cairo and pixman work on them
 // directly. A bitmap of 0 x 0 is valid and empty: every drawing call on it does nothing.
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 #include "platform/graphics/Rect.h"
 
@@ -25,6 +27,13 @@ public:
   // Bytes from one row to the next; a multiple of the row alignment.
   int Stride() const noexcept { return mStride; }
 
+  // Makes the pixels of a deferred bitmap (see Defer) now, on the caller's thread; every call
+  // that reads or writes pixels does it first. Nothing for any other bitmap.
+  void Realize() const noexcept {
+    if (mDeferred.load(std::memory_order_acquire)) [[unlikely]]
+      RealizeDeferred();
+  }
+
   // Direct pixel access for tests and decoders; writes through Row must be followed by
   // MarkDirty before the kit draws with the bitmap again.
   uint32_t* Row(int y) noexcept;
@@ -45,19 +54,35 @@ public:
   cairo_t* NewContext() const noexcept;
 
   // The cairo image surface over the pixels; null for an empty bitmap.
-  cairo_surface_t* Surface() const noexcept { return mSurface; }
+  cairo_surface_t* Surface() const noexcept {
+    Realize();
+    return mSurface;
+  }
   // The same pixels seen as opaque (alpha byte ignored), for modes that do not use the
   // source's alpha; null for an empty bitmap.
-  cairo_surface_t* OpaqueSurface() const noexcept { return mOpaque; }
+  cairo_surface_t* OpaqueSurface() const noexcept {
+    Realize();
+    return mOpaque;
+  }
 
 protected:
   RasterBitmap() = default;
   bool Allocate(int width, int height, int rowAlignment) noexcept;
   // Takes pixels that belong to someone else; they must outlive the bitmap.
   bool Adopt(unsigned char* pixels, int width, int height, int stride) noexcept;
+  // Gives the bitmap its size now and its pixels at their first use, made by MakePixels: a
+  // bitmap that is never drawn (a skin image of an instance whose editor never paints) costs
+  // neither the memory nor the work.
+  bool Defer(int width, int height, int rowAlignment) noexcept;
+  // Fills a deferred bitmap's cleared pixels through RowToFill; false leaves them clear.
+  virtual bool MakePixels() noexcept { return true; }
+  uint32_t* RowToFill(int y) noexcept { return reinterpret_cast<uint32_t*>(mData + size_t(y) * size_t(mStride)); }
 
 private:
+  bool SetSize(int width, int height, int rowAlignment) noexcept;
+  bool AllocatePixels() noexcept;
   bool MakeSurfaces() noexcept;
+  void RealizeDeferred() const noexcept;
 
   int mWidth = 0;
   int mHeight = 0;
@@ -71,6 +96,8 @@ private:
   cairo_surface_t* mOpaque = nullptr;
   Rect mClip;
   bool mClipped = false;
+  mutable std::atomic<bool> mDeferred{false};
+  mutable std::once_flag mRealized;
 };
 
 // A bitmap in memory. Create returns null for a negative size, a size above kMaxSide on

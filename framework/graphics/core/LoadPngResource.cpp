@@ -10,8 +10,8 @@ bool IsPngName(const char* name) noexcept {
   return dot && strcasecmp(dot + 1, "png") == 0;
 }
 
-std::unique_ptr<platform::RasterMemBitmap> LoadPngResource(platform::ModuleHandle module, int resourceId,
-                                                           const char* name) noexcept {
+std::unique_ptr<platform::RasterBitmap> LoadPngResource(platform::ModuleHandle module, int resourceId,
+                                                        const char* name) noexcept {
   if (!IsPngName(name) || resourceId < 0 || resourceId > 0xffff) return nullptr;
   return platform::RasterLoadPng(module, uint16_t(resourceId));
 }

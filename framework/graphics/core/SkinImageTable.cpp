@@ -31,8 +31,10 @@ struct Preload {
     auto* p = static_cast<Preload*>(context);
     for (size_t i; (i = p->next.fetch_add(1)) < p->missing.size();) {
       const SkinImageEntry& entry = *p->missing[i];
-      if (platform::RasterBitmap* bitmap = p->editor->LoadImageResource(entry.id, entry.name))
+      if (platform::RasterBitmap* bitmap = p->editor->LoadImageResource(entry.id, entry.name)) {
+        bitmap->Realize();
         ImageCacheAdd(bitmap, entry.id);
+      }
     }
   }
 };

@@ -7,6 +7,8 @@
 #include "framework/graphics/core/IImageCache.h"
 #include "framework/graphics/core/ImageCacheList.h"
 #include "framework/graphics/core/LoadPngResource.h"
+#include "platform/graphics/RasterPng.h"
+#include "platform/os/Resources.h"
 
 namespace {
 
@@ -87,6 +89,30 @@ TEST(LoadPngResource, NeedsAPngNameAndAGoodResource) {
       {102, "broken.png", false}, {999, "none.png", false}, {65536 + 101, "wrap.png", false},
   };
   for (const Case& c : cases) EXPECT_EQ(LoadPngResource(module, c.id, c.name) != nullptr, c.loads) << c.id << " " << (c.name ? c.name : "(null)");
+}
+
+TEST(LoadPngResource, EditorsDrawingASharedImageFirstAtOnceSeeItDecoded) {
+  const auto module = platform::ThisModule();
+  const platform::ResourceBytes bytes = platform::FindPngResource(module, 206);
+  ASSERT_TRUE(bytes);
+  const auto expected = platform::RasterDecodePng(bytes.data, bytes.size);
+  ASSERT_TRUE(expected);
+  auto pixels = [](const platform::RasterBitmap& bitmap) {
+    std::vector<uint32_t> all;
+    for (int y = 0; y < bitmap.Height(); ++y) all.insert(all.end(), bitmap.Row(y), bitmap.Row(y) + bitmap.Width());
+    return all;
+  };
+  const std::vector<uint32_t> decoded = pixels(*expected);
+  for (int round = 0; round < 4; ++round) {
+    const std::unique_ptr<platform::RasterBitmap> shared = LoadPngResource(module, 206, "knob60.png");
+    ASSERT_TRUE(shared);
+    std::vector<uint32_t> seen[2];
+    std::thread other([&] { seen[1] = pixels(*shared); });
+    seen[0] = pixels(*shared);
+    other.join();
+    EXPECT_EQ(seen[0], decoded);
+    EXPECT_EQ(seen[1], decoded);
+  }
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "platform/graphics/RasterPng.h"
+#include "platform/os/Resources.h"
 #include "platform/graphics/tests/RasterTestUtil.h"
 
 namespace {
@@ -84,6 +87,35 @@ TEST(RasterPng, LoadsResourcesOfTheModule) {
   EXPECT_EQ(RasterLoadPng(module, 7), nullptr);    // seven bytes
   EXPECT_EQ(RasterLoadPng(module, 102), nullptr);  // undecodable
   EXPECT_EQ(RasterLoadPng(module, 999), nullptr);  // missing
+}
+
+TEST(RasterPng, AResourceIsDecodedAtTheFirstUseOfItsPixels) {
+  const std::vector<unsigned char> good = RasterEncodePng(*Sample());
+  std::vector<unsigned char> corrupt = good;  // the header intact, the image data not
+  const std::string idat = "IDAT";
+  const auto data = std::search(corrupt.begin(), corrupt.end(), idat.begin(), idat.end());
+  ASSERT_NE(data, corrupt.end());
+  for (auto i = data + 4; i < corrupt.end() - 12; ++i) *i ^= 0x5a;
+  const ResourceEntry entries[] = {{310, "PNG", good.data(), good.data() + good.size()},
+                                   {311, "PNG", corrupt.data(), corrupt.data() + corrupt.size()}};
+  const ResourceRegistration registration(ThisModule(), entries, 2);
+
+  const auto eager = RasterDecodePng(good.data(), good.size());
+  ASSERT_TRUE(eager);
+  const auto deferred = RasterLoadPng(ThisModule(), 310);
+  ASSERT_TRUE(deferred);
+  EXPECT_EQ(deferred->Width(), 3);
+  EXPECT_EQ(deferred->Height(), 2);
+  EXPECT_EQ(deferred->Stride(), eager->Stride());
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(deferred->Pixel(x, y), eager->Pixel(x, y)) << x << "," << y;
+
+  // Known only when drawn: such an image is drawn clear, never as stale memory.
+  const auto broken = RasterLoadPng(ThisModule(), 311);
+  ASSERT_TRUE(broken);
+  ASSERT_TRUE(broken->Surface());
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(broken->Pixel(x, y), 0u) << x << "," << y;
 }
 
 }  // namespace
