@@ -91,12 +91,13 @@ struct MatchedDenominator {
   double s, r, excess;
 };
 
-MatchedDenominator MatchedPoles(double m, double qEff) {
+// sinHalf = sin(w / 2), which the numerators take too.
+MatchedDenominator MatchedPoles(double m, double qEff, double sinHalf) {
   const double w = kPi * m;
   const double c = w / (2 * qEff);  // the poles' mean decay, -ln e
   const double l = 4 * qEff * qEff;
   const double e = std::exp(-c);
-  const double sinHalf = std::sin(w / 2), phi1 = sinHalf * sinHalf;
+  const double phi1 = sinHalf * sinHalf;
   MatchedDenominator k{};
   k.a2 = e * e;
   if (l > 1) {
@@ -134,7 +135,7 @@ Coefficients Matched(int32_t type, double f, double gainDb, double q, double fs)
   const double s = std::sin(kPi * m / 2), c = std::cos(kPi * m / 2);
   const double phi1 = s * s, phi0 = c * c, cosW = phi0 - phi1;
   const double g = std::pow(10.0, gainDb / 20);
-  const MatchedDenominator d = MatchedPoles(m, type == CBiquad::kMatchedPeak ? std::sqrt(g) * q : q);
+  const MatchedDenominator d = MatchedPoles(m, type == CBiquad::kMatchedPeak ? std::sqrt(g) * q : q, s);
   const double a0 = d.d0 * d.d0;
   Coefficients k{};
   k.a0 = 1;
@@ -183,22 +184,17 @@ void CookbookPoles(Coefficients& k, double cw, double alpha) {
   k.a2 = 1 - alpha;
 }
 
-}  // namespace
-
-void CBiquad::Design(int32_t designType, double f, double gainDb, double q, double fs) noexcept {
-  type = designType;
-  twoSteps = type == kLowPassDoubleRate || type == kFirstOrderLowPassDoubleRate;
-  raw = Coefficients{};
-  norm = Coefficients{};
+// The cookbook, prescribed-Nyquist, first-order and gain designs, not normalised.
+Coefficients Formed(int32_t designType, double f, double gainDb, double q, double fs) {
   const double w0 = 2 * kPi * f / fs;
   const double s = std::sin(w0);
   const double cw = std::cos(w0);
   const double alpha = s / (2 * q);
   const double a = std::pow(10.0, gainDb / 40);
   const double beta = 2 * std::sqrt(a) * alpha;
-  Coefficients& k = raw;
+  Coefficients k{};
   switch (designType) {
-    case kPeak:
+    case CBiquad::kPeak:
       k.b0 = 1 + alpha * a;
       k.b1 = -2 * cw;
       k.b2 = 1 - alpha * a;
@@ -206,17 +202,17 @@ void CBiquad::Design(int32_t designType, double f, double gainDb, double q, doub
       k.a1 = -2 * cw;
       k.a2 = 1 - alpha / a;
       break;
-    case kHighPass:
+    case CBiquad::kHighPass:
       k.b0 = k.b2 = (1 + cw) / 2;
       k.b1 = -(1 + cw);
       CookbookPoles(k, cw, alpha);
       break;
-    case kLowPass:
+    case CBiquad::kLowPass:
       k.b0 = k.b2 = (1 - cw) / 2;
       k.b1 = 1 - cw;
       CookbookPoles(k, cw, alpha);
       break;
-    case kHighShelf:
+    case CBiquad::kHighShelf:
       k.b0 = a * ((a + 1) + (a - 1) * cw + beta);
       k.b1 = -2 * a * ((a - 1) + (a + 1) * cw);
       k.b2 = a * ((a + 1) + (a - 1) * cw - beta);
@@ -224,7 +220,7 @@ void CBiquad::Design(int32_t designType, double f, double gainDb, double q, doub
       k.a1 = 2 * ((a - 1) - (a + 1) * cw);
       k.a2 = (a + 1) - (a - 1) * cw - beta;
       break;
-    case kLowShelf:
+    case CBiquad::kLowShelf:
       k.b0 = a * ((a + 1) - (a - 1) * cw + beta);
       k.b1 = 2 * a * ((a - 1) - (a + 1) * cw);
       k.b2 = a * ((a + 1) - (a - 1) * cw - beta);
@@ -232,45 +228,45 @@ void CBiquad::Design(int32_t designType, double f, double gainDb, double q, doub
       k.a1 = -2 * ((a - 1) + (a + 1) * cw);
       k.a2 = (a + 1) + (a - 1) * cw - beta;
       break;
-    case kBandPassPeakQ:
+    case CBiquad::kBandPassPeakQ:
       k.b0 = s / 2;
       k.b2 = -s / 2;
       CookbookPoles(k, cw, alpha);
       break;
-    case kBandPass:
+    case CBiquad::kBandPass:
       k.b0 = alpha;
       k.b2 = -alpha;
       CookbookPoles(k, cw, alpha);
       break;
-    case kNotch:
+    case CBiquad::kNotch:
       k.b0 = 1;
       k.b1 = -2 * cw;
       k.b2 = 1;
       CookbookPoles(k, cw, alpha);
       break;
-    case kAllPass:
+    case CBiquad::kAllPass:
       k.b0 = 1 - alpha;
       k.b1 = -2 * cw;
       k.b2 = 1 + alpha;
       CookbookPoles(k, cw, alpha);
       break;
-    case kNyquistPeak:
+    case CBiquad::kNyquistPeak:
       k = NyquistPeak(w0, f, gainDb, q, fs);
       break;
-    case kNyquistBandPass:
+    case CBiquad::kNyquistBandPass:
       k = NyquistBand(w0, 0.0, 1.0, f, q, fs);
       break;
-    case kNyquistNotch:
+    case CBiquad::kNyquistNotch:
       k = NyquistBand(w0, 1.0, 0.0, f, q, fs);
       break;
-    case kLowPassDoubleRate: {
+    case CBiquad::kLowPassDoubleRate: {
       const double s2 = std::sin(w0 / 2), c2 = std::cos(w0 / 2);
       k.b0 = k.b2 = (1 - c2) / 2;
       k.b1 = 1 - c2;
       CookbookPoles(k, c2, s2 / (2 * q));
       break;
     }
-    case kFirstOrderHighPass: {
+    case CBiquad::kFirstOrderHighPass: {
       const double t = std::tan(w0 / 2);
       k.b0 = 1 / (1 + t);
       k.b1 = -1 / (1 + t);
@@ -278,30 +274,39 @@ void CBiquad::Design(int32_t designType, double f, double gainDb, double q, doub
       k.a1 = (t - 1) / (t + 1);
       break;
     }
-    case kFirstOrderLowPass:
-    case kFirstOrderLowPassDoubleRate: {
-      const double t = std::tan(designType == kFirstOrderLowPass ? w0 / 2 : w0 / 4);
+    case CBiquad::kFirstOrderLowPass:
+    case CBiquad::kFirstOrderLowPassDoubleRate: {
+      const double t = std::tan(designType == CBiquad::kFirstOrderLowPass ? w0 / 2 : w0 / 4);
       k.b0 = k.b1 = t / (t + 1);
       k.a0 = 1;
       k.a1 = (t - 1) / (t + 1);
       break;
     }
-    case kUnity:
+    case CBiquad::kUnity:
       k.b0 = k.a0 = 1 / std::tan(w0 / 2);
       break;
-    case kMatchedPeak:
-    case kMatchedHighPass:
-    case kMatchedLowPass:
-    case kMatchedBandPass:
-      k = Matched(designType, f, gainDb, q, fs);
-      break;
-    case kGain:
+    case CBiquad::kGain:
       k.b0 = gainDb > -144 ? std::exp(gainDb * 0.11512925464970228) : 0;
       k.a0 = 1;
       break;
     default:
       break;
   }
+  return k;
+}
+
+}  // namespace
+
+void CBiquad::Design(int32_t designType, double f, double gainDb, double q, double fs) noexcept {
+  type = designType;
+  twoSteps = type == kLowPassDoubleRate || type == kFirstOrderLowPassDoubleRate;
+  raw = Coefficients{};
+  norm = Coefficients{};
+  Coefficients& k = raw;
+  // The matched forms take none of the other designs' terms: their sine, cosine and power would
+  // be paid at every redesign of a gliding band for nothing.
+  const bool matched = designType >= kMatchedPeak && designType <= kMatchedBandPass;
+  k = matched ? Matched(designType, f, gainDb, q, fs) : Formed(designType, f, gainDb, q, fs);
   if (!std::isfinite(k.a0 + k.a1 + k.a2 + k.b0 + k.b1 + k.b2)) {
     raw = Coefficients{};  // a design of parameters that are not numbers: as a zero a0
     return;
