@@ -161,7 +161,7 @@ CEqBandFilter::GlideSteps CEqBandFilter::TakeGlide() const noexcept {
 }
 
 int32_t CEqBandFilter::SkipGlides(GlideSteps* glides, int32_t count, int32_t most) noexcept {
-  constexpr int32_t kMostGlides = 16;
+  constexpr int32_t kMostGlides = 16, kMostLanes = 3 * kMostGlides;
   if (count > kMostGlides) return 0;
   struct Value {
     Smoother GlideSteps::*smoother;
@@ -171,52 +171,97 @@ int32_t CEqBandFilter::SkipGlides(GlideSteps* glides, int32_t count, int32_t mos
   static constexpr Value kValues[3] = {{&GlideSteps::f, &GlideSteps::tf, &GlideSteps::stillF},
                                        {&GlideSteps::g, &GlideSteps::tg, &GlideSteps::stillG},
                                        {&GlideSteps::q, &GlideSteps::tq, &GlideSteps::stillQ}};
-  // The states that move, side by side, so that their steps run as one loop of independent lanes.
-  double state[3 * kMostGlides], target[3 * kMostGlides], oneMinusK[3 * kMostGlides], k[3 * kMostGlides];
+  // The states that move, side by side in pairs, so that their steps run as vectors of
+  // independent lanes; a spare lane steps a zero that stays zero.
+  typedef double Pair __attribute__((vector_size(16)));
+  constexpr int32_t kMostPairs = kMostLanes / 2;
+  Pair pull[kMostPairs], k[kMostPairs], state[kMostPairs];
+  double target[kMostLanes], threshold[kMostLanes];
+  int32_t lane[kMostGlides][3];  // each value's lane, -1 for one that rests
   int32_t lanes = 0;
   for (int32_t m = 0; m < count; ++m) {
-    for (const Value& v : kValues) {
-      if (glides[m].*v.still) continue;
-      const Smoother& smoother = glides[m].*v.smoother;
-      target[lanes] = glides[m].*v.target, oneMinusK[lanes] = smoother.oneMinusK, k[lanes] = smoother.k;
-      ++lanes;
+    for (int v = 0; v < 3; ++v) {
+      lane[m][v] = -1;
+      if (glides[m].*kValues[v].still) continue;
+      const Smoother& smoother = glides[m].*kValues[v].smoother;
+      target[lanes] = glides[m].*kValues[v].target, threshold[lanes] = smoother.threshold;
+      // target * oneMinusK, the product each step adds, is the same every step.
+      pull[lanes / 2][lanes % 2] = target[lanes] * smoother.oneMinusK, k[lanes / 2][lanes % 2] = smoother.k;
+      lane[m][v] = lanes++;
     }
   }
-  int32_t done = 0;
-  for (; done + kGlideChunk <= most; done += kGlideChunk) {
-    GlideSteps after[kMostGlides];
-    for (int32_t m = 0, j = 0; m < count; ++m)
-      for (const Value& v : kValues)
-        if (!(glides[m].*v.still)) state[j++] = (glides[m].*v.smoother).state;
-    for (int32_t i = 0; i < kGlideChunk; ++i)
-      for (int32_t j = 0; j < lanes; ++j) state[j] = target[j] * oneMinusK[j] + state[j] * k[j];
-    // The flags follow from the last states.
-    bool clear = true;
-    for (int32_t m = 0, j = 0; m < count && clear; ++m) {
+  if (lanes % 2) pull[lanes / 2][1] = 0, k[lanes / 2][1] = 1, state[lanes / 2][1] = 0;
+  const int32_t pairs = (lanes + 1) / 2;
+  // The states after each sample of a chunk.
+  double after[kGlideChunk][kMostLanes];
+  // Whether no design falls due in the first n samples of the chunk. The states move steadily
+  // towards their targets (from their designs, into their thresholds, through the period's
+  // counts), so the samples before the n-th are clear when the n-th is.
+  auto clear = [&](int32_t n) {
+    const double* at = after[n - 1];
+    for (int32_t m = 0; m < count; ++m) {
       const GlideSteps& s = glides[m];
-      GlideSteps& a = after[m] = s;
-      for (const Value& v : kValues) {
-        if (s.*v.still) continue;
-        Smoother& smoother = a.*v.smoother;
-        smoother.state = state[j++];
-        smoother.moving = !(std::abs(smoother.state - s.*v.target) < smoother.threshold);
+      bool moving = false;
+      double now[3];
+      for (int v = 0; v < 3; ++v) {
+        const int32_t j = lane[m][v];
+        now[v] = j < 0 ? (s.*kValues[v].smoother).state : at[j];
+        if (j >= 0) moving |= !(std::abs(at[j] - target[j]) < threshold[j]);
       }
-      const bool wasMoving = s.f.moving || s.g.moving || s.q.moving;
-      const bool moving = a.f.moving || a.g.moving || a.q.moving;
-      if (!wasMoving) {
-        // A glide that ended is due once more if it fell behind; otherwise never again.
-        clear = !s.at.behind && !moving;
+      // A glide that ended is due once more if it fell behind; otherwise never again.
+      if (!(s.f.moving || s.g.moving || s.q.moving)) {
+        if (s.at.behind || moving) return false;
         continue;
       }
-      const GlideDesign& at = s.at;
-      clear = moving && at.steps + kGlideChunk < kGlideDesignPeriod &&
-              std::abs(a.f.state - at.frequency) <= at.frequencyStep * at.frequency &&
-              std::abs(a.g.state - at.gain) <= at.gainStep && std::abs(a.q.state - at.q) <= at.qStep * at.q;
-      a.at.steps += kGlideChunk;
-      a.at.behind = true;
+      const GlideDesign& d = s.at;
+      if (!moving || d.steps + n >= kGlideDesignPeriod || !(std::abs(now[0] - d.frequency) <= d.frequencyStep * d.frequency) ||
+          !(std::abs(now[1] - d.gain) <= d.gainStep) || !(std::abs(now[2] - d.q) <= d.qStep * d.q))
+        return false;
     }
-    if (!clear) break;
-    std::copy(after, after + count, glides);
+    return true;
+  };
+  // The first n samples of the chunk taken, as StepGlide takes them one by one.
+  auto take = [&](int32_t n) {
+    const double* at = after[n - 1];
+    for (int32_t m = 0; m < count; ++m) {
+      GlideSteps& s = glides[m];
+      const bool wasMoving = s.f.moving || s.g.moving || s.q.moving;
+      for (int v = 0; v < 3; ++v) {
+        const int32_t j = lane[m][v];
+        if (j < 0) continue;
+        Smoother& smoother = s.*kValues[v].smoother;
+        smoother.state = at[j];
+        smoother.moving = !(std::abs(at[j] - target[j]) < threshold[j]);
+      }
+      if (wasMoving) s.at.steps += n, s.at.behind = true;
+    }
+  };
+  int32_t done = 0;
+  while (done < most) {
+    for (int32_t m = 0; m < count; ++m)
+      for (int v = 0; v < 3; ++v)
+        if (const int32_t j = lane[m][v]; j >= 0) state[j / 2][j % 2] = (glides[m].*kValues[v].smoother).state;
+    const int32_t n = std::min(kGlideChunk, most - done);
+    for (int32_t p = 0; p < pairs; ++p) {
+      Pair x = state[p];
+      for (int32_t i = 0; i < n; ++i) {
+        x = pull[p] + x * k[p];
+        after[i][2 * p] = x[0], after[i][2 * p + 1] = x[1];
+      }
+    }
+    if (clear(n)) {
+      take(n);
+      done += n;
+      continue;
+    }
+    // The longest clear start of the chunk; the sample after it holds a due design.
+    int32_t lo = 0, hi = n;
+    while (hi - lo > 1) {
+      const int32_t mid = (lo + hi) / 2;
+      (clear(mid) ? lo : hi) = mid;
+    }
+    if (lo > 0) take(lo);
+    return done + lo;
   }
   return done;
 }
