@@ -172,19 +172,34 @@ int32_t CEqBandFilter::SkipGlides(GlideSteps* glides, int32_t count, int32_t mos
                                        {&GlideSteps::g, &GlideSteps::tg, &GlideSteps::stillG},
                                        {&GlideSteps::q, &GlideSteps::tq, &GlideSteps::stillQ}};
   // The states that move, side by side in pairs, so that their steps run as vectors of
-  // independent lanes; a spare lane steps a zero that stays zero.
+  // independent lanes; a spare lane steps a zero that stays zero. Each lane keeps what its
+  // checks take: its glide, its target and threshold, and its design's value and step.
   typedef double Pair __attribute__((vector_size(16)));
   constexpr int32_t kMostPairs = kMostLanes / 2;
   Pair pull[kMostPairs], k[kMostPairs], state[kMostPairs];
-  double target[kMostLanes], threshold[kMostLanes];
-  int32_t lane[kMostGlides][3];  // each value's lane, -1 for one that rests
+  double target[kMostLanes], threshold[kMostLanes], designed[kMostLanes], step[kMostLanes];
+  int32_t owner[kMostLanes], lane[kMostGlides][3];  // each value's lane, -1 for one that rests
+  bool wasMoving[kMostGlides];
   int32_t lanes = 0;
   for (int32_t m = 0; m < count; ++m) {
+    const GlideSteps& s = glides[m];
+    const GlideDesign& d = s.at;
+    // Within a run of clear samples a glide that moves keeps moving and one that ended stays so.
+    wasMoving[m] = s.f.moving || s.g.moving || s.q.moving;
+    // A glide that ended is due once more if it fell behind; otherwise never again.
+    if (!wasMoving[m] && d.behind) return 0;
+    const double value[3] = {d.frequency, d.gain, d.q};
+    const double bound[3] = {d.frequencyStep * d.frequency, d.gainStep, d.qStep * d.q};
     for (int v = 0; v < 3; ++v) {
       lane[m][v] = -1;
-      if (glides[m].*kValues[v].still) continue;
-      const Smoother& smoother = glides[m].*kValues[v].smoother;
-      target[lanes] = glides[m].*kValues[v].target, threshold[lanes] = smoother.threshold;
+      const Smoother& smoother = s.*kValues[v].smoother;
+      if (s.*kValues[v].still) {
+        // A value that rests stays as far from its design as it is.
+        if (wasMoving[m] && !(std::abs(smoother.state - value[v]) <= bound[v])) return 0;
+        continue;
+      }
+      target[lanes] = s.*kValues[v].target, threshold[lanes] = smoother.threshold;
+      designed[lanes] = value[v], step[lanes] = bound[v], owner[lanes] = m;
       // target * oneMinusK, the product each step adds, is the same every step.
       pull[lanes / 2][lanes % 2] = target[lanes] * smoother.oneMinusK, k[lanes / 2][lanes % 2] = smoother.k;
       lane[m][v] = lanes++;
@@ -193,47 +208,35 @@ int32_t CEqBandFilter::SkipGlides(GlideSteps* glides, int32_t count, int32_t mos
   if (lanes % 2) pull[lanes / 2][1] = 0, k[lanes / 2][1] = 1, state[lanes / 2][1] = 0;
   const int32_t pairs = (lanes + 1) / 2;
   // The states after each sample of a chunk.
-  double after[kGlideChunk][kMostLanes];
+  Pair after[kGlideChunk][kMostPairs];
   // Whether no design falls due in the first n samples of the chunk. The states move steadily
   // towards their targets (from their designs, into their thresholds, through the period's
   // counts), so the samples before the n-th are clear when the n-th is.
   auto clear = [&](int32_t n) {
-    const double* at = after[n - 1];
-    for (int32_t m = 0; m < count; ++m) {
-      const GlideSteps& s = glides[m];
-      bool moving = false;
-      double now[3];
-      for (int v = 0; v < 3; ++v) {
-        const int32_t j = lane[m][v];
-        now[v] = j < 0 ? (s.*kValues[v].smoother).state : at[j];
-        if (j >= 0) moving |= !(std::abs(at[j] - target[j]) < threshold[j]);
-      }
-      // A glide that ended is due once more if it fell behind; otherwise never again.
-      if (!(s.f.moving || s.g.moving || s.q.moving)) {
-        if (s.at.behind || moving) return false;
-        continue;
-      }
-      const GlideDesign& d = s.at;
-      if (!moving || d.steps + n >= kGlideDesignPeriod || !(std::abs(now[0] - d.frequency) <= d.frequencyStep * d.frequency) ||
-          !(std::abs(now[1] - d.gain) <= d.gainStep) || !(std::abs(now[2] - d.q) <= d.qStep * d.q))
-        return false;
+    const Pair* at = after[n - 1];
+    bool moving[kMostGlides] = {};
+    for (int32_t j = 0; j < lanes; ++j) {
+      const double x = at[j / 2][j % 2];
+      moving[owner[j]] |= !(std::abs(x - target[j]) < threshold[j]);
+      if (wasMoving[owner[j]] && !(std::abs(x - designed[j]) <= step[j])) return false;
     }
+    for (int32_t m = 0; m < count; ++m)
+      if (wasMoving[m] ? !moving[m] || glides[m].at.steps + n >= kGlideDesignPeriod : moving[m]) return false;
     return true;
   };
   // The first n samples of the chunk taken, as StepGlide takes them one by one.
   auto take = [&](int32_t n) {
-    const double* at = after[n - 1];
+    const Pair* at = after[n - 1];
     for (int32_t m = 0; m < count; ++m) {
       GlideSteps& s = glides[m];
-      const bool wasMoving = s.f.moving || s.g.moving || s.q.moving;
       for (int v = 0; v < 3; ++v) {
         const int32_t j = lane[m][v];
         if (j < 0) continue;
         Smoother& smoother = s.*kValues[v].smoother;
-        smoother.state = at[j];
-        smoother.moving = !(std::abs(at[j] - target[j]) < threshold[j]);
+        smoother.state = at[j / 2][j % 2];
+        smoother.moving = !(std::abs(smoother.state - target[j]) < threshold[j]);
       }
-      if (wasMoving) s.at.steps += n, s.at.behind = true;
+      if (wasMoving[m]) s.at.steps += n, s.at.behind = true;
     }
   };
   int32_t done = 0;
@@ -244,10 +247,7 @@ int32_t CEqBandFilter::SkipGlides(GlideSteps* glides, int32_t count, int32_t mos
     const int32_t n = std::min(kGlideChunk, most - done);
     for (int32_t p = 0; p < pairs; ++p) {
       Pair x = state[p];
-      for (int32_t i = 0; i < n; ++i) {
-        x = pull[p] + x * k[p];
-        after[i][2 * p] = x[0], after[i][2 * p + 1] = x[1];
-      }
+      for (int32_t i = 0; i < n; ++i) after[i][p] = x = pull[p] + x * k[p];
     }
     if (clear(n)) {
       take(n);
