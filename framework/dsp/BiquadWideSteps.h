@@ -36,16 +36,21 @@ struct Group {
   }
   __attribute__((always_inline)) static V Of(CBiquad* const* l, CBiquad* const* r, int j, double CBiquad::*field) noexcept {
     V v;
+    // Unrolled, as are the loops below: as loops the gathers and scatters cost a short run of a
+    // gliding chain more than its steps.
+#pragma GCC unroll 8
     for (int lane = 0; lane < L; ++lane) v[lane] = Lane(l, r, j, lane)->*field;
     return v;
   }
   __attribute__((always_inline)) static V Of(CBiquad* const* l, CBiquad* const* r, int j, double C::*field) noexcept {
     V v;
+#pragma GCC unroll 8
     for (int lane = 0; lane < L; ++lane) v[lane] = Lane(l, r, j, lane)->norm.*field;
     return v;
   }
 
   __attribute__((always_inline)) void Load(CBiquad* const* l, CBiquad* const* r) noexcept {
+#pragma GCC unroll 4
     for (int j = 0; j < G; ++j) {
       b0[j] = Of(l, r, j, &C::b0);
       b1[j] = Of(l, r, j, &C::b1);
@@ -56,12 +61,15 @@ struct Group {
       px2[j] = Of(l, r, j, &CBiquad::x2);
       py1[j] = Of(l, r, j, &CBiquad::y1);
       py2[j] = Of(l, r, j, &CBiquad::y2);
+#pragma GCC unroll 8
       for (int lane = 0; lane < L; ++lane) section[j][lane] = double(j + (lane / 2) * G);
     }
   }
 
   __attribute__((always_inline)) void Store(CBiquad* const* l, CBiquad* const* r) const noexcept {
+#pragma GCC unroll 4
     for (int j = 0; j < G; ++j) {
+#pragma GCC unroll 8
       for (int lane = 0; lane < L; ++lane) {
         CBiquad& s = *Lane(l, r, j, lane);
         s.x1 = s.lastInput = px1[j][lane];
