@@ -101,10 +101,13 @@ struct Group {
 #pragma GCC unroll 8
     for (int j = 0; j < G; ++j) {
       // CBiquad::ProcessSample's step with fused multiply-adds and without its anti-denormal
-      // offsets (every caller flushes denormals). The two older values first; what the step
-      // waits on, the latest output and the fresh input, one multiply-add and one add after.
+      // offsets (every caller flushes denormals). The two older values first, the previous
+      // input last of them: it is the section before's output of the step before, so the
+      // youngest; what the step waits on, the latest output and the fresh input, one multiply-add
+      // and one add after. (With the previous input first, its chain through the vectors of a
+      // group set the pace of the steps.)
       const V x = in[j];
-      const V older = MulAdd(b2[j], hx2[j], NegMulAdd(a2[j], hy2[j], b1[j] * hx1[j]));
+      const V older = MulAdd(b1[j], hx1[j], NegMulAdd(a2[j], hy2[j], b2[j] * hx2[j]));
       const V y = b0[j] * x + NegMulAdd(a1[j], hy1[j], older);
       if constexpr (Swap) {
         hx2[j] = x;

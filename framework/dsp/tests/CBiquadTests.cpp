@@ -402,6 +402,51 @@ TEST(CBiquad, SeriesOverABlockGiveTheValuesOfSampleSteps) {
   }
 }
 
+TEST(CBiquad, SeriesPairStaysWithinRoundingOfSampleStepsThroughLowNarrowBells) {
+  // Twelve matched bells with their correction shelves, the lowest narrow and loud, where the
+  // recursion carries a rounding furthest: a second of noise on the left and of a 22 Hz sine on
+  // the right in blocks of 512, within 1e-9 of full scale (-180 dB) of the sample steps.
+  struct Bell {
+    double f, gainDb, q;
+  };
+  const Bell bells[] = {{20, 18, 8},    {25, -18, 10}, {31, 12, 4},  {40, -12, 6},   {60, 18, 10},  {90, -9, 2},
+                        {150, 6, 1},    {400, -6, 1},  {1200, 9, 3}, {4000, -9, 2},  {9000, 6, 1},  {16000, -6, 1}};
+  std::vector<CBiquad> left;
+  for (const Bell& b : bells) {
+    CBiquad peak, shelf;
+    peak.Design(CBiquad::kMatchedPeak, b.f, b.gainDb, b.q, kFs);
+    shelf.Design(CBiquad::kHighShelf, b.f, 0.05, 0.3, kFs);
+    left.push_back(peak);
+    left.push_back(shelf);
+  }
+  std::vector<CBiquad> right = left, leftSteps = left, rightSteps = left;
+  std::vector<CBiquad*> l, r;
+  for (size_t i = 0; i < left.size(); ++i) {
+    l.push_back(&left[i]);
+    r.push_back(&right[i]);
+  }
+  const int n = int(kFs);
+  std::vector<double> x0(static_cast<size_t>(n)), x1(x0.size());
+  uint32_t seed = 7;
+  for (size_t k = 0; k < x0.size(); ++k) {
+    seed = seed * 1664525u + 1013904223u;
+    x0[k] = 0.5 * (int(seed >> 8) - (1 << 23)) / double(1 << 23);
+    x1[k] = 0.5 * std::sin(2 * std::numbers::pi * 22 * double(k) / kFs);
+  }
+  std::vector<double> e0 = x0, e1 = x1;
+  for (int from = 0; from < n; from += 512)
+    CBiquad::ProcessSeriesPair(l.data(), r.data(), int(l.size()), x0.data() + from, x1.data() + from,
+                               std::min(512, n - from));
+  for (size_t k = 0; k < x0.size(); ++k) {
+    for (size_t i = 0; i < left.size(); ++i) {
+      e0[k] = leftSteps[i].ProcessSample(e0[k]);
+      e1[k] = rightSteps[i].ProcessSample(e1[k]);
+    }
+    ASSERT_NEAR(x0[k], e0[k], 1e-9) << "noise, sample " << k;
+    ASSERT_NEAR(x1[k], e1[k], 1e-9) << "sine, sample " << k;
+  }
+}
+
 TEST(CBiquad, EightLaneStepsGiveTheFourLaneStepsBits) {
   // Each lane computes the same step at either width, so every run of plain sections (groups of
   // two, three and four eight-lane vectors, with four-lane ones after) gives the same bits and
