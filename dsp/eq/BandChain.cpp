@@ -66,7 +66,7 @@ struct PendingSeries {
 bool GlideTogether(const EqBandRouting& bands, EqBandPass pass, CEqBandFilter* first, CEqBandFilter* second,
                    double* x0, double* x1, int32_t frames) noexcept {
   constexpr int kMostBands = 16;
-  int32_t order[kMostBands], gliding[kMostBands];
+  int32_t order[kMostBands], gliding[kMostBands], glidingAt[kMostBands];  // glidingAt: its place in order
   int count = 0, glides = 0;
   const bool anySolo = bands.AnySolo();
   CBiquad* a[CEqBandFilter::kMaxSeries];
@@ -78,16 +78,31 @@ bool GlideTogether(const EqBandRouting& bands, EqBandPass pass, CEqBandFilter* f
     if (count == kMostBands || bands.channel[band] != 0 || l.SectionSeries(a) < 0 ||
         l.SectionSeries(a) != r.SectionSeries(b) || (glide && !l.GlidesAlike(r)))
       return false;
-    if (glide) gliding[glides++] = band;
+    if (glide) glidingAt[glides] = count, gliding[glides++] = band;
     order[count++] = band;
   }
   if (glides == 0) return false;
-  PendingSeries series;
+  // The chain's sections in order, gathered once: a glide changes their designs, not which they
+  // are. Split where a pending series would flush, so that each run is the same series.
+  CBiquad* left[kMostBands * CEqBandFilter::kMaxSeries];
+  CBiquad* right[kMostBands * CEqBandFilter::kMaxSeries];
+  int32_t segmentStart[kMostBands + 1], segments = 0, total = 0, bandStart[kMostBands], bandSections[kMostBands];
+  segmentStart[0] = 0;
+  for (int k = 0; k < count; ++k) {
+    if (total - segmentStart[segments] + CEqBandFilter::kMaxSeries > PendingSeries::kCapacity)
+      segmentStart[++segments] = total;
+    bandStart[k] = total;
+    bandSections[k] = first[order[k]].SectionSeries(left + total);
+    second[order[k]].SectionSeries(right + total);
+    total += bandSections[k];
+  }
+  segmentStart[++segments] = total;
   int32_t from = 0;
   auto run = [&](int32_t to) {
     if (to <= from) return;
-    for (int k = 0; k < count; ++k) series.Join(first[order[k]], second[order[k]], x0 + from, x1 + from, to - from, true);
-    series.Flush(x0 + from, x1 + from, to - from);
+    for (int s = 0; s < segments; ++s)
+      if (const int32_t n = segmentStart[s + 1] - segmentStart[s]; n > 0)
+        CBiquad::ProcessSeriesPair(left + segmentStart[s], right + segmentStart[s], n, x0 + from, x1 + from, to - from);
     from = to;
   };
   CEqBandFilter::GlideSteps steps[kMostBands];
@@ -104,13 +119,12 @@ bool GlideTogether(const EqBandRouting& bands, EqBandPass pass, CEqBandFilter* f
     if (!any) continue;
     run(i);
     for (int k = 0; k < glides; ++k) {
-      CEqBandFilter &l = first[gliding[k]], &r = second[gliding[k]];
+      CEqBandFilter& l = first[gliding[k]];
       l.GiveBackGlide(steps[k]);
       l.DesignSharedPoint(due[k]);
       steps[k].at = l.glide;
-      const int n = l.SectionSeries(a);
-      r.SectionSeries(b);
-      for (int j = 0; j < n; ++j) b[j]->CopyFrom(*a[j]);
+      for (int32_t j = bandStart[glidingAt[k]], end = j + bandSections[glidingAt[k]]; j < end; ++j)
+        right[j]->CopyFrom(*left[j]);
     }
     exact = 0;  // the stretch after a design may be clear
   }
