@@ -172,8 +172,8 @@ int32_t CEqBandFilter::SkipGlides(GlideSteps* glides, int32_t count, int32_t mos
                                        {&GlideSteps::g, &GlideSteps::tg, &GlideSteps::stillG},
                                        {&GlideSteps::q, &GlideSteps::tq, &GlideSteps::stillQ}};
   // The states that move, side by side in pairs, so that their steps run as vectors of
-  // independent lanes; a spare lane steps a zero that stays zero. Each lane keeps what its
-  // checks take: its glide, its target and threshold, and its design's value and step.
+  // independent lanes. Each lane keeps what its checks take: its glide, its target and
+  // threshold, and its design's value and step.
   typedef double Pair __attribute__((vector_size(16)));
   constexpr int32_t kMostPairs = kMostLanes / 2;
   Pair pull[kMostPairs], k[kMostPairs], state[kMostPairs];
@@ -205,8 +205,10 @@ int32_t CEqBandFilter::SkipGlides(GlideSteps* glides, int32_t count, int32_t mos
       lane[m][v] = lanes++;
     }
   }
-  if (lanes % 2) pull[lanes / 2][1] = 0, k[lanes / 2][1] = 1, state[lanes / 2][1] = 0;
-  const int32_t pairs = (lanes + 1) / 2;
+  // Eight pairs at a time, whose eight recursions overlap; spare lanes step a zero that stays zero.
+  constexpr int32_t kBlock = 8;
+  const int32_t blocks = (lanes + 2 * kBlock - 1) / (2 * kBlock);
+  for (int32_t j = lanes; j < blocks * 2 * kBlock; ++j) pull[j / 2][j % 2] = 0, k[j / 2][j % 2] = 1, state[j / 2][j % 2] = 0;
   // The states after each sample of a chunk.
   Pair after[kGlideChunk][kMostPairs];
   // Whether no design falls due in the first n samples of the chunk. The states move steadily
@@ -245,9 +247,15 @@ int32_t CEqBandFilter::SkipGlides(GlideSteps* glides, int32_t count, int32_t mos
       for (int v = 0; v < 3; ++v)
         if (const int32_t j = lane[m][v]; j >= 0) state[j / 2][j % 2] = (glides[m].*kValues[v].smoother).state;
     const int32_t n = std::min(kGlideChunk, most - done);
-    for (int32_t p = 0; p < pairs; ++p) {
-      Pair x = state[p];
-      for (int32_t i = 0; i < n; ++i) after[i][p] = x = pull[p] + x * k[p];
+    for (int32_t b = 0; b < blocks; ++b) {
+      Pair x[kBlock];
+      const int32_t p = b * kBlock;
+#pragma GCC unroll 8
+      for (int32_t q = 0; q < kBlock; ++q) x[q] = state[p + q];
+      for (int32_t i = 0; i < n; ++i) {
+#pragma GCC unroll 8
+        for (int32_t q = 0; q < kBlock; ++q) after[i][p + q] = x[q] = pull[p + q] + x[q] * k[p + q];
+      }
     }
     if (clear(n)) {
       take(n);
