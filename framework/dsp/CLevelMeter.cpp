@@ -259,7 +259,60 @@ void CLevelMeter::ProcessFrames(const Frame& frame, int frames, int32_t selector
   FollowLevels(envelopes, frames);
 }
 
+bool CLevelMeter::FollowInstantly(const double* levels, int frames) noexcept {
+  constexpr double kLarge = 0x1p1000;
+  const auto exact = [](double x) { return std::fabs(x) < kLarge && !(x == 0 && std::signbit(x)); };
+  if (frames <= 0 || attack != 0 || release != 0 || holdLength > 0 || holdCounter < 0 || !exact(envelope) ||
+      (holdState != kIdle && holdState != kHold && holdState != kRelease))
+    return false;
+  // Follow's states with a hold of no length: a rise idles, anything else releases at once (the
+  // first fall after a rise counts the hold to 1, one after the hold counts on).
+  bool ok = true;
+  double previous = envelope;
+  int32_t state = holdState, counter = holdCounter;
+  for (int i = 0; i < frames; ++i) {
+    const double level = levels[i];
+    ok &= exact(level);
+    const bool rise = level > previous;
+    previous = level;
+    counter = rise ? counter : state == kIdle ? 1 : state == kHold ? counter + 1 : counter;
+    state = rise ? int32_t(kIdle) : int32_t(kRelease);
+  }
+  if (!ok) return false;
+  // Follow's extremes: a new maximum moves the old one into the minimum, which then takes what
+  // is below it. Four lanes: the order of a maximum or minimum of such values leaves its bits.
+  const auto extreme = [levels](int from, int to, double start, auto&& more) {
+    double lane[4] = {start, start, start, start};
+    int i = from;
+    for (; i + 4 <= to; i += 4)
+      for (int k = 0; k < 4; ++k) lane[k] = more(levels[i + k], lane[k]) ? levels[i + k] : lane[k];
+    for (; i < to; ++i) lane[0] = more(levels[i], lane[0]) ? levels[i] : lane[0];
+    for (int k = 1; k < 4; ++k) lane[0] = more(lane[k], lane[0]) ? lane[k] : lane[0];
+    return lane[0];
+  };
+  const auto above = [](double x, double y) { return x > y; };
+  const auto below = [](double x, double y) { return x < y; };
+  double high = maximum, low = minimum;
+  int lowFrom = 0;
+  const double top = extreme(0, frames, levels[0], above);
+  if (top > high) {
+    int at = 0;
+    while (!(levels[at] == top)) ++at;  // the first sample that reaches the top set it
+    low = extreme(0, at, high, above);
+    high = top;
+    lowFrom = at + 1;
+  }
+  low = extreme(lowFrom, frames, low, below);
+  envelope = envelopeReadout = levels[frames - 1];
+  maximum = maximumReadout = high;
+  minimum = minimumReadout = low;
+  holdState = state;
+  holdCounter = counter;
+  return true;
+}
+
 void CLevelMeter::FollowLevels(double* envelopes, int frames) noexcept {
+  if (FollowInstantly(envelopes, frames)) return;
   // The ballistics over the levels, as Process runs them.
   double env = envelope, high = maximum, low = minimum;
   int32_t state = holdState, counter = holdCounter;

@@ -94,6 +94,12 @@ struct CLevelMeter {
   void ProcessFrames(const Frame& frame, int frames, int32_t selector, bool oneChannel, double* envelopes) noexcept;
   // The block forms' ballistics over the levels in envelopes[], which take the envelopes.
   void FollowLevels(double* envelopes, int frames) noexcept;
+  // FollowLevels where attack and release are instant and nothing holds (the RMS, loudness and
+  // VU meters, whose level is already the reading): each envelope is its level, so the extremes
+  // and the hold state are found over the run rather than each a step behind the last. False,
+  // nothing changed, where that would not be exact: a level or the envelope not finite, huge
+  // (the step's difference could overflow) or -0 (the step's (env - level) * 0 + level gives +0).
+  bool FollowInstantly(const double* levels, int frames) noexcept;
   // ProcessChannel's shortcut applies: one channel's samples, no delay.
   bool TakesOneChannel(int32_t selector) const noexcept;
   // The ballistics of one level on the envelope, its hold and its extremes, which the callers

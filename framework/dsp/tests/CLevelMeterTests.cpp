@@ -383,6 +383,51 @@ TEST(CLevelMeter, PairBlocksReadWhatPairBySampleReads) {
   }
 }
 
+// With instant attack and release and no hold (the strip's RMS, loudness and VU meters) a block
+// reads what sample steps read, its extremes and hold state too: through silence, where the
+// levels fall to exact zeros, and through an infinite sample and a NaN, which the block form must not
+// take a shortcut over.
+TEST(CLevelMeter, InstantBallisticsInBlocksReadWhatSampleStepsRead) {
+  const int n = 4000;
+  std::vector<double> x(n), envelopes(n);
+  uint32_t seed = 5;
+  for (int i = 0; i < n; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    const bool silent = (i / 700) % 3 == 1;
+    x[size_t(i)] = silent ? 0.0 : Sine(0.6, 220, i) + (int(seed >> 9) - (1 << 22)) / double(1 << 24);
+  }
+  struct Case {
+    const char* name;
+    int at;
+    double value;
+  } cases[] = {{"plain", 0, x[0]}, {"infinite", 2900, HUGE_VAL}, {"NaN", 3300, std::nan("")}};
+  for (const Case& c : cases) {
+    std::vector<double> signal = x;
+    signal[size_t(c.at)] = c.value;
+    for (int mode : {CLevelMeter::kRms, CLevelMeter::kLoudness, CLevelMeter::kVu, CLevelMeter::kPeak}) {
+      SCOPED_TRACE(testing::Message() << c.name << " mode " << mode);
+      CLevelMeter bySample, byBlock;
+      for (CLevelMeter* meter : {&bySample, &byBlock}) meter->Setup(0.05, 0, 0, 0, 0, kFs, mode, 0);
+      for (int from = 0, length = 1; from < n; from += length, length = length * 7 % 601 + 1) {
+        const int frames = std::min(length, n - from);
+        byBlock.ProcessChannel(signal.data() + from, frames, 1, CLevelMeter::kLeft, envelopes.data() + from);
+        for (int i = from; i < from + frames; ++i) {
+          bySample.Process(signal[size_t(i)], signal[size_t(i)], CLevelMeter::kLeft);
+          if (!std::isnan(bySample.envelopeReadout)) {
+            ASSERT_EQ(envelopes[size_t(i)], bySample.envelopeReadout) << i;
+          }
+        }
+        ASSERT_EQ(byBlock.maximumReadout, bySample.maximumReadout) << from;
+        ASSERT_EQ(byBlock.minimumReadout, bySample.minimumReadout) << from;
+        ASSERT_EQ(byBlock.holdState, bySample.holdState) << from;
+        ASSERT_EQ(byBlock.holdCounter, bySample.holdCounter) << from;
+        bySample.ClearNonFiniteState();
+        byBlock.ClearNonFiniteState();
+      }
+    }
+  }
+}
+
 TEST(CLevelMeter, ResetClearsTheStateButKeepsTheConfiguration) {
   CLevelMeter meter;
   meter.Setup(0.4, 0, 0.1, 0.3, -6, kFs, CLevelMeter::kLoudness, 20);
