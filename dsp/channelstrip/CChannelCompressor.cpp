@@ -4,6 +4,7 @@
 #include <cmath>
 #include <ctime>
 
+#include "dsp/channelstrip/StripMath.h"
 #include "platform/os/Random.h"
 
 namespace {
@@ -246,18 +247,18 @@ double CChannelCompressor::StaticGain(double x, bool soft) const noexcept {
     if (x <= mThreshold) return 1;
     if (mLinearMode == 1) return (slope * (x - mThreshold) + mThreshold) / x;
     if (mLimiter) return mThreshold / x;
-    return std::pow(mThreshold / x, mExponent);
+    return strip::GainPower(mThreshold / x, mExponent);
   }
   if (x <= mLower) return 1;
   if (x <= mUpper) return SoftKneeGain(x);
   if (mLinearMode == 1) return (slope * (x - mThreshold) + mThreshold) / x * mContinuity;
   if (mLimiter) return mThreshold / x;
-  return std::pow(mThreshold / x, mExponent);
+  return strip::GainPower(mThreshold / x, mExponent);
 }
 
 double CChannelCompressor::SoftKneeGain(double x) const noexcept {
-  const double p = std::pow((x - mLower) / (mUpper - mLower), mInverseKneeShape);
-  return std::pow(mLower / x, p * mExponent / 2);
+  const double p = strip::GainPower((x - mLower) / (mUpper - mLower), mInverseKneeShape);
+  return strip::GainPower(mLower / x, p * mExponent / 2);
 }
 
 inline double CChannelCompressor::DetectFrame(double& aL, double& aR, double bL, double bR, bool feedback) noexcept {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "dsp/channelstrip/CChannelCompressor.h"
+#include "dsp/channelstrip/StripMath.h"
 #include "dsp/channelstrip/CLoudnessDetectorFilter.h"
 #include "dsp/channelstrip/CStripLimiter.h"
 #include "dsp/channelstrip/tests/SineFit.h"
@@ -55,6 +56,25 @@ void Stalvik(CChannelCompressor& c, double thr, double ratio, double knee, doubl
 double SettledGainDb(CChannelCompressor& c, double level) {
   for (int n = 0; n < int(kFs); ++n) c.ProcessFrame(level, level, level, level, 100, false);
   return Db(c.AppliedGain());
+}
+
+// The gain computers' power keeps within 1e-13 of pow over the bases and exponents they use
+// (levels from 100 dB over a threshold to at it, ratios 1 to infinity, the knee's shapes), down to
+// a gain of -385 dB; what pow defines apart (0, infinity, NaN, negative bases) comes from pow.
+TEST(GainPower, KeepsWithinItsBoundOfPow) {
+  double worst = 0;
+  for (double db = 0; db >= -100; db -= 0.37)
+    for (double exponent : {0.0, 0.05, 0.25, 0.5, 0.75, 0.9, 1.0, 1.0 / 1.5, 2.0, 4.0, 19.0}) {
+      const double base = std::pow(10.0, db / 20);
+      const double want = std::pow(base, exponent);
+      worst = std::max(worst, std::fabs(strip::GainPower(base, exponent) - want) / want);
+    }
+  EXPECT_LT(worst, 1e-13);
+  for (double base : {0.0, -0.0, HUGE_VAL, -2.0, std::nan("")})
+    for (double exponent : {0.0, 0.5, 2.0}) {
+      const double got = strip::GainPower(base, exponent), want = std::pow(base, exponent);
+      EXPECT_TRUE(got == want || (std::isnan(got) && std::isnan(want))) << base << " " << exponent;
+    }
 }
 
 TEST(CChannelCompressor, StaticCurveAndKneeFromSettledLevels) {
