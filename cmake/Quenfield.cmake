@@ -141,7 +141,8 @@ function(qf_embed_resources target)
     "const platform::ResourceRegistration kRegistration(platform::ThisModule(), kEntries, sizeof(kEntries) / sizeof(kEntries[0]));\n}\n")
   file(GENERATE OUTPUT ${out} CONTENT "${body}")
   target_sources(${target} PRIVATE ${out})
-  set_source_files_properties(${out} PROPERTIES OBJECT_DEPENDS "${depends}")
+  # Data only, with names of its own: nothing to share with a batch of sources.
+  set_source_files_properties(${out} PROPERTIES OBJECT_DEPENDS "${depends}" SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
 # qf_calls_host_objects(<target>): the target calls objects a host made, which an outside host (a
