@@ -73,4 +73,6 @@ foreach(source IN LISTS qf_unity_apart)
   set_source_files_properties(${PROJECT_SOURCE_DIR}/${source} DIRECTORY ${folder} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endforeach()
 # The standalone shell's parts, which its tests and benchmark take one by one from its archive.
-set_property(TARGET app_standalone PROPERTY UNITY_BUILD OFF)
+if(TARGET app_standalone)
+  set_property(TARGET app_standalone PROPERTY UNITY_BUILD OFF)
+endif()
