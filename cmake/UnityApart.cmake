@@ -65,12 +65,24 @@ set(qf_unity_apart
   products/Vardune/VarduneDisplayData.cpp
   tools/art/ArtIcons.cpp
 )
+# A tree leaves some folders out (the 32-bit tree has no programs, benchmarks or tools).
+function(qf_folders_of_build folder out)
+  set(all ${${out}} ${folder})
+  get_property(subfolders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+  foreach(subfolder IN LISTS subfolders)
+    qf_folders_of_build(${subfolder} all)
+  endforeach()
+  set(${out} ${all} PARENT_SCOPE)
+endfunction()
+qf_folders_of_build(${PROJECT_SOURCE_DIR} qf_build_folders)
 foreach(source IN LISTS qf_unity_apart)
   get_filename_component(folder ${PROJECT_SOURCE_DIR}/${source} DIRECTORY)
   while(NOT EXISTS ${folder}/CMakeLists.txt OR folder MATCHES "/tests$")
     get_filename_component(folder ${folder} DIRECTORY)
   endwhile()
-  set_source_files_properties(${PROJECT_SOURCE_DIR}/${source} DIRECTORY ${folder} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  if(folder IN_LIST qf_build_folders)
+    set_source_files_properties(${PROJECT_SOURCE_DIR}/${source} DIRECTORY ${folder} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endif()
 endforeach()
 # The standalone shell's parts, which its tests and benchmark take one by one from its archive.
 if(TARGET app_standalone)
