@@ -2,6 +2,7 @@
 
 #include "framework/core/FourCharCode.h"
 #include "framework/core/IScopedLock.h"
+#include "framework/graphics/core/IGraphics.h"
 #include "framework/graphics/core/ProductEditor.h"
 #include "framework/graphics/scope/IScope.h"
 
@@ -54,6 +55,8 @@ void Orrisan::HelperThreadTick() {
   TickEqEngine([this] { displayUpdateDue = true; });
   if (analyserShapeDue.exchange(false)) ReshapeAnalysers();
 }
+
+bool Orrisan::BuilderRuns() noexcept { return editor && editor->IdleThreadRunning(); }
 
 void Orrisan::GuiOpened() {
   // What changed while the window was closed is shown at its first tick.

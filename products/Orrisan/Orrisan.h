@@ -109,6 +109,7 @@ class Orrisan : public IFxWrapper, public IFxPathes, public IFxPresetmanager, pu
   // The latency recomputed, with the rings and the analyser alignment that follow it.
   void UpdateLatency() noexcept override;
   bool RendersOffline() noexcept override { return RenderingOffline(); }
+  bool BuilderRuns() noexcept override;
   // The latency in host samples: the oversampling chain's and the FIR mode's.
   int ComputeLatency() const noexcept { return ComputeEqLatency(); }
   void ReportLatencyToHost(int samples);

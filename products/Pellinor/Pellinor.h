@@ -137,6 +137,7 @@ class Pellinor : public IFxWrapper, public IFxPathes, public IFxPresetmanager, p
   // The work channels and the input meters' delay rings.
   void AllocateWork();
   bool RendersOffline() noexcept override { return RenderingOffline(); }
+  bool BuilderRuns() noexcept override;
   void CompleteDeferredBuilds() override;
   // The latency recomputed, with the rings and the analyser alignment that follow it.
   void UpdateLatency() noexcept override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/core/IScopedLock.h"
+#include "framework/graphics/core/IGraphics.h"
 #include "products/Pellinor/Pellinor.h"
 
 using namespace pellinor;
@@ -17,6 +18,8 @@ void Pellinor::CompleteDeferredBuilds() {
   IScopedLock lock(&instanceLock);
   CompleteEqBuilds();
 }
+
+bool Pellinor::BuilderRuns() noexcept { return editor && editor->IdleThreadRunning(); }
 
 void Pellinor::UpdateLatency() noexcept {
   pluginLatency = ComputeEqLatency();

@@ -3,6 +3,8 @@
 // impulse's delay, "AB", the output gain, phase, the loudness match and a mono instance.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <complex>
 #include <numbers>
@@ -363,6 +365,69 @@ TEST_F(OrrisanThreadsKernels, ABandEditsKernelsComeFromTheBackgroundTick) {
     ASSERT_FALSE(online->firHandover.Pending()) << "no kernels came";
   }
   ClearAndCompare(*online, *offline);
+}
+
+// Until done() holds, asked under the instance lock (a block or the tick takes kernels up).
+template <class Done>
+void AwaitUnderTheLock(Orrisan& plugin, Done&& done) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  for (;;) {
+    {
+      IScopedLock lock(&plugin.instanceLock);
+      if (done()) return;
+    }
+    ASSERT_LT(std::chrono::steady_clock::now(), end) << "it never came";
+    std::this_thread::yield();
+  }
+}
+
+// A band edit in any FIR mode, made while the host's audio thread waits for the lock to run its
+// first block, and again while blocks run, leaves the kernels to the background tick: the call
+// that holds the lock builds none, so no block waits for a build. Once a block has taken them
+// up, the output is that of an instance that built them in the call (offline).
+TEST_F(OrrisanThreadsKernels, ABandEditInAnyFirModeBuildsNoKernelsUnderTheLock) {
+  for (int mode = 1; mode <= 6; ++mode) {
+    SCOPED_TRACE(testing::Message() << "mode " << mode);
+    OrrisanPtr online = MakeAt(kRate, 512, false);
+    ASSERT_TRUE(online->editor && online->editor->IdleThreadRunning());
+    std::atomic<bool> running{true};
+    std::atomic<int> blocks{0};
+    std::thread audio;
+    {
+      IScopedLock lock(&online->instanceLock);
+      audio = std::thread([&] {
+        std::vector<double> in0(512), in1(512), out0(512), out1(512);
+        double* inputs[] = {in0.data(), in1.data()};
+        double* outputs[] = {out0.data(), out1.data()};
+        while (running) {
+          online->ProcessDoubleBlock(inputs, 2, outputs, 2, 512);
+          ++blocks;
+          std::this_thread::sleep_for(std::chrono::microseconds(500));  // a host's pace, roughly
+        }
+      });
+      SetSomeBands(*online);
+      Set(*online, kFilterMode, mode);
+      Set(*online, BandParam(0, kFilterGain), -4);
+      ASSERT_EQ(blocks.load(), 0);
+      EXPECT_TRUE(online->firHandover.Pending()) << "built under the lock before the first block";
+    }
+    AwaitUnderTheLock(*online, [&] { return !online->firHandover.Pending() && blocks.load() > 0; });
+    {
+      IScopedLock lock(&online->instanceLock);
+      Set(*online, BandParam(1, kFilterGain), 5);
+      EXPECT_TRUE(online->firHandover.Pending()) << "built under the lock while blocks run";
+    }
+    AwaitUnderTheLock(*online, [&] { return !online->firHandover.Pending(); });
+    running = false;
+    audio.join();
+
+    OrrisanPtr offline = MakeAt(kRate);
+    SetSomeBands(*offline);
+    Set(*offline, kFilterMode, mode);
+    Set(*offline, BandParam(0, kFilterGain), -4);
+    Set(*offline, BandParam(1, kFilterGain), 5);
+    ClearAndCompare(*online, *offline);
+  }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // The twelve-band engine that Pellinor and Orrisan run: the band filters of the direct path, the
 // FIR path's kernels (built on the owner's background tick and taken up by the audio thread, or in
-// the call that asks for them before the first block or offline), the band audition, the oversampling chains and the latency they make.
+// the call that asks for them offline, for a session's state, or without a tick), the band
+// audition, the oversampling chains and the latency they make.
 // A mix-in of the plug-in class: the owner keeps the settings it runs on and says how it tracks a
 // new latency and where kernels are built. Set-up and design run under the owner's instance lock;
 // ProcessEqCore runs on the audio thread inside the block and allocates nothing.
@@ -97,31 +98,36 @@ class EqEngine {
   // a block (or by the tick while no block holds the lock), which never waits for a build. A band
   // edit's go into the running convolvers; a filter mode, factor or rate change puts its latency
   // in force at once, the dry signal playing at it until its kernels arrive in fresh convolvers.
-  // A change before the first block since the last start (a session's values), or while the host
-  // renders offline, is built at once (after a whole state or preset, not once a parameter), and
-  // host calls outside real time build what is pending (CompleteEqBuilds). Automation that moves
-  // a band every block costs one build per build time; the kernels follow the last value.
+  // A change while the host renders offline, a whole state or preset before the first block since
+  // the last start (a session's values), or a parameter then in an instance without a builder, is
+  // built at once (after a whole state or preset, not once a parameter), and host calls outside
+  // real time build what is pending (CompleteEqBuilds). Where the tick builds, a parameter's change
+  // before the first block is left to it too: a host's audio thread that has just started may be
+  // waiting for the lock that the change holds. Automation that moves a band every block costs one
+  // build per build time; the kernels follow the last value.
   void RequestFirKernels() noexcept;
   void StartFirKernels() noexcept;
-  // Whether kernels asked for now are built in the call: no block has run since the last start
-  // (a session's values, also in the first block's own changes, before anything was heard), or
-  // the owner renders offline.
-  bool KernelsBuiltInCall() noexcept { return !blocksRunning || RendersOffline(); }
+  // Whether kernels asked for now are built in the call: the owner renders offline, or no block
+  // has run since the last start (nothing was heard yet) and the change is a whole state or
+  // preset, which a host restores before it plays, or no builder runs, which would leave them to
+  // the next host call outside real time.
+  bool KernelsBuiltInCall(bool wholeState = false) noexcept {
+    return RendersOffline() || (!blocksRunning && (wholeState || !BuilderRuns()));
+  }
   // At the end of a change (a parameter's, a whole state's once readingState is over, a block's
   // new channels): kernels pending built here when KernelsBuiltInCall.
-  void BuildKernelsDueInCall() noexcept {
-    if (!readingState && firHandover.Pending() && KernelsBuiltInCall()) RebuildFirKernels();
+  void BuildKernelsDueInCall(bool wholeState = false) noexcept {
+    if (!readingState && firHandover.Pending() && KernelsBuiltInCall(wholeState)) RebuildFirKernels();
   }
   // A whole state or preset read by read() under the owner's lock: its kernels asked for once, at
-  // its end, and built there when KernelsBuiltInCall (a session reopened: in force at the first
-  // block). What read() returns.
+  // its end, and built there when KernelsBuiltInCall. What read() returns.
   template <typename Read>
   int ReadEqState(Read&& read) {
     IScopedLock lock(&eqLock);
     readingState = true;
     const int end = read();
     readingState = false;
-    BuildKernelsDueInCall();
+    BuildKernelsDueInCall(true);
     return end;
   }
   // The owner's CompleteDeferredBuilds, under its lock: the kernels pending built.
@@ -187,7 +193,7 @@ class EqEngine {
   bool engineReady = false;
   // A block has run since processing last started (the owner sets it at a block's start): until
   // then nothing was heard of the settings before, so a change takes effect at once, without a
-  // glide, and its kernels are built at once.
+  // glide (its kernels at once for a whole state, for a parameter only without a builder).
   bool blocksRunning = false;
   // Channels of the last set-up (1 or 2 each), and whether the last block had one connected input
   // or output.
@@ -196,10 +202,12 @@ class EqEngine {
 
  protected:
   // The owner's set-up for its rate (which calls SetUpEqEngine), its latency recomputed from
-  // ComputeEqLatency with what follows it, and whether its host renders offline.
+  // ComputeEqLatency with what follows it, whether its host renders offline, and whether its
+  // background tick runs (TickEqEngine, the kernels' builder).
   virtual void SetUpForSampleRate() = 0;
   virtual void UpdateLatency() noexcept = 0;
   virtual bool RendersOffline() noexcept = 0;
+  virtual bool BuilderRuns() noexcept = 0;
 
  private:
   const EqEngineSettings& eqSettings;
