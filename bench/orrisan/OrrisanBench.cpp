@@ -2,7 +2,8 @@
 // active "A - Peak" bands at +6 dB, analysers and meters off, in "Zero Latency" at 1x, 2x and 4x and
 // in every FIR mode at 1x (real-time factor = the "realtime" counter), LSP's equaliser x16 with
 // twelve bells in its IIR mode in the same run; and how long a band edit in a FIR mode holds the
-// instance lock at 1x, 2x and 4x (bench::TimeChangesWhileAudioRuns), its kernels built outside it.
+// instance lock at 1x, 2x and 4x (bench::TimeChangesWhileAudioRuns), its kernels built outside it,
+// and a change of the main meters' channels.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -75,6 +76,16 @@ void BM_BandEditLockHold(benchmark::State& state) {
 }
 BENCHMARK(BM_BandEditLockHold)->ArgNames({"mode", "os"})->Args({6, 0})->Args({6, 1})->Args({6, 2})->Args({3, 0})
     ->Unit(benchmark::kMillisecond)->Iterations(40);
+
+// "Main Meter Channel Mode" between its first two modes every 5 ms at 4x in "LinearPhase Max",
+// the longest input meter delay.
+void BM_MeterChannelChangeLockHold(benchmark::State& state) {
+  auto plugin = bench::MakeProduct<Orrisan>("qf-orrisan-lock-XXXXXX", kRate, kBlock);
+  SetTwelvePeaks(*plugin, 6, 2);
+  bench::TimeChangesWhileAudioRuns(state, *plugin, kBlock, 5,
+                                   [&](int step) { Set(*plugin, kMainMeterChannelMode, step % 2); });
+}
+BENCHMARK(BM_MeterChannelChangeLockHold)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "framework/graphics/scope/IScope.h"
 #include "platform/graphics/Dialogs.h"
 #include "products/Orrisan/Orrisan.h"
+#include "products/Pellinor/dsp/EqProductParts.h"
 
 using namespace orrisan;
 
@@ -223,8 +224,7 @@ void Orrisan::ApplyParameterChange(int index) {
         m.mainMeterChannelMode = whole;
         SetUpMainMeters(mainMeters, m.mainMeterMode, sampleRate);
         editorViewDue = true;
-        // The input's delay rings stand still while no meter reads the input.
-        for (CSampleRing& ring : inputMeterDelay) ring.Clear();
+        RestartInputMeterDelay(*this);
         break;
       case kFennickLiteMode:
         m.fennickLiteMode = whole;

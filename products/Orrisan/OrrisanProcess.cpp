@@ -11,6 +11,7 @@
 #include "framework/dsp/ChannelBuffers.h"
 #include "framework/graphics/core/IGraphics.h"
 #include "products/Orrisan/Orrisan.h"
+#include "products/Pellinor/dsp/EqProductParts.h"
 
 using namespace orrisan;
 
@@ -214,15 +215,4 @@ void Orrisan::CompleteDeferredBuilds() {
   CompleteEqBuilds();
 }
 
-void Orrisan::UpdateLatency() noexcept {
-  pluginLatency = ComputeLatency();
-  requestedLatency = pluginLatency;  // the next block's, whether it processes or not
-  for (CSampleRing& ring : inputMeterDelay) {
-    const int length = std::min(kMeterDelayCapacity, pluginLatency);
-    if (ring.length == length) continue;
-    ring.length = length;
-    ring.position = 0;
-  }
-  preAnalyser.SetInputDelay(std::min(kAnalyserDelayCapacity, pluginLatency));
-  postAnalyser.SetInputDelay(0);
-}
+void Orrisan::UpdateLatency() noexcept { FollowEqLatency(*this); }

@@ -1,10 +1,9 @@
 // Pellinor's side of the twelve-band engine (EqEngine.h): its work channels, where kernels are
 // finished in a host call outside real time and what follows a new latency.
-#include <algorithm>
-
 #include "framework/core/IScopedLock.h"
 #include "framework/graphics/core/IGraphics.h"
 #include "products/Pellinor/Pellinor.h"
+#include "products/Pellinor/dsp/EqProductParts.h"
 
 using namespace pellinor;
 
@@ -21,13 +20,4 @@ void Pellinor::CompleteDeferredBuilds() {
 
 bool Pellinor::BuilderRuns() noexcept { return editor && editor->IdleThreadRunning(); }
 
-void Pellinor::UpdateLatency() noexcept {
-  pluginLatency = ComputeEqLatency();
-  requestedLatency = pluginLatency;  // the next block's, whether it processes or not
-  for (CSampleRing& ring : inputMeterDelay) {
-    const int length = std::min(kMeterDelayCapacity, pluginLatency);
-    if (ring.length != length) ring.SetLength(length);
-  }
-  preAnalyser.SetInputDelay(std::min(kAnalyserDelayCapacity, pluginLatency));
-  postAnalyser.SetInputDelay(0);
-}
+void Pellinor::UpdateLatency() noexcept { FollowEqLatency(*this); }

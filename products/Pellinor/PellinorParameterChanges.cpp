@@ -15,6 +15,7 @@
 #include "framework/graphics/menus/IAnalyzerMenu.h"
 #include "framework/graphics/scope/IScope.h"
 #include "products/Pellinor/Pellinor.h"
+#include "products/Pellinor/dsp/EqProductParts.h"
 
 using namespace pellinor;
 
@@ -257,8 +258,7 @@ void Pellinor::ApplyParameterChange(int index) {
         m.mainMeterChannelMode = whole;
         SetUpMainMeters(mainMeters, m.mainMeterMode, sampleRate);
         editorViewDue = true;
-        // The input's delay rings stand still while no meter reads the input.
-        for (CSampleRing& ring : inputMeterDelay) ring.SetLength(ring.length);
+        RestartInputMeterDelay(*this);
         break;
       case kFennickLiteMode:
         m.fennickLiteMode = whole;

@@ -14,6 +14,7 @@
 #include "framework/graphics/core/IGraphics.h"
 
 #include "products/Orrisan/tests/OrrisanTesting.h"
+#include "products/Pellinor/dsp/testing/EqProductChecks.h"
 
 namespace {
 
@@ -336,6 +337,13 @@ TEST_F(FirModes, ARestartPlaysTheSettingsAsAFreshInstanceDoes) {
   OrrisanPtr fresh = MakeAt(kRate, 512, false);
   SetBand(*fresh, 0, 0, 4000, -12, 1);
   EXPECT_LE(LargestDifferenceFromSilence(*plugin, *fresh, probe, 512), 1e-12);
+}
+
+// A change of the meters' channels, and one of the latency, restart the input meters' delay
+// silent (nothing cleared under the lock): nothing heard before either comes out of it.
+TEST_F(FirModes, TheInputMeterDelayRestartsSilentAfterAMeterChannelOrLatencyChange) {
+  OrrisanPtr plugin = MakeAt(kRate);
+  ExpectInputMeterDelayRestartsSilent(*plugin, kFilterMode, 5, kMainMeterChannelMode, 1, [](Orrisan&) {});
 }
 
 using OrrisanThreadsKernels = FirModes;

@@ -13,6 +13,7 @@
 #include "framework/core/testing/ProductSignals.h"
 #include "framework/core/testing/BandTypeTrial.h"
 #include "framework/graphics/core/IGraphics.h"
+#include "products/Pellinor/dsp/testing/EqProductChecks.h"
 #include "products/Pellinor/tests/PellinorTesting.h"
 
 namespace {
@@ -616,30 +617,7 @@ TEST_F(PellinorEngine, AnyBlockLengthsGiveWhatOneLongBlockGives) {
 // silent: nothing heard before either comes out of it, at any later length.
 TEST_F(PellinorEngine, TheInputMeterDelayRestartsSilentAfterAMeterChannelOrLatencyChange) {
   PellinorPtr plugin = MakeAt(kRate);
-  Set(*plugin, kFilterMode, 5);  // "LinearPhase High"
-  AwaitKernels(*plugin);
-  const int longLength = plugin->inputMeterDelay[0].length;
-  ASSERT_GT(longLength, 0);
-  const Channels noise(2, Noise(size_t(longLength) + 2048, 9, 0.5));
-  auto expectSilent = [&](const char* after) {
-    for (CSampleRing& ring : plugin->inputMeterDelay) {
-      double loudest = 0.0;
-      for (int i = 0; i < ring.length; ++i) loudest = std::max(loudest, std::fabs(ring.Process(0.0)));
-      EXPECT_EQ(loudest, 0.0) << after;
-    }
-  };
-  RunBlocks(*plugin, noise, 2, 512);
-  Set(*plugin, kMainMeterChannelMode, 1);
-  expectSilent("a meter channel change");
-  RunBlocks(*plugin, noise, 2, 512);
-  Set(*plugin, kFilterMode, 0);
-  AwaitKernels(*plugin);
-  ASSERT_LT(plugin->inputMeterDelay[0].length, longLength);
-  RunBlocks(*plugin, noise, 2, 512);
-  Set(*plugin, kFilterMode, 5);
-  AwaitKernels(*plugin);
-  ASSERT_EQ(plugin->inputMeterDelay[0].length, longLength);
-  expectSilent("a longer latency");
+  ExpectInputMeterDelayRestartsSilent(*plugin, kFilterMode, 5, kMainMeterChannelMode, 1, AwaitKernels);
 }
 
 TEST_F(PellinorEngine, RandomValuesEvery32SamplesKeepTheOutputFinite) {
