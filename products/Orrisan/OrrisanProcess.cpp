@@ -122,43 +122,13 @@ void Orrisan::ProcessSlice(double* const* in, double* const* out, int n, int inp
 
 void Orrisan::ResetProcessing() {
   IScopedLock lock(&instanceLock);
-  // The counts first: the set-up builds the oversampling chain for them.
-  const int inputs = std::clamp(NumInputs(), 1, 2), outputs = std::clamp(NumOutputs(), 1, 2);
-  const bool channelsChanged = inputs != processingInputs || outputs != processingOutputs;
-  processingInputs = inputs;
-  processingOutputs = outputs;
-  // Nothing here depends on the host's block size (blocks run in slices).
-  if (sampleRate != setUpRate || channelsChanged) {
-    setUpRate = sampleRate;
-    SetUpForSampleRate();
-  }
+  ResetEqProcessing(*this);
   if (editor) editor->SetFrameRate(RenderingOffline() ? kOfflineFrameRate : kEditorFrameRate);
 }
 
-void Orrisan::ClearProcessingHistory() {
-  IScopedLock lock(&instanceLock);
-  ClearEqEngine();
-  ClearMainMeters(mainMeters);
-  for (CSampleRing& ring : inputMeterDelay) ring.Clear();
-  matcher.Clear();
-  for (CSpectrumAnalyser* analyser : {&preAnalyser, &postAnalyser}) analyser->Reset();
-  displayCounter = 0;
-  meterHandover.Publish(ReadMainMeters(mainMeters));
-}
+void Orrisan::ClearProcessingHistory() { ClearEqProductHistory(*this); }
 
-void Orrisan::SetUpForSampleRate() {
-  IScopedLock lock(&instanceLock);
-  const double rate = sampleRate;
-  displayPeriod = std::max(1, static_cast<int>(kDisplayPeriodS * rate));
-  displayCounter = 0;
-  if (preAnalyser.sampleRate != rate || postAnalyser.sampleRate != rate) SetUpAnalysers();
-  SetUpMainMeters(mainMeters, mirror.mainMeterMode, rate);
-  SetUpEqEngine(kSliceFrames);
-  UpdateLatency();
-  // Its ring made for the longest latency: a latency change then allocates nothing under the lock.
-  matcher.Setup(mirror.fennickLiteMode, LongestEqLatency(), rate);
-  matcher.Setup(mirror.fennickLiteMode, pluginLatency, rate);
-}
+void Orrisan::SetUpForSampleRate() { SetUpEqProductForRate(*this, kDisplayPeriodS); }
 
 void Orrisan::SetUpAnalysers() {
   for (CSpectrumAnalyser* analyser : {&preAnalyser, &postAnalyser})

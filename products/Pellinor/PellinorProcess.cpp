@@ -10,6 +10,7 @@
 #include "framework/dsp/ChannelBuffers.h"
 #include "framework/graphics/core/IGraphics.h"
 #include "products/Pellinor/Pellinor.h"
+#include "products/Pellinor/dsp/EqProductParts.h"
 
 using namespace pellinor;
 
@@ -111,44 +112,15 @@ void Pellinor::ProcessSlice(double* const* in, double* const* out, int n, int in
 
 void Pellinor::ResetProcessing() {
   IScopedLock lock(&instanceLock);
-  // The counts first: the set-up builds the oversampling chain for them.
-  const int inputs = std::clamp(NumInputs(), 1, 2), outputs = std::clamp(NumOutputs(), 1, 2);
-  const bool channelsChanged = inputs != processingInputs || outputs != processingOutputs;
-  processingInputs = inputs;
-  processingOutputs = outputs;
-  // Nothing here depends on the host's block size (blocks run in slices): a block longer than
-  // announced, which grows the buffers from the audio thread, sets nothing up.
-  if (sampleRate != setUpRate || channelsChanged) {
-    setUpRate = sampleRate;
-    SetUpForSampleRate();
-  }
+  ResetEqProcessing(*this);
   if (editor) editor->SetFrameRate(RenderingOffline() ? kOfflineFrameRate : kEditorFrameRate);
 }
 
-void Pellinor::ClearProcessingHistory() {
-  IScopedLock lock(&instanceLock);
-  ClearEqEngine();
-  ClearMainMeters(mainMeters);
-  for (CSampleRing& ring : inputMeterDelay) ring.Clear();
-  matcher.Clear();
-  for (CSpectrumAnalyser* analyser : {&preAnalyser, &postAnalyser}) analyser->Reset();
-  displayCounter = 0;
-  // The editor shows the silence whether audio follows or not.
-  meterHandover.Publish(ReadMainMeters(mainMeters));
-}
+void Pellinor::ClearProcessingHistory() { ClearEqProductHistory(*this); }
 
 void Pellinor::SetUpForSampleRate() {
   IScopedLock lock(&instanceLock);
-  const double rate = sampleRate;
-  displayPeriod = std::max(1, static_cast<int>(kDisplayPeriodS * rate));
-  displayCounter = 0;
-  if (preAnalyser.sampleRate != rate || postAnalyser.sampleRate != rate) SetUpAnalysers();
-  SetUpMainMeters(mainMeters, mirror.mainMeterMode, rate);
-  SetUpEqEngine(kSliceFrames);
-  UpdateLatency();
-  // Its ring made for the longest latency: a latency change then allocates nothing under the lock.
-  matcher.Setup(mirror.fennickLiteMode, LongestEqLatency(), rate);
-  matcher.Setup(mirror.fennickLiteMode, pluginLatency, rate);
+  SetUpEqProductForRate(*this, kDisplayPeriodS);
   // The display follows the rate at the editor's next tick.
   scopeSettingsDue = true;
 }
