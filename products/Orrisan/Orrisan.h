@@ -162,13 +162,7 @@ class Orrisan : public IFxWrapper, public IFxPathes, public IFxPresetmanager, pu
   // the meters and the display.
   std::atomic<bool> editorViewDue{true}, scopeSettingsDue{true}, displayUpdateDue{true};
   // The view the display was last given; the axes are made anew only when it changes.
-  struct ShownView {
-    double fScale = -1, fOffset = -1, gScale = -1, dbOffset = 0, eqScale = -1, refAgv = 0;
-    int linkEq = -1;
-    double rate = 0;
-    bool operator==(const ShownView&) const = default;
-  };
-  ShownView shownView;
+  EqShownView shownView;
   bool bandHandlesDue = true;  // under the instance lock
   // What the display's band responses read, copied under the lock before each paint.
   CEqBandFilter paintedFilters[orrisan::kBands];

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "dsp/eq/display/EqEditorParts.h"
 #include "framework/core/IScopedLock.h"
 #include "framework/graphics/core/IGraphics.h"
 #include "framework/graphics/scope/AnalyserSource.h"
@@ -13,64 +14,11 @@
 using namespace orrisan;
 
 EqBandEditor Orrisan::MakeBandEditor() {
-  EqBandLayout layout;
-  layout.firstIndex = kFilterActive;
-  layout.stride = kFilterParams;
-  layout.bandCount = kBands;
-  EqViewLayout view;
-  view.frequencyScale = {kFScale, &mirror.fScale};
-  view.frequencyOffset = {kFOffset, &mirror.fOffset};
-  view.gainScale = {kGScale, &mirror.gScale};
-  view.dbOffset = {kDbOffset, &mirror.dbOffset};
-  view.eqScale = {kEqScale, &mirror.eqScale};
-  view.linkEq = kLinkEq;
-  view.showCurve = kShowCurveAll;
-  view.showCurveFlags = mirror.showCurve;
-  view.showOnlySelected = kShowOnlySelectedCurve;
-  return EqBandEditor(*this, layout,
-                      {bands.active, bands.type, bands.channelMode, bands.slope, bands.gain, bands.frequency, bands.q,
-                       bands.solo},
-                      view);
+  return MakeEqBandEditor(*this, {kFilterActive, kFilterParams, kBands, kFScale, kFOffset, kGScale, kDbOffset, kEqScale,
+                                  kLinkEq, kShowCurveAll, kShowOnlySelectedCurve});
 }
 
-void Orrisan::ApplyScopeSettings() {
-  if (!scope || !editor) return;
-  IScopedLock lock(&instanceLock);
-  const OrrisanMirrors& m = mirror;
-  IScope& s = *scope;
-  s.sampleRate = sampleRate;
-  // "AB" off: the bands drawn as inactive ones, and the predicted post spectrum the pre one.
-  s.curveActive = m.ab != 0;
-  s.showSourceA = m.preFilterSpectrum;
-  s.showSourceB = m.postFilterSpectrum;
-  s.analyserMode = m.smoothSpectrumCurve;
-  s.spectrumTilt = m.spectrumSlope;
-  s.showReference = m.showReference;
-  s.replaceBWithEq = m.predictivePostSpectrum;
-  s.gridShown = m.analyzerShowGrid;
-  s.bandCurvesShown = m.showAddEqCurves;
-  s.noteReadout = m.showMusicalNote;
-  s.cheatSheetIndex = m.eqCheatSheet;
-  s.peakReadoutMode = m.frequencyTracking;
-  s.colourStripMode = m.spectrogramMode;
-  std::copy(std::begin(m.showCurve), std::end(m.showCurve), s.channelCurveShown);
-  // The maximum as a line (with "Show Max"), then the live spectrum, or at "AVG" the running mean.
-  const bool averaging = m.analyzerSpeed >= kAnalyzerSpeedAverage;
-  s.sourceChannel[0] = m.showMax != 0;
-  s.sourceChannel[1] = !averaging;
-  s.sourceChannel[2] = averaging;
-  editor->tooltips = m.toggleTooltips != 0;
-  // The axes, handles and cached responses are made anew only when the view or a band changed.
-  const ShownView view{m.fScale, m.fOffset, m.gScale, m.dbOffset, m.eqScale, m.refAgv, m.linkEq, sampleRate};
-  if (!(view == shownView)) {
-    shownView = view;
-    s.SetReferenceLevel(m.refAgv);
-    bandEditor.ShowView();
-  } else if (bandHandlesDue) {
-    s.UpdateBandHandles();
-  }
-  bandHandlesDue = false;
-}
+void Orrisan::ApplyScopeSettings() { ApplyEqScopeSettings(*this, mirror.showReference != 0); }
 
 void Orrisan::LinkScopeToAnalysers() {
   // Under the lock: a set-up for another rate or resolution changes which arrays and how long.

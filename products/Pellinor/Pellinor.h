@@ -191,13 +191,7 @@ class Pellinor : public IFxWrapper, public IFxPathes, public IFxPresetmanager, p
   std::atomic<bool> editorViewDue{true}, scopeSettingsDue{true};
   std::atomic<bool> analyserShapeDue{false};  // "HiRes Analyzer" changed: ReshapeAnalysers
   // The view the display was last given, and whether a band changed since.
-  struct ShownView {
-    double fScale = -1, fOffset = -1, gScale = -1, dbOffset = 0, eqScale = -1, refAgv = 0;
-    int linkEq = -1;
-    double rate = 0;
-    bool operator==(const ShownView&) const = default;
-  };
-  ShownView shownView;
+  EqShownView shownView;
   bool bandHandlesDue = true;  // under the instance lock
   // What the display's band responses read, copied under the lock before each paint.
   CEqBandFilter paintedFilters[pellinor::kBands];

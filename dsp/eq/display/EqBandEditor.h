@@ -72,6 +72,15 @@ struct EqViewLayout {
   int showOnlySelected = -1;  // "Show only selected curve"
 };
 
+// The view the display was last given: its axes, handles and cached responses are made anew
+// only when it changes.
+struct EqShownView {
+  double fScale = -1, fOffset = -1, gScale = -1, dbOffset = 0, eqScale = -1, refAgv = 0;
+  int linkEq = -1;
+  double rate = 0;
+  bool operator==(const EqShownView&) const = default;
+};
+
 // What an operation leaves to be redone: the band's processing (when it is active), its display
 // curve, and which band (-1: all of them). An operation that changes nothing reports nothing.
 struct EqBandEdit {
