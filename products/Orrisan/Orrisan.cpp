@@ -1,10 +1,9 @@
 #include "products/Orrisan/Orrisan.h"
 
+#include "dsp/eq/display/EqEditorParts.h"
 #include "framework/core/FourCharCode.h"
-#include "framework/core/IScopedLock.h"
 #include "framework/graphics/core/IGraphics.h"
 #include "framework/graphics/core/ProductEditor.h"
-#include "framework/graphics/scope/IScope.h"
 
 using namespace orrisan;
 
@@ -68,16 +67,7 @@ void Orrisan::EditorIdle() { FinishReset(); }
 
 void Orrisan::GuiRefreshTick(IBounds*) {
   FinishReset();
-  if (editorViewDue.exchange(false)) {
-    IScopedLock lock(&instanceLock);
-    RefreshDisplayControls();
-  }
-  if (scopeSettingsDue.exchange(false)) ApplyScopeSettings();
-  const bool audio = meterHandover.Fetch();
-  if (displayUpdateDue.exchange(false) || audio) {
-    UpdateMeterDisplays();
-    if (scope) scope->needsRedraw = true;
-  }
+  RefreshEqEditor(*this);
 }
 
 void Orrisan::FinishReset() {

@@ -5,9 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "framework/core/IScopedLock.h"
+#include "dsp/eq/display/EqEditorParts.h"
 #include "framework/graphics/core/IGraphics.h"
-#include "framework/graphics/scope/IScope.h"
 #include "products/Pellinor/Pellinor.h"
 
 using namespace pellinor;
@@ -22,16 +21,7 @@ void Pellinor::GuiRefreshTick(IBounds*) {
   }
   if (captureState == kCaptureDue) RunDueCapture();
   if (analyserShapeDue.exchange(false)) ReshapeAnalysers();
-  if (editorViewDue.exchange(false)) {
-    IScopedLock lock(&instanceLock);
-    RefreshDisplayControls();
-  }
-  if (scopeSettingsDue.exchange(false)) ApplyScopeSettings();
-  const bool audio = meterHandover.Fetch();
-  if (displayUpdateDue.exchange(false) || audio) {
-    UpdateMeterDisplays();
-    if (scope) scope->needsRedraw = true;
-  }
+  RefreshEqEditor(*this);
 }
 
 void Pellinor::UpdateMeterDisplays() {

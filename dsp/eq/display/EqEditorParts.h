@@ -9,7 +9,9 @@
 // (filterMode, linkEq and the view settings), bandControls[] (frame), SoloExclusively(band),
 // StartBandListen, StopBandListen, instanceLock, sampleRate, preAnalyser, postAnalyser,
 // LinkScopeToAnalysers(), paintedFilters, paintedBands and paintedRate, which
-// LinkScopeToAnalysers fills, shownView (EqShownView), bandHandlesDue and kAnalyzerSpeedAverage.
+// LinkScopeToAnalysers fills, shownView (EqShownView), bandHandlesDue, kAnalyzerSpeedAverage,
+// the refresh flags editorViewDue, scopeSettingsDue and displayUpdateDue, meterHandover,
+// RefreshDisplayControls(), ApplyScopeSettings() and UpdateMeterDisplays().
 #include <algorithm>
 #include <iterator>
 
@@ -145,4 +147,21 @@ double EqScopeResponse(void* plugin, double frequency, int channel, int band) {
   const auto& s = self->paintedBands;
   const EqBandSet set{kBands, s.active, s.solo, s.channelMode, filters};
   return SumBandResponsesDb(set, self->paintedRate, frequency, channel, band);
+}
+
+// The editor timer's part that both run last: the view and greying, the display's options and
+// the meters that parameter changes asked for or the audio thread handed over, and a redraw of
+// the display when either came.
+template <class P>
+void RefreshEqEditor(P& p) {
+  if (p.editorViewDue.exchange(false)) {
+    IScopedLock lock(&p.instanceLock);
+    p.RefreshDisplayControls();
+  }
+  if (p.scopeSettingsDue.exchange(false)) p.ApplyScopeSettings();
+  const bool audio = p.meterHandover.Fetch();
+  if (p.displayUpdateDue.exchange(false) || audio) {
+    p.UpdateMeterDisplays();
+    if (p.scope) p.scope->needsRedraw = true;
+  }
 }
