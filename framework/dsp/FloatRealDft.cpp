@@ -1,0 +1,218 @@
+#include "framework/dsp/FloatRealDft.h"
+
+#include <atomic>
+#include <cmath>
+#include <mutex>
+#include <new>
+#include <numbers>
+#include <utility>
+
+#include "framework/dsp/FloatRealDftPasses.h"
+#include "framework/dsp/WideInstructions.h"
+
+namespace {
+
+constexpr int kMaxOrder = 20;
+static_assert(CFloatRealDft::kMaxSize == 1 << kMaxOrder);
+
+std::atomic<CFloatRealDft*> gTransforms[kMaxOrder + 1];
+std::mutex gBuildLock;
+
+// One form's passes, so that a transform picks its form once.
+struct Passes {
+  void (*deinterleave)(const floatdft::Tables&, const float*, float*) noexcept;
+  void (*interleave)(const floatdft::Tables&, const float*, float*) noexcept;
+  void (*stage)(const floatdft::Tables&, int, bool, const float*, float*) noexcept;
+  void (*splitForward)(const floatdft::Tables&, const float*, float*) noexcept;
+  void (*splitInverse)(const floatdft::Tables&, const float*, float*) noexcept;
+  void (*multiplyAdd)(float*, const float*, const float*, int, bool) noexcept;
+};
+
+// The eight-lane form wants whole vectors in every pass: m >= 16 complex values.
+const Passes& PassesFor(int m) noexcept {
+  static constexpr Passes plain{floatdft::Deinterleave, floatdft::Interleave,   floatdft::Stage,
+                                floatdft::SplitForward, floatdft::SplitInverse, floatdft::MultiplyAdd};
+#if defined(__x86_64__) || defined(__i386__)
+  static constexpr Passes wide{floatdftwide::Deinterleave, floatdftwide::Interleave,   floatdftwide::Stage,
+                               floatdftwide::SplitForward, floatdftwide::SplitInverse, floatdftwide::MultiplyAdd};
+  if (m >= 16 && UseWideInstructions()) return wide;
+#endif
+  return plain;
+}
+
+}  // namespace
+
+namespace floatdft {
+
+void Deinterleave(const Tables& t, const float* x, float* z) noexcept {
+  for (int j = 0; j < t.m; ++j) {
+    z[j] = x[2 * j];
+    z[t.m + j] = x[2 * j + 1];
+  }
+}
+
+void Interleave(const Tables& t, const float* z, float* x) noexcept {
+  for (int j = 0; j < t.m; ++j) {
+    x[2 * j] = z[j];
+    x[2 * j + 1] = z[t.m + j];
+  }
+}
+
+// Stockham's form: the inputs i and i + m/2 of every butterfly are contiguous runs for any stride,
+// and the outputs land in natural order after the last stage, so no bit reversal is needed.
+void Stage(const Tables& t, int s, bool inverse, const float* from, float* to) noexcept {
+  const int m = t.m, half = m / 2;
+  const float *fr = from, *fi = from + m;
+  float *tr = to, *ti = to + m;
+  for (int i = 0; i < half; ++i) {
+    const int base = i & ~(s - 1);  // p s for butterfly p of this stride
+    const float wr = t.rootRe[base], wi = inverse ? -t.rootIm[base] : t.rootIm[base];
+    const float dr = fr[i] - fr[i + half], di = fi[i] - fi[i + half];
+    const int out = i + base;
+    tr[out] = fr[i] + fr[i + half];
+    ti[out] = fi[i] + fi[i + half];
+    tr[out + s] = dr * wr - di * wi;
+    ti[out + s] = dr * wi + di * wr;
+  }
+}
+
+void SplitForward(const Tables& t, const float* z, float* spectrum, int from, int to) noexcept {
+  const int m = t.m;
+  const float *zr = z, *zi = z + m;
+  float *sr = spectrum, *si = spectrum + m;
+  if (from == 0) {
+    sr[0] = zr[0] + zi[0];
+    si[0] = zr[0] - zi[0];
+    from = 1;
+  }
+  for (int k = from; k < to; ++k) {
+    const int c = m - k;
+    const float er = zr[k] + zr[c], ei = zi[k] - zi[c];
+    const float dr = zr[k] - zr[c], di = zi[k] + zi[c];
+    const float wr = t.splitRe[k], wi = t.splitIm[k];
+    sr[k] = 0.5f * (er + wr * di + wi * dr);
+    si[k] = 0.5f * (ei + wi * di - wr * dr);
+  }
+}
+
+void SplitInverse(const Tables& t, const float* spectrum, float* z, int from, int to) noexcept {
+  const int m = t.m;
+  const float *sr = spectrum, *si = spectrum + m;
+  float *zr = z, *zi = z + m;
+  if (from == 0) {
+    zr[0] = sr[0] + si[0];
+    zi[0] = sr[0] - si[0];
+    from = 1;
+  }
+  for (int k = from; k < to; ++k) {
+    const int c = m - k;
+    const float er = sr[k] + sr[c], ei = si[k] - si[c];
+    const float dr = sr[k] - sr[c], di = si[k] + si[c];
+    const float wr = t.splitRe[k], wi = t.splitIm[k];
+    zr[k] = er - di * wr + dr * wi;
+    zi[k] = ei + dr * wr + di * wi;
+  }
+}
+
+void SplitForward(const Tables& t, const float* z, float* spectrum) noexcept { SplitForward(t, z, spectrum, 0, t.m); }
+void SplitInverse(const Tables& t, const float* spectrum, float* z) noexcept { SplitInverse(t, spectrum, z, 0, t.m); }
+
+void MultiplyAdd(float* destination, const float* a, const float* b, int n, bool accumulate) noexcept {
+  const int m = n / 2;
+  float* dr = destination;
+  float* di = destination + m;
+  // Bin 0 carries the two real end bins, X[0] and X[m].
+  dr[0] = (accumulate ? dr[0] : 0.0f) + a[0] * b[0];
+  di[0] = (accumulate ? di[0] : 0.0f) + a[m] * b[m];
+  for (int k = 1; k < m; ++k) {
+    const float re = a[k] * b[k] - a[m + k] * b[m + k];
+    const float im = a[k] * b[m + k] + a[m + k] * b[k];
+    dr[k] = accumulate ? dr[k] + re : re;
+    di[k] = accumulate ? di[k] + im : im;
+  }
+}
+
+}  // namespace floatdft
+
+CFloatRealDft::CFloatRealDft(int n) noexcept : mSize(n) {}
+
+CFloatRealDft::~CFloatRealDft() { delete[] mTables; }
+
+bool CFloatRealDft::Build() noexcept {
+  const int m = mSize / 2;
+  const int roots = m / 2 > 0 ? m / 2 : 1;
+  mTables = new (std::nothrow) float[2 * static_cast<size_t>(roots) + 2 * static_cast<size_t>(m)];
+  if (!mTables) return false;
+  float* rootRe = mTables;
+  float* rootIm = rootRe + roots;
+  float* splitRe = rootIm + roots;
+  float* splitIm = splitRe + m;
+  rootRe[0] = 1.0f;
+  rootIm[0] = 0.0f;
+  for (int j = 1; j < m / 2; ++j) {
+    const double angle = -2.0 * std::numbers::pi * j / m;
+    rootRe[j] = static_cast<float>(std::cos(angle));
+    rootIm[j] = static_cast<float>(std::sin(angle));
+  }
+  for (int k = 0; k < m; ++k) {
+    const double angle = -2.0 * std::numbers::pi * k / mSize;
+    splitRe[k] = static_cast<float>(std::cos(angle));
+    splitIm[k] = static_cast<float>(std::sin(angle));
+  }
+  int stages = 0;
+  while ((1 << stages) < m) ++stages;
+  mView = {mSize, m, stages, rootRe, rootIm, splitRe, splitIm};
+  return true;
+}
+
+const CFloatRealDft* CFloatRealDft::OfSize(int n) noexcept {
+  if (n < kMinSize || n > kMaxSize || (n & (n - 1)) != 0) return nullptr;
+  int order = 0;
+  while ((1 << order) < n) ++order;
+  if (CFloatRealDft* built = gTransforms[order].load(std::memory_order_acquire)) return built;
+  std::lock_guard<std::mutex> lock(gBuildLock);
+  if (CFloatRealDft* built = gTransforms[order].load(std::memory_order_acquire)) return built;
+  auto* transform = new (std::nothrow) CFloatRealDft(n);
+  if (!transform) return nullptr;
+  if (!transform->Build()) {
+    delete transform;
+    return nullptr;
+  }
+  gTransforms[order].store(transform, std::memory_order_release);
+  return transform;
+}
+
+void CFloatRealDft::Forward(const float* x, float* spectrum, float* scratch) const noexcept {
+  const Tables& t = mView;
+  const Passes& passes = PassesFor(t.m);
+  // Start where the stages' ping-pong leaves the complex spectrum in scratch.
+  float* a = (t.stages % 2 == 0) ? scratch : spectrum;
+  float* b = a == scratch ? spectrum : scratch;
+  passes.deinterleave(t, x, a);
+  for (int s = 1; s < t.m; s *= 2) {
+    passes.stage(t, s, false, a, b);
+    std::swap(a, b);
+  }
+  passes.splitForward(t, a, spectrum);
+}
+
+void CFloatRealDft::Inverse(const float* spectrum, float* x, float* scratch) const noexcept {
+  const Tables& t = mView;
+  const Passes& passes = PassesFor(t.m);
+  float* a = (t.stages % 2 == 0) ? scratch : x;
+  float* b = a == scratch ? x : scratch;
+  passes.splitInverse(t, spectrum, a);
+  for (int s = 1; s < t.m; s *= 2) {
+    passes.stage(t, s, true, a, b);
+    std::swap(a, b);
+  }
+  passes.interleave(t, a, x);
+}
+
+void CFloatRealDft::Multiply(float* destination, const float* a, const float* b, int n) noexcept {
+  if (n >= 2) PassesFor(n).multiplyAdd(destination, a, b, n, false);
+}
+
+void CFloatRealDft::MultiplyAdd(float* destination, const float* a, const float* b, int n) noexcept {
+  if (n >= 2) PassesFor(n).multiplyAdd(destination, a, b, n, true);
+}

@@ -1,0 +1,55 @@
+#pragma once
+// A real DFT in single precision for the FFT convolvers, whose error budget float meets with room
+// to spare and whose spectra then take half the memory and twice the lanes.
+//
+// Spectra are packed in n floats as two halves: s[k] and s[m + k] (m = n / 2) hold the real and
+// imaginary parts of X[k] = sum x_j e^(-2 pi i j k / n) for 0 < k < m; s[0] holds X[0] and s[m]
+// holds X[m] (both real). The split halves let every pass and the spectral products run whole
+// vectors of real parts against whole vectors of imaginary ones.
+//
+// A transform of one size is shared by every user in the process: its tables are built once, on
+// the first request for that size (which allocates and may wait on a lock: set-up only), and are
+// read-only afterwards, so any number of threads may transform with it at once.
+class CFloatRealDft {
+ public:
+  static constexpr int kMinSize = 2;
+  static constexpr int kMaxSize = 1 << 20;
+
+  // The transform of n points: null unless n is a power of two in [kMinSize, kMaxSize], or when
+  // its tables cannot be had.
+  static const CFloatRealDft* OfSize(int n) noexcept;
+
+  int Size() const noexcept { return mSize; }
+  // x (n samples) to its packed spectrum, unscaled. scratch holds n floats; the three arrays are
+  // distinct.
+  void Forward(const float* x, float* spectrum, float* scratch) const noexcept;
+  // A packed spectrum to n times the signal it came from (forward, inverse and 1/n return the
+  // input). The arrays as for Forward.
+  void Inverse(const float* spectrum, float* x, float* scratch) const noexcept;
+
+  // Products of packed spectra of n floats, bin by bin: destination = a b, or destination += a b.
+  static void Multiply(float* destination, const float* a, const float* b, int n) noexcept;
+  static void MultiplyAdd(float* destination, const float* a, const float* b, int n) noexcept;
+
+  CFloatRealDft(const CFloatRealDft&) = delete;
+  CFloatRealDft& operator=(const CFloatRealDft&) = delete;
+  ~CFloatRealDft();
+
+  // The tables the passes read: per stage the roots e^(-2 pi i j / m) for j < m / 2, and the
+  // split pass's e^(-2 pi i k / n) for k < m, real parts then imaginary parts.
+  struct Tables {
+    int n = 0, m = 0, stages = 0;
+    const float* rootRe = nullptr;
+    const float* rootIm = nullptr;
+    const float* splitRe = nullptr;
+    const float* splitIm = nullptr;
+  };
+
+ private:
+  explicit CFloatRealDft(int n) noexcept;
+  bool Build() noexcept;
+
+  int mSize;
+  float* mTables = nullptr;
+  Tables mView;
+};

@@ -1,0 +1,39 @@
+#pragma once
+// The passes of CFloatRealDft, in a plain form and (x86 builds) an AVX2/FMA form of eight lanes
+// built from a file of its own with those instructions enabled and called only when the
+// processor has them. Complex arrays are split: m real parts, then m imaginary parts.
+#include "framework/dsp/FloatRealDft.h"
+
+namespace floatdft {
+
+using Tables = CFloatRealDft::Tables;
+
+// The real signal x (n samples) into the complex z_j = x_2j + i x_2j+1.
+void Deinterleave(const Tables& t, const float* x, float* z) noexcept;
+void Interleave(const Tables& t, const float* z, float* x) noexcept;
+// One radix-2 self-sorting stage of stride s from `from` into `to`; inverse conjugates the roots.
+void Stage(const Tables& t, int s, bool inverse, const float* from, float* to) noexcept;
+// The m-point spectrum Z of z into the packed real spectrum, and back (times 2).
+void SplitForward(const Tables& t, const float* z, float* spectrum) noexcept;
+void SplitInverse(const Tables& t, const float* spectrum, float* z) noexcept;
+// The same over the bins [from, to) only.
+void SplitForward(const Tables& t, const float* z, float* spectrum, int from, int to) noexcept;
+void SplitInverse(const Tables& t, const float* spectrum, float* z, int from, int to) noexcept;
+void MultiplyAdd(float* destination, const float* a, const float* b, int n, bool accumulate) noexcept;
+
+}  // namespace floatdft
+
+namespace floatdftwide {
+
+using Tables = CFloatRealDft::Tables;
+
+// As the plain passes, for m >= 16.
+void Deinterleave(const Tables& t, const float* x, float* z) noexcept;
+void Interleave(const Tables& t, const float* z, float* x) noexcept;
+void Stage(const Tables& t, int s, bool inverse, const float* from, float* to) noexcept;
+void SplitForward(const Tables& t, const float* z, float* spectrum) noexcept;
+void SplitInverse(const Tables& t, const float* spectrum, float* z) noexcept;
+// For n >= 16.
+void MultiplyAdd(float* destination, const float* a, const float* b, int n, bool accumulate) noexcept;
+
+}  // namespace floatdftwide

@@ -1,0 +1,161 @@
+#include "framework/dsp/FloatRealDftPasses.h"
+
+#if defined(__AVX2__) && defined(__FMA__)
+#include <immintrin.h>
+
+namespace floatdftwide {
+namespace {
+
+using V = __m256;
+
+inline V Load(const float* p) noexcept { return _mm256_loadu_ps(p); }
+inline void Store(float* p, V v) noexcept { _mm256_storeu_ps(p, v); }
+inline V Reverse(V v) noexcept { return _mm256_permutevar8x32_ps(v, _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0)); }
+inline V Negate(V v) noexcept { return _mm256_xor_ps(v, _mm256_set1_ps(-0.0f)); }
+
+// The outputs of eight butterflies of stride s < 8 into the 16 floats at `to`: for each butterfly
+// p its s sums, then its s products.
+template <int S>
+inline void StoreRuns(float* to, V sums, V products) noexcept {
+  V first, second;
+  if constexpr (S == 1) {
+    first = _mm256_unpacklo_ps(sums, products);
+    second = _mm256_unpackhi_ps(sums, products);
+  } else if constexpr (S == 2) {
+    first = _mm256_castpd_ps(_mm256_unpacklo_pd(_mm256_castps_pd(sums), _mm256_castps_pd(products)));
+    second = _mm256_castpd_ps(_mm256_unpackhi_pd(_mm256_castps_pd(sums), _mm256_castps_pd(products)));
+  } else {
+    first = sums;
+    second = products;
+  }
+  Store(to, _mm256_permute2f128_ps(first, second, 0x20));
+  Store(to + 8, _mm256_permute2f128_ps(first, second, 0x31));
+}
+
+// The roots of eight butterflies of stride S from the roots at their own indices: each run of S
+// shares the root of its first.
+template <int S>
+inline V SpreadRoots(V roots) noexcept {
+  if constexpr (S == 1) return roots;
+  else if constexpr (S == 2) return _mm256_moveldup_ps(roots);
+  else return _mm256_permute_ps(roots, 0);
+}
+
+template <int S>
+void ShortStage(const Tables& t, bool inverse, const float* from, float* to) noexcept {
+  const int m = t.m, half = m / 2;
+  for (int i = 0; i < half; i += 8) {
+    const V ar = Load(from + i), ai = Load(from + m + i);
+    const V br = Load(from + i + half), bi = Load(from + m + i + half);
+    const V dr = _mm256_sub_ps(ar, br), di = _mm256_sub_ps(ai, bi);
+    const V wr = SpreadRoots<S>(Load(t.rootRe + i));
+    V wi = SpreadRoots<S>(Load(t.rootIm + i));
+    if (inverse) wi = Negate(wi);
+    StoreRuns<S>(to + 2 * i, _mm256_add_ps(ar, br), _mm256_fmsub_ps(dr, wr, _mm256_mul_ps(di, wi)));
+    StoreRuns<S>(to + m + 2 * i, _mm256_add_ps(ai, bi), _mm256_fmadd_ps(dr, wi, _mm256_mul_ps(di, wr)));
+  }
+}
+
+void LongStage(const Tables& t, int s, bool inverse, const float* from, float* to) noexcept {
+  const int m = t.m, half = m / 2;
+  for (int base = 0; base < half; base += s) {
+    const V wr = _mm256_set1_ps(t.rootRe[base]);
+    const V wi = _mm256_set1_ps(inverse ? -t.rootIm[base] : t.rootIm[base]);
+    float* outRe = to + 2 * base;
+    float* outIm = to + m + 2 * base;
+    for (int q = 0; q < s; q += 8) {
+      const int i = base + q;
+      const V ar = Load(from + i), ai = Load(from + m + i);
+      const V br = Load(from + i + half), bi = Load(from + m + i + half);
+      const V dr = _mm256_sub_ps(ar, br), di = _mm256_sub_ps(ai, bi);
+      Store(outRe + q, _mm256_add_ps(ar, br));
+      Store(outIm + q, _mm256_add_ps(ai, bi));
+      Store(outRe + s + q, _mm256_fmsub_ps(dr, wr, _mm256_mul_ps(di, wi)));
+      Store(outIm + s + q, _mm256_fmadd_ps(dr, wi, _mm256_mul_ps(di, wr)));
+    }
+  }
+}
+
+}  // namespace
+
+void Deinterleave(const Tables& t, const float* x, float* z) noexcept {
+  for (int j = 0; j < t.m; j += 8) {
+    const V v0 = Load(x + 2 * j), v1 = Load(x + 2 * j + 8);
+    const V even = _mm256_shuffle_ps(v0, v1, 0x88), odd = _mm256_shuffle_ps(v0, v1, 0xDD);
+    Store(z + j, _mm256_castpd_ps(_mm256_permute4x64_pd(_mm256_castps_pd(even), 0xD8)));
+    Store(z + t.m + j, _mm256_castpd_ps(_mm256_permute4x64_pd(_mm256_castps_pd(odd), 0xD8)));
+  }
+}
+
+void Interleave(const Tables& t, const float* z, float* x) noexcept {
+  for (int j = 0; j < t.m; j += 8) {
+    const V re = Load(z + j), im = Load(z + t.m + j);
+    const V low = _mm256_unpacklo_ps(re, im), high = _mm256_unpackhi_ps(re, im);
+    Store(x + 2 * j, _mm256_permute2f128_ps(low, high, 0x20));
+    Store(x + 2 * j + 8, _mm256_permute2f128_ps(low, high, 0x31));
+  }
+}
+
+void Stage(const Tables& t, int s, bool inverse, const float* from, float* to) noexcept {
+  if (s == 1) return ShortStage<1>(t, inverse, from, to);
+  if (s == 2) return ShortStage<2>(t, inverse, from, to);
+  if (s == 4) return ShortStage<4>(t, inverse, from, to);
+  LongStage(t, s, inverse, from, to);
+}
+
+// Bin k pairs with bin m - k: the partners of eight bins are eight bins read backwards.
+void SplitForward(const Tables& t, const float* z, float* spectrum) noexcept {
+  const int m = t.m;
+  floatdft::SplitForward(t, z, spectrum, 0, 8);
+  const V half = _mm256_set1_ps(0.5f);
+  for (int k = 8; k < m; k += 8) {
+    const int c = m - k - 7;
+    const V zr = Load(z + k), zi = Load(z + m + k);
+    const V cr = Reverse(Load(z + c)), ci = Reverse(Load(z + m + c));
+    const V er = _mm256_add_ps(zr, cr), ei = _mm256_sub_ps(zi, ci);
+    const V dr = _mm256_sub_ps(zr, cr), di = _mm256_add_ps(zi, ci);
+    const V wr = Load(t.splitRe + k), wi = Load(t.splitIm + k);
+    Store(spectrum + k, _mm256_mul_ps(half, _mm256_fmadd_ps(wr, di, _mm256_fmadd_ps(wi, dr, er))));
+    Store(spectrum + m + k, _mm256_mul_ps(half, _mm256_fmadd_ps(wi, di, _mm256_fnmadd_ps(wr, dr, ei))));
+  }
+}
+
+void SplitInverse(const Tables& t, const float* spectrum, float* z) noexcept {
+  const int m = t.m;
+  floatdft::SplitInverse(t, spectrum, z, 0, 8);
+  for (int k = 8; k < m; k += 8) {
+    const int c = m - k - 7;
+    const V sr = Load(spectrum + k), si = Load(spectrum + m + k);
+    const V cr = Reverse(Load(spectrum + c)), ci = Reverse(Load(spectrum + m + c));
+    const V er = _mm256_add_ps(sr, cr), ei = _mm256_sub_ps(si, ci);
+    const V dr = _mm256_sub_ps(sr, cr), di = _mm256_add_ps(si, ci);
+    const V wr = Load(t.splitRe + k), wi = Load(t.splitIm + k);
+    Store(z + k, _mm256_fmadd_ps(dr, wi, _mm256_fnmadd_ps(di, wr, er)));
+    Store(z + m + k, _mm256_fmadd_ps(di, wi, _mm256_fmadd_ps(dr, wr, ei)));
+  }
+}
+
+void MultiplyAdd(float* destination, const float* a, const float* b, int n, bool accumulate) noexcept {
+  const int m = n / 2;
+  // Bin 0 carries the two real end bins; the vector loop treats it as complex and is put right.
+  const float first = (accumulate ? destination[0] : 0.0f) + a[0] * b[0];
+  const float last = (accumulate ? destination[m] : 0.0f) + a[m] * b[m];
+  for (int k = 0; k < m; k += 8) {
+    const V ar = Load(a + k), ai = Load(a + m + k);
+    const V br = Load(b + k), bi = Load(b + m + k);
+    V re = _mm256_fmsub_ps(ar, br, _mm256_mul_ps(ai, bi));
+    V im = _mm256_fmadd_ps(ar, bi, _mm256_mul_ps(ai, br));
+    if (accumulate) {
+      re = _mm256_add_ps(Load(destination + k), re);
+      im = _mm256_add_ps(Load(destination + m + k), im);
+    }
+    Store(destination + k, re);
+    Store(destination + m + k, im);
+  }
+  destination[0] = first;
+  destination[m] = last;
+}
+
+}  // namespace floatdftwide
+
+#endif

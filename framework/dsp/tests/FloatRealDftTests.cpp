@@ -1,0 +1,127 @@
+#include <cmath>
+#include <complex>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "framework/dsp/FloatRealDft.h"
+#include "framework/dsp/PackedRealDft.h"
+#include "framework/dsp/RealDftSetup.h"
+#include "framework/dsp/tests/DftReference.h"
+
+namespace {
+
+using dftref::Complex;
+
+// A random signal held exactly in floats, so that the references transform the same values.
+std::vector<double> FloatSignal(int n, unsigned seed) {
+  std::vector<double> x = dftref::RandomSignal(static_cast<size_t>(n), seed);
+  for (double& v : x) v = static_cast<float>(v);
+  return x;
+}
+
+std::vector<float> Floats(const std::vector<double>& x) { return std::vector<float>(x.begin(), x.end()); }
+
+Complex Bin(const std::vector<float>& spectrum, int k) {
+  const int m = static_cast<int>(spectrum.size()) / 2;
+  if (k == 0) return spectrum[0];
+  if (k == m) return spectrum[m];
+  return {spectrum[k], spectrum[m + k]};
+}
+
+// The error of a spectrum of x against reference bins, as a fraction of the L2 norm of x (the
+// RMS of its bins): an input of n samples at full scale gives bins of about that size.
+double SpectrumError(const std::vector<float>& spectrum, const std::vector<Complex>& reference, double norm) {
+  double worst = 0.0;
+  for (int k = 0; k <= static_cast<int>(spectrum.size()) / 2; ++k)
+    worst = std::max(worst, std::abs(Bin(spectrum, k) - reference[k]));
+  return worst / norm;
+}
+
+double Norm(const std::vector<double>& x) {
+  double sum = 0.0;
+  for (double v : x) sum += v * v;
+  return std::sqrt(sum);
+}
+
+// Float rounding of about 2^-24 per pass over log2(n) passes: the worst bin, growing with the size,
+// measured 7.5e-7 of the norm at 2^20 points (plain and AVX2 forms alike); the bound leaves room
+// for another instruction mix.
+constexpr double kSpectrumBound = 1.5e-6;
+
+TEST(FloatRealDft, MatchesTheDefiningSumsAtSmallSizes) {
+  for (int n : dftref::PowersOfTwo(2, 128)) {
+    const std::vector<double> x = FloatSignal(n, n);
+    const std::vector<Complex> bins = dftref::Dft(std::vector<Complex>(x.begin(), x.end()), -1);
+    const CFloatRealDft* dft = CFloatRealDft::OfSize(n);
+    ASSERT_NE(dft, nullptr);
+    const std::vector<float> input = Floats(x);
+    std::vector<float> spectrum(n), scratch(n);
+    dft->Forward(input.data(), spectrum.data(), scratch.data());
+    EXPECT_LT(SpectrumError(spectrum, bins, Norm(x)), kSpectrumBound) << n;
+  }
+}
+
+// Every size against the double transform, there and back.
+TEST(FloatRealDft, MatchesTheDoubleTransformAndInvertsAtEverySize) {
+  for (int order = 1; (1 << order) <= CFloatRealDft::kMaxSize; ++order) {
+    const int n = 1 << order;
+    const std::vector<double> x = FloatSignal(n, 3 * n + 1);
+    std::vector<double> packed = x;
+    CRealDftSetup* setup = AcquireRealDftSetup(order);
+    ASSERT_NE(setup, nullptr);
+    PackedRealDft(n, 1, packed.data(), setup->ip, setup->w);
+    ReleaseRealDftSetup(setup);
+    // The packed double bins are R[k] + i I[k] of the plus-sine sums: X[k] = R[k] - i I[k].
+    std::vector<Complex> bins(n / 2 + 1);
+    bins[0] = packed[0];
+    bins[n / 2] = packed[1];
+    for (int k = 1; k < n / 2; ++k) bins[k] = {packed[2 * k], -packed[2 * k + 1]};
+
+    const CFloatRealDft* dft = CFloatRealDft::OfSize(n);
+    ASSERT_NE(dft, nullptr);
+    ASSERT_EQ(dft->Size(), n);
+    const std::vector<float> input = Floats(x);
+    std::vector<float> spectrum(n), scratch(n), back(n);
+    dft->Forward(input.data(), spectrum.data(), scratch.data());
+    const double norm = Norm(x);
+    const double spectrumError = SpectrumError(spectrum, bins, norm);
+    EXPECT_LT(spectrumError, kSpectrumBound) << n;
+    dft->Inverse(spectrum.data(), back.data(), scratch.data());
+    double signalError = 0.0;
+    for (int j = 0; j < n; ++j) signalError = std::max(signalError, std::fabs(back[j] / n - x[j]));
+    EXPECT_LT(signalError, 1.5e-6) << n;  // of a full-scale sample; measured 7.2e-7 at most
+  }
+}
+
+TEST(FloatRealDft, RefusesSizesItDoesNotHave) {
+  for (int n : {0, 1, 3, 48, CFloatRealDft::kMaxSize * 2, -8}) EXPECT_EQ(CFloatRealDft::OfSize(n), nullptr) << n;
+  EXPECT_EQ(CFloatRealDft::OfSize(256), CFloatRealDft::OfSize(256));
+}
+
+// Products of spectra are circular convolutions: the end bins X[0] and X[n/2], packed together,
+// must multiply as the real values they are.
+TEST(FloatRealDft, ProductsOfSpectraGiveCircularConvolution) {
+  for (int n : {8, 16, 64, 4096}) {
+    const std::vector<double> x = FloatSignal(n, 11), h = FloatSignal(n, 12);
+    std::vector<double> expected(n, 0.0);
+    for (int t = 0; t < n; ++t)
+      for (int k = 0; k < n; ++k) expected[t] += h[k] * x[(t - k + n) % n];
+    const CFloatRealDft* dft = CFloatRealDft::OfSize(n);
+    const std::vector<float> xf = Floats(x), hf = Floats(h);
+    std::vector<float> sx(n), sh(n), product(n), scratch(n), y(n);
+    dft->Forward(xf.data(), sx.data(), scratch.data());
+    dft->Forward(hf.data(), sh.data(), scratch.data());
+    CFloatRealDft::Multiply(product.data(), sx.data(), sh.data(), n);
+    CFloatRealDft::MultiplyAdd(product.data(), sx.data(), sh.data(), n);  // twice the product
+    dft->Inverse(product.data(), y.data(), scratch.data());
+    double worst = 0.0, peak = 0.0;
+    for (int t = 0; t < n; ++t) {
+      worst = std::max(worst, std::fabs(y[t] / (2.0 * n) - expected[t]));
+      peak = std::max(peak, std::fabs(expected[t]));
+    }
+    EXPECT_LT(worst / peak, 1e-6) << n;
+  }
+}
+
+}  // namespace
