@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include <memory>
+#include <new>
+
 #include "framework/dsp/ComplexFft.h"
 #include "framework/dsp/ComplexMultiply.h"
 
@@ -13,6 +16,10 @@ namespace {
 
 constexpr int kSample = static_cast<int>(sizeof(double));
 constexpr int kComplex = 2 * kSample;
+constexpr int kBin = static_cast<int>(sizeof(float));  // a float spectrum of n points is n floats
+
+// The bytes of one spectrum of n points, double complex or packed float.
+int SpectrumBytes(int n, bool floatSpectra) noexcept { return floatSpectra ? n * kBin : n * kComplex; }
 
 // Values this small (and infinities and NaNs) become 0, so that they cannot spread through a
 // spectrum or leave denormals in the tails.
@@ -57,6 +64,8 @@ int CPartitionedConvolver::LoadImpulse(const ConvolverImpulse& impulse, int fftS
                                        bool direct, bool keepChannels, bool clear) noexcept {
   const int oldSize = mFftSize;
   const int oldPartitions = mPartitionCount;
+  const bool oldFloat = mFloatSpectra;
+  mFloatSpectra = mFloatSpectraWanted;
   offset = std::max(offset, 0);
   const int channels = std::clamp(impulse.channelCount, 1, kSlots);
   int e = 0;
@@ -84,7 +93,8 @@ int CPartitionedConvolver::LoadImpulse(const ConvolverImpulse& impulse, int fftS
     latency = Half();
   }
   // Running channels have rings for the old plan: a new size or partition count needs new ones.
-  if (mChannels > 0 && !direct && (mFftSize != oldSize || mPartitionCount != oldPartitions)) SizeChannels(mChannels);
+  if (mChannels > 0 && !direct && (mFftSize != oldSize || mPartitionCount != oldPartitions || mFloatSpectra != oldFloat))
+    SizeChannels(mChannels);
   return latency;
 }
 
@@ -120,7 +130,7 @@ int CPartitionedConvolver::KeptChannels(const ConvolverImpulse& impulse, bool ke
 }
 
 bool CPartitionedConvolver::PrepareKernel(Kernel& kernel, const ConvolverImpulse& impulse, int fftSize,
-                                          bool keepChannels) noexcept {
+                                          bool keepChannels, bool floatSpectra) noexcept {
   const int channels = std::clamp(impulse.channelCount, 1, kSlots);
   int e = 0;
   for (int c = 0; c < channels; ++c) e = std::max(e, impulse.channels[c].Size() / kSample);
@@ -128,8 +138,11 @@ bool CPartitionedConvolver::PrepareKernel(Kernel& kernel, const ConvolverImpulse
   kernel.channels = KeptChannels(impulse, keepChannels);
   kernel.fftSize = ChooseFftSize(fftSize, e);
   kernel.partitionCount = e > 0 ? (e + kernel.fftSize / 2 - 1) / (kernel.fftSize / 2) : 0;
-  if (FillPartitions(kernel.partitions, kernel.flags, kernel.channels, impulse, 0, kernel.fftSize,
-                     kernel.partitionCount, e))
+  kernel.floatSpectra = floatSpectra;
+  if (floatSpectra ? FillFloatPartitions(kernel.partitions, kernel.flags, kernel.channels, impulse, 0, kernel.fftSize,
+                                         kernel.partitionCount, e)
+                   : FillPartitions(kernel.partitions, kernel.flags, kernel.channels, impulse, 0, kernel.fftSize,
+                                    kernel.partitionCount, e))
     return true;
   kernel.length = kernel.partitionCount = 0;
   return false;
@@ -137,7 +150,7 @@ bool CPartitionedConvolver::PrepareKernel(Kernel& kernel, const ConvolverImpulse
 
 bool CPartitionedConvolver::Fits(const Kernel& kernel) const noexcept {
   return mFftSize > 0 && kernel.fftSize == mFftSize && kernel.partitionCount == mPartitionCount &&
-         kernel.partitionCount > 0;
+         kernel.partitionCount > 0 && kernel.floatSpectra == mFloatSpectra;
 }
 
 bool CPartitionedConvolver::SwapKernel(Kernel& kernel) noexcept {
@@ -156,11 +169,16 @@ bool CPartitionedConvolver::LoadPartitions(const ConvolverImpulse& impulse, int 
   const int h = Half();
   const int p = mPartitionCount;
   if (p == 0) return true;
-  if (!FillPartitions(mPartitions, mPartitionFlags, mImpulseChannels, impulse, offset, n, p, mImpulseLength))
+  if (mFloatSpectra) {
+    mDft = CFloatRealDft::OfSize(n);
+    if (!mDft || !FillFloatPartitions(mPartitions, mPartitionFlags, mImpulseChannels, impulse, offset, n, p, mImpulseLength))
+      return false;
+  } else if (!FillPartitions(mPartitions, mPartitionFlags, mImpulseChannels, impulse, offset, n, p, mImpulseLength)) {
     return false;
-  const int bytes = p * n * kComplex;
+  }
+  const int bytes = p * SpectrumBytes(n, mFloatSpectra);
   // Set-up takes the storage that running channels will need.
-  mScratch.Resize(4 * n * kSample, false);
+  mScratch.Resize(ScratchBytes(n), false);
   for (int s = 0; s < kSlots; ++s) {
     Reserve(mRing[s], bytes);
     Reserve(mBlockFlags[s], p);
@@ -168,7 +186,13 @@ bool CPartitionedConvolver::LoadPartitions(const ConvolverImpulse& impulse, int 
     mOutput[s].Reserve(2 * n * kSample);
     mInput[s].Reserve(2 * n * kSample);
   }
-  return mScratch.Size() == 4 * n * kSample;
+  return mScratch.Size() == ScratchBytes(n);
+}
+
+int CPartitionedConvolver::ScratchBytes(int n) const noexcept {
+  // Double: accumulator and the two inputs. Float: accumulator, time signal and transform scratch
+  // (n floats each), then each channel's last input block (H doubles).
+  return mFloatSpectra ? 3 * n * kBin + kSlots * (n / 2) * kSample : 4 * n * kSample;
 }
 
 bool CPartitionedConvolver::FillPartitions(HeapBuffer* partitions, HeapBuffer* partitionFlags, int channels,
@@ -208,6 +232,45 @@ bool CPartitionedConvolver::FillPartitions(HeapBuffer* partitions, HeapBuffer* p
   return true;
 }
 
+bool CPartitionedConvolver::FillFloatPartitions(HeapBuffer* partitions, HeapBuffer* partitionFlags, int channels,
+                                           const ConvolverImpulse& impulse, int offset, int n, int p, int e) noexcept {
+  if (p == 0) return true;
+  if (static_cast<int64_t>(p) * n * kBin > INT_MAX) return false;
+  const CFloatRealDft* dft = CFloatRealDft::OfSize(n);
+  std::unique_ptr<float[]> work(new (std::nothrow) float[2 * static_cast<size_t>(n)]);
+  if (!dft || !work) return false;
+  float* time = work.get();
+  float* scratch = time + n;
+  const int h = n / 2;
+  const int bytes = p * n * kBin;
+  // The inverse returns n times the signal: the kernel takes the 1/n.
+  const double scale = 1.0 / n;
+  for (int ic = 0; ic < channels; ++ic) {
+    partitions[ic].Resize(bytes, false);
+    partitionFlags[ic].Resize(p, false);
+    if (partitions[ic].Size() != bytes || partitionFlags[ic].Size() != p) return false;
+    const double* taps = impulse.Samples(ic) + offset;
+    auto* flags = static_cast<unsigned char*>(partitionFlags[ic].Data());
+    for (int part = 0; part < p; ++part) {
+      float* spectrum = static_cast<float*>(partitions[ic].Data()) + static_cast<size_t>(part) * n;
+      double peak = 0.0;
+      for (int k = 0; k < h; ++k) {
+        const int index = part * h + k;
+        const double a = index < e ? taps[index] : 0.0;
+        peak = std::max(peak, std::fabs(a));
+        time[k] = static_cast<float>(Flush(a * scale));
+      }
+      std::fill(time + h, time + n, 0.0f);
+      flags[part] = peak > 1e-15 ? 1 : 0;
+      if (flags[part])
+        dft->Forward(time, spectrum, scratch);
+      else
+        std::fill(spectrum, spectrum + n, 0.0f);
+    }
+  }
+  return true;
+}
+
 void CPartitionedConvolver::SizeChannels(int channels) noexcept {
   mChannels = channels;
   mRingPosition[0] = mRingPosition[1] = 0;
@@ -235,7 +298,8 @@ void CPartitionedConvolver::SizeChannels(int channels) noexcept {
       mHistory[s].Clear();
     }
     ResizeZeroed(mBlockFlags[s], used ? p : 0);
-    ResizeZeroed(mRing[s], used ? p * n * kComplex : 0);
+    ResizeZeroed(mRing[s], used ? p * SpectrumBytes(n, mFloatSpectra) : 0);
+    mBlockHeld[s] = false;
     ResizeZeroed(mTail[s], used ? h * kSample : 0);
   }
 }
@@ -292,7 +356,9 @@ double* CPartitionedConvolver::Spectrum(int ch, int position) noexcept {
 
 int CPartitionedConvolver::ProcessAvailable(int wanted, bool noShare) noexcept {
   if (IsDirect() || mChannels < 1) return mOutput[0].UnreadSamples();
-  if (HasImpulse()) {
+  if (HasImpulse() && mFloatSpectra) {
+    ProcessAvailableFloat(wanted, noShare);
+  } else if (HasImpulse()) {
     const int h = Half();
     for (int ch = 0; ch < mChannels;) {
       const bool paired = mImpulseChannels == 1 && ch + 1 < mChannels && mRing[ch].Size() > 0 &&
@@ -386,6 +452,87 @@ void CPartitionedConvolver::ProcessBlock(int ch, bool paired, bool noShare) noex
   }
 }
 
+void CPartitionedConvolver::ProcessAvailableFloat(int wanted, bool noShare) noexcept {
+  const int h = Half();
+  // Block by block across the channels, so that a channel whose block equals the one before it
+  // takes that block's spectrum instead of transforming its own.
+  for (bool worked = true; worked;) {
+    worked = false;
+    for (int ch = 0; ch < mChannels; ++ch)
+      if (mInput[ch].QueuedSamples() >= h && mOutput[ch].UnreadSamples() < wanted && mRing[ch].Size() > 0) {
+        ProcessFloatBlock(ch, !noShare);
+        worked = true;
+      }
+  }
+}
+
+float* CPartitionedConvolver::FloatSpectrum(int ch, int position) noexcept {
+  return static_cast<float*>(mRing[ch].Data()) + static_cast<size_t>(position) * mFftSize;
+}
+
+void CPartitionedConvolver::ProcessFloatBlock(int ch, bool share) noexcept {
+  const int n = mFftSize;
+  const int h = Half();
+  const int p = mPartitionCount;
+  float* accumulator = static_cast<float*>(mScratch.Data());
+  float* time = accumulator + n;
+  float* work = time + n;
+  double* blocks = reinterpret_cast<double*>(work + n);
+  double* in = blocks + static_cast<size_t>(ch) * h;
+  auto* flags = static_cast<unsigned char*>(mBlockFlags[ch].Data());
+
+  const int position = mRingPosition[ch] = (mRingPosition[ch] + 1) % p;
+  float* slot = FloatSpectrum(ch, position);
+  mInput[ch].Peek(0, in, h * kSample);
+  mInput[ch].Consume(h * kSample);
+  const int before = ch - 1;
+  if (share && before >= 0 && mBlockHeld[before] &&
+      std::memcmp(in, blocks + static_cast<size_t>(before) * h, static_cast<size_t>(h) * kSample) == 0) {
+    flags[position] = static_cast<const unsigned char*>(mBlockFlags[before].Data())[mRingPosition[before]];
+    if (flags[position]) std::memcpy(slot, FloatSpectrum(before, mRingPosition[before]), static_cast<size_t>(n) * kBin);
+  } else {
+    bool audible = false;
+    for (int k = 0; k < h; ++k) {
+      const double v = Flush(in[k]);
+      time[k] = static_cast<float>(v);
+      audible = audible || std::fabs(v) > 1e-12;
+    }
+    flags[position] = audible ? 1 : 0;
+    if (audible) {
+      std::fill(time + h, time + n, 0.0f);
+      mDft->Forward(time, slot, work);
+    }
+  }
+  mBlockHeld[ch] = true;
+
+  const int ic = std::min(ch, mImpulseChannels - 1);
+  const auto* partitionFlags = static_cast<const unsigned char*>(mPartitionFlags[ic].Data());
+  const auto* partitions = static_cast<const float*>(mPartitions[ic].Data());
+  bool any = false;
+  for (int part = 0; part < p; ++part) {
+    const int block = (position - part + p) % p;
+    if (flags[block] == 0 || partitionFlags[part] == 0) continue;
+    const float* x = FloatSpectrum(ch, block);
+    const float* hp = partitions + static_cast<size_t>(part) * n;
+    if (any)
+      CFloatRealDft::MultiplyAdd(accumulator, x, hp, n);
+    else
+      CFloatRealDft::Multiply(accumulator, x, hp, n);
+    any = true;
+  }
+  if (any)
+    mDft->Inverse(accumulator, time, work);
+  else
+    std::fill(time, time + n, 0.0f);
+
+  double* tail = static_cast<double*>(mTail[ch].Data());
+  auto* out = static_cast<double*>(mOutput[ch].Write(nullptr, h * kSample));
+  for (int j = 0; j < h; ++j) {
+    if (out) out[j] = time[j] + tail[j];
+    tail[j] = time[h + j];
+  }
+}
+
 const double* const* CPartitionedConvolver::OutputReadPointers() noexcept {
   for (int s = 0; s < kSlots; ++s) mOutputPointers[s] = s < mChannels ? mOutput[s].ReadPointer() : nullptr;
   return mOutputPointers;
@@ -402,6 +549,7 @@ void CPartitionedConvolver::PadOutput(int count, int channels) noexcept {
 void CPartitionedConvolver::Clear() noexcept {
   mRingPosition[0] = mRingPosition[1] = 0;
   for (int s = 0; s < kSlots; ++s) {
+    mBlockHeld[s] = false;
     mInput[s].Clear(-1);
     mHistory[s].Clear();
     mOutput[s].Clear();

@@ -6,11 +6,14 @@
 // replaced while the queues, the spectrum ring and the overlap tails run on.
 //
 // Output sample t answers input sample t; it is there once the block holding t is complete (at
-// most H samples later; at once in direct mode). Spectra stay in the FFT's own order: they are
-// only multiplied position by position.
+// most H samples later; at once in direct mode). Spectra are double complex in the FFT's own order
+// (only multiplied position by position), or, for an owner whose error budget allows it, single
+// precision real spectra (CFloatRealDft): a quarter of the memory and eight lanes a pass, with
+// rounding near -140 dB of the signal; queues, tails and output stay double either way.
 #include "framework/core/HeapBuffer.h"
 #include "framework/dsp/ChunkFifo.h"
 #include "framework/dsp/ConvolverImpulse.h"
+#include "framework/dsp/FloatRealDft.h"
 #include "framework/dsp/SampleFifo.h"
 
 class CPartitionedConvolver {
@@ -27,16 +30,21 @@ public:
   // A load that changes N or P while channels run rebuilds their rings.
   int LoadImpulse(const ConvolverImpulse& impulse, int fftSize, int offset, int maxLength, bool direct,
                   bool keepChannels, bool clear) noexcept;
+  // Single precision spectra from the next LoadImpulse on (a change then rebuilds running rings).
+  void SetFloatSpectra(bool floatSpectra) noexcept { mFloatSpectraWanted = floatSpectra; }
   // An impulse's partitions made ready away from the convolver (on any thread), for SwapKernel.
   struct Kernel {
     HeapBuffer partitions[kSlots]{HeapBuffer(4096), HeapBuffer(4096)};
     HeapBuffer flags[kSlots]{HeapBuffer(4096), HeapBuffer(4096)};
     int channels = 1, fftSize = 0, length = 0, partitionCount = 0;
+    bool floatSpectra = false;
   };
   // What LoadImpulse(impulse, fftSize, 0, 0, false, keepChannels, false) takes of the impulse,
-  // into kernel; false when memory cannot be had.
-  static bool PrepareKernel(Kernel& kernel, const ConvolverImpulse& impulse, int fftSize, bool keepChannels) noexcept;
-  // Whether the kernel fits the running convolver: the same transform size and partition count.
+  // into kernel, with spectra as floatSpectra asks; false when memory cannot be had.
+  static bool PrepareKernel(Kernel& kernel, const ConvolverImpulse& impulse, int fftSize, bool keepChannels,
+                            bool floatSpectra = false) noexcept;
+  // Whether the kernel fits the running convolver: the same transform size, partition count and
+  // precision.
   bool Fits(const Kernel& kernel) const noexcept;
   // A kernel that fits in exchange for the convolver's own, which kernel then holds: as LoadImpulse
   // with the same plan, without allocating or transforming anything, the queues, the spectrum
@@ -81,14 +89,24 @@ private:
   // impulse of length e, into partitions and flags (one of each per impulse channel).
   static bool FillPartitions(HeapBuffer* partitions, HeapBuffer* flags, int channels, const ConvolverImpulse& impulse,
                              int offset, int n, int p, int e) noexcept;
+  // The same as float spectra: one real spectrum per impulse channel, flags 1 where it sounds.
+  static bool FillFloatPartitions(HeapBuffer* partitions, HeapBuffer* flags, int channels,
+                                  const ConvolverImpulse& impulse, int offset, int n, int p, int e) noexcept;
   // How many impulse channels the convolver keeps: equal channels merge without keepChannels.
   static int KeptChannels(const ConvolverImpulse& impulse, bool keepChannels) noexcept;
   void SizeChannels(int channels) noexcept;
   void PushDirect(const double* const* input, int count, int channels) noexcept;
   void ProcessBlock(int ch, bool paired, bool noShare) noexcept;
   double* Spectrum(int ch, int position) noexcept;
+  // Float spectra: every channel transforms its own blocks, in turns, and one whose block equals
+  // the previous channel's (unless noShare) copies that spectrum instead.
+  void ProcessAvailableFloat(int wanted, bool noShare) noexcept;
+  void ProcessFloatBlock(int ch, bool share) noexcept;
+  float* FloatSpectrum(int ch, int position) noexcept;
+  int ScratchBytes(int n) const noexcept;
 
-  HeapBuffer mPartitions[kSlots]{HeapBuffer(4096), HeapBuffer(4096)};  // P x N complex; taps in direct mode
+  // P x N complex, or P float spectra of N floats; taps in direct mode.
+  HeapBuffer mPartitions[kSlots]{HeapBuffer(4096), HeapBuffer(4096)};
   HeapBuffer mPartitionFlags[kSlots]{HeapBuffer(4096), HeapBuffer(4096)};
   int mImpulseChannels = 1;
   int mFftSize = 0;
@@ -103,5 +121,10 @@ private:
   HeapBuffer mBlockFlags[kSlots]{HeapBuffer(4096), HeapBuffer(4096)};
   HeapBuffer mTail[kSlots]{HeapBuffer(4096), HeapBuffer(4096)};
   HeapBuffer mScratch{4096};
+  bool mFloatSpectra = false, mFloatSpectraWanted = false;
+  const CFloatRealDft* mDft = nullptr;
+  // Float spectra: whether a channel's last block (in the scratch) and its spectrum in the ring
+  // are current, for the next channel to share.
+  bool mBlockHeld[kSlots] = {false, false};
   const double* mOutputPointers[kSlots] = {nullptr, nullptr};
 };

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -11,6 +12,16 @@ namespace {
 
 using convtest::Signal;
 
+double Peak(const Signal& x) {
+  double peak = 0.0;
+  for (double v : x) peak = std::max(peak, std::fabs(v));
+  return peak;
+}
+
+// Float spectra against the direct convolution in double, as a fraction of the output's peak:
+// measured at most 2.9e-7 (-131 dB) over these cases, plain and AVX2 forms alike.
+constexpr double kFloatSpectraBound = 6e-7;
+
 TEST(CPartitionedConvolver, MatchesDirectConvolutionOfRandomSignals) {
   struct Case {
     int taps, fftSize, channels, maxBlock;
@@ -21,12 +32,14 @@ TEST(CPartitionedConvolver, MatchesDirectConvolutionOfRandomSignals) {
       {1000, -100, 2, 64, true, 256, 8}, {5000, 512, 2, 1000, true, 512, 20}, {1, 0, 1, 5, false, 32, 1},
       {3000, 6000, 1, 200, false, 8192, 1},  // a size that is not a power of two goes up to one
   };
-  for (const Case& c : cases) {
+  for (const Case& c : cases)
+  for (bool floatSpectra : {false, true}) {
     ConvolverImpulse impulse;
     std::vector<Signal> h = {dftref::RandomSignal(c.taps, c.taps)};
     if (c.stereoImpulse) h.push_back(dftref::RandomSignal(c.taps, c.taps + 1));
     convtest::Fill(impulse, h);
     CPartitionedConvolver stage;
+    stage.SetFloatSpectra(floatSpectra);
     EXPECT_EQ(stage.LoadImpulse(impulse, c.fftSize, 0, 0, false, false, true), c.expectedSize / 2) << c.taps;
     EXPECT_EQ(stage.FftSize(), c.expectedSize);
     EXPECT_EQ(stage.PartitionCount(), c.expectedPartitions);
@@ -35,22 +48,29 @@ TEST(CPartitionedConvolver, MatchesDirectConvolutionOfRandomSignals) {
     const std::vector<Signal> y = convtest::Run(stage, x, c.maxBlock, c.expectedSize, 3);
     for (int ch = 0; ch < c.channels; ++ch) {
       const Signal expected = dftref::Convolve(x[ch], h[std::min<size_t>(ch, h.size() - 1)]);
-      EXPECT_LT(convtest::WorstDifference(y[ch], expected), 1e-11) << c.taps << " ch " << ch;
+      if (floatSpectra)
+        EXPECT_LT(convtest::WorstDifference(y[ch], expected) / Peak(expected), kFloatSpectraBound) << c.taps << " ch " << ch;
+      else
+        EXPECT_LT(convtest::WorstDifference(y[ch], expected), 1e-11) << c.taps << " ch " << ch;
     }
   }
 }
 
 TEST(CPartitionedConvolver, EqualInputsShareTransformsAndStayExact) {
   // Two equal inputs with a two-channel impulse share one transform; once they part, each runs on
-  // its own ring. Both outputs must stay the direct convolutions throughout.
+  // its own ring. Both outputs must stay the direct convolutions throughout, and with float
+  // spectra (where sharing copies the spectrum) the same bits as without sharing.
   ConvolverImpulse impulse;
   const std::vector<Signal> h = {dftref::RandomSignal(300, 1), dftref::RandomSignal(300, 2)};
   convtest::Fill(impulse, h);
   Signal left = dftref::RandomSignal(8000, 3);
   Signal right = left;
   for (size_t i = 5000; i < right.size(); ++i) right[i] = -0.5 * right[i];
+  for (bool floatSpectra : {false, true}) {
+  Signal unshared[2];
   for (bool noShare : {false, true}) {
     CPartitionedConvolver stage;
+    stage.SetFloatSpectra(floatSpectra);
     stage.LoadImpulse(impulse, 128, 0, 0, false, false, true);
     Signal outLeft, outRight;
     for (size_t t = 0; t < left.size(); t += 100) {
@@ -65,8 +85,18 @@ TEST(CPartitionedConvolver, EqualInputsShareTransformsAndStayExact) {
     const Signal expectedLeft = dftref::Convolve(left, h[0]);
     const Signal expectedRight = dftref::Convolve(right, h[1]);
     ASSERT_GE(outLeft.size(), 7900u);
-    EXPECT_LT(convtest::WorstDifference(outLeft, Signal(expectedLeft.begin(), expectedLeft.begin() + outLeft.size())), 1e-11);
-    EXPECT_LT(convtest::WorstDifference(outRight, Signal(expectedRight.begin(), expectedRight.begin() + outRight.size())), 1e-11);
+    const double bound = floatSpectra ? kFloatSpectraBound * Peak(expectedLeft) : 1e-11;
+    EXPECT_LT(convtest::WorstDifference(outLeft, Signal(expectedLeft.begin(), expectedLeft.begin() + outLeft.size())), bound);
+    EXPECT_LT(convtest::WorstDifference(outRight, Signal(expectedRight.begin(), expectedRight.begin() + outRight.size())), bound);
+    if (!floatSpectra) continue;
+    if (noShare) {
+      EXPECT_EQ(outLeft, unshared[0]);
+      EXPECT_EQ(outRight, unshared[1]);
+    } else {
+      unshared[0] = outLeft;
+      unshared[1] = outRight;
+    }
+  }
   }
 }
 
