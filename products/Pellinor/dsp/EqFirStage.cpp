@@ -255,9 +255,14 @@ bool FillPair(ConvolverImpulse& impulse, const double* first, const double* seco
   return true;
 }
 
+// The kernels' spectra in single precision: their rounding (about -130 dB of full scale) lies far
+// below the window's own ripple, and the convolvers run twice the lanes in a quarter of the memory.
+constexpr bool kFloatSpectra = true;
+
 int32_t LoadPair(CPartitionedConvolver& convolver, ConvolverImpulse& impulse, const double* first, const double* second,
                  int32_t n, int32_t fftSize) noexcept {
   if (!FillPair(impulse, first, second, n)) return 0;
+  convolver.SetFloatSpectra(kFloatSpectra);
   return convolver.LoadImpulse(impulse, fftSize, 0, 0, false, false, false);
 }
 
@@ -347,9 +352,9 @@ bool BuildEqFirKernels(EqFirKernels& kernels, const EqBandState& bands, const in
   kernels.midSideDelay = EqMidSideDelay(r[R::kMid], r[R::kSide], n, linearPhase);
   if (!wholeConvolvers)
     return FillPair(kernels.impulse, r[R::kLeft], r[R::kRight], n) &&
-           CPartitionedConvolver::PrepareKernel(kernels.pair, kernels.impulse, 2 * n, false) &&
+           CPartitionedConvolver::PrepareKernel(kernels.pair, kernels.impulse, 2 * n, false, kFloatSpectra) &&
            FillPair(kernels.impulse, r[R::kMid], r[R::kSide], n) &&
-           CPartitionedConvolver::PrepareKernel(kernels.midSide, kernels.impulse, 2 * n, false);
+           CPartitionedConvolver::PrepareKernel(kernels.midSide, kernels.impulse, 2 * n, false, kFloatSpectra);
   for (auto* convolver : {&kernels.pairConvolver, &kernels.midSideConvolver}) {
     if (!*convolver) convolver->reset(new (std::nothrow) CPartitionedConvolver);
     if (!*convolver) return false;

@@ -174,10 +174,11 @@ TEST_F(PellinorEngine, ReportedLatencyIsTheDelayOfAnImpulseInEveryModeAndFactor)
       EXPECT_TRUE(ImpulseAt(h, size_t(latency)));
       EXPECT_EQ(plugin->requestedLatency, latency);
       if (os == 0 && mode > 0) {
-        // No band: the input delayed, through a window that starts a hair below 1.
+        // No band: the input delayed, through a window that starts a hair below 1; around it only
+        // the rounding of the convolvers' float spectra (up to 2.8e-8 measured, -151 dB).
         EXPECT_NEAR(h[size_t(latency)], 1.0, 1e-6);
         h[size_t(latency)] = 0;
-        EXPECT_LT(MaxAbs(h), 1e-9);
+        EXPECT_LT(MaxAbs(h), 1e-7);
       }
     }
   }
@@ -212,7 +213,9 @@ TEST_F(PellinorEngine, WithRandomBandsTheLatencyIsTheLinearPhaseCentreAndTheMini
       const size_t latency = size_t(plugin->pluginLatency);
       const std::vector<double> h = ImpulseResponse(*plugin, latency + kSpan + 4);
       if (IsLinearPhaseMode(mode)) {
-        const double tolerance = 1e-9 * MaxAbs(h);
+        // The convolvers' float spectra: measured at most 3.3e-7 of the response's peak (-130 dB;
+        // far less of full scale, since these responses peak at 0.001 to 0.02).
+        const double tolerance = 1e-6 * MaxAbs(h);
         for (size_t k = 1; k <= kSpan; ++k)
           ASSERT_NEAR(h[latency - k], h[latency + k], tolerance) << "not symmetric about the latency at " << k;
       } else {
@@ -410,7 +413,9 @@ TEST_F(PellinorEngine, AModeFactorOrRateChangeTakesItsLatencyAtOnceAndItsKernels
     const Channels expected = RunBlocks(*settled, in, 2, int(kBlock));
     for (int c = 0; c < 2; ++c)
       for (size_t i = arrival + settling; i < in[c].size(); ++i)
-        ASSERT_NEAR(out[c][i], expected[c][i], 1e-9) << "channel " << c << ", sample " << i;
+        // The convolvers' float spectra round with the block phase: two runs differ by up to
+        // 2.6e-7 of full scale (-132 dB) measured; the bound is -120 dB.
+        ASSERT_NEAR(out[c][i], expected[c][i], 1e-6) << "channel " << c << ", sample " << i;
   }
 }
 
@@ -514,7 +519,7 @@ TEST_F(PellinorEngine, AnImpulseInFlightWhenNewKernelsArriveComesOutOnceAtTheLat
     ASSERT_EQ(out[0].size(), n);
     EXPECT_NEAR(out[0][at + latency], 1.0, 1e-6);
     out[0][at + latency] = 0;
-    EXPECT_LT(MaxAbs(out[0]), 1e-9);
+    EXPECT_LT(MaxAbs(out[0]), 1e-7);  // the float spectra's rounding: up to 1.4e-8 measured
   }
 }
 

@@ -124,20 +124,21 @@ struct MidSideStages {
   }
 };
 
-// The delay gives what the convolver gives within -140 dB of the peak; a mid band swapped in
+// The delay gives what the convolver gives within -120 dB of the peak (the convolvers' float
+// spectra: up to 4.9e-7, -126 dB, measured over the two in series); a mid band swapped in
 // sounds from the swap on as in a stage that always had it (the convolver back from the delay's
 // history), and swapped out as in one that never had it.
 TEST(EqFirStage, TheMidSideDelayStandsInForItsConvolverAcrossKernelSwaps) {
   for (bool linear : {false, true}) {
     MidSideStages stages(linear);
     ASSERT_GT(stages.swapped.midSideDelay, 0.0);
-    EXPECT_LT(stages.Run(9000, false), 1e-7) << linear;
+    EXPECT_LT(stages.Run(9000, false), 1e-6) << linear;
     stages.Swap(true);
     EXPECT_EQ(stages.swapped.midSideDelay, 0.0);
-    EXPECT_LT(stages.Run(9000, true), 1e-7) << linear << ": the mid band switched on";
+    EXPECT_LT(stages.Run(9000, true), 1e-6) << linear << ": the mid band switched on";
     stages.Swap(false);
     EXPECT_GT(stages.swapped.midSideDelay, 0.0);
-    EXPECT_LT(stages.Run(9000, false), 1e-7) << linear << ": and off";
+    EXPECT_LT(stages.Run(9000, false), 1e-6) << linear << ": and off";
   }
 }
 
