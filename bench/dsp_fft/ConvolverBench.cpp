@@ -60,13 +60,15 @@ void BM_LowLatencyConvolver(benchmark::State& state) {
   RunSecond(state, convolver, block ? block : 64);
 }
 
-// One partitioned stage over the whole impulse, with the block as its partition.
+// One partitioned stage over the whole impulse, with the block as its partition; range 2: float
+// spectra.
 void BM_PartitionedConvolver(benchmark::State& state) {
   const int taps = static_cast<int>(state.range(0));
   const int block = static_cast<int>(state.range(1));
   ConvolverImpulse impulse;
   Fill(impulse, taps);
   CPartitionedConvolver stage;
+  stage.SetFloatSpectra(state.range(2) != 0);
   stage.LoadImpulse(impulse, 2 * block, 0, 0, false, true, true);
   RunSecond(state, stage, block);
 }
@@ -109,7 +111,12 @@ void Impulses(benchmark::internal::Benchmark* b) {
 }  // namespace
 
 BENCHMARK(BM_LowLatencyConvolver)->Apply(Impulses)->Args({1000, 0})->Args({10000, 0})->Args({100000, 0});
-BENCHMARK(BM_PartitionedConvolver)->Apply(Impulses);
+BENCHMARK(BM_PartitionedConvolver)->Apply([](benchmark::internal::Benchmark* b) {
+  for (int block : {64, 512, 2048, 16384})
+    for (int taps : {1000, 10000, 100000})
+      for (int floatSpectra : {0, 1}) b->Args({taps, block, floatSpectra});
+  b->ArgNames({"taps", "block", "float"})->Unit(benchmark::kMillisecond);
+});
 BENCHMARK(BM_DirectConvolution)->Args({1000, 512})->Args({10000, 512})->Args({100000, 512})
     ->ArgNames({"taps", "block"})->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -10,6 +10,7 @@
 #include <fftw3.h>
 
 #include "framework/dsp/ComplexFft.h"
+#include "framework/dsp/FloatRealDft.h"
 #include "framework/dsp/PackedRealDft.h"
 #include "framework/dsp/RadixTwoFft.h"
 
@@ -68,6 +69,25 @@ void BM_PackedRealDft(benchmark::State& state) {
   Run(state, data.data(), data.size(), [&] { PackedRealDft(n, sign, data.data(), ip.data(), w.data()); });
 }
 
+// The float transform runs from one array to another with a scratch array; the copy of fresh
+// input is of floats, half the bytes of the others'.
+void BM_FloatRealDft(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const CFloatRealDft* dft = CFloatRealDft::OfSize(n);
+  const std::vector<double> noise = Noise(n);
+  const std::vector<float> input(noise.begin(), noise.end());
+  std::vector<float> work(n), out(n), scratch(n);
+  for (auto _ : state) {
+    std::memcpy(work.data(), input.data(), n * sizeof(float));
+    if (state.range(1))
+      dft->Inverse(work.data(), out.data(), scratch.data());
+    else
+      dft->Forward(work.data(), out.data(), scratch.data());
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+}
+
 void BM_RealFftInPlace(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const int sign = state.range(1) ? -1 : 1;
@@ -105,6 +125,7 @@ BENCHMARK(BM_FftComplexTransform)->Apply(Sizes);
 BENCHMARK(BM_FftwComplex)->Apply(Sizes);
 BENCHMARK(BM_RadixTwoComplexFft)->Apply(Sizes);
 BENCHMARK(BM_PackedRealDft)->Apply(Sizes);
+BENCHMARK(BM_FloatRealDft)->Apply(Sizes);
 BENCHMARK(BM_FftwReal)->Apply(Sizes);
 BENCHMARK(BM_RealFftInPlace)->Apply(Sizes);
 

@@ -23,6 +23,7 @@ struct Passes {
   void (*deinterleave)(const floatdft::Tables&, const float*, float*) noexcept;
   void (*interleave)(const floatdft::Tables&, const float*, float*) noexcept;
   void (*stage)(const floatdft::Tables&, int, bool, const float*, float*) noexcept;
+  void (*stage4)(const floatdft::Tables&, int, bool, const float*, float*) noexcept;
   void (*splitForward)(const floatdft::Tables&, const float*, float*) noexcept;
   void (*splitInverse)(const floatdft::Tables&, const float*, float*) noexcept;
   void (*multiplyAdd)(float*, const float*, const float*, int, bool) noexcept;
@@ -30,14 +31,25 @@ struct Passes {
 
 // The eight-lane form wants whole vectors in every pass: m >= 16 complex values.
 const Passes& PassesFor(int m) noexcept {
-  static constexpr Passes plain{floatdft::Deinterleave, floatdft::Interleave,   floatdft::Stage,
+  static constexpr Passes plain{floatdft::Deinterleave, floatdft::Interleave,   floatdft::Stage,      floatdft::Stage4,
                                 floatdft::SplitForward, floatdft::SplitInverse, floatdft::MultiplyAdd};
 #if defined(__x86_64__) || defined(__i386__)
   static constexpr Passes wide{floatdftwide::Deinterleave, floatdftwide::Interleave,   floatdftwide::Stage,
-                               floatdftwide::SplitForward, floatdftwide::SplitInverse, floatdftwide::MultiplyAdd};
+                               floatdftwide::Stage4,       floatdftwide::SplitForward, floatdftwide::SplitInverse,
+                               floatdftwide::MultiplyAdd};
   if (m >= 16 && UseWideInstructions()) return wide;
 #endif
   return plain;
+}
+
+// The stages in order, each with its stride and whether it is radix 4.
+// Radix 2 for the strides below 8, whose outputs interleave within a vector, radix 4 from there.
+template <typename Visit>
+void ForEachStage(int m, Visit visit) noexcept {
+  int s = 1;
+  for (; s < 8 && s < m; s *= 2) visit(s, false);
+  for (; 4 * s <= m; s *= 4) visit(s, true);
+  if (s < m) visit(s, false);
 }
 
 }  // namespace
@@ -73,6 +85,32 @@ void Stage(const Tables& t, int s, bool inverse, const float* from, float* to) n
     ti[out] = fi[i] + fi[i + half];
     tr[out + s] = dr * wr - di * wi;
     ti[out + s] = dr * wi + di * wr;
+  }
+}
+
+void Stage4(const Tables& t, int s, bool inverse, const float* from, float* to) noexcept {
+  const int m = t.m, quarter = m / 4;
+  const float *fr = from, *fi = from + m;
+  float *tr = to, *ti = to + m;
+  const float sign = inverse ? -1.0f : 1.0f;
+  for (int i = 0; i < quarter; ++i) {
+    const int base = i & ~(s - 1);
+    const float a0r = fr[i], a1r = fr[i + quarter], a2r = fr[i + 2 * quarter], a3r = fr[i + 3 * quarter];
+    const float a0i = fi[i], a1i = fi[i + quarter], a2i = fi[i + 2 * quarter], a3i = fi[i + 3 * quarter];
+    const float t0r = a0r + a2r, t0i = a0i + a2i, t1r = a0r - a2r, t1i = a0i - a2i;
+    const float t2r = a1r + a3r, t2i = a1i + a3i;
+    // (a1 - a3) turned by -i forward, +i inverse.
+    const float t3r = sign * (a1i - a3i), t3i = -sign * (a1r - a3r);
+    const float yr[4] = {t0r + t2r, t1r + t3r, t0r - t2r, t1r - t3r};
+    const float yi[4] = {t0i + t2i, t1i + t3i, t0i - t2i, t1i - t3i};
+    const int out = i + 3 * base;
+    tr[out] = yr[0];
+    ti[out] = yi[0];
+    for (int j = 1; j < 4; ++j) {
+      const float wr = t.rootRe[j * base], wi = sign * t.rootIm[j * base];
+      tr[out + j * s] = yr[j] * wr - yi[j] * wi;
+      ti[out + j * s] = yr[j] * wi + yi[j] * wr;
+    }
   }
 }
 
@@ -140,8 +178,8 @@ CFloatRealDft::~CFloatRealDft() { delete[] mTables; }
 
 bool CFloatRealDft::Build() noexcept {
   const int m = mSize / 2;
-  const int roots = m / 2 > 0 ? m / 2 : 1;
-  mTables = new (std::nothrow) float[2 * static_cast<size_t>(roots) + 2 * static_cast<size_t>(m)];
+  const int roots = m;
+  mTables = new (std::nothrow) float[4 * static_cast<size_t>(m)];
   if (!mTables) return false;
   float* rootRe = mTables;
   float* rootIm = rootRe + roots;
@@ -149,7 +187,7 @@ bool CFloatRealDft::Build() noexcept {
   float* splitIm = splitRe + m;
   rootRe[0] = 1.0f;
   rootIm[0] = 0.0f;
-  for (int j = 1; j < m / 2; ++j) {
+  for (int j = 1; j < m; ++j) {
     const double angle = -2.0 * std::numbers::pi * j / m;
     rootRe[j] = static_cast<float>(std::cos(angle));
     rootIm[j] = static_cast<float>(std::sin(angle));
@@ -160,7 +198,7 @@ bool CFloatRealDft::Build() noexcept {
     splitIm[k] = static_cast<float>(std::sin(angle));
   }
   int stages = 0;
-  while ((1 << stages) < m) ++stages;
+  ForEachStage(m, [&](int, bool) { ++stages; });
   mView = {mSize, m, stages, rootRe, rootIm, splitRe, splitIm};
   return true;
 }
@@ -189,10 +227,10 @@ void CFloatRealDft::Forward(const float* x, float* spectrum, float* scratch) con
   float* a = (t.stages % 2 == 0) ? scratch : spectrum;
   float* b = a == scratch ? spectrum : scratch;
   passes.deinterleave(t, x, a);
-  for (int s = 1; s < t.m; s *= 2) {
-    passes.stage(t, s, false, a, b);
+  ForEachStage(t.m, [&](int s, bool four) {
+    (four ? passes.stage4 : passes.stage)(t, s, false, a, b);
     std::swap(a, b);
-  }
+  });
   passes.splitForward(t, a, spectrum);
 }
 
@@ -202,10 +240,10 @@ void CFloatRealDft::Inverse(const float* spectrum, float* x, float* scratch) con
   float* a = (t.stages % 2 == 0) ? scratch : x;
   float* b = a == scratch ? x : scratch;
   passes.splitInverse(t, spectrum, a);
-  for (int s = 1; s < t.m; s *= 2) {
-    passes.stage(t, s, true, a, b);
+  ForEachStage(t.m, [&](int s, bool four) {
+    (four ? passes.stage4 : passes.stage)(t, s, true, a, b);
     std::swap(a, b);
-  }
+  });
   passes.interleave(t, a, x);
 }
 

@@ -35,8 +35,9 @@ class CFloatRealDft {
   CFloatRealDft& operator=(const CFloatRealDft&) = delete;
   ~CFloatRealDft();
 
-  // The tables the passes read: per stage the roots e^(-2 pi i j / m) for j < m / 2, and the
-  // split pass's e^(-2 pi i k / n) for k < m, real parts then imaginary parts.
+  // The tables the passes read: the stages' roots e^(-2 pi i j / m) and the split pass's
+  // e^(-2 pi i k / n), for j, k < m, real parts then imaginary parts; and how many passes the
+  // stages take (radix 2 below stride 8, radix 4 from there, radix 2 for an odd last one).
   struct Tables {
     int n = 0, m = 0, stages = 0;
     const float* rootRe = nullptr;

@@ -13,6 +13,8 @@ void Deinterleave(const Tables& t, const float* x, float* z) noexcept;
 void Interleave(const Tables& t, const float* z, float* x) noexcept;
 // One radix-2 self-sorting stage of stride s from `from` into `to`; inverse conjugates the roots.
 void Stage(const Tables& t, int s, bool inverse, const float* from, float* to) noexcept;
+// One radix-4 stage of stride s (4 s <= m), the work of two radix-2 ones in one pass.
+void Stage4(const Tables& t, int s, bool inverse, const float* from, float* to) noexcept;
 // The m-point spectrum Z of z into the packed real spectrum, and back (times 2).
 void SplitForward(const Tables& t, const float* z, float* spectrum) noexcept;
 void SplitInverse(const Tables& t, const float* spectrum, float* z) noexcept;
@@ -31,6 +33,8 @@ using Tables = CFloatRealDft::Tables;
 void Deinterleave(const Tables& t, const float* x, float* z) noexcept;
 void Interleave(const Tables& t, const float* z, float* x) noexcept;
 void Stage(const Tables& t, int s, bool inverse, const float* from, float* to) noexcept;
+// For s >= 8.
+void Stage4(const Tables& t, int s, bool inverse, const float* from, float* to) noexcept;
 void SplitForward(const Tables& t, const float* z, float* spectrum) noexcept;
 void SplitInverse(const Tables& t, const float* spectrum, float* z) noexcept;
 // For n >= 16.

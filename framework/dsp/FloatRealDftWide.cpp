@@ -76,7 +76,53 @@ void LongStage(const Tables& t, int s, bool inverse, const float* from, float* t
   }
 }
 
+struct Complex {
+  V re, im;
+};
+
+inline Complex Turn(Complex z, V wr, V wi) noexcept {
+  return {_mm256_fmsub_ps(z.re, wr, _mm256_mul_ps(z.im, wi)), _mm256_fmadd_ps(z.re, wi, _mm256_mul_ps(z.im, wr))};
+}
+
 }  // namespace
+
+void Stage4(const Tables& t, int s, bool inverse, const float* from, float* to) noexcept {
+  const int m = t.m, quarter = m / 4;
+  const float sign = inverse ? -1.0f : 1.0f;
+  const V turn = _mm256_set1_ps(sign);
+  for (int base = 0; base < quarter; base += s) {
+    V wr[3], wi[3];
+    for (int j = 0; j < 3; ++j) {
+      wr[j] = _mm256_set1_ps(t.rootRe[(j + 1) * base]);
+      wi[j] = _mm256_set1_ps(sign * t.rootIm[(j + 1) * base]);
+    }
+    float* outRe = to + 4 * base;
+    float* outIm = to + m + 4 * base;
+    for (int q = 0; q < s; q += 8) {
+      const float* re = from + base + q;
+      const float* im = re + m;
+      const V a0r = Load(re), a1r = Load(re + quarter), a2r = Load(re + 2 * quarter), a3r = Load(re + 3 * quarter);
+      const V a0i = Load(im), a1i = Load(im + quarter), a2i = Load(im + 2 * quarter), a3i = Load(im + 3 * quarter);
+      const V t0r = _mm256_add_ps(a0r, a2r), t0i = _mm256_add_ps(a0i, a2i);
+      const V t1r = _mm256_sub_ps(a0r, a2r), t1i = _mm256_sub_ps(a0i, a2i);
+      const V t2r = _mm256_add_ps(a1r, a3r), t2i = _mm256_add_ps(a1i, a3i);
+      // (a1 - a3) turned by -i forward, +i inverse.
+      const V t3r = _mm256_mul_ps(turn, _mm256_sub_ps(a1i, a3i));
+      const V t3i = _mm256_mul_ps(turn, _mm256_sub_ps(a3r, a1r));
+      Store(outRe + q, _mm256_add_ps(t0r, t2r));
+      Store(outIm + q, _mm256_add_ps(t0i, t2i));
+      const Complex y1 = Turn({_mm256_add_ps(t1r, t3r), _mm256_add_ps(t1i, t3i)}, wr[0], wi[0]);
+      const Complex y2 = Turn({_mm256_sub_ps(t0r, t2r), _mm256_sub_ps(t0i, t2i)}, wr[1], wi[1]);
+      const Complex y3 = Turn({_mm256_sub_ps(t1r, t3r), _mm256_sub_ps(t1i, t3i)}, wr[2], wi[2]);
+      Store(outRe + s + q, y1.re);
+      Store(outIm + s + q, y1.im);
+      Store(outRe + 2 * s + q, y2.re);
+      Store(outIm + 2 * s + q, y2.im);
+      Store(outRe + 3 * s + q, y3.re);
+      Store(outIm + 3 * s + q, y3.im);
+    }
+  }
+}
 
 void Deinterleave(const Tables& t, const float* x, float* z) noexcept {
   for (int j = 0; j < t.m; j += 8) {
