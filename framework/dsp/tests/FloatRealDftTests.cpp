@@ -6,7 +6,6 @@
 
 #include "framework/dsp/FloatRealDft.h"
 #include "framework/dsp/PackedRealDft.h"
-#include "framework/dsp/RealDftSetup.h"
 #include "framework/dsp/tests/DftReference.h"
 
 namespace {
@@ -68,10 +67,10 @@ TEST(FloatRealDft, MatchesTheDoubleTransformAndInvertsAtEverySize) {
     const int n = 1 << order;
     const std::vector<double> x = FloatSignal(n, 3 * n + 1);
     std::vector<double> packed = x;
-    CRealDftSetup* setup = AcquireRealDftSetup(order);
-    ASSERT_NE(setup, nullptr);
-    PackedRealDft(n, 1, packed.data(), setup->ip, setup->w);
-    ReleaseRealDftSetup(setup);
+    // Tables of its own, so that the process-wide pool stays as its own tests expect it.
+    std::vector<int> ip(3 + static_cast<int>(std::sqrt(n / 2.0)), 0);
+    std::vector<double> w(n / 2 + 1, 0.0);
+    PackedRealDft(n, 1, packed.data(), ip.data(), w.data());
     // The packed double bins are R[k] + i I[k] of the plus-sine sums: X[k] = R[k] - i I[k].
     std::vector<Complex> bins(n / 2 + 1);
     bins[0] = packed[0];
