@@ -19,7 +19,7 @@ std::atomic<CFloatRealDft*> gTransforms[kMaxOrder + 1];
 std::mutex gBuildLock;
 
 // One form's passes, so that a transform picks its form once.
-struct Passes {
+struct FloatPasses {
   void (*deinterleave)(const floatdft::Tables&, const float*, float*) noexcept;
   void (*interleave)(const floatdft::Tables&, const float*, float*) noexcept;
   void (*stage)(const floatdft::Tables&, int, bool, const float*, float*) noexcept;
@@ -30,11 +30,11 @@ struct Passes {
 };
 
 // The eight-lane form wants whole vectors in every pass: m >= 16 complex values.
-const Passes& PassesFor(int m) noexcept {
-  static constexpr Passes plain{floatdft::Deinterleave, floatdft::Interleave,   floatdft::Stage,      floatdft::Stage4,
+const FloatPasses& PassesFor(int m) noexcept {
+  static constexpr FloatPasses plain{floatdft::Deinterleave, floatdft::Interleave,   floatdft::Stage,      floatdft::Stage4,
                                 floatdft::SplitForward, floatdft::SplitInverse, floatdft::MultiplyAdd};
 #if defined(__x86_64__) || defined(__i386__)
-  static constexpr Passes wide{floatdftwide::Deinterleave, floatdftwide::Interleave,   floatdftwide::Stage,
+  static constexpr FloatPasses wide{floatdftwide::Deinterleave, floatdftwide::Interleave,   floatdftwide::Stage,
                                floatdftwide::Stage4,       floatdftwide::SplitForward, floatdftwide::SplitInverse,
                                floatdftwide::MultiplyAdd};
   if (m >= 16 && UseWideInstructions()) return wide;
@@ -222,7 +222,7 @@ const CFloatRealDft* CFloatRealDft::OfSize(int n) noexcept {
 
 void CFloatRealDft::Forward(const float* x, float* spectrum, float* scratch) const noexcept {
   const Tables& t = mView;
-  const Passes& passes = PassesFor(t.m);
+  const FloatPasses& passes = PassesFor(t.m);
   // Start where the stages' ping-pong leaves the complex spectrum in scratch.
   float* a = (t.stages % 2 == 0) ? scratch : spectrum;
   float* b = a == scratch ? spectrum : scratch;
@@ -236,7 +236,7 @@ void CFloatRealDft::Forward(const float* x, float* spectrum, float* scratch) con
 
 void CFloatRealDft::Inverse(const float* spectrum, float* x, float* scratch) const noexcept {
   const Tables& t = mView;
-  const Passes& passes = PassesFor(t.m);
+  const FloatPasses& passes = PassesFor(t.m);
   float* a = (t.stages % 2 == 0) ? scratch : x;
   float* b = a == scratch ? x : scratch;
   passes.splitInverse(t, spectrum, a);
