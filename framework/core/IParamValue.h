@@ -47,7 +47,18 @@ class IParamValue {
   double LoadValue() const noexcept {
     return std::atomic_ref<double>(const_cast<double&>(value)).load(std::memory_order_relaxed);
   }
-  void StoreValue(double plain) noexcept { std::atomic_ref<double>(value).store(plain, std::memory_order_relaxed); }
+  void StoreValue(double plain) noexcept {
+    std::atomic_ref<double>(value).store(plain, std::memory_order_relaxed);
+    revision.fetch_add(1, std::memory_order_relaxed);
+  }
+  // The number of stores so far. A read-out measured on the audio thread and stored later from a
+  // tick (OutputParameterService) is stored only while the count is the one it read then, so that
+  // no chunk, state or host's value set meanwhile (even to the same value) is undone; that late
+  // store is uncounted, leaving the count a newer read-out read meanwhile.
+  uint32_t Revision() const noexcept { return revision.load(std::memory_order_relaxed); }
+  void StoreValueUncounted(double plain) noexcept {
+    std::atomic_ref<double>(value).store(plain, std::memory_order_relaxed);
+  }
   double PlainToNormalized(double plain) const noexcept;  // clamped to the range
   double NormalizedToPlain(double x) const noexcept;      // neither clamped nor snapped
   double NormalizedToPlainSnapped(double x) const noexcept;
@@ -89,6 +100,7 @@ class IParamValue {
   HeapBuffer valueTexts{4096};  // IParamValueText records in the order they were added
 
  private:
+  std::atomic<uint32_t> revision{0};
   const IParamValueText* Texts() const noexcept { return static_cast<const IParamValueText*>(valueTexts.Data()); }
   const IParamValueText* TextRecordFor(double x) const noexcept;
 };

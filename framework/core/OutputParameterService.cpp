@@ -10,7 +10,7 @@ double StoreReported(IFxBase& plugin, int index, double plain) noexcept {
   IParamValue* p = plugin.ParameterAt(index);
   if (!p) return -1.0;
   const double clamped = std::fmin(std::fmax(plain, p->minimum), p->maximum);
-  p->StoreValue(clamped);
+  p->StoreValueUncounted(clamped);
   return p->PlainToNormalized(clamped);
 }
 
@@ -21,7 +21,11 @@ void OutputParameterService::Publish(IFxBase& plugin, const ValueSet& values) no
     mPending = values;
     mPendingReport = true;
   } else {
-    mHandover.Publish(values);
+    Capture capture;
+    capture.values = values;
+    for (int i = 0; i < values.count; ++i)
+      if (const IParamValue* p = plugin.ParameterAt(values.index[i])) capture.revision[i] = p->Revision();
+    mHandover.Publish(capture);
   }
 }
 
@@ -44,12 +48,18 @@ void OutputParameterService::Send(IFxBase& plugin) {
   double normalized[kMaxValues];
   int count = 0;
   if (mHandover.Fetch()) {
-    const ValueSet& values = mHandover.Current();
-    count = values.count;
-    for (int i = 0; i < count; ++i) normalized[i] = StoreReported(plugin, values.index[i], values.value[i]);
+    const Capture& capture = mHandover.Current();
+    count = capture.values.count;
+    for (int i = 0; i < count; ++i) {
+      // A value stored since the set was published is newer than what the set measured.
+      const IParamValue* p = plugin.ParameterAt(capture.values.index[i]);
+      normalized[i] = p && p->Revision() == capture.revision[i]
+                          ? StoreReported(plugin, capture.values.index[i], capture.values.value[i])
+                          : -1.0;
+    }
   }
   plugin.instanceLock.Leave();
-  const ValueSet& values = mHandover.Current();
+  const ValueSet& values = mHandover.Current().values;
   for (int i = 0; i < count; ++i)
     if (normalized[i] >= 0.0) plugin.SendParameterValueToHost(values.index[i], normalized[i]);
 }

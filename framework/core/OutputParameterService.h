@@ -10,7 +10,9 @@
 //     call Send, which takes the newest set through a MeterHandover and sends each value with
 //     SendParameterValueToHost, outside any edit gesture.
 // Either way each parameter's stored value becomes the reported one, clamped to its range, so a
-// host that asks for it reads what it was told.
+// host that asks for it reads what it was told; a value the host or anyone else stored after the
+// set was published (a chunk, a state, the host's automation) stays, and that value of the set is
+// neither stored nor told: what was measured before it must not undo it.
 //
 //   OutputParameterService outputs;                     // a member of the product
 //   // audio thread, every output period:
@@ -58,8 +60,14 @@ class OutputParameterService {
   void Send(IFxBase& plugin);
 
  private:
+  // A set with each parameter's store count as it was published (IParamValue::Revision).
+  struct Capture {
+    ValueSet values;
+    uint32_t revision[kMaxValues] = {};
+  };
+
   ValueSet mPending;  // the block's set for Report, under the instance lock
   bool mPendingReport = false;
-  MeterHandover<ValueSet> mHandover;
+  MeterHandover<Capture> mHandover;
   std::mutex mSendLock;
 };

@@ -1,7 +1,7 @@
 // Read-outs published as parameters reach the host by either road (after the block, or from a
-// UI-thread tick) clamped to their ranges, each set once and the newest winning; with the audio
-// thread publishing while two ticks send, every set the host hears is whole (also run under
-// ThreadSanitizer).
+// UI-thread tick) clamped to their ranges, each set once and the newest winning, never over a
+// value stored after the set was published; with the audio thread publishing while two ticks
+// send, every set the host hears is whole (also run under ThreadSanitizer).
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -86,6 +86,44 @@ TEST_P(OutputParameterRoads, ValuesArriveClampedOnceAndTheNewestWins) {
 
 INSTANTIATE_TEST_SUITE_P(Roads, OutputParameterRoads, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "AfterTheBlock" : "FromATick"; });
+
+// A value stored between a set's publishing and the tick that sends it is newer than what the set
+// measured: the host's own set, or a chunk set back as it was read (every value, each the same
+// as before). The tick leaves it and tells nothing of it; the set's other values arrive, and a
+// set published after the store is stored and told whole.
+TEST(OutputParameterService, AValueStoredAfterTheSetWasPublishedStaysAndIsNotTold) {
+  struct Case {
+    const char* what;
+    void (*store)(Meter&);
+    double level, share;  // the values kept
+    std::vector<Reported> heard;
+  };
+  const Case cases[] = {
+      {"the host's value", [](Meter& m) { m.SetParameterFromHost(0, 0.75); }, -144.0 + 0.75 * 168.0, 50.0, {{1, 0.5}}},
+      {"a chunk set back as it was read",
+       [](Meter& m) {
+         IStateBuffer chunk;
+         ASSERT_TRUE(m.SaveChunk(&chunk));
+         ASSERT_GE(m.LoadChunk(chunk), 0);
+       },
+       -144.0, 0.0, {}},
+  };
+  for (const Case& c : cases) {
+    Meter meter(false);
+    OutputParameterService::ValueSet set;
+    set.Add(0, -23.0);
+    set.Add(1, 50.0);
+    meter.outputs.Publish(meter, set);
+    c.store(meter);
+    EXPECT_EQ(Deliver(meter), c.heard) << c.what;
+    EXPECT_DOUBLE_EQ(meter.ParameterAt(0)->value, c.level) << c.what;
+    EXPECT_DOUBLE_EQ(meter.ParameterAt(1)->value, c.share) << c.what;
+
+    meter.outputs.Publish(meter, set);
+    EXPECT_EQ(Deliver(meter), (std::vector<Reported>{{0, (-23.0 + 144.0) / 168.0}, {1, 0.5}})) << c.what;
+    EXPECT_DOUBLE_EQ(meter.ParameterAt(0)->value, -23.0) << c.what;
+  }
+}
 
 TEST(OutputParameterService, TwoTicksSendingWhileTheAudioThreadPublishesHearEachSetWhole) {
   Meter meter(false);

@@ -1,10 +1,12 @@
 // The product's signal path as a host drives it: the gains it settles at in each layout, the
 // channel assignment of every layout and side-chain mode, the look-ahead and the latency hosts
-// read, the ride written as automation and played back, blocks of any length, the start at
-// unity and non-finite input.
+// read, the ride written as automation and played back, a chunk set before the written ride is
+// told, blocks of any length, the start at unity and non-finite input.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "products/Ambrell/tests/AmbrellTesting.h"
@@ -151,6 +153,37 @@ TEST_F(AmbrellProcess, TheRideWrittenAsAutomationPlaysBackInTheReadMode) {
   double worst = 0;
   for (size_t t = 4800; t + 480 <= n; t += 480) worst = std::max(worst, std::fabs(Db(rms(written, t) / rms(read, t))));
   EXPECT_LT(worst, 0.1);
+}
+
+// In the write mode the ride gain a block measured reaches the host from a later tick. A chunk the
+// host sets before that tick (as it restores a state after automation) is what it reads back: the
+// tick neither stores nor tells the gain measured before the set. The ride of a block after the
+// set is a real change: stored, told and in the next chunk.
+TEST_F(AmbrellProcess, AChunkSetBeforeTheTickThatTellsTheWrittenGainIsReadBackAsSet) {
+  AmbrellPtr plugin = MakeRider();
+  Set(*plugin, kGainAutomationMode, kRideAutomationWrite);
+  const std::string set = Chunk(*plugin);  // "Out:Gain" at 0 dB
+  const Channels quiet{Tone(9600, 1000, 0.02), Tone(9600, 1000, 0.02)};  // rides to the top of the range
+  RunBlocks(*plugin, quiet, 2, 512);
+  ASSERT_GT(plugin->ParameterAt(kOutGain)->value, 3.0) << "the block wrote a ride";
+  plugin->ClearCalls();
+
+  ASSERT_EQ(plugin->LoadChunk(Bytes(set)), int(set.size()));
+  plugin->HelperThreadTick();
+  EXPECT_EQ(Chunk(*plugin), set);
+  EXPECT_EQ(plugin->ParameterAt(kOutGain)->value, 0.0);
+  EXPECT_TRUE(plugin->SentValues(kOutGain).empty()) << "the host is not told a gain it replaced";
+
+  RunBlocks(*plugin, quiet, 2, 512);
+  plugin->HelperThreadTick();
+  const double written = plugin->ParameterAt(kOutGain)->value;
+  EXPECT_GT(written, 3.0);
+  const std::vector<double> sent = plugin->SentValues(kOutGain);
+  ASSERT_FALSE(sent.empty());
+  EXPECT_DOUBLE_EQ(plugin->ParameterAt(kOutGain)->NormalizedToPlain(sent.back()), written);
+  double saved;
+  std::memcpy(&saved, Chunk(*plugin).data() + 8 * kOutGain, 8);
+  EXPECT_EQ(saved, written);
 }
 
 // The engine runs frame by frame and the ticks count frames: blocks of any length give what one
