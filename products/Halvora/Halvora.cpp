@@ -199,8 +199,10 @@ void Halvora::ActivationChanged(bool active) {
   LiveHistory().Clear();
   loudnessMeter->Reset();
   measureClock.seconds = measureClock.minutes = measureClock.hours = 0.0;
-  graphSwitch[0] = 1;
-  graphScrollPending.store(true);
+  {
+    IScopedLock lock(&instanceLock);
+    ScrollGraphAgain();
+  }
   editorUpdates.fetch_or(kUpdateRestart);
   weightingFilters.ClearState();
 }

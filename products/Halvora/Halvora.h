@@ -9,7 +9,8 @@
 // hosts read. What else it owes the host (output parameters, "Graph Scroll" after a restart)
 // waits for ServiceHost, which the editor's timer and background thread call:
 // the output values as one set (OutputParameterService, which a wrapper with a real-time path for
-// read-outs, VST3, takes after the block instead), the rest in atomic flags.
+// read-outs, VST3, takes after the block instead), the rest in atomic flags. "Graph Scroll" is
+// stored by the restart itself and told only while no one has stored it since.
 // Automatic exports are written by the instance's own file thread.
 #include <atomic>
 #include <condition_variable>
@@ -285,6 +286,9 @@ private:
   // Takes the editor's set (under the instance lock) and publishes it.
   void CaptureReadouts() noexcept;
   void RestartOnTransport() noexcept;
+  // The graph scrolls again after a restart: "Graph Scroll" on at once, the host told later.
+  // Under the instance lock.
+  void ScrollGraphAgain() noexcept;
   double DialoguePercentage() const noexcept;
 
   void CaptureExportSettings(halvora::ExportSettings* out) const noexcept;
@@ -315,7 +319,9 @@ private:
   OutputParameterService outputs;
   EditorReadouts capturedReadouts;
   MeterHandover<EditorReadouts> readoutHandover;
-  std::atomic<bool> graphScrollPending{false};
+  // The store count "Graph Scroll" had after the restart turned it on (IParamValue::Revision),
+  // for ServiceHost to tell the host while it still holds; -1 when nothing is to be told.
+  std::atomic<int64_t> graphScrollToTell{-1};
 
   // The automatic export of a finished measurement: its history, settings and trackers.
   halvora::ExportSettings autoExportSettings;

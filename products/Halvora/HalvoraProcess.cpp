@@ -155,8 +155,7 @@ void Halvora::RestartOnTransport() noexcept {
   loudnessMeter->Reset();
   measureClock.seconds = measureClock.minutes = measureClock.hours = 0.0;
   for (auto& alert : alerts) alert.Clear();
-  graphSwitch[0] = 1;
-  graphScrollPending.store(true);
+  ScrollGraphAgain();
   editorUpdates.fetch_or(kUpdateRestart);
   weightingFilters.ClearState();
 }
@@ -416,12 +415,19 @@ void Halvora::PublishReadouts() {
 
 void Halvora::ReportOutputParameters(OutputParameterSink& sink) { outputs.Report(*this, sink); }
 
+void Halvora::ScrollGraphAgain() noexcept {
+  graphSwitch[0] = 1;
+  IParamValue* scroll = ParameterAt(kGraphScroll);
+  scroll->StoreValue(1.0);
+  graphScrollToTell.store(scroll->Revision());
+}
+
 void Halvora::ServiceHost() {
   outputs.Send(*this);
-  if (graphScrollPending.exchange(false)) {
+  if (const int64_t told = graphScrollToTell.exchange(-1); told >= 0) {
+    // A value stored since (the host's, a chunk's) is newer than the restart: it stays untold.
     IScopedLock lock(&instanceLock);
-    ParameterAt(kGraphScroll)->StoreValue(1.0);
-    SendParameterValueToHost(kGraphScroll, 1.0);
+    if (ParameterAt(kGraphScroll)->Revision() == told) SendParameterValueToHost(kGraphScroll, 1.0);
   }
   // While no block comes; a block makes a requested latency the latency at its end.
   ApplyRequestedLatency();

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 #include "framework/graphics/core/IGraphics.h"
 #include "products/Halvora/tests/HalvoraRig.h"
@@ -58,6 +59,31 @@ TEST(HalvoraLifecycle, OnlyTheStandaloneHostRestartsOnActivationWithSync) {
     rig.Play({{1, {-23}}});
     rig.fx->ActivationChanged(true);
     EXPECT_EQ(rig.fx->LiveHistory().Count() == 0, restarts) << host;
+  }
+}
+
+// A restart on the host's transport scrolls the graph again at once; the host hears of it from
+// the next tick, unless it stored "Graph Scroll" itself meanwhile (its automation, a chunk): then
+// its value stays and nothing is told.
+TEST(HalvoraLifecycle, TheGraphScrollsAgainOnATransportRestartUnlessTheHostSetItSince) {
+  for (bool hostSets : {false, true}) {
+    HalvoraRig rig;
+    rig.Set(kSync, 1);
+    rig.fx->hostHasTransport = true;
+    rig.fx->hostTransport = ITransportInfo{120.0, 0.0, 0.0, 0.0, 0.0, 0.0, 4, 4, true, false};
+    rig.Play({{0.1, {-23}}});
+    rig.Set(kGraphScroll, 0);
+    rig.fx->hostTransport.playing = false;
+    rig.Play({{0.1, {-23}}});
+    rig.fx->hostTransport.playing = true;
+    rig.Play({{0.01, {-23}}});
+    EXPECT_EQ(rig.fx->ParameterAt(kGraphScroll)->value, 1.0) << hostSets;
+    rig.fx->ClearCalls();
+    if (hostSets) rig.Set(kGraphScroll, 0);
+    rig.fx->HelperThreadTick();
+    EXPECT_EQ(rig.fx->ParameterAt(kGraphScroll)->value, hostSets ? 0.0 : 1.0) << hostSets;
+    EXPECT_EQ(rig.fx->SentValues(kGraphScroll), hostSets ? std::vector<double>{} : std::vector<double>{1.0})
+        << hostSets;
   }
 }
 
