@@ -7,12 +7,15 @@ bool CStripLimiter::SetSampleRate(double fs, int window, int f1, int f2) noexcep
   bool ok = mRecord.SetSampleRate(fs, window, f1, f2);
   // Room for the longest look-ahead: the window and the largest detector span.
   mRingCapacity = std::max(window, 1) * std::max(f2, 1) + PeakLimiter::kMaxHoldExtra + 1;
-  mValueRing.reset(new (std::nothrow) double[mRingCapacity]());
-  mPointerRing.reset(new (std::nothrow) const void*[mRingCapacity]());
+  if (!mValueRing || !mPointerRing || mRingCapacity > mRingStorage) {
+    mValueRing.reset(new (std::nothrow) double[mRingCapacity]());
+    mPointerRing.reset(new (std::nothrow) const void*[mRingCapacity]());
+    mRingStorage = mRingCapacity;
+  }
   if (!mValueRing || !mPointerRing) {
     mValueRing.reset();
     mPointerRing.reset();
-    mRingCapacity = 0;
+    mRingCapacity = mRingStorage = 0;
     ok = false;
   }
   mValueDelay = mPointerDelay = 0;

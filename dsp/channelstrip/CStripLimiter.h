@@ -22,7 +22,8 @@ public:
   };
 
   // The record's general set-up (MultiChannelLimiter): buffers for window x f2 samples at the
-  // processing rate; the meters, the clip hold and the side rings for it. Allocates; resets.
+  // processing rate; the meters, the clip hold and the side rings for it. Resets. Allocates only
+  // to grow: set up once at the largest window x f2, it changes to smaller ones without.
   bool SetSampleRate(double sampleRate, int window, int f1, int f2) noexcept;
   // MultiChannelLimiter's general SetParameters: gainDb drives the input, ceilingDb is the
   // threshold and ceiling2Db the ceiling the make-up and the clip go to (the strip passes the
@@ -72,10 +73,11 @@ public:
 
 private:
   MultiChannelLimiter mRecord;
-  // The side rings: capacity mRingCapacity each, one write position, their lengths.
+  // The side rings: capacity mRingCapacity each (in storage for mRingStorage), one write
+  // position, their lengths.
   std::unique_ptr<double[]> mValueRing;
   std::unique_ptr<const void*[]> mPointerRing;
-  int mRingCapacity = 0, mRingPosition = 0, mValueDelay = 0, mPointerDelay = 0;
+  int mRingCapacity = 0, mRingStorage = 0, mRingPosition = 0, mValueDelay = 0, mPointerDelay = 0;
   double mDelayedValue = 0;
   const void* mDelayedPointer = nullptr;
 };

@@ -7,9 +7,7 @@ bool SoloDelay::SetLength(int samples) noexcept {
   bool ok = true;
   for (CSampleRing* ring : {&inputLeft, &inputRight, &sideLeft, &sideRight}) {
     if (samples > ring->capacity) ok &= ring->Allocate(samples, samples);
-    ring->length = std::min(samples, ring->capacity);
-    ring->position = 0;
-    if (ring->data) std::fill(ring->data.get(), ring->data.get() + ring->capacity, 0.0);
+    ring->SetLength(samples);
   }
   return ok;
 }

@@ -14,8 +14,9 @@ struct SoloDelay {
     return anySoloed && limiterOn && !limiterSoloed;
   }
 
-  // The limiter's look-ahead in samples; allocates when it grows, and the rings start silent.
-  // False when it could not.
+  // The limiter's look-ahead in samples; allocates only beyond the longest length so far (an
+  // owner sets the longest up first to change without), and the rings start silent. False when
+  // it could not.
   bool SetLength(int samples) noexcept;
   // Silence in every ring, the length kept.
   void Clear() noexcept {

@@ -34,9 +34,14 @@ bool PeakLimiter::Allocate(double sampleRate, int capacity) noexcept {
   mSampleRate = sampleRate;
   mCapacity = std::max(capacity, 2);
   const int slots = mCapacity + kMaxHoldExtra, half = mCapacity / 2;
-  mWindow.reset(new (std::nothrow) double[slots]);
-  mSmooth1.reset(new (std::nothrow) double[half]);
-  mSmooth2.reset(new (std::nothrow) double[half]);
+  // Storage that already holds this capacity is kept: a limiter set up once at its largest
+  // capacity changes to a smaller one without allocating.
+  if (!mWindow || mCapacity > mStorage) {
+    mWindow.reset(new (std::nothrow) double[slots]);
+    mSmooth1.reset(new (std::nothrow) double[half]);
+    mSmooth2.reset(new (std::nothrow) double[half]);
+    mStorage = mCapacity;
+  }
   const int glide = static_cast<int>(0.2 * sampleRate);
   bool ok = mWindow && mSmooth1 && mSmooth2;
   if (!ok) mWindow.reset();  // no window: ProcessSample holds the gain

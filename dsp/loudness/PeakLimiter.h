@@ -23,7 +23,8 @@ public:
 
   // The fixed form: allocates the rings and both delay lines for the rate.
   bool Init(double sampleRate) noexcept;
-  // The general form: buffers for B = window x f2 samples; N starts at min(f1, f2).
+  // The general form: buffers for B = window x f2 samples; N starts at min(f1, f2). Both forms
+  // keep storage that already holds what they need, so only growth allocates.
   bool Init(double sampleRate, int window, int f1, int f2) noexcept;
   // The hold lasts N + extra detector values (extra: how many samples before a detector value
   // also depend on it).
@@ -89,6 +90,7 @@ private:
 
   double mSampleRate = 48000.0;
   int mCapacity = kWindow;  // B
+  int mStorage = 0;         // the capacity the window and smoothing rings were allocated for
   int mN = kWindow;
   int mHalf = kWindow / 2;  // the length of each smoothing ring
   int mSmoothing = kSingle;

@@ -10,7 +10,10 @@
 bool SmoothDelayLine::Init(int maxDelay, int glideSamples) noexcept {
   mMax = std::max(1, maxDelay);
   const int length = static_cast<int>(std::bit_ceil(static_cast<unsigned>(mMax)));
-  mRing.reset(new (std::nothrow) double[length]);
+  if (!mRing || length > mStorage) {
+    mRing.reset(new (std::nothrow) double[length]);
+    mStorage = mRing ? length : 0;
+  }
   mMask = mRing ? length - 1 : 0;
   if (!mRing) mMax = 0;
   mGlide = std::max(1, glideSamples);

@@ -5,7 +5,9 @@
 
 class SmoothDelayLine {
 public:
-  // Maximum delay D and glide length G in samples. Allocates a zeroed ring; the delay starts at 0.
+  // Maximum delay D and glide length G in samples. A zeroed ring; the delay starts at 0. The
+  // storage is kept when it already holds the ring (a line set up once for the longest delay it
+  // will need allocates nothing at a shorter one), else allocated.
   bool Init(int maxDelay, int glideSamples) noexcept;
   // A longer delay takes effect at once: the owner lengthens the delay when what follows relies on
   // the signal being at least that late. A shorter one glides there, unless no sample has passed
@@ -44,8 +46,10 @@ private:
 
   std::unique_ptr<double[]> mRing;
   int mMax = 0;
-  // The ring holds a power of two of at least mMax samples, so that indices wrap with a mask.
+  // The ring holds a power of two of at least mMax samples, so that indices wrap with a mask;
+  // the storage may be longer (mStorage samples).
   int mMask = 0;
+  int mStorage = 0;
   int mWrite = 0;
   int mTarget = 0;
   double mSmoothed = 0.0;

@@ -139,6 +139,11 @@ void Brivant::SetUpGainDetectors(double fs) {
 void Brivant::DesignRateModules() {
   for (int e = 0; e < 2; ++e) UpdateEq(e);
   for (int m = 0; m < kDynamicsModules; ++m) UpdateSideChain(m);
+  // Storage for the largest factor's look-ahead (the limiters, their solo delays, the level
+  // match's ring): a change of factor or of the limiters then allocates nothing.
+  for (CStripLimiter& l : limiter) l.SetSampleRate(4 * hostRate, 128, 4, 4);
+  for (SoloDelay& delay : soloDelay) delay.SetLength(kAlignmentCapacity);
+  levelMatch.Setup(0, kAlignmentCapacity, hostRate);
 }
 
 void Brivant::ApplyAllParameters() {

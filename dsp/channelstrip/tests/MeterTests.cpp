@@ -181,6 +181,18 @@ TEST(SoloDelay, DelaysAllFourSignalsByTheLimiterLatency) {
   d.Process(l, r, sl, sr);
   EXPECT_EQ(l, 5);
   EXPECT_EQ(sr, 8);
+  // A shorter length inside storage a longer one left full starts silent: nothing stale comes back.
+  d.SetLength(8);
+  for (int n = 0; n < 8; ++n) {
+    double a = 9, b = 9, c = 9, e = 9;
+    d.Process(a, b, c, e);
+  }
+  d.SetLength(3);
+  for (int n = 0; n < 6; ++n) {
+    double a = n == 0 ? 1 : 0, b = a, c = a, e = a;
+    d.Process(a, b, c, e);
+    for (double v : {a, b, c, e}) EXPECT_EQ(v, n == 3 ? 1.0 : 0.0) << n;
+  }
   EXPECT_FALSE(SoloDelay::InUse(false, true, false));
   EXPECT_FALSE(SoloDelay::InUse(true, true, true));
   EXPECT_FALSE(SoloDelay::InUse(true, false, false));

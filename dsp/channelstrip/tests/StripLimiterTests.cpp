@@ -112,6 +112,37 @@ TEST(CStripLimiter, LookAheadIs128HostSamplesAtEveryFactor) {
   }
 }
 
+// A limiter set up again at a smaller factor keeps the storage of the larger one (a change of
+// factor allocates nothing) and still plays, rings and side values included, as one set up at
+// that factor from the start, after the larger set-up has filled its storage with loud audio.
+TEST(CStripLimiter, ASetUpInTheStorageOfALargerOnePlaysAsAFreshOne) {
+  const std::vector<Signal> signals = HardSignals(4.0);
+  auto play = [&](CStripLimiter& lim, int factor, std::vector<double>* out) {
+    const int wd = lim.WindowLength() + lim.FilterDelay();
+    lim.SetDelaySettings(wd, wd);
+    const double fs = 48000.0 * factor;
+    for (int n = 0; n < 3000 * factor; ++n) {
+      const double a = signals[2](n, 0, fs), b = signals[3](n, 1, fs);
+      lim.ProcessSample(a, b, a, nullptr, 1.0, false, false, true);
+      if (out) out->insert(out->end(), {lim.OutA(), lim.OutB(), lim.DelayedSideValue()});
+    }
+  };
+  for (int mode : {CStripLimiter::kPeak, CStripLimiter::kTruePeak}) {
+    for (int factor : {1, 2, 4}) {
+      SCOPED_TRACE(testing::Message() << "mode " << mode << ", factor " << factor);
+      CStripLimiter reused, fresh;
+      Configure(reused, 48000, 4, 6, -3, 50, 1, mode);
+      play(reused, 4, nullptr);
+      Configure(reused, 48000, factor, 6, -3, 50, 1, mode);
+      Configure(fresh, 48000, factor, 6, -3, 50, 1, mode);
+      std::vector<double> expected, out;
+      play(fresh, factor, &expected);
+      play(reused, factor, &out);
+      EXPECT_EQ(out, expected);
+    }
+  }
+}
+
 // Samples after an overload of the given length (at +12 dB over the ceiling) until the gain is
 // back within 1 dB.
 int RecoverySamples(int autoRelease, int overloadSamples) {
