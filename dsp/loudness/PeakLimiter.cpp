@@ -203,13 +203,19 @@ void PeakLimiter::RescanWindow() noexcept {
   mMaxStale = false;
   if (!mWindow) return;
   // Age 0 is the newest value; the maximum stays in the window for mHold - 1 - age more values.
-  for (int age = 0; age < mHold; ++age) {
-    const double v = mWindow[(mWindowPos - 1 - age + 2 * mHold) % mHold];
-    if (v > mMax) {
-      mMax = v;
-      mCountdown = mHold - 1 - age;
+  // Newest first: the slots below the write position, then those from the end down to it.
+  int age = 0;
+  auto scan = [&](int from, int to) {
+    for (int slot = from; slot >= to; --slot, ++age) {
+      const double v = mWindow[slot];
+      if (v > mMax) {
+        mMax = v;
+        mCountdown = mHold - 1 - age;
+      }
     }
-  }
+  };
+  scan(mWindowPos - 1, 0);
+  scan(mHold - 1, mWindowPos);
 }
 
 void PeakLimiter::SeedReduction() noexcept {
