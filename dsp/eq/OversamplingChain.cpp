@@ -165,6 +165,12 @@ void ReleaseOversamplingChains(OversamplingChainSet& set) noexcept {
   }
 }
 
+int32_t LongestOversamplingLatency(const OversamplingChainSet& set) noexcept {
+  int32_t longest = 0;
+  for (int32_t i = 0; i < set.count; ++i) longest = std::max(longest, set.chains[i].LatencySamples());
+  return longest;
+}
+
 void ResetIdleOversamplingChains(OversamplingChainSet& set) noexcept {
   for (int32_t i = 0; i < OversamplingChainSet::kMostChains; ++i) {
     int32_t ran = OversamplingChainSet::kRunSince;

@@ -113,6 +113,9 @@ void ReleaseOversamplingChains(OversamplingChainSet& set) noexcept;
 // From any thread, without the owner's lock: every idle chain that ran since it was settled
 // reset and settled. Never touches the selected chain.
 void ResetIdleOversamplingChains(OversamplingChainSet& set) noexcept;
+// The longest latency among the chains built, in host samples: what a change of factor can
+// bring the product's latency to, less its own processing's.
+int32_t LongestOversamplingLatency(const OversamplingChainSet& set) noexcept;
 
 template <class Engine>
 void OversamplingChain::Process(const double* const* inputs, double* const* outputs, int32_t frames,

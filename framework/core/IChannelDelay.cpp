@@ -14,7 +14,7 @@ bool IChannelDelay::SetLength(int samples) noexcept {
   const int64_t doubles = int64_t{samples} * (channels > 0 ? channels : 0);
   const int64_t bytes = doubles * static_cast<int64_t>(sizeof(double));
   writePosition = 0;
-  if (bytes <= INT_MAX) buffer.Resize(static_cast<int>(bytes), true);
+  if (bytes <= INT_MAX) buffer.Resize(static_cast<int>(bytes), reserved == 0);
   if (bytes > INT_MAX || buffer.Size() != bytes) {
     // A line shorter than its length would be written past its end: run without one.
     buffer.Resize(0, true);
@@ -23,6 +23,20 @@ bool IChannelDelay::SetLength(int samples) noexcept {
   }
   length = samples;
   if (bytes > 0) std::memset(buffer.Data(), 0, static_cast<size_t>(bytes));
+  return true;
+}
+
+bool IChannelDelay::Reserve(int samples) noexcept {
+  const int64_t bytes = int64_t{samples > 0 ? samples : 0} * (channels > 0 ? channels : 0) * int64_t{sizeof(double)};
+  if (bytes > INT_MAX) return false;
+  if (bytes > buffer.Allocated()) {
+    // Growing to the reserved size and back to the used one keeps the storage and its samples.
+    const int used = buffer.Size();
+    buffer.Resize(static_cast<int>(bytes), false);
+    if (buffer.Size() != bytes) return false;
+    buffer.Resize(used, false);
+  }
+  reserved = samples > reserved ? samples : reserved;
   return true;
 }
 

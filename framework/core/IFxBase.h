@@ -446,6 +446,10 @@ public:
   // ChangeLatency reports it. For any other host it does nothing: the requestedLatency the
   // product sets reaches it from the end of the next block.
   void ReportLatencyForHost(int samples, std::span<const int> hosts);
+  // The largest latency the product can report at the current rate, from its set-up (not the
+  // audio thread): the bypass delay line holds storage for it, so that latency changes made on a
+  // host's audio thread (a factor, a look-ahead) allocate nothing.
+  void ReserveLatency(int samples) noexcept;
   HeapString HostNameText();
   const char* FormatName();
   static const char* ArchitectureName() noexcept;
@@ -617,6 +621,7 @@ public:
   // queries, the editor and tests without it.
   std::atomic<int32_t> latency;
   IChannelDelay* bypassDelay = nullptr;  // owned
+  int32_t reservedLatency = 0;           // ReserveLatency's, for a line made after it
   int32_t configuredPresets = 0;
   IGraphics* editor = nullptr;  // owned once connected
   PointerList parameters;       // IParamValue, owned

@@ -162,6 +162,13 @@ void IFxBase::ClearChannelScratchBuffers() noexcept {
 void IFxBase::CreateBypassDelay() noexcept {
   if (bypassDelay || NumInputs() == 0) return;
   bypassDelay = new (std::nothrow) IChannelDelay(NumInputs(), NumOutputs(), latency);
+  if (bypassDelay) bypassDelay->Reserve(reservedLatency);
+}
+
+void IFxBase::ReserveLatency(int samples) noexcept {
+  IScopedLock lock(&instanceLock);
+  reservedLatency = samples > reservedLatency ? samples : reservedLatency;
+  if (bypassDelay) bypassDelay->Reserve(reservedLatency);
 }
 
 void IFxBase::ChangeLatency(int samples) {

@@ -85,6 +85,8 @@ void Brivant::SetUpForSampleRate() {
 void Brivant::SetUpOversampling() {
   CreateOversamplingChains(oversamplingChains, hostRate, hostBlockSize, inputCount, outputCount, factor,
                            kBrivantOversampling);
+  // The look-ahead at any factor stays within its rings' capacity.
+  ReserveLatency(LongestOversamplingLatency(oversamplingChains) + kAlignmentCapacity);
 }
 
 void Brivant::ChangeOversampling(int newFactor) {

@@ -239,6 +239,25 @@ TEST(ChangeLatency, ResizesAndClearsTheLine) {
   EXPECT_EQ(out.data[0], (std::vector<float>{3, 4})) << "bypass then copies without delay";
 }
 
+// A product that reserves its largest latency at set-up: latency changes within it (made on a
+// host's audio thread) allocate nothing, and the bypassed signal keeps each new latency.
+TEST(ChangeLatency, WithinTheReservedLatencyAllocatesNothingAndDelaysTheBypass) {
+  RecordingWrapper fx(0, "2-2", 4);
+  fx.ReserveLatency(300);
+  fx.bypassed = true;
+  FloatBus in(2, 8), out(2, 8);
+  fx.ProcessFloatBlock(in.get(), 2, out.get(), 2, 8);  // the block's own buffers
+  in.data[0] = {1, 0, 0, 0, 0, 0, 0, 0};
+  AllocationLimit limit(1);  // any growth from here on would fail
+  for (int samples : {300, 5, 0, 256, 3}) {
+    SCOPED_TRACE(samples);
+    fx.ChangeLatency(samples);
+    ASSERT_EQ(fx.bypassDelay->length, samples);
+    fx.ProcessFloatBlock(in.get(), 2, out.get(), 2, 8);
+    for (int k = 0; k < 8; ++k) EXPECT_EQ(out.data[0][size_t(k)], k == samples ? 1.0f : 0.0f) << k;
+  }
+}
+
 TEST(SampleConversion, RoundTrip) {
   const float in[] = {0.5f, -1.0f, 1e-30f};
   double wide[3];

@@ -52,7 +52,8 @@ TEST_F(BrivantRealtime, RandomAutomationStaysFiniteAndAllocatesNothing) {
 }
 
 // A host's audio thread changes the factor and the limiters (the latency with them) between
-// blocks: neither the changes nor the blocks that apply them allocate on that thread.
+// blocks: neither the changes nor the blocks that apply them allocate on that thread, the bypass
+// delay line (grown by HeapBuffer, which the counter does not see) included.
 TEST_F(BrivantRealtime, FactorAndLatencyChangesBetweenBlocksAllocateNothing) {
   BrivantPtr plugin = MakeAt(96000, 64);
   for (int on : {kAllEQ0_offon, kAllEQ1_offon, kComp0_offon, kComp1_offon, kGate0_offon, kGate1_offon, kDees0_offon,
@@ -68,6 +69,8 @@ TEST_F(BrivantRealtime, FactorAndLatencyChangesBetweenBlocksAllocateNothing) {
     Set(*plugin, kLimit0_offon, on);
     plugin->ProcessDoubleBlock(ins, 4, outs, 2, 64);
   }
+  ASSERT_NE(plugin->bypassDelay, nullptr);
+  const int storage = plugin->bypassDelay->buffer.Allocated();
   const struct {
     int index;
     double value;
@@ -80,6 +83,7 @@ TEST_F(BrivantRealtime, FactorAndLatencyChangesBetweenBlocksAllocateNothing) {
     Set(*plugin, change.index, change.value);
     plugin->ProcessDoubleBlock(ins, 4, outs, 2, 64);
     EXPECT_EQ(ThreadAllocationCount() - before, 0);
+    EXPECT_EQ(plugin->bypassDelay->buffer.Allocated(), storage);
   }
   EXPECT_GT(plugin->latency, 0);
 }
