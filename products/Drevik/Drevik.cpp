@@ -63,6 +63,9 @@ void Drevik::BuildProcessing() {
   for (CSegmentLimiter& limiter : limiters) limiter.Init(storedRate, CSegmentLimiter::kLongLookAheadMs);
   CreateOversamplingChains(oversampling, storedRate, storedBlockSize, inputCount, outputCount, Factor(),
                            kDrevikOversampling, kLargestFactor);
+  // The bypass line for the longest latency, the long look-ahead's at 1x: "OS Mode" and "Look
+  // Ahead" changes then allocate nothing.
+  ReserveLatency(LongestOversamplingLatency(oversampling) + limiters[0].Latency());
   const int32_t frames = std::max(storedBlockSize, OversamplingChain::kMinimumBlock);
   if (frames != workFrames || !work) {
     if (work) FreeChannelBuffers(work, kWorkBuffers);

@@ -63,6 +63,7 @@ void Kestrow::SetUpForSampleRate() {
   dialogMeter.SetSampleRate(hostRate, 3000.0);
   transportGate = true;
   for (CSampleRing& ring : dryRing) ring.Allocate(std::max(longest, 1), 0);
+  ReserveLatency(longest);  // the bypass line's too: an "OS Mode" change then allocates nothing
   SelectStage(settings.factor);
 }
 

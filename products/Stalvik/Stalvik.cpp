@@ -103,6 +103,8 @@ void Stalvik::SetUpForSampleRate() {
 
 void Stalvik::BuildOversamplingChains() {
   CreateOversamplingChains(oversamplingChains, storedRate, storedBlockSize, NumInputs(), NumOutputs(), oversampling);
+  // The bypass line for the longest: a change of factor then allocates nothing.
+  ReserveLatency(LongestOversamplingLatency(oversamplingChains));
 }
 
 void Stalvik::HelperThreadTick() {

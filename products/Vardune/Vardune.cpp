@@ -171,11 +171,12 @@ void Vardune::SetUpListen() noexcept {
 void Vardune::BuildOversamplingChains() {
   CreateOversamplingChains(oversampling, processingRate, kSliceFrames, std::min(NumInputs(), kMaxInputs), kMaxOutputs,
                            mirror.oversampling);
-  // The delta monitor's rings take the longest latency now, so that a factor change allocates
-  // none.
-  int longest = 1;
-  for (const OversamplingChain& chain : oversampling.chains) longest = std::max(longest, chain.LatencySamples());
+  // The delta monitor's rings, the level match's and the bypass line take the longest latency
+  // now, so that a factor change allocates none.
+  const int longest = std::max(LongestOversamplingLatency(oversampling), 1);
   for (CSampleRing& ring : deltaDelay) ring.Allocate(longest, 0);
+  levelMatch.Setup(mirror.fennickLiteMode, longest, processingRate);
+  ReserveLatency(longest);
   FollowOversamplingLatency();
 }
 

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <random>
+#include <span>
 #include <vector>
 
 #include "framework/core/testing/AllocationCounter.h"
@@ -39,4 +40,41 @@ void ExpectRandomAutomationFiniteAndAllocationFree(Product& plugin, unsigned see
       for (double v : channel) ASSERT_TRUE(std::isfinite(v)) << "block " << b;
   }
   EXPECT_EQ(processingNews, 0);
+}
+
+// A host's audio thread making set-up changes between blocks of 64 frames of noise (a factor, a
+// look-ahead: what changes the latency): neither a change nor the block after it allocates on
+// this thread, and the bypass delay line (grown by HeapBuffer, which the counter does not see)
+// keeps the storage it had. Each change is a parameter and its plain value.
+struct PlainChange {
+  int index;
+  double value;
+};
+
+template <class Product>
+void ExpectChangesBetweenBlocksAllocationFree(Product& plugin, std::span<const PlainChange> changes) {
+  constexpr int kBlock = 64;
+  std::vector<double> in[4], out[2];
+  std::mt19937 random(5);
+  std::uniform_real_distribution<double> noise(-0.5, 0.5);
+  for (auto& channel : in)
+    for (int k = 0; k < kBlock; ++k) channel.push_back(noise(random));
+  for (auto& channel : out) channel.resize(kBlock);
+  double* ip[4] = {in[0].data(), in[1].data(), in[2].data(), in[3].data()};
+  double* op[2] = {out[0].data(), out[1].data()};
+  // The recording wrapper's record gets room for the calls a latency change notes, and the
+  // plug-in runs its first block, before anything is counted.
+  for (int i = 0; i < 8; ++i) plugin.RequestHostRefresh();
+  plugin.ProcessDoubleBlock(ip, 4, op, 2, kBlock);
+  ASSERT_NE(plugin.bypassDelay, nullptr);
+  const int storage = plugin.bypassDelay->buffer.Allocated();
+  for (const PlainChange& c : changes) {
+    SCOPED_TRACE(testing::Message() << "parameter " << c.index << " to " << c.value);
+    plugin.ClearCalls();
+    const long before = ThreadAllocationCount();
+    plugin.SetParameterFromHost(c.index, plugin.ParameterAt(c.index)->PlainToNormalized(c.value));
+    plugin.ProcessDoubleBlock(ip, 4, op, 2, kBlock);
+    EXPECT_EQ(ThreadAllocationCount() - before, 0);
+    EXPECT_EQ(plugin.bypassDelay->buffer.Allocated(), storage);
+  }
 }

@@ -60,6 +60,9 @@ void SetUpEqProductForRate(P& p, double displayPeriodS) {
   SetUpMainMeters(p.mainMeters, p.mirror.mainMeterMode, rate);
   p.SetUpEqEngine(P::kSliceFrames);
   p.UpdateLatency();
+  // Its ring and the bypass line made for the longest latency: a latency change then allocates
+  // nothing under the lock.
+  p.ReserveLatency(p.LongestEqLatency());
   p.matcher.Setup(p.mirror.fennickLiteMode, p.LongestEqLatency(), rate);
   p.matcher.Setup(p.mirror.fennickLiteMode, p.pluginLatency, rate);
 }

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "framework/core/testing/AllocationCounter.h"
+#include "framework/core/testing/RandomAutomation.h"
 #include "products/Brivant/tests/BrivantTesting.h"
 
 namespace {
@@ -52,39 +53,16 @@ TEST_F(BrivantRealtime, RandomAutomationStaysFiniteAndAllocatesNothing) {
 }
 
 // A host's audio thread changes the factor and the limiters (the latency with them) between
-// blocks: neither the changes nor the blocks that apply them allocate on that thread, the bypass
-// delay line (grown by HeapBuffer, which the counter does not see) included.
+// blocks, every module on: nothing allocates on that thread.
 TEST_F(BrivantRealtime, FactorAndLatencyChangesBetweenBlocksAllocateNothing) {
   BrivantPtr plugin = MakeAt(96000, 64);
   for (int on : {kAllEQ0_offon, kAllEQ1_offon, kComp0_offon, kComp1_offon, kGate0_offon, kGate1_offon, kDees0_offon,
                  kDees1_offon, kSat_offon, kAnalog_offon, kClipOffOn})
     Set(*plugin, on, 1);
-  std::vector<double> in[4], out[2];
-  for (auto& c : in) c = Noise(64, 5, 0.5);
-  for (auto& c : out) c.assign(64, 0.0);
-  double* ins[4] = {in[0].data(), in[1].data(), in[2].data(), in[3].data()};
-  double* outs[2] = {out[0].data(), out[1].data()};
-  // A latency change first, so that the recording wrapper holds room for the calls it records.
-  for (int on : {1, 0}) {
-    Set(*plugin, kLimit0_offon, on);
-    plugin->ProcessDoubleBlock(ins, 4, outs, 2, 64);
-  }
-  ASSERT_NE(plugin->bypassDelay, nullptr);
-  const int storage = plugin->bypassDelay->buffer.Allocated();
-  const struct {
-    int index;
-    double value;
-  } changes[] = {{kOsMode, 2}, {kLimit0_offon, 1}, {kOsMode, 1}, {kLimit1_offon, 1}, {kOsMode, 0},
-                 {kOsMode, 2}, {kLimit0_offon, 0}, {kOsMode, 0}, {kLimit1_offon, 0}, {kOsMode, 1}};
-  for (const auto& change : changes) {
-    SCOPED_TRACE(testing::Message() << change.index << " to " << change.value);
-    plugin->ClearCalls();
-    const long before = ThreadAllocationCount();
-    Set(*plugin, change.index, change.value);
-    plugin->ProcessDoubleBlock(ins, 4, outs, 2, 64);
-    EXPECT_EQ(ThreadAllocationCount() - before, 0);
-    EXPECT_EQ(plugin->bypassDelay->buffer.Allocated(), storage);
-  }
+  const PlainChange changes[] = {{kOsMode, 2},       {kLimit0_offon, 1}, {kOsMode, 1}, {kLimit1_offon, 1},
+                                 {kOsMode, 0},       {kOsMode, 2},       {kLimit0_offon, 0}, {kOsMode, 0},
+                                 {kLimit1_offon, 0}, {kOsMode, 1}};
+  ExpectChangesBetweenBlocksAllocationFree(*plugin, changes);
   EXPECT_GT(plugin->latency, 0);
 }
 

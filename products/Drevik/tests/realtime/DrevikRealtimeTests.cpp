@@ -19,7 +19,8 @@ TEST_F(DrevikRealtime, RandomParametersEveryBlockKeepTheOutputFiniteAndTheBlocks
 }
 
 // A factor or look-ahead change selects a built chain and re-sizes the limiters' rings within the
-// room they have: nothing is made while the host's call holds the instance lock.
+// room they have: nothing is made while the host's call holds the instance lock, nor by the block
+// that applies the new latency (the bypass line's storage included).
 TEST_F(DrevikRealtime, FactorAndLookAheadChangesAllocateNothing) {
   DrevikPtr plugin = Made(48000, 512);
   for (int step = 0; step < 12; ++step) {
@@ -29,6 +30,9 @@ TEST_F(DrevikRealtime, FactorAndLookAheadChangesAllocateNothing) {
     Set(*plugin, kLookAhead, step % 2);
     EXPECT_EQ(ThreadAllocationCount() - before, 0) << step;
   }
+  DrevikPtr fresh = Made(48000, 512);
+  const PlainChange changes[] = {{kLookAhead, 1}, {kOsMode, 4}, {kOsMode, 1}, {kLookAhead, 0}, {kOsMode, 3}, {kOsMode, 0}};
+  ExpectChangesBetweenBlocksAllocationFree(*fresh, changes);
 }
 
 }  // namespace

@@ -35,4 +35,13 @@ TEST_F(VarduneRealtime, RandomParametersEvery32SamplesKeepTheOutputFiniteAndTheB
   }
 }
 
+// A host's audio thread changes the factor (and the latency with it) between blocks: nothing
+// allocates on that thread.
+TEST_F(VarduneRealtime, FactorChangesBetweenBlocksAllocateNothing) {
+  VardunePtr plugin = Make();
+  plugin->IFxWrapper::Setup(96000, 64);
+  const PlainChange changes[] = {{kOsMode, 2}, {kOsMode, 1}, {kOsMode, 0}, {kOsMode, 2}, {kOsMode, 0}};
+  ExpectChangesBetweenBlocksAllocationFree(*plugin, changes);
+}
+
 }  // namespace
