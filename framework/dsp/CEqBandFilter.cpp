@@ -72,8 +72,11 @@ void CEqBandFilter::Reset() noexcept {
   for (auto& s : sections) s.ClearHistory();
   correction.ClearHistory();
   firstOrder.ClearHistory();
-  for (auto& set : kits)
-    for (auto& design : set) design.Reset();
+  for (int set = 0; set < 2; ++set)
+    for (int i = 0; i < kKitCount; ++i)
+      if ((kitsSelected >> (set * kKitCount + i)) & 1u) kits[size_t(set)][size_t(i)].Reset();
+  // The current design runs on from here.
+  kitsSelected = kit == kKit ? (1u << primary) | (1u << (kKitCount + secondary)) : 0;
 }
 
 bool CEqBandFilter::ClearNonFiniteState() noexcept {
@@ -329,35 +332,35 @@ void CEqBandFilter::Design(int32_t t, double f, double g, double bandQ, int32_t 
     case 9:
       kit = kKit;
       primary = kBandShelf;
-      kits[0][primary].Setup(fs, order, f, bandQ / 0.7, g);
+      SelectKit(0, primary).Setup(fs, order, f, bandQ / 0.7, g);
       return;
     case 10:
     case 11: {
       kit = kKit;
       primary = t == 10 ? kHighPass : kLowPass;
-      kits[0][primary].Setup(fs, order, f);
+      SelectKit(0, primary).Setup(fs, order, f);
       if (s == 0 && bandQ < 0.7) bandQ = 0.7;
       secondary = kBandShelf;
-      kits[1][secondary].Setup(fs, 1, f, std::sqrt(bandQ) * std::max(1, s), LinearToDb(std::abs(bandQ / 0.7)));
+      SelectKit(1, secondary).Setup(fs, 1, f, std::sqrt(bandQ) * std::max(1, s), LinearToDb(std::abs(bandQ / 0.7)));
       return;
     }
     case 12:
     case 13:
       kit = kKit;
       primary = t == 12 ? kLowShelf : kHighShelf;
-      kits[0][primary].Setup(fs, order, f, g);
+      SelectKit(0, primary).Setup(fs, order, f, g);
       return;
     case 14:
       kit = kKit;
       primary = kLowShelf;
       secondary = kHighShelf;
-      kits[0][primary].Setup(fs, order, f, -g);
-      kits[1][secondary].Setup(fs, order, f, g);
+      SelectKit(0, primary).Setup(fs, order, f, -g);
+      SelectKit(1, secondary).Setup(fs, order, f, g);
       return;
     case 15:
       kit = kKit;
       primary = kBandPass;
-      kits[0][primary].Setup(fs, order, f, bandQ);
+      SelectKit(0, primary).Setup(fs, order, f, bandQ);
       return;
     default: primary = CBiquad::kPeak; sectionCount = 0; break;
   }

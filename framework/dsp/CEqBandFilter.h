@@ -49,6 +49,9 @@ struct CEqBandFilter {
   double tiltOffsetDb = 0.0;
   CBiquad sections[16];
   std::array<std::array<platform::ButterworthDesign, kKitCount>, 2> kits;  // two sets, by KitIndex
+  // The kit designs selected since the last Reset, a bit each (the second set's from bit
+  // kKitCount): only they can hold history, so Reset clears only them.
+  uint32_t kitsSelected = 0;
   CBiquad correction;
   bool correctionOn = false;
   double smoothingMs = 1000.0;
@@ -71,6 +74,11 @@ struct CEqBandFilter {
   } glide;
 
   CEqBandFilter() noexcept;
+  // A kit design for Design to set up, noted as selected.
+  platform::ButterworthDesign& SelectKit(int set, int index) noexcept {
+    kitsSelected |= 1u << (set * kKitCount + index);
+    return kits[size_t(set)][size_t(index)];
+  }
 
   void Reset() noexcept;
   // A glide ends at its targets, whether under way or stopped within its threshold short of them:

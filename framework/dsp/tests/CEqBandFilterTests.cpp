@@ -240,6 +240,19 @@ TEST(CEqBandFilter, ResetClearsTheHistoryOfEveryRealisation) {
     band.Reset();
     EXPECT_DOUBLE_EQ(band.ProcessSample(1.0), first) << "type " << type;
   }
+  // A kit design that ran and was left for another type keeps its history until the reset, which
+  // clears it too: taking the type back after the reset starts from silence.
+  for (auto [kitType, other] : {std::pair{11, 0}, {14, 9}, {12, 2}, {9, 10}}) {
+    CEqBandFilter band;
+    band.Setup(kitType, 1000.0, 6.0, 1.0, 5, kFs, false, false);
+    const double first = band.ProcessSample(1.0);
+    for (int i = 0; i < 10; ++i) band.ProcessSample(0.3);
+    band.Setup(other, 1000.0, 6.0, 1.0, 5, kFs, false, false);
+    band.ProcessSample(0.3);
+    band.Reset();
+    band.Setup(kitType, 1000.0, 6.0, 1.0, 5, kFs, false, false);
+    EXPECT_DOUBLE_EQ(band.ProcessSample(1.0), first) << "type " << kitType << " after " << other;
+  }
 }
 
 // Uniform noise of the given peak from a seed.
