@@ -211,21 +211,27 @@ class Brivant : public IFxWrapper, public IFxPathes, public IFxPresetmanager, pu
   const OversamplingChain& Oversampling() const noexcept { return oversamplingChains.Selected(); }
   static int ChainIndex(int factor) noexcept { return OversamplingChainSet::Index(factor); }
 
-  // Modules. The equalisers and the side-chain filters are designed for each of the three
-  // factors at every change (as the oversampling chains are built for each): an OS Mode change
-  // then designs none of them under the instance lock, it clears the ones it takes. eq and
-  // sideChain point to the current factor's, which ApplyAllParameters selects.
+  // Modules. The equalisers, the side-chain filters and the limiters are set up for each of the
+  // three factors at every change (as the oversampling chains are built for each): an OS Mode
+  // change then designs none of them under the instance lock. The factor it takes is cleared
+  // then if it ran since it was last cleared; the background tick clears the idle ones that ran
+  // (under the lock, which it only tries for), so that a later change finds them clean. eq,
+  // sideChain and limiter point to the current factor's, which ApplyAllParameters selects.
   struct RateModules {
     BrivantEq eq[2];
     CSideChainFilter sideChain[brivant::kDynamicsModules];  // by DynamicsModule
+    CStripLimiter limiter[2];                               // Limit1's and Limit2's
+    bool ran = false;  // selected since its histories were last cleared
+    // Every history silent: the filters' (those off too), the side chains' and the limiters'.
+    void Clear() noexcept;
   };
   RateModules rateModules[3];  // for the factors 1, 2, 4
   BrivantEq* eq = rateModules[0].eq;
   CSideChainFilter* sideChain = rateModules[0].sideChain;
+  CStripLimiter* limiter = rateModules[0].limiter;
   CStripCompressor compressor[2];
   CStripGate gate[2];
   CStripDeesser deesser[2];
-  CStripLimiter limiter[2];
   CStripSaturator saturator[2];
   CSoftClipCurve clipCurve[2];
   double noiseAmplitude[2] = {};

@@ -106,8 +106,9 @@ void Brivant::UpdateDynamics(int m) {
     case kDynLimit1:
     case kDynLimit2:
       // Gain, release, auto release, ceiling: a window of 2 x 64 x factor samples, 128 host samples.
-      limiter[m - kDynLimit1].SetParameters(s[0], s[3], s[3], 0.0, s[1], whole(s[2]), 0, 4, 64, 0.0,
-                                            CStripLimiter::kPeak, factor);
+      for (int rate : {1, 2, 4})
+        rateModules[ChainIndex(rate)].limiter[m - kDynLimit1].SetParameters(s[0], s[3], s[3], 0.0, s[1], whole(s[2]),
+                                                                            0, 4, 64, 0.0, CStripLimiter::kPeak, rate);
       break;
   }
 }
@@ -139,17 +140,24 @@ void Brivant::SetUpGainDetectors(double fs) {
 void Brivant::DesignRateModules() {
   for (int e = 0; e < 2; ++e) UpdateEq(e);
   for (int m = 0; m < kDynamicsModules; ++m) UpdateSideChain(m);
-  // Storage for the largest factor's look-ahead (the limiters, their solo delays, the level
-  // match's ring): a change of factor or of the limiters then allocates nothing.
-  for (CStripLimiter& l : limiter) l.SetSampleRate(4 * hostRate, 128, 4, 4);
+  for (int rate : {1, 2, 4})
+    for (CStripLimiter& l : rateModules[ChainIndex(rate)].limiter) l.SetSampleRate(rate * hostRate, 128, rate, rate);
+  UpdateDynamics(kDynLimit1);
+  UpdateDynamics(kDynLimit2);
+  // Storage for the largest factor's look-ahead (the limiters' solo delays, the level match's
+  // ring): a change of factor or of the limiters then allocates nothing.
   for (SoloDelay& delay : soloDelay) delay.SetLength(kAlignmentCapacity);
   levelMatch.Setup(0, kAlignmentCapacity, hostRate);
 }
 
 void Brivant::ApplyAllParameters() {
   const double fs = factor * hostRate;
-  eq = rateModules[ChainIndex(factor)].eq;
-  sideChain = rateModules[ChainIndex(factor)].sideChain;
+  RateModules& modules = rateModules[ChainIndex(factor)];
+  eq = modules.eq;
+  sideChain = modules.sideChain;
+  limiter = modules.limiter;
+  const bool ran = modules.ran;
+  modules.ran = true;
   for (CSoftClipCurve& clip : clipCurve) {
     clip.divisor = 8.656170245333781;  // 6 / ln 2: x "dB" read as 2^(x/6)
     clip.Setup(0, mirror[kClipCeiling], 0);
@@ -157,7 +165,7 @@ void Brivant::ApplyAllParameters() {
   // The histories of the filters that are on start from silence. The filters are large (their
   // designs for every band type): clearing the ones that are off too would cost most of an OS
   // Mode change. An off filter keeps the history it stopped with, as it does at one factor.
-  for (int e = 0; e < 2; ++e) {
+  for (int e = 0; e < 2 && ran; ++e) {
     const int o = e * kEqStride;
     for (int side = 0; side < 2; ++side) {
       if (mirror[kFilter0HP_offon + o] != 0) eq[e].highPass[side].Clear();
@@ -169,7 +177,7 @@ void Brivant::ApplyAllParameters() {
       }
     }
   }
-  for (int m = 0; m < kDynamicsModules; ++m) {
+  for (int m = 0; m < kDynamicsModules && ran; ++m) {
     CSideChainFilter& filter = sideChain[m];
     if (filter.lowCutOn) filter.lowCutA.Clear(), filter.lowCutB.Clear();
     if (filter.highCutOn) filter.highCutA.Clear(), filter.highCutB.Clear();
@@ -188,10 +196,8 @@ void Brivant::ApplyAllParameters() {
     deesser[d].Init(fs);
     UpdateDynamics(kDynDeesser1 + d);
   }
-  for (int l = 0; l < 2; ++l) {
-    limiter[l].SetSampleRate(fs, 128, factor, factor);
-    UpdateDynamics(kDynLimit1 + l);
-  }
+  if (ran)
+    for (int l = 0; l < 2; ++l) limiter[l].Clear();
   for (CStripSaturator& s : saturator) s.Setup(hostRate);
   UpdateSaturation();
   for (int l = 0; l < 2; ++l) {
@@ -232,12 +238,10 @@ void Brivant::AlignDelayRings() {
   const int delay = LookAheadProcessingSamples(), aligned = AlignedProcessingDelay();
   alignedDelay = delay;
   levelMatch.Setup(static_cast<int32_t>(mirror[kFennickLiteMode]), delay, factor * hostRate);
+  // A ring whose length stays runs on; one with a new length starts silent (what it held before
+  // an OS Mode change, which sets every ring to 0 first, would replay stale audio).
   auto setLength = [](CSampleRing& ring, int samples) {
-    const int length = std::min(ring.capacity, samples);
-    if (ring.length != length) {
-      ring.length = length;
-      ring.position = 0;
-    }
+    if (ring.length != std::min(ring.capacity, samples)) ring.SetLength(samples);
   };
   for (CSampleRing& ring : bypassRing) setLength(ring, aligned);
   for (CSampleRing& ring : alignmentPad) setLength(ring, aligned - delay);

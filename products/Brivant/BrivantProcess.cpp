@@ -43,23 +43,27 @@ void Brivant::ResetProcessing() {
   SetUpForSampleRate();
 }
 
-void Brivant::ClearProcessingHistory() {
-  IScopedLock lock(&instanceLock);
-  for (int e = 0; e < 2; ++e) {
+void Brivant::RateModules::Clear() noexcept {
+  for (BrivantEq& e : eq) {
     for (int side = 0; side < 2; ++side) {
-      eq[e].highPass[side].Clear();
-      eq[e].lowPass[side].Clear();
+      e.highPass[side].Clear();
+      e.lowPass[side].Clear();
       for (int b = 0; b < kEqBands; ++b) {
-        eq[e].band[b][side].Reset();
-        eq[e].solo[b][side].Reset();
+        e.band[b][side].Reset();
+        e.solo[b][side].Reset();
       }
     }
   }
-  for (int m = 0; m < kDynamicsModules; ++m) sideChain[m].Clear();
+  for (CSideChainFilter& filter : sideChain) filter.Clear();
+  for (CStripLimiter& l : limiter) l.Clear();
+}
+
+void Brivant::ClearProcessingHistory() {
+  IScopedLock lock(&instanceLock);
+  rateModules[ChainIndex(factor)].Clear();
   for (CStripCompressor& c : compressor) c.Clear();
   for (CStripGate& g : gate) g.Clear();
   for (CStripDeesser& d : deesser) d.Clear();
-  for (CStripLimiter& l : limiter) l.Clear();
   for (CStripSaturator& s : saturator) s.Clear();
   levelMatch.Clear();
   for (CSampleRing& ring : bypassRing) ring.Clear();
@@ -100,6 +104,15 @@ void Brivant::ChangeOversampling(int newFactor) {
 void Brivant::HelperThreadTick() {
   IFxWrapper::HelperThreadTick();
   ResetIdleOversamplingChains(oversamplingChains);
+  // A block or a change holding the lock leaves the idle modules to a later tick (or to the
+  // change that takes them).
+  if (!instanceLock.TryEnter()) return;
+  for (int i = 0; i < 3; ++i) {
+    if (i == ChainIndex(factor) || !rateModules[i].ran) continue;
+    rateModules[i].Clear();
+    rateModules[i].ran = false;
+  }
+  instanceLock.Leave();
 }
 
 void Brivant::RefreshLatency() {

@@ -137,14 +137,22 @@ TEST_F(BrivantProcess, AnEqualiserSetAtOneFactorPlaysAtTheNext) {
 }
 
 // An "OS Mode" change plays as an instance set up at the new factor from the start, whether the
-// chain it takes back was tidied by the background tick between the changes, by a tick on a
-// thread of its own meanwhile, or not yet (changes back to back).
+// chain and the modules it takes back were tidied by the background tick between the changes, by
+// a tick on a thread of its own meanwhile, or not yet (changes back to back); with a bell, a
+// high-pass, a compressor and a limiter at work, whose histories the change must not carry over.
 TEST_F(BrivantProcess, AnOsChangePlaysAsAFreshInstanceAtTheNewFactor) {
   enum Tick { kNone, kBetween, kOwnThread };
   const Channels noise{Noise(512, 1), Noise(512, 2)}, probe{Noise(2048, 3), Noise(2048, 4)};
+  auto working = [](Brivant& plugin) {
+    BoostMidBand(plugin, strip::kStereo);
+    for (int on : {kFilter0HP_offon, kComp0_offon, kLimit0_offon}) Set(plugin, on, 1);
+    Set(plugin, kLimit0_Ceiling, -6);
+  };
   BrivantPtr plugin = MakeAt(48000, 512);
+  working(*plugin);
   for (int os : {1, 2}) {
     BrivantPtr fresh = MakeAt(48000, 512);
+    working(*fresh);
     Set(*fresh, kOsMode, os);
     const Channels expected = RunBlocks(*fresh, probe, 2, 512);
     for (Tick tick : {kNone, kBetween, kOwnThread}) {
