@@ -100,7 +100,7 @@ void Vardune::ResetProcessing() {
 
 void Vardune::ClearProcessingHistory() {
   IScopedLock lock(&instanceLock);
-  for (DynamicBand& b : band) b.Clear();
+  for (int b = 0; b < kBands; ++b) band[b].Clear();
   for (ListenSection& section : listen) section.s1 = section.s2 = 0;
   for (CSpectrumAnalyser* analyser : {&preAnalyser, &sideChainAnalyser, &postAnalyser}) analyser->Reset();
   ClearMainMeters(mainMeters);
@@ -113,21 +113,22 @@ void Vardune::ClearProcessingHistory() {
   PublishCurves();
 }
 
-void Vardune::InitialiseBands(double fs) noexcept {
-  for (int b = 0; b < kBands; ++b) {
-    band[b].Init(fs);
-    SetUpBand(b);
-  }
+void Vardune::InitialiseBands() noexcept {
+  for (int i = 0; i < 3; ++i)
+    for (DynamicBand& b : bandsAt[i]) b.Init(OversamplingChainSet::kFactors[i] * processingRate);
+  for (int b = 0; b < kBands; ++b) SetUpBand(b);
+  band = bandsAt[OversamplingChainSet::Index(mirror.oversampling)];
 }
 
 void Vardune::SetUpBand(int b) noexcept {
-  band[b].Setup(bands.threshold[b], bands.ratio[b], bands.attack[b], bands.release[b], bands.range[b], bands.type[b],
-                bands.frequency[b], bands.q[b], bands.makeup[b]);
+  for (DynamicBand* factorBands : bandsAt)
+    factorBands[b].Setup(bands.threshold[b], bands.ratio[b], bands.attack[b], bands.release[b], bands.range[b],
+                         bands.type[b], bands.frequency[b], bands.q[b], bands.makeup[b]);
 }
 
 void Vardune::SetUpForSampleRate() {
   IScopedLock lock(&instanceLock);
-  InitialiseBands(mirror.oversampling * processingRate);
+  InitialiseBands();
   SetUpMeters();
   for (CSpectrumAnalyser* analyser : {&preAnalyser, &sideChainAnalyser, &postAnalyser})
     SetUpAnalyser(*analyser, analyser != &postAnalyser);

@@ -327,7 +327,11 @@ class Vardune : public IFxWrapper, public IFxPresetmanager, public IFxPathes, pu
   int displayType[vardune::kBands];
   // The display's band and view edits over the band parameters, the mirrors and the view.
   EqBandEditor bandEditor{MakeBandEditor()};
-  DynamicBand band[vardune::kBands];
+  // The bands set up at the rate for each factor (1, 2, 4), and each band change sets up all
+  // three: an OS Mode change selects the factor's and clears them, designing nothing under the
+  // lock. band is the current factor's.
+  DynamicBand bandsAt[3][vardune::kBands];
+  DynamicBand* band = bandsAt[0];
 
   // Processing set-up: the host rate the last set-up used, and the block size.
   double processingRate = 44100;
@@ -373,7 +377,7 @@ class Vardune : public IFxWrapper, public IFxPresetmanager, public IFxPathes, pu
  private:
   EqBandEditor MakeBandEditor();
   void DeclareParameters();
-  void InitialiseBands(double fs) noexcept;
+  void InitialiseBands() noexcept;
   void SetUpBand(int b) noexcept;
   void SetUpMeters() noexcept;
   void SetUpAnalyser(CSpectrumAnalyser& analyser, bool delayed) noexcept;

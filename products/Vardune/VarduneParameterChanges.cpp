@@ -133,14 +133,14 @@ void Vardune::ApplyParameterChange(int index) {
         const int factor = OversamplingFactor(whole);
         if (factor == m.oversampling) break;
         m.oversampling = factor;
-        // The bands run at the new rate from a clean state; the factor's chain is selected before the
-        // matcher, the delta monitor and the spectra take its latency.
-        InitialiseBands(m.oversampling * processingRate);
+        // The factor's bands, set up already, run from a clean state; its chain is selected before
+        // the matcher, the delta monitor and the spectra take its latency.
+        band = bandsAt[OversamplingChainSet::Index(factor)];
+        for (int b = 0; b < kBands; ++b) band[b].Clear();
         SetUpMeters();
         SetUpListen();
         SelectOversamplingFactor(oversampling, factor);
         FollowOversamplingLatency();
-        bandsChanged = true;
         break;
       }
       case kAb:

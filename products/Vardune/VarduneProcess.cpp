@@ -44,7 +44,7 @@ void Vardune::ProcessAudioBlock(double** inputs, double** outputs, int frames) {
     ProcessSlice(inputCopy, outputCopy, n, inputCount, outputCount);
     CopyChannelBuffers(outputCopy, out, static_cast<uint64_t>(n), outputCount, 0);
   }
-  for (DynamicBand& b : band) b.ClearNonFiniteState();
+  for (int b = 0; b < kBands; ++b) band[b].ClearNonFiniteState();
   for (ListenSection& section : listen)
     if (!std::isfinite(section.s1 + section.s2)) section.s1 = section.s2 = 0;
   mainMeters.meterA.ClearNonFiniteState();

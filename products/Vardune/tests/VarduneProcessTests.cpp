@@ -107,6 +107,35 @@ TEST_F(VarduneProcess, InAMonoLayoutTheKeyIsNoSecondMainChannel) {
   EXPECT_GT(largest, 0.8);
 }
 
+// An "OS Mode" change plays as an instance set up at the new factor from the start, with bands at
+// work whose histories the change must not carry over, whether the background tick tidied the
+// factor's chain between the changes or not (changes back to back).
+TEST_F(VarduneProcess, AnOsChangePlaysAsAFreshInstanceAtTheNewFactor) {
+  const Channels noise{Noise(512, 1), Noise(512, 2)}, probe{Noise(2048, 3), Noise(2048, 4)};
+  auto working = [](Vardune& plugin) {
+    for (int b = 0; b < 3; ++b) DynamicPeak(plugin, b, 300.0 * (b + 1), -30, 4);
+  };
+  VardunePtr plugin = MakeAt(48000, 512);
+  working(*plugin);
+  for (int os : {1, 2}) {
+    VardunePtr fresh = MakeAt(48000, 512);
+    working(*fresh);
+    Set(*fresh, kOsMode, os);
+    const Channels expected = RunBlocks(*fresh, probe, 2, 512);
+    for (bool tick : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "OS " << os << ", tick " << tick);
+      for (int step : {os, 0, os, 0}) {
+        Set(*plugin, kOsMode, step);
+        RunBlocks(*plugin, noise, 2, 512);
+        if (tick) plugin->HelperThreadTick();
+      }
+      Set(*plugin, kOsMode, os);
+      EXPECT_EQ(RunBlocks(*plugin, probe, 2, 512), expected);
+      Set(*plugin, kOsMode, 0);
+    }
+  }
+}
+
 TEST_F(VarduneProcess, BypassMixDeltaAndLatencyAgainstAnImpulse) {
   for (int os : {0, 1, 2}) {
     SCOPED_TRACE(os);
