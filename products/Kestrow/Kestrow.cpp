@@ -67,10 +67,24 @@ void Kestrow::SetUpForSampleRate() {
   SelectStage(settings.factor);
 }
 
+void Kestrow::HelperThreadTick() {
+  IFxWrapper::HelperThreadTick();
+  // A block or a change holding the lock leaves the idle stages to a later tick (or to the change
+  // that takes one).
+  if (!instanceLock.TryEnter()) return;
+  for (int i = 0; i < KestrowStage::kFactorCount; ++i) {
+    if (i == stageIndex || !stages[i].ran) continue;
+    stages[i].Clear();
+    stages[i].ran = false;
+  }
+  instanceLock.Leave();
+}
+
 void Kestrow::SelectStage(int factor) noexcept {
   stageIndex = KestrowStage::Index(factor);
   KestrowStage& stage = stages[stageIndex];
-  stage.Clear();
+  if (stage.ran) stage.Clear();
+  stage.ran = true;
   meterPeriod = std::max(1, int(stage.factor * hostRate * kMeterPeriodMs * 0.001));
   meterCounter = 0;
   latencySamples = ComputeLatency(stage);

@@ -44,6 +44,7 @@ class Kestrow : public IFxWrapper, public IFxPathes, public IFxPresetmanager {
   // ---- IFxBase.
   void ResetProcessing() override;
   void ClearProcessingHistory() override;
+  void HelperThreadTick() override;
   // In the host recognised as "wavelab", an activation with "Loudness Sync" on restarts the
   // loudness measurement.
   void ActivationChanged(bool active) override;

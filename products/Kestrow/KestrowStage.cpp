@@ -8,6 +8,7 @@ bool KestrowStage::Build(int32_t stageFactor, double hostRate, int32_t blockSize
   const OversamplingDesign design = factor == 2 ? kTwoTimesDesign : kEqualiserOversampling;
   ok &= CreateOversamplingChain(chain, hostRate, blockSize, 2, 2, factor, design);
   ready = ok;
+  ran = false;
   return ok;
 }
 

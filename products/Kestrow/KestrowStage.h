@@ -15,6 +15,9 @@ struct KestrowStage {
 
   int32_t factor = 1;
   bool ready = false;  // built with all its memory; a stage that is not stays silent
+  // Selected since the build or the last Clear: only such a stage holds audio to clear, which a
+  // change of factor does as it takes the stage, or the background tick while the stage is idle.
+  bool ran = false;
   MultiChannelLimiter engine;
   OversamplingChain chain;
 

@@ -245,6 +245,32 @@ TEST_F(KestrowProcess, ARestartPlaysAsAFreshInstance) {
   }
 }
 
+// An "OS Mode" change plays as an instance set up at the new factor from the start, bit for bit,
+// whether the stage it takes back was cleared by the background tick while idle or is cleared as
+// it is taken (changes back to back).
+TEST_F(KestrowProcess, AnOsChangePlaysAsAFreshInstanceAtTheNewFactor) {
+  const Channels in = Music(kRate, 0.1, 9), probe = Music(kRate, 0.1, 4);
+  KestrowPtr plugin = MakeAt(kRate, 512);
+  Set(*plugin, kThreshold, -6);
+  for (int os : {1, 3}) {
+    KestrowPtr fresh = MakeAt(kRate, 512);
+    Set(*fresh, kThreshold, -6);
+    Set(*fresh, kOsMode, os);
+    const Channels expected = RunBlocks(*fresh, probe, 2, 512);
+    for (bool tick : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "OS " << os << ", tick " << tick);
+      for (int step : {os, 0, os, 0}) {
+        Set(*plugin, kOsMode, step);
+        RunBlocks(*plugin, in, 2, 512);
+        if (tick) plugin->HelperThreadTick();
+      }
+      Set(*plugin, kOsMode, os);
+      EXPECT_EQ(RunBlocks(*plugin, probe, 2, 512), expected);
+      Set(*plugin, kOsMode, 0);
+    }
+  }
+}
+
 // Every parameter at its minimum, its maximum and at random, at rates from 22.05 to 192 kHz, in
 // blocks of 1 to 8192 frames, with a NaN and infinities in the input: the output stays finite and
 // still carries the signal long after the bad samples.
