@@ -105,6 +105,22 @@ inline void Set(RecordingWrapper& plugin, int index, double plain) {
   plugin.SetParameterFromHost(index, plugin.ParameterAt(index)->PlainToNormalized(plain));
 }
 
+// What the instance plays of probe (blocks of 512) after "OS Mode" changes (osParameter) between
+// blocks of noise: to osMode, off, back and off again, with the background tick after each block
+// or not, then to osMode; it is left off. A test compares it with a fresh instance at osMode.
+inline Channels PlayAfterFactorChanges(RecordingWrapper& plugin, int osParameter, int osMode, bool tick,
+                                       const Channels& noise, const Channels& probe) {
+  for (int step : {osMode, 0, osMode, 0}) {
+    Set(plugin, osParameter, step);
+    RunBlocks(plugin, noise, 2, 512);
+    if (tick) plugin.HelperThreadTick();
+  }
+  Set(plugin, osParameter, osMode);
+  const Channels played = RunBlocks(plugin, probe, 2, 512);
+  Set(plugin, osParameter, 0);
+  return played;
+}
+
 // Both instances restarted from silence and given the same two-channel probe in blocks of block:
 // the largest difference between what they play, over both outputs.
 inline double LargestDifferenceFromSilence(RecordingWrapper& a, RecordingWrapper& b, const Channels& probe, int block) {

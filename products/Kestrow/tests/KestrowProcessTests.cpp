@@ -257,17 +257,8 @@ TEST_F(KestrowProcess, AnOsChangePlaysAsAFreshInstanceAtTheNewFactor) {
     Set(*fresh, kThreshold, -6);
     Set(*fresh, kOsMode, os);
     const Channels expected = RunBlocks(*fresh, probe, 2, 512);
-    for (bool tick : {false, true}) {
-      SCOPED_TRACE(testing::Message() << "OS " << os << ", tick " << tick);
-      for (int step : {os, 0, os, 0}) {
-        Set(*plugin, kOsMode, step);
-        RunBlocks(*plugin, in, 2, 512);
-        if (tick) plugin->HelperThreadTick();
-      }
-      Set(*plugin, kOsMode, os);
-      EXPECT_EQ(RunBlocks(*plugin, probe, 2, 512), expected);
-      Set(*plugin, kOsMode, 0);
-    }
+    for (bool tick : {false, true})
+      EXPECT_EQ(PlayAfterFactorChanges(*plugin, kOsMode, os, tick, in, probe), expected) << "OS " << os << ", tick " << tick;
   }
 }
 
