@@ -18,6 +18,14 @@ static_assert(CFloatRealDft::kMaxSize == 1 << kMaxOrder);
 std::atomic<CFloatRealDft*> gTransforms[kMaxOrder + 1];
 std::mutex gBuildLock;
 
+// The tables go with the module: a host that loads and unloads the plug-in file again and again
+// would otherwise lose them every cycle.
+struct FreeTransformsAtUnload {
+  ~FreeTransformsAtUnload() {
+    for (std::atomic<CFloatRealDft*>& transform : gTransforms) delete transform.exchange(nullptr);
+  }
+} gFreeTransformsAtUnload;
+
 // One form's passes, so that a transform picks its form once.
 struct FloatPasses {
   void (*deinterleave)(const floatdft::Tables&, const float*, float*) noexcept;
