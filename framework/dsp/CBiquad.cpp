@@ -401,6 +401,22 @@ struct SectionLanes {
     y1 = y;
     return y;
   }
+  // ProcessSample's two double-rate steps, operation for operation: the second step at twice the
+  // rate on a stuffed zero (Type kLowPassDoubleRate) or on the input held.
+  template <int32_t Type>
+  Lanes StepTwice(Lanes in) noexcept {
+    const Lanes x = in + CBiquad::kAntiDenormal;
+    const Lanes past = (b1 * x1 + b2 * x2 - a2 * y2 + CBiquad::kAntiDenormal) - a1 * y1;
+    const Lanes ya = b0 * x + past;
+    constexpr bool kStuffed = Type == CBiquad::kLowPassDoubleRate;
+    const Lanes first = kStuffed ? b0 * CBiquad::kAntiDenormal : b0 * x;
+    const Lanes yb = (first + b1 * x + b2 * x1 - a2 * y1 + CBiquad::kAntiDenormal) - a1 * ya;
+    x1 = kStuffed ? Lanes{} + CBiquad::kAntiDenormal : x;
+    x2 = x;
+    y1 = yb;
+    y2 = ya;
+    return kStuffed ? 2 * ya : yb;
+  }
   void StoreTo(CBiquad* const* s) const noexcept {
     for (size_t lane = 0; lane < sizeof(Lanes) / sizeof(double); ++lane) {
       CBiquad& section = *s[lane];
@@ -439,8 +455,24 @@ struct TwoChannels {
 // two steps.
 template <typename Lanes, typename Block>
 void RunOne(CBiquad* const* stage, Block block, int frames) noexcept {
-  bool twoSteps = false;
-  for (size_t lane = 0; lane < sizeof(Lanes) / sizeof(double); ++lane) twoSteps = twoSteps || stage[lane]->twoSteps;
+  constexpr size_t kLanes = sizeof(Lanes) / sizeof(double);
+  bool twoSteps = false, oneType = true;
+  for (size_t lane = 0; lane < kLanes; ++lane) {
+    twoSteps = twoSteps || stage[lane]->twoSteps;
+    oneType = oneType && stage[lane]->type == stage[0]->type;
+  }
+  if (twoSteps && oneType) {
+    // Every lane the same double-rate design: both steps in registers, as the plain step runs.
+    SectionLanes<Lanes> s(stage);
+    if (stage[0]->type == CBiquad::kLowPassDoubleRate) {
+      for (int i = 0; i < frames; ++i) block.Store(i, s.template StepTwice<CBiquad::kLowPassDoubleRate>(block.Load(i)));
+    } else {
+      for (int i = 0; i < frames; ++i)
+        block.Store(i, s.template StepTwice<CBiquad::kFirstOrderLowPassDoubleRate>(block.Load(i)));
+    }
+    s.StoreTo(stage);
+    return;
+  }
   if (twoSteps) {
     for (int i = 0; i < frames; ++i) {
       const Lanes x = block.Load(i);
