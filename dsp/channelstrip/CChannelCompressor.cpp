@@ -90,6 +90,7 @@ void CChannelCompressor::UpdateCoefficients() noexcept {
   mInverseKneeShape = 1 / mKneeShape;
   mSoftKnee = mKneeDb > 0;
   mThreshold = std::pow(10.0, mThresholdDb / 20);
+  mLog2Threshold = std::log2(mThreshold);
   mLower = std::pow(10.0, (mThresholdDb - mKneeDb) / 20);
   mUpper = std::pow(10.0, (mThresholdDb + mKneeDb) / 20);
   // Kept as found: the automatic make-up is 0 dB for every ratio up to 2.
@@ -247,13 +248,13 @@ double CChannelCompressor::StaticGain(double x, bool soft) const noexcept {
     if (x <= mThreshold) return 1;
     if (mLinearMode == 1) return (slope * (x - mThreshold) + mThreshold) / x;
     if (mLimiter) return mThreshold / x;
-    return strip::GainPower(mThreshold / x, mExponent);
+    return PowerOverThreshold(x);
   }
   if (x <= mLower) return 1;
   if (x <= mUpper) return SoftKneeGain(x);
   if (mLinearMode == 1) return (slope * (x - mThreshold) + mThreshold) / x * mContinuity;
   if (mLimiter) return mThreshold / x;
-  return strip::GainPower(mThreshold / x, mExponent);
+  return PowerOverThreshold(x);
 }
 
 double CChannelCompressor::SoftKneeGain(double x) const noexcept {

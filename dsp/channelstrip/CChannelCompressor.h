@@ -5,9 +5,11 @@
 // make-up, a gain floor, parallel mix, optional very low-level noise, and level meters.
 //
 // Init allocates the delay lines and precedes SetParameters; ProcessFrame is allocation-free.
+#include <cmath>
 #include <cstdint>
 
 #include "dsp/channelstrip/CLoudnessDetectorFilter.h"
+#include "dsp/channelstrip/StripMath.h"
 #include "dsp/loudness/PeakHoldTracker.h"
 #include "dsp/loudness/SmoothDelayLine.h"
 
@@ -61,6 +63,14 @@ public:
 
   double StaticGain(double level, bool softKnee) const noexcept;
   double SoftKneeGain(double level) const noexcept;
+  // (threshold / level)^exponent, the curve over its threshold (level above it):
+  // exp2(exponent (log2 threshold - log2 level)) with the threshold's logarithm taken once, which
+  // keeps a division off the sample (within 1e-13 of pow, as GainPower); an infinite level goes
+  // to GainPower, which defines it.
+  double PowerOverThreshold(double level) const noexcept {
+    return level < HUGE_VAL ? std::exp2(mExponent * (mLog2Threshold - std::log2(level)))
+                            : strip::GainPower(mThreshold / level, mExponent);
+  }
 
   double OutA() const noexcept { return mOutA; }
   double OutB() const noexcept { return mOutB; }
@@ -103,6 +113,7 @@ private:
   bool mFastHold = false, mMetersOn = true, mUnweightedSum = false;
   // Derived.
   double mFloorGain = 0, mThreshold = 1, mLower = 1, mUpper = 1;
+  double mLog2Threshold = 0;  // taken once for the curve's power over the threshold
   double mKneeShape = 1.5, mInverseKneeShape = 1 / 1.5, mContinuity = 1;
   int32_t mSoftKnee = 0;
   double mMakeUp = 1, mAttack = 0, mRelease = 0, mManualRelease = 0;

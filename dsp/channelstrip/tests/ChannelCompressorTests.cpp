@@ -117,6 +117,25 @@ TEST(CChannelCompressor, SoftKneeIsContinuousAndMonotonic) {
   }
 }
 
+TEST(CChannelCompressor, TheCurveOverItsKneeKeepsWithinItsBoundOfPow) {
+  // Hard and soft knees, every ratio short of the limiting maximum, levels from just over the
+  // curve's knee to 100 dB above the threshold: (T / x)^(1 - 1 / ratio) within 1e-13, relatively.
+  CChannelCompressor comp;
+  comp.Init(kFs);
+  for (double thr : {-60.0, -20.0, 0.0})
+    for (double knee : {0.0, 3.0, 12.0})
+      for (double ratio : {1.0, 1.5, 4.0, 15.0}) {
+        Stalvik(comp, thr, ratio, knee);
+        const double t = std::pow(10.0, thr / 20), e = 1 - 1 / ratio;
+        for (double db = thr + knee + 0.01; db <= thr + 100; db += 0.37) {
+          const double x = std::pow(10.0, db / 20), want = std::pow(t / x, e);
+          ASSERT_NEAR(comp.StaticGain(x, knee > 0), want, 1e-13 * want)
+              << "thr " << thr << " knee " << knee << " ratio " << ratio << " level " << db;
+        }
+        EXPECT_EQ(comp.StaticGain(HUGE_VAL, knee > 0), std::pow(0.0, e));
+      }
+}
+
 TEST(CChannelCompressor, AutoMakeUpAndFloor) {
   CChannelCompressor comp;
   comp.Init(kFs);
