@@ -35,7 +35,13 @@ struct FloatPasses {
   void (*splitForward)(const floatdft::Tables&, const float*, float*) noexcept;
   void (*splitInverse)(const floatdft::Tables&, const float*, float*) noexcept;
   void (*multiplyAdd)(float*, const float*, const float*, int, bool) noexcept;
+  // Radix 8 where the form has it, for m >= kRadix8From.
+  void (*firstStage8)(const floatdft::Tables&, bool, bool, const float*, float*) noexcept = nullptr;
+  void (*stage8)(const floatdft::Tables&, int, bool, const float*, float*) noexcept = nullptr;
 };
+
+// Eight butterflies of the first radix-8 stage fill a vector.
+constexpr int kRadix8From = 64;
 
 // The eight-lane form wants whole vectors in every pass: m >= 16 complex values.
 const FloatPasses& PassesFor(int m) noexcept {
@@ -43,8 +49,8 @@ const FloatPasses& PassesFor(int m) noexcept {
                                 floatdft::SplitForward, floatdft::SplitInverse, floatdft::MultiplyAdd};
 #if defined(__x86_64__) || defined(__i386__)
   static constexpr FloatPasses wide{floatdftwide::Deinterleave, floatdftwide::Interleave,   floatdftwide::Stage,
-                               floatdftwide::Stage4,       floatdftwide::SplitForward, floatdftwide::SplitInverse,
-                               floatdftwide::MultiplyAdd};
+                                    floatdftwide::Stage4,       floatdftwide::SplitForward, floatdftwide::SplitInverse,
+                                    floatdftwide::MultiplyAdd,  floatdftwide::FirstStage8,  floatdftwide::Stage8};
   if (m >= 16 && UseWideInstructions()) return wide;
 #endif
   return plain;
@@ -58,6 +64,20 @@ void ForEachStage(int m, Visit visit) noexcept {
   for (; s < 8 && s < m; s *= 2) visit(s, false);
   for (; 4 * s <= m; s *= 4) visit(s, true);
   if (s < m) visit(s, false);
+}
+
+// The radix-8 plan: fewer passes over memory, which is what the larger sizes, beyond the
+// first-level cache, are bound by. The radix-4 or radix-2 stage covers what eights leave.
+enum class Radix { kFirstEight, kEight, kFour, kTwo };
+template <typename Visit>
+void ForEachWideStage(int m, Visit visit) noexcept {
+  visit(1, Radix::kFirstEight);
+  int s = 8;
+  for (; 8 * s <= m; s *= 8) visit(s, Radix::kEight);
+  if (4 * s == m)
+    visit(s, Radix::kFour);
+  else if (2 * s == m)
+    visit(s, Radix::kTwo);
 }
 
 }  // namespace
@@ -187,7 +207,9 @@ CFloatRealDft::~CFloatRealDft() { delete[] mTables; }
 bool CFloatRealDft::Build() noexcept {
   const int m = mSize / 2;
   const int roots = m;
-  mTables = new (std::nothrow) float[4 * static_cast<size_t>(m)];
+  const bool radix8 = m >= kRadix8From;
+  const size_t firstRoots = radix8 ? 14 * static_cast<size_t>(m / 8) : 0;
+  mTables = new (std::nothrow) float[4 * static_cast<size_t>(m) + firstRoots];
   if (!mTables) return false;
   float* rootRe = mTables;
   float* rootIm = rootRe + roots;
@@ -208,6 +230,18 @@ bool CFloatRealDft::Build() noexcept {
   int stages = 0;
   ForEachStage(m, [&](int, bool) { ++stages; });
   mView = {mSize, m, stages, rootRe, rootIm, splitRe, splitIm};
+  if (radix8) {
+    float* roots = splitIm + m;
+    for (int q = 0; q < m / 8; q += 8)
+      for (int j = 1; j < 8; ++j, roots += 16)
+        for (int lane = 0; lane < 8; ++lane) {
+          const double angle = -2.0 * std::numbers::pi * j * (q + lane) / m;
+          roots[lane] = static_cast<float>(std::cos(angle));
+          roots[8 + lane] = static_cast<float>(std::sin(angle));
+        }
+    ForEachWideStage(m, [&](int, Radix) { ++mView.wideStages; });
+    mView.firstRoots = splitIm + m;
+  }
   return true;
 }
 
@@ -228,9 +262,42 @@ const CFloatRealDft* CFloatRealDft::OfSize(int n) noexcept {
   return transform;
 }
 
+namespace {
+
+// One stage of the radix-8 plan from `from` into `to`; the first stage reads the real signal
+// itself when interleaved.
+void RunWideStage(const FloatPasses& passes, const floatdft::Tables& t, int s, Radix radix, bool inverse,
+                  bool interleaved, const float* from, float* to) noexcept {
+  switch (radix) {
+    case Radix::kFirstEight:
+      return passes.firstStage8(t, inverse, interleaved, from, to);
+    case Radix::kEight:
+      return passes.stage8(t, s, inverse, from, to);
+    case Radix::kFour:
+      return passes.stage4(t, s, inverse, from, to);
+    case Radix::kTwo:
+      return passes.stage(t, s, inverse, from, to);
+  }
+}
+
+}  // namespace
+
 void CFloatRealDft::Forward(const float* x, float* spectrum, float* scratch) const noexcept {
   const Tables& t = mView;
   const FloatPasses& passes = PassesFor(t.m);
+  if (passes.stage8 && t.firstRoots) {
+    // The first stage reads x, so the ping-pong needs only to end in scratch for the split.
+    float* a = (t.wideStages % 2 == 0) ? spectrum : scratch;
+    float* b = a == scratch ? spectrum : scratch;
+    const float* from = x;
+    ForEachWideStage(t.m, [&](int s, Radix radix) {
+      RunWideStage(passes, t, s, radix, false, from == x, from, a);
+      from = a;
+      std::swap(a, b);
+    });
+    passes.splitForward(t, from, spectrum);
+    return;
+  }
   // Start where the stages' ping-pong leaves the complex spectrum in scratch.
   float* a = (t.stages % 2 == 0) ? scratch : spectrum;
   float* b = a == scratch ? spectrum : scratch;
@@ -245,6 +312,17 @@ void CFloatRealDft::Forward(const float* x, float* spectrum, float* scratch) con
 void CFloatRealDft::Inverse(const float* spectrum, float* x, float* scratch) const noexcept {
   const Tables& t = mView;
   const FloatPasses& passes = PassesFor(t.m);
+  if (passes.stage8 && t.firstRoots) {
+    float* a = (t.wideStages % 2 == 0) ? scratch : x;
+    float* b = a == scratch ? x : scratch;
+    passes.splitInverse(t, spectrum, a);
+    ForEachWideStage(t.m, [&](int s, Radix radix) {
+      RunWideStage(passes, t, s, radix, true, false, a, b);
+      std::swap(a, b);
+    });
+    passes.interleave(t, a, x);
+    return;
+  }
   float* a = (t.stages % 2 == 0) ? scratch : x;
   float* b = a == scratch ? x : scratch;
   passes.splitInverse(t, spectrum, a);

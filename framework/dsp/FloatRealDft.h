@@ -37,13 +37,18 @@ class CFloatRealDft {
 
   // The tables the passes read: the stages' roots e^(-2 pi i j / m) and the split pass's
   // e^(-2 pi i k / n), for j, k < m, real parts then imaginary parts; and how many passes the
-  // stages take (radix 2 below stride 8, radix 4 from there, radix 2 for an odd last one).
+  // plain stages take (radix 2 below stride 8, radix 4 from there, radix 2 for an odd last one).
   struct Tables {
     int n = 0, m = 0, stages = 0;
     const float* rootRe = nullptr;
     const float* rootIm = nullptr;
     const float* splitRe = nullptr;
     const float* splitIm = nullptr;
+    // The eight-lane form's radix-8 plan (m >= 64): how many passes its stages take, and the roots
+    // of its first stage, e^(-2 pi i j q / m) for j = 1..7, laid out per eight butterflies q as
+    // seven runs of eight real parts and eight imaginary parts.
+    int wideStages = 0;
+    const float* firstRoots = nullptr;
   };
 
  private:

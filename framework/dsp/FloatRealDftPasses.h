@@ -35,6 +35,10 @@ void Interleave(const Tables& t, const float* z, float* x) noexcept;
 void Stage(const Tables& t, int s, bool inverse, const float* from, float* to) noexcept;
 // For s >= 8.
 void Stage4(const Tables& t, int s, bool inverse, const float* from, float* to) noexcept;
+// Radix 8, for m >= 64: the stage of stride 1, from split complex points or (interleaved) from
+// the real signal itself; and the stages of stride s >= 8 with 8 s <= m.
+void FirstStage8(const Tables& t, bool inverse, bool interleaved, const float* from, float* to) noexcept;
+void Stage8(const Tables& t, int s, bool inverse, const float* from, float* to) noexcept;
 void SplitForward(const Tables& t, const float* z, float* spectrum) noexcept;
 void SplitInverse(const Tables& t, const float* spectrum, float* z) noexcept;
 // For n >= 16.

@@ -84,6 +84,163 @@ inline Complex Turn(Complex z, V wr, V wi) noexcept {
   return {_mm256_fmsub_ps(z.re, wr, _mm256_mul_ps(z.im, wi)), _mm256_fmadd_ps(z.re, wi, _mm256_mul_ps(z.im, wr))};
 }
 
+// 1/sqrt(2), the parts of the eighth roots of unity.
+constexpr float kHalfRoot = 0.70710678118654752f;
+
+// z turned by -i (forward) or +i (inverse).
+template <bool Inverse>
+inline Complex Quarter(Complex z) noexcept {
+  if constexpr (Inverse)
+    return {Negate(z.im), z.re};
+  else
+    return {z.im, Negate(z.re)};
+}
+
+// z turned by e^(-i pi / 4) (forward) or e^(+i pi / 4) (inverse).
+template <bool Inverse>
+inline Complex Eighth(Complex z) noexcept {
+  const V c = _mm256_set1_ps(kHalfRoot);
+  if constexpr (Inverse)
+    return {_mm256_mul_ps(c, _mm256_sub_ps(z.re, z.im)), _mm256_mul_ps(c, _mm256_add_ps(z.re, z.im))};
+  else
+    return {_mm256_mul_ps(c, _mm256_add_ps(z.re, z.im)), _mm256_mul_ps(c, _mm256_sub_ps(z.im, z.re))};
+}
+
+// z turned by e^(-3 i pi / 4) (forward) or e^(+3 i pi / 4) (inverse).
+template <bool Inverse>
+inline Complex ThreeEighths(Complex z) noexcept {
+  const V c = _mm256_set1_ps(kHalfRoot);
+  const V sum = _mm256_add_ps(z.re, z.im);
+  if constexpr (Inverse)
+    return {Negate(_mm256_mul_ps(c, sum)), _mm256_mul_ps(c, _mm256_sub_ps(z.re, z.im))};
+  else
+    return {_mm256_mul_ps(c, _mm256_sub_ps(z.im, z.re)), Negate(_mm256_mul_ps(c, sum))};
+}
+
+inline Complex Add(Complex a, Complex b) noexcept { return {_mm256_add_ps(a.re, b.re), _mm256_add_ps(a.im, b.im)}; }
+inline Complex Sub(Complex a, Complex b) noexcept { return {_mm256_sub_ps(a.re, b.re), _mm256_sub_ps(a.im, b.im)}; }
+
+// The eight-point DFT of a[0..7], lane by lane, in place: two four-point DFTs of the sums and
+// the turned differences of the halves.
+// Inlined by force: out of line its sixteen vectors would pass through memory.
+template <bool Inverse>
+[[gnu::always_inline]] inline void EightPoint(Complex* a) noexcept {
+  Complex even[4], odd[4];
+#pragma GCC unroll 8
+  for (int k = 0; k < 4; ++k) even[k] = Add(a[k], a[k + 4]);
+  odd[0] = Sub(a[0], a[4]);
+  odd[1] = Eighth<Inverse>(Sub(a[1], a[5]));
+  odd[2] = Quarter<Inverse>(Sub(a[2], a[6]));
+  odd[3] = ThreeEighths<Inverse>(Sub(a[3], a[7]));
+#pragma GCC unroll 8
+  for (int parity = 0; parity < 2; ++parity) {
+    const Complex* x = parity ? odd : even;
+    const Complex t0 = Add(x[0], x[2]), t1 = Sub(x[0], x[2]);
+    const Complex t2 = Add(x[1], x[3]), t3 = Quarter<Inverse>(Sub(x[1], x[3]));
+    a[parity] = Add(t0, t2);
+    a[parity + 2] = Add(t1, t3);
+    a[parity + 4] = Sub(t0, t2);
+    a[parity + 6] = Sub(t1, t3);
+  }
+}
+
+// Rows r[0..7] of an 8 x 8 block into its columns.
+inline void Transpose(V* r) noexcept {
+  V t[8], u[8];
+#pragma GCC unroll 8
+  for (int k = 0; k < 8; k += 2) {
+    t[k] = _mm256_unpacklo_ps(r[k], r[k + 1]);
+    t[k + 1] = _mm256_unpackhi_ps(r[k], r[k + 1]);
+  }
+#pragma GCC unroll 8
+  for (int k = 0; k < 8; k += 4) {
+    u[k] = _mm256_shuffle_ps(t[k], t[k + 2], 0x44);
+    u[k + 1] = _mm256_shuffle_ps(t[k], t[k + 2], 0xEE);
+    u[k + 2] = _mm256_shuffle_ps(t[k + 1], t[k + 3], 0x44);
+    u[k + 3] = _mm256_shuffle_ps(t[k + 1], t[k + 3], 0xEE);
+  }
+#pragma GCC unroll 8
+  for (int k = 0; k < 4; ++k) {
+    r[k] = _mm256_permute2f128_ps(u[k], u[k + 4], 0x20);
+    r[k + 4] = _mm256_permute2f128_ps(u[k], u[k + 4], 0x31);
+  }
+}
+
+// The first radix-8 stage (stride 1): butterfly i reads points i + k m/8 and writes 8 i + j, its
+// output j turned by the root j i. Eight butterflies a vector, their outputs transposed into
+// runs. With Interleaved the points come straight from the real signal (z_j = x_2j + i x_2j+1),
+// which saves the pass that would split it.
+template <bool Inverse, bool Interleaved>
+void FirstStage8(const Tables& t, const float* from, float* to) noexcept {
+  const int m = t.m, eighth = m / 8;
+  const float* roots = t.firstRoots;
+  for (int i = 0; i < eighth; i += 8, roots += 14 * 8) {
+    Complex a[8];
+#pragma GCC unroll 8
+    for (int k = 0; k < 8; ++k) {
+      const int p = i + k * eighth;
+      if constexpr (Interleaved) {
+        const V v0 = Load(from + 2 * p), v1 = Load(from + 2 * p + 8);
+        const V even = _mm256_shuffle_ps(v0, v1, 0x88), odd = _mm256_shuffle_ps(v0, v1, 0xDD);
+        a[k] = {_mm256_castpd_ps(_mm256_permute4x64_pd(_mm256_castps_pd(even), 0xD8)),
+                _mm256_castpd_ps(_mm256_permute4x64_pd(_mm256_castps_pd(odd), 0xD8))};
+      } else {
+        a[k] = {Load(from + p), Load(from + m + p)};
+      }
+    }
+    EightPoint<Inverse>(a);
+    V re[8], im[8];
+    re[0] = a[0].re;
+    im[0] = a[0].im;
+#pragma GCC unroll 8
+    for (int j = 1; j < 8; ++j) {
+      const V wr = Load(roots + 16 * (j - 1));
+      const V wi = Inverse ? Negate(Load(roots + 16 * (j - 1) + 8)) : Load(roots + 16 * (j - 1) + 8);
+      const Complex y = Turn(a[j], wr, wi);
+      re[j] = y.re;
+      im[j] = y.im;
+    }
+    Transpose(re);
+    Transpose(im);
+#pragma GCC unroll 8
+    for (int l = 0; l < 8; ++l) {
+      Store(to + 8 * (i + l), re[l]);
+      Store(to + m + 8 * (i + l), im[l]);
+    }
+  }
+}
+
+// A radix-8 stage of stride s >= 8 (8 s <= m): butterflies of one root run whole vectors.
+template <bool Inverse>
+void LongStage8(const Tables& t, int s, const float* from, float* to) noexcept {
+  const int m = t.m, eighth = m / 8;
+  for (int base = 0; base < eighth; base += s) {
+    // Broadcast at each use, from memory: fourteen vectors held would crowd out the butterfly's.
+    float wr[7], wi[7];
+    for (int j = 0; j < 7; ++j) {
+      wr[j] = t.rootRe[(j + 1) * base];
+      wi[j] = Inverse ? -t.rootIm[(j + 1) * base] : t.rootIm[(j + 1) * base];
+    }
+    float* outRe = to + 8 * base;
+    float* outIm = to + m + 8 * base;
+    for (int q = 0; q < s; q += 8) {
+      const float* re = from + base + q;
+      Complex a[8];
+#pragma GCC unroll 8
+      for (int k = 0; k < 8; ++k) a[k] = {Load(re + k * eighth), Load(re + m + k * eighth)};
+      EightPoint<Inverse>(a);
+      Store(outRe + q, a[0].re);
+      Store(outIm + q, a[0].im);
+#pragma GCC unroll 8
+      for (int j = 1; j < 8; ++j) {
+        const Complex y = base ? Turn(a[j], _mm256_broadcast_ss(wr + j - 1), _mm256_broadcast_ss(wi + j - 1)) : a[j];
+        Store(outRe + j * s + q, y.re);
+        Store(outIm + j * s + q, y.im);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 void Stage4(const Tables& t, int s, bool inverse, const float* from, float* to) noexcept {
@@ -140,6 +297,15 @@ void Interleave(const Tables& t, const float* z, float* x) noexcept {
     Store(x + 2 * j, _mm256_permute2f128_ps(low, high, 0x20));
     Store(x + 2 * j + 8, _mm256_permute2f128_ps(low, high, 0x31));
   }
+}
+
+void FirstStage8(const Tables& t, bool inverse, bool interleaved, const float* from, float* to) noexcept {
+  if (inverse) return interleaved ? FirstStage8<true, true>(t, from, to) : FirstStage8<true, false>(t, from, to);
+  interleaved ? FirstStage8<false, true>(t, from, to) : FirstStage8<false, false>(t, from, to);
+}
+
+void Stage8(const Tables& t, int s, bool inverse, const float* from, float* to) noexcept {
+  inverse ? LongStage8<true>(t, s, from, to) : LongStage8<false>(t, s, from, to);
 }
 
 void Stage(const Tables& t, int s, bool inverse, const float* from, float* to) noexcept {
