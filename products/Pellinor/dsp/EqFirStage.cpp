@@ -255,16 +255,15 @@ bool FillPair(ConvolverImpulse& impulse, const double* first, const double* seco
   return true;
 }
 
-// The kernels' spectra in single precision where that is faster: their rounding (about -130 dB of
-// full scale) lies far below the window's own ripple. Up to 4096 points the float transform runs
-// in cache and beats the double one; above, its passes stream from the second-level cache and the
-// double transform, which takes both channels in one complex pass, is as fast or faster.
-constexpr bool FloatSpectraFor(int32_t fftSize) noexcept { return fftSize <= 4096; }
+// The kernels' spectra in single precision: their rounding (about -130 dB of full scale) lies far
+// below the window's own ripple, and at every kernel size the float transform and products beat
+// the double ones, which take both channels in one complex pass.
+constexpr bool kFloatSpectra = true;
 
 int32_t LoadPair(CPartitionedConvolver& convolver, ConvolverImpulse& impulse, const double* first, const double* second,
                  int32_t n, int32_t fftSize) noexcept {
   if (!FillPair(impulse, first, second, n)) return 0;
-  convolver.SetFloatSpectra(FloatSpectraFor(fftSize));
+  convolver.SetFloatSpectra(kFloatSpectra);
   return convolver.LoadImpulse(impulse, fftSize, 0, 0, false, false, false);
 }
 
@@ -354,9 +353,9 @@ bool BuildEqFirKernels(EqFirKernels& kernels, const EqBandState& bands, const in
   kernels.midSideDelay = EqMidSideDelay(r[R::kMid], r[R::kSide], n, linearPhase);
   if (!wholeConvolvers)
     return FillPair(kernels.impulse, r[R::kLeft], r[R::kRight], n) &&
-           CPartitionedConvolver::PrepareKernel(kernels.pair, kernels.impulse, 2 * n, false, FloatSpectraFor(2 * n)) &&
+           CPartitionedConvolver::PrepareKernel(kernels.pair, kernels.impulse, 2 * n, false, kFloatSpectra) &&
            FillPair(kernels.impulse, r[R::kMid], r[R::kSide], n) &&
-           CPartitionedConvolver::PrepareKernel(kernels.midSide, kernels.impulse, 2 * n, false, FloatSpectraFor(2 * n));
+           CPartitionedConvolver::PrepareKernel(kernels.midSide, kernels.impulse, 2 * n, false, kFloatSpectra);
   for (auto* convolver : {&kernels.pairConvolver, &kernels.midSideConvolver}) {
     if (!*convolver) convolver->reset(new (std::nothrow) CPartitionedConvolver);
     if (!*convolver) return false;
