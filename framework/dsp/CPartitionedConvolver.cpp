@@ -491,12 +491,7 @@ void CPartitionedConvolver::ProcessFloatBlock(int ch, bool share) noexcept {
     flags[position] = static_cast<const unsigned char*>(mBlockFlags[before].Data())[mRingPosition[before]];
     if (flags[position]) std::memcpy(slot, FloatSpectrum(before, mRingPosition[before]), static_cast<size_t>(n) * kBin);
   } else {
-    bool audible = false;
-    for (int k = 0; k < h; ++k) {
-      const double v = Flush(in[k]);
-      time[k] = static_cast<float>(v);
-      audible = audible || std::fabs(v) > 1e-12;
-    }
+    const bool audible = CFloatRealDft::FromDoubles(in, time, h);
     flags[position] = audible ? 1 : 0;
     if (audible) {
       std::fill(time + h, time + n, 0.0f);
@@ -527,10 +522,8 @@ void CPartitionedConvolver::ProcessFloatBlock(int ch, bool share) noexcept {
 
   double* tail = static_cast<double*>(mTail[ch].Data());
   auto* out = static_cast<double*>(mOutput[ch].Write(nullptr, h * kSample));
-  for (int j = 0; j < h; ++j) {
-    if (out) out[j] = time[j] + tail[j];
-    tail[j] = time[h + j];
-  }
+  if (out) CFloatRealDft::ToDoubles(time, tail, out, h);
+  CFloatRealDft::ToDoubles(time + h, nullptr, tail, h);
 }
 
 const double* const* CPartitionedConvolver::OutputReadPointers() noexcept {

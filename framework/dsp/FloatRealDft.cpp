@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <mutex>
 #include <new>
 #include <numbers>
@@ -35,6 +36,8 @@ struct FloatPasses {
   void (*splitForward)(const floatdft::Tables&, const float*, float*) noexcept;
   void (*splitInverse)(const floatdft::Tables&, const float*, float*) noexcept;
   void (*multiplyAdd)(float*, const float*, const float*, int, bool) noexcept;
+  bool (*fromDoubles)(const double*, float*, int) noexcept;
+  void (*toDoubles)(const float*, const double*, double*, int) noexcept;
   // Radix 8 where the form has it, for m >= kRadix8From.
   void (*firstStage8)(const floatdft::Tables&, bool, bool, const float*, float*) noexcept = nullptr;
   void (*stage8)(const floatdft::Tables&, int, bool, const float*, float*) noexcept = nullptr;
@@ -45,12 +48,14 @@ constexpr int kRadix8From = 64;
 
 // The eight-lane form wants whole vectors in every pass: m >= 16 complex values.
 const FloatPasses& PassesFor(int m) noexcept {
-  static constexpr FloatPasses plain{floatdft::Deinterleave, floatdft::Interleave,   floatdft::Stage,      floatdft::Stage4,
-                                floatdft::SplitForward, floatdft::SplitInverse, floatdft::MultiplyAdd};
+  static constexpr FloatPasses plain{floatdft::Deinterleave, floatdft::Interleave,   floatdft::Stage,
+                                     floatdft::Stage4,       floatdft::SplitForward, floatdft::SplitInverse,
+                                     floatdft::MultiplyAdd,  floatdft::FromDoubles,  floatdft::ToDoubles};
 #if defined(__x86_64__) || defined(__i386__)
   static constexpr FloatPasses wide{floatdftwide::Deinterleave, floatdftwide::Interleave,   floatdftwide::Stage,
                                     floatdftwide::Stage4,       floatdftwide::SplitForward, floatdftwide::SplitInverse,
-                                    floatdftwide::MultiplyAdd,  floatdftwide::FirstStage8,  floatdftwide::Stage8};
+                                    floatdftwide::MultiplyAdd,  floatdftwide::FromDoubles,  floatdftwide::ToDoubles,
+                                    floatdftwide::FirstStage8,  floatdftwide::Stage8};
   if (m >= 16 && UseWideInstructions()) return wide;
 #endif
   return plain;
@@ -198,6 +203,21 @@ void MultiplyAdd(float* destination, const float* a, const float* b, int n, bool
   }
 }
 
+bool FromDoubles(const double* in, float* out, int n) noexcept {
+  bool audible = false;
+  for (int k = 0; k < n; ++k) {
+    const double size = std::fabs(in[k]);
+    const bool kept = size >= 0x1p-54 && size <= std::numeric_limits<double>::max();  // false for NaN
+    out[k] = kept ? static_cast<float>(in[k]) : 0.0f;
+    audible = audible || (kept && size > 1e-12);
+  }
+  return audible;
+}
+
+void ToDoubles(const float* x, const double* add, double* out, int n) noexcept {
+  for (int k = 0; k < n; ++k) out[k] = add ? x[k] + add[k] : x[k];
+}
+
 }  // namespace floatdft
 
 CFloatRealDft::CFloatRealDft(int n) noexcept : mSize(n) {}
@@ -339,4 +359,12 @@ void CFloatRealDft::Multiply(float* destination, const float* a, const float* b,
 
 void CFloatRealDft::MultiplyAdd(float* destination, const float* a, const float* b, int n) noexcept {
   if (n >= 2) PassesFor(n).multiplyAdd(destination, a, b, n, true);
+}
+
+bool CFloatRealDft::FromDoubles(const double* in, float* out, int n) noexcept {
+  return n > 0 && PassesFor(n).fromDoubles(in, out, n);
+}
+
+void CFloatRealDft::ToDoubles(const float* x, const double* add, double* out, int n) noexcept {
+  if (n > 0) PassesFor(n).toDoubles(x, add, out, n);
 }

@@ -31,6 +31,13 @@ class CFloatRealDft {
   static void Multiply(float* destination, const float* a, const float* b, int n) noexcept;
   static void MultiplyAdd(float* destination, const float* a, const float* b, int n) noexcept;
 
+  // A transform's input from n double samples: each one that is not finite or is below 2^-54 in
+  // size becomes 0, so that it cannot spread through a spectrum or leave denormals in a tail.
+  // True if any sample then exceeds 1e-12 in size (a block worth transforming).
+  static bool FromDoubles(const double* in, float* out, int n) noexcept;
+  // A transform's output back to n doubles, out = x + add (add may be out, or null for out = x).
+  static void ToDoubles(const float* x, const double* add, double* out, int n) noexcept;
+
   CFloatRealDft(const CFloatRealDft&) = delete;
   CFloatRealDft& operator=(const CFloatRealDft&) = delete;
   ~CFloatRealDft();

@@ -22,6 +22,8 @@ void SplitInverse(const Tables& t, const float* spectrum, float* z) noexcept;
 void SplitForward(const Tables& t, const float* z, float* spectrum, int from, int to) noexcept;
 void SplitInverse(const Tables& t, const float* spectrum, float* z, int from, int to) noexcept;
 void MultiplyAdd(float* destination, const float* a, const float* b, int n, bool accumulate) noexcept;
+bool FromDoubles(const double* in, float* out, int n) noexcept;
+void ToDoubles(const float* x, const double* add, double* out, int n) noexcept;
 
 }  // namespace floatdft
 
@@ -43,5 +45,8 @@ void SplitForward(const Tables& t, const float* z, float* spectrum) noexcept;
 void SplitInverse(const Tables& t, const float* spectrum, float* z) noexcept;
 // For n >= 16.
 void MultiplyAdd(float* destination, const float* a, const float* b, int n, bool accumulate) noexcept;
+// Any n; the last n % 8 samples by the plain form.
+bool FromDoubles(const double* in, float* out, int n) noexcept;
+void ToDoubles(const float* x, const double* add, double* out, int n) noexcept;
 
 }  // namespace floatdftwide

@@ -3,6 +3,8 @@
 #if defined(__AVX2__) && defined(__FMA__)
 #include <immintrin.h>
 
+#include <limits>
+
 namespace floatdftwide {
 namespace {
 
@@ -366,6 +368,37 @@ void MultiplyAdd(float* destination, const float* a, const float* b, int n, bool
   }
   destination[0] = first;
   destination[m] = last;
+}
+
+bool FromDoubles(const double* in, float* out, int n) noexcept {
+  const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffff));
+  const __m256d least = _mm256_set1_pd(0x1p-54), most = _mm256_set1_pd(std::numeric_limits<double>::max());
+  const __m256d audibleFrom = _mm256_set1_pd(1e-12);
+  __m256d audible = _mm256_setzero_pd();
+  const int whole = n & ~7;
+  for (int k = 0; k < whole; k += 8) {
+    __m128 halves[2];
+    for (int h = 0; h < 2; ++h) {
+      const __m256d v = _mm256_loadu_pd(in + k + 4 * h);
+      const __m256d size = _mm256_and_pd(v, magnitude);
+      // Ordered comparisons: a NaN fails both.
+      const __m256d kept = _mm256_and_pd(_mm256_cmp_pd(size, least, _CMP_GE_OQ), _mm256_cmp_pd(size, most, _CMP_LE_OQ));
+      audible = _mm256_or_pd(audible, _mm256_and_pd(kept, _mm256_cmp_pd(size, audibleFrom, _CMP_GT_OQ)));
+      halves[h] = _mm256_cvtpd_ps(_mm256_and_pd(v, kept));
+    }
+    Store(out + k, _mm256_set_m128(halves[1], halves[0]));
+  }
+  const bool rest = floatdft::FromDoubles(in + whole, out + whole, n - whole);
+  return _mm256_movemask_pd(audible) != 0 || rest;
+}
+
+void ToDoubles(const float* x, const double* add, double* out, int n) noexcept {
+  const int whole = n & ~3;
+  for (int k = 0; k < whole; k += 4) {
+    const __m256d v = _mm256_cvtps_pd(_mm_loadu_ps(x + k));
+    _mm256_storeu_pd(out + k, add ? _mm256_add_pd(v, _mm256_loadu_pd(add + k)) : v);
+  }
+  floatdft::ToDoubles(x + whole, add ? add + whole : nullptr, out + whole, n - whole);
 }
 
 }  // namespace floatdftwide

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <complex>
+#include <limits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -44,8 +45,8 @@ double Norm(const std::vector<double>& x) {
 }
 
 // Float rounding of about 2^-24 per pass over log2(n) passes: the worst bin, growing with the size,
-// measured 7.5e-7 of the norm at 2^20 points (plain and AVX2 forms alike); the bound leaves room
-// for another instruction mix.
+// measured 8.1e-7 of the norm at 2^20 points (plain form; 6.6e-7 with the eight-lane radix-8
+// passes); the bound leaves room for another instruction mix.
 constexpr double kSpectrumBound = 1.5e-6;
 
 TEST(FloatRealDft, MatchesTheDefiningSumsAtSmallSizes) {
@@ -120,6 +121,48 @@ TEST(FloatRealDft, ProductsOfSpectraGiveCircularConvolution) {
       peak = std::max(peak, std::fabs(expected[t]));
     }
     EXPECT_LT(worst / peak, 1e-6) << n;
+  }
+}
+
+// Every kind of sample at every position of a vector and of the plain tail: what is not finite or
+// below 2^-54 becomes 0, and only what is left above 1e-12 makes a block audible.
+TEST(FloatRealDft, ConvertsDoublesFlushingWhatCannotBeTransformed) {
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    double in;
+    float out;
+    bool audible;
+  };
+  const Case cases[] = {{0.5, 0.5f, true},       {-0.25, -0.25f, true},      {1e-12, 1e-12f, false},
+                        {-2e-12, -2e-12f, true}, {0x1p-54, 0x1p-54f, false}, {0x1p-55, 0.0f, false},
+                        {4.9e-324, 0.0f, false}, {inf, 0.0f, false},         {-inf, 0.0f, false},
+                        {nan, 0.0f, false},      {0.0, 0.0f, false},         {1.0 / 3.0, 1.0f / 3.0f, true}};
+  for (int n : {1, 7, 8, 13, 32}) {
+    for (int at = 0; at < n; ++at) {
+      for (const Case& c : cases) {
+        std::vector<double> in(n, 0.0);
+        in[at] = c.in;
+        std::vector<float> out(n, 9.0f);
+        EXPECT_EQ(CFloatRealDft::FromDoubles(in.data(), out.data(), n), c.audible)
+            << c.in << " at " << at << " of " << n;
+        for (int k = 0; k < n; ++k) EXPECT_EQ(out[k], k == at ? c.out : 0.0f) << c.in << " at " << at << " of " << n;
+      }
+    }
+    // And back, with and without a signal added.
+    std::vector<float> x(n);
+    std::vector<double> add(n), sum(n), plain(n);
+    for (int k = 0; k < n; ++k) {
+      x[k] = 1.0f / static_cast<float>(k + 3);
+      add[k] = 1.0 / (k + 7);
+    }
+    CFloatRealDft::ToDoubles(x.data(), add.data(), sum.data(), n);
+    CFloatRealDft::ToDoubles(x.data(), nullptr, plain.data(), n);
+    for (int k = 0; k < n; ++k) {
+      EXPECT_EQ(sum[k], static_cast<double>(x[k]) + add[k]) << k;
+      EXPECT_EQ(plain[k], static_cast<double>(x[k])) << k;
+    }
+    CFloatRealDft::ToDoubles(x.data(), add.data(), add.data(), n);  // in place
+    EXPECT_EQ(add, sum) << n;
   }
 }
 
