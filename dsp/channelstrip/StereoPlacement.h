@@ -3,6 +3,7 @@
 // on (strip::Placement, GainReductionMeters.h). A module placed Left, Right, Mid or Side processes
 // one value (A) and passes the other (B) through; Stereo processes the pair.
 #include <cstdint>
+#include <type_traits>
 
 #include "dsp/channelstrip/GainReductionMeters.h"
 
@@ -33,6 +34,20 @@ inline void Recombine(int32_t placement, const PlacedPair& p, double& left, doub
     case kMid: left = p.a + p.b, right = p.a - p.b; break;
     case kSide: left = p.b + p.a, right = p.b - p.a; break;
     default: left = p.a, right = p.b; break;
+  }
+}
+
+// body(std::integral_constant<int32_t, P>{}) for the placement P that acts as placement does
+// (any value not named acts as kStereo): a loop over samples inside body that calls Place and
+// Recombine with it carries no switch.
+template <typename Body>
+inline void WithPlacement(int32_t placement, Body&& body) noexcept {
+  switch (placement) {
+    case kLeft: return body(std::integral_constant<int32_t, kLeft>{});
+    case kRight: return body(std::integral_constant<int32_t, kRight>{});
+    case kMid: return body(std::integral_constant<int32_t, kMid>{});
+    case kSide: return body(std::integral_constant<int32_t, kSide>{});
+    default: return body(std::integral_constant<int32_t, kStereo>{});
   }
 }
 

@@ -260,13 +260,15 @@ void Brivant::RunDynamicsModule(int m, int n) noexcept {
     for (int i = 0; i < n; ++i) filter.Process(detL[i], detR[i], true);
   double* gainTrace = chain.gainDisplay ? w.gainTrace[m] : nullptr;
   auto run = [&](auto&& step) {
-    for (int i = 0; i < n; ++i) {
-      strip::PlacedPair audio = strip::Place(placement, w.left[i], w.right[i]);
-      const strip::PlacedPair det = strip::Place(placement, detL[i], detR[i]);
-      const double reduction = step(audio, det, i);
-      strip::Recombine(placement, audio, w.left[i], w.right[i]);
-      Feed(detector, reduction);
-    }
+    strip::WithPlacement(placement, [&](auto placed) {
+      for (int i = 0; i < n; ++i) {
+        strip::PlacedPair audio = strip::Place(placed, w.left[i], w.right[i]);
+        const strip::PlacedPair det = strip::Place(placed, detL[i], detR[i]);
+        const double reduction = step(audio, det, i);
+        strip::Recombine(placed, audio, w.left[i], w.right[i]);
+        Feed(detector, reduction);
+      }
+    });
   };
   switch (m) {
     case kDynGate1:
@@ -408,18 +410,20 @@ void Brivant::RunLimiterModule(int index, int n) noexcept {
   const int32_t placement = chain.placement[solo];
   CStripLimiter& lim = limiter[index];
   double* gainTrace = chain.gainDisplay ? w.gainTrace[kDynLimit1 + index] : nullptr;
-  for (int i = 0; i < n; ++i) {
-    strip::PlacedPair p = strip::Place(placement, w.left[i], w.right[i]);
-    // Placed on one part, the limiter carries the other through its side-value ring, so that it
-    // leaves as late as the limited one. Its own hold meters stay off: the module's gain
-    // detector is what the meters show.
-    lim.ProcessSample(p.a, p.stereo ? p.b : p.a, p.stereo ? 0 : p.b, nullptr, 1.0, false, false, false);
-    p.a = lim.OutA();
-    p.b = p.stereo ? lim.OutB() : lim.DelayedSideValue();
-    strip::Recombine(placement, p, w.left[i], w.right[i]);
-    if (gainTrace) gainTrace[i] = std::min(lim.ReductionA(), lim.ReductionB());
-    Feed(detector, strip::LimiterReduction(lim.ReductionA(), lim.ReductionB()));
-  }
+  strip::WithPlacement(placement, [&](auto placed) {
+    for (int i = 0; i < n; ++i) {
+      strip::PlacedPair p = strip::Place(placed, w.left[i], w.right[i]);
+      // Placed on one part, the limiter carries the other through its side-value ring, so that it
+      // leaves as late as the limited one. Its own hold meters stay off: the module's gain
+      // detector is what the meters show.
+      lim.ProcessSample(p.a, p.stereo ? p.b : p.a, p.stereo ? 0 : p.b, nullptr, 1.0, false, false, false);
+      p.a = lim.OutA();
+      p.b = p.stereo ? lim.OutB() : lim.DelayedSideValue();
+      strip::Recombine(placed, p, w.left[i], w.right[i]);
+      if (gainTrace) gainTrace[i] = std::min(lim.ReductionA(), lim.ReductionB());
+      Feed(detector, strip::LimiterReduction(lim.ReductionA(), lim.ReductionB()));
+    }
+  });
 }
 
 void Brivant::FinishPiece(int n) noexcept {

@@ -30,6 +30,20 @@ TEST(StereoPlacement, PlacedPairsRecombineToTheirInputs) {
     strip::Recombine(c.placement, p, left, right);
     EXPECT_DOUBLE_EQ(left, l) << c.placement;
     EXPECT_DOUBLE_EQ(right, r) << c.placement;
+    // The placement as a constant for a loop places and recombines alike.
+    int calls = 0;
+    strip::WithPlacement(c.placement, [&](auto placed) {
+      ++calls;
+      const PlacedPair q = strip::Place(placed, l, r);
+      EXPECT_EQ(q.a, p.a) << c.placement;
+      EXPECT_EQ(q.b, p.b) << c.placement;
+      EXPECT_EQ(q.stereo, p.stereo) << c.placement;
+      double leftAgain = 0, rightAgain = 0;
+      strip::Recombine(placed, q, leftAgain, rightAgain);
+      EXPECT_EQ(leftAgain, left) << c.placement;
+      EXPECT_EQ(rightAgain, right) << c.placement;
+    });
+    EXPECT_EQ(calls, 1) << c.placement;
   }
 }
 
