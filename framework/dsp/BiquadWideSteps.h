@@ -3,22 +3,31 @@
 // compiled for that width (within its target region, after every other header, so that no inline
 // function of another header takes the wider instructions) and nowhere else. Before including it
 // the file declares, for its vector type V of L doubles: MulAdd(a, b, c) = a * b + c and
-// NegMulAdd(a, b, c) = c - a * b, each rounded once, and Shifted(fresh, last) = (fresh[0],
-// fresh[1], last[0], ..., last[L - 3]). Every width computes each lane alike, so they agree bit
-// for bit.
+// NegMulAdd(a, b, c) = c - a * b, each rounded once, Shifted(fresh, last) = (fresh[0],
+// fresh[1], last[0], ..., last[L - 3]), Fresh(a, b), a vector whose first two lanes are *a and
+// *b, and StoreLast(v, a, b), which stores v's last two lanes at a and b. Every width computes
+// each lane alike, so they agree bit for bit.
+#include <utility>
+
 #include "framework/dsp/CBiquad.h"
 
 namespace biquadwide {
 namespace {
 
+// Runs from this long have the input two steps ahead (see Group::RunAs). Shorter ones, a gliding
+// chain's runs between its design points among them, would spend more on the longer fill and
+// drain than the steps save.
+constexpr int kLongRun = 128;
+
 // Groups of G vectors: vector j holds sections j, j + G, j + 2G, ... of the group as (left,
-// right, left, right, ...), so that each vector takes its input whole from the one before it at
-// the step before, and only the first needs a shuffle (the fresh samples below, the outputs of the
-// last vector above). More sections in flight hide the recursion's latency.
+// right, left, right, ...), so that each vector takes its input whole from the one before it two
+// steps before, and only the first needs a shuffle (the fresh samples below, the outputs of the
+// last vector above). More sections in flight hide the recursion's latency; with the input two
+// steps ahead, a step waits on one multiply-add of each recursion.
 //
-// Section s of the group at step t works on sample t - s, frames + S - 1 steps in all. At either
-// end, where some sections have no sample, a step runs every lane and keeps the new history only
-// in the lanes that had one, so that no step falls back to sample steps.
+// Section s of the group at step t works on sample t - Skew s (Skew 1 or 2), frames + Skew (S - 1)
+// steps in all. At either end, where some sections have no sample, a step runs every lane and keeps the new
+// history only in the lanes that had one, so that no step falls back to sample steps.
 template <typename V, int G>
 struct Group {
   static constexpr int L = int(sizeof(V) / sizeof(double));  // lanes
@@ -26,7 +35,8 @@ struct Group {
   static constexpr int S = P * G;
   using C = CBiquad::Coefficients;
 
-  V b0[G], b1[G], b2[G], a1[G], a2[G], px1[G], px2[G], py1[G], py2[G];
+
+  V b0[G], b1[G], b2[G], a1[G], a2[G], hx1[G], hx2[G], hy1[G], hy2[G], z1[G], z2[G];
   V section[G];  // each lane's section index within the group
 
   __attribute__((always_inline)) static CBiquad* Lane(CBiquad* const* l, CBiquad* const* r, int j, int lane) noexcept {
@@ -57,12 +67,14 @@ struct Group {
       b2[j] = Of(l, r, j, &C::b2);
       a1[j] = Of(l, r, j, &C::a1);
       a2[j] = Of(l, r, j, &C::a2);
-      px1[j] = Of(l, r, j, &CBiquad::x1);
-      px2[j] = Of(l, r, j, &CBiquad::x2);
-      py1[j] = Of(l, r, j, &CBiquad::y1);
-      py2[j] = Of(l, r, j, &CBiquad::y2);
+      hx1[j] = Of(l, r, j, &CBiquad::x1);
+      hx2[j] = Of(l, r, j, &CBiquad::x2);
+      hy1[j] = Of(l, r, j, &CBiquad::y1);
+      hy2[j] = Of(l, r, j, &CBiquad::y2);
 #pragma GCC unroll 8
       for (int lane = 0; lane < L; ++lane) section[j][lane] = double(j + (lane / 2) * G);
+      // Read only by steps whose lanes have no sample.
+      z1[j] = z2[j] = V{};
     }
   }
 
@@ -72,78 +84,143 @@ struct Group {
 #pragma GCC unroll 8
       for (int lane = 0; lane < L; ++lane) {
         CBiquad& s = *Lane(l, r, j, lane);
-        s.x1 = s.lastInput = px1[j][lane];
-        s.x2 = px2[j][lane];
-        s.y1 = s.lastOutput = py1[j][lane];
-        s.y2 = py2[j][lane];
+        s.x1 = s.lastInput = hx1[j][lane];
+        s.x2 = hx2[j][lane];
+        s.y1 = s.lastOutput = hy1[j][lane];
+        s.y2 = hy2[j][lane];
       }
     }
   }
 
-  // One step on the histories latest (x1, y1) and before it (x2, y2). Partial: some sections
-  // have no sample at this step, and keep their history. Swap: the step's values go into x2 and
-  // y2, so that the caller's next step takes the two the other way round (no moves between steps).
-  template <bool Partial, bool Swap>
-  __attribute__((always_inline)) void Step(int t, double* x0, double* x1, int frames, V (&hx1)[G], V (&hx2)[G],
-                                           V (&hy1)[G], V (&hy2)[G]) noexcept {
-    static_assert(!(Partial && Swap));
+  // A section's step: CBiquad::ProcessSample's with fused multiply-adds and without its
+  // anti-denormal offsets (every caller flushes denormals). The latest output comes in last, one
+  // multiply-add before the new one, so that the recursion waits one latency a step; the input,
+  // which waits two, arrives two steps ahead (see below).
+  __attribute__((always_inline)) V Section(int j, V x, V xa, V xb, V ya, V yb) const noexcept {
+    const V older = MulAdd(b1[j], xa, NegMulAdd(a2[j], yb, b2[j] * xb));
+    return NegMulAdd(a1[j], ya, MulAdd(b0[j], x, older));
+  }
+
+  // One step on the histories (latest x1, y1, before them x2, y2) and on each vector's last two
+  // outputs whether its lanes had samples or not (z1, z2). Partial: some sections have no sample
+  // at this step and keep their history.
+  template <int Skew, bool Partial>
+  __attribute__((always_inline)) void Step(int t, double* x0, double* x1, int frames) noexcept {
     V fresh{};
-    if (!Partial || t < frames) {
-      fresh[0] = x0[t];
-      fresh[1] = x1[t];
-    }
-    // Each vector takes the previous step's output of the one before it.
-    V in[G], out{};
-    in[0] = Shifted(fresh, hy1[G - 1]);
-    // Unrolled, so that the group's state stays in registers.
+    if (!Partial || t < frames) fresh = Fresh(x0 + t, x1 + t);
+    // Each vector takes the output of the one before it Skew steps back: that output's lanes had
+    // a sample exactly where this vector's have one now.
+    V in[G];
+    in[0] = Shifted(fresh, Skew == 1 ? z1[G - 1] : z2[G - 1]);
 #pragma GCC unroll 8
-    for (int j = 1; j < G; ++j) in[j] = hy1[j - 1];
+    for (int j = 1; j < G; ++j) in[j] = Skew == 1 ? z1[j - 1] : z2[j - 1];
 #pragma GCC unroll 8
     for (int j = 0; j < G; ++j) {
-      // CBiquad::ProcessSample's step with fused multiply-adds and without its anti-denormal
-      // offsets (every caller flushes denormals). The two older values first, the previous
-      // input last of them: it is the section before's output of the step before, so the
-      // youngest; what the step waits on, the latest output and the fresh input, one multiply-add
-      // and one add after. (With the previous input first, its chain through the vectors of a
-      // group set the pace of the steps.)
-      const V x = in[j];
-      const V older = MulAdd(b1[j], hx1[j], NegMulAdd(a2[j], hy2[j], b2[j] * hx2[j]));
-      const V y = b0[j] * x + NegMulAdd(a1[j], hy1[j], older);
-      if constexpr (Swap) {
-        hx2[j] = x;
-        hy2[j] = y;
-      } else if constexpr (Partial) {
-        const V sample = double(t) - section[j];
+      const V y = Section(j, in[j], hx1[j], hx2[j], hy1[j], hy2[j]);
+      if constexpr (Partial) {
+        const V sample = double(t) - double(Skew) * section[j];
         const auto live = (sample >= 0.0) & (sample < double(frames));
         hx2[j] = live ? hx1[j] : hx2[j];
-        hx1[j] = live ? x : hx1[j];
+        hx1[j] = live ? in[j] : hx1[j];
         hy2[j] = live ? hy1[j] : hy2[j];
         hy1[j] = live ? y : hy1[j];
       } else {
         hx2[j] = hx1[j];
-        hx1[j] = x;
+        hx1[j] = in[j];
         hy2[j] = hy1[j];
         hy1[j] = y;
       }
-      if (j == G - 1) out = y;
+      z2[j] = z1[j];
+      z1[j] = y;
     }
-    if (!Partial || t >= S - 1) {
-      x0[t - (S - 1)] = out[L - 2];
-      x1[t - (S - 1)] = out[L - 1];
+    constexpr int delay = Skew * (S - 1);
+    if (!Partial || t >= delay) StoreLast(z1[G - 1], x0 + t - delay, x1 + t - delay);
+  }
+
+  // Once every section has two samples of its input behind it, that input's history is the
+  // output history of the section before it: vector j's latest inputs are vector j - 1's
+  // outputs of two, three and four steps back. The steps then keep one history, in a ring of M
+  // vectors at fixed places relative to the step's phase (t mod M), where each output takes the
+  // place of the input it no longer needs; so the M steps of a turn copy no vector, and every
+  // instruction but the one shuffle and the fresh samples' loads is a multiply-add.
+  //   inputs of vector 0 at t - k (k = 0, 1, 2): ring[phase - k]
+  //   outputs of vector j at t - k (k = 1 ... 4): ring[phase - 2 - k - 4j]
+  static constexpr int M = 4 * G + 1;
+  static constexpr int At(int phase, int k) { return ((phase + k) % M + 2 * M) % M; }
+
+  template <int Phase, int J>
+  __attribute__((always_inline)) void RingSection(V (&ring)[M]) const noexcept {
+    V& xb = ring[At(Phase, -2 - 4 * J)];
+    xb = Section(J, ring[At(Phase, -4 * J)], ring[At(Phase, -1 - 4 * J)], xb, ring[At(Phase, -3 - 4 * J)],
+                 ring[At(Phase, -4 - 4 * J)]);
+  }
+
+  template <int Phase, int... J>
+  __attribute__((always_inline)) void RingStep(V (&ring)[M], int t, double* x0, double* x1,
+                                               std::integer_sequence<int, J...>) const noexcept {
+    ring[At(Phase, 0)] = Shifted(Fresh(x0 + t, x1 + t), ring[At(Phase, -4 * G)]);
+    (RingSection<Phase, J>(ring), ...);
+    StoreLast(ring[At(Phase, 2 - 4 * G)], x0 + t - 2 * (S - 1), x1 + t - 2 * (S - 1));
+  }
+
+  template <int... Phase>
+  __attribute__((always_inline)) void RingTurn(V (&ring)[M], int t, double* x0, double* x1,
+                                               std::integer_sequence<int, Phase...>) const noexcept {
+    (RingStep<Phase>(ring, t + Phase, x0, x1, std::make_integer_sequence<int, G>{}), ...);
+  }
+
+  // The whole turns of the ring from step t (t >= 2S, every lane with a sample) before `to`.
+  __attribute__((always_inline)) int RunRing(int t, int to, double* x0, double* x1) noexcept {
+    if (to - t < M) return t;
+    V ring[M];
+    ring[At(0, -1)] = hx1[0];
+    ring[At(0, -2)] = hx2[0];
+#pragma GCC unroll 8
+    for (int j = 0; j < G; ++j) {
+      ring[At(0, -3 - 4 * j)] = hy1[j];
+      ring[At(0, -4 - 4 * j)] = hy2[j];
+      if (j + 1 < G) {
+        ring[At(0, -5 - 4 * j)] = hx1[j + 1];
+        ring[At(0, -6 - 4 * j)] = hx2[j + 1];
+      }
     }
+    for (; t + M <= to; t += M) RingTurn(ring, t, x0, x1, std::make_integer_sequence<int, M>{});
+    hx1[0] = ring[At(0, -1)];
+    hx2[0] = ring[At(0, -2)];
+#pragma GCC unroll 8
+    for (int j = 0; j < G; ++j) {
+      z1[j] = hy1[j] = ring[At(0, -3 - 4 * j)];
+      z2[j] = hy2[j] = ring[At(0, -4 - 4 * j)];
+      if (j + 1 < G) {
+        hx1[j + 1] = ring[At(0, -5 - 4 * j)];
+        hx2[j + 1] = ring[At(0, -6 - 4 * j)];
+      }
+    }
+    return t;
+  }
+
+  // Skew 2 with the ring where the block is long enough for its longer fill and drain to pay;
+  // skew 1 otherwise (the same values: each section's steps are the same either way).
+  template <int Skew>
+  __attribute__((always_inline)) void RunAs(double* x0, double* x1, int frames) noexcept {
+    constexpr int delay = Skew * (S - 1);
+    const int steps = frames + delay;
+    const int fullTo = frames > delay ? frames : delay;
+    int t = 0;
+    for (; t < delay; ++t) Step<Skew, true>(t, x0, x1, frames);
+    if constexpr (Skew == 2) {
+      for (; t < fullTo && t < 2 * S; ++t) Step<Skew, false>(t, x0, x1, frames);
+      t = RunRing(t, fullTo, x0, x1);
+    }
+    for (; t < fullTo; ++t) Step<Skew, false>(t, x0, x1, frames);
+    for (; t < steps; ++t) Step<Skew, true>(t, x0, x1, frames);
   }
 
   __attribute__((always_inline)) void Run(double* x0, double* x1, int frames) noexcept {
-    const int steps = frames + S - 1;
-    const int fullFrom = S - 1, fullTo = frames > fullFrom ? frames : fullFrom;
-    int t = 0;
-    for (; t < fullFrom; ++t) Step<true, false>(t, x0, x1, frames, px1, px2, py1, py2);
-    for (; t + 1 < fullTo; t += 2) {
-      Step<false, true>(t, x0, x1, frames, px1, px2, py1, py2);
-      Step<false, true>(t + 1, x0, x1, frames, px2, px1, py2, py1);
-    }
-    for (; t < fullTo; ++t) Step<false, false>(t, x0, x1, frames, px1, px2, py1, py2);
-    for (; t < steps; ++t) Step<true, false>(t, x0, x1, frames, px1, px2, py1, py2);
+    if (frames >= kLongRun)
+      RunAs<2>(x0, x1, frames);
+    else
+      RunAs<1>(x0, x1, frames);
   }
 };
 

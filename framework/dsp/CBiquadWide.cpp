@@ -31,6 +31,16 @@ __attribute__((always_inline)) inline V4 NegMulAdd(V4 a, V4 b, V4 c) noexcept { 
 __attribute__((always_inline)) inline V4 Shifted(V4 fresh, V4 last) noexcept {
   return __builtin_shufflevector(fresh, last, 0, 1, 4, 5);
 }
+__attribute__((always_inline)) inline V4 Fresh(const double* a, const double* b) noexcept {
+  V4 v{};
+  v[0] = *a;
+  v[1] = *b;
+  return v;
+}
+__attribute__((always_inline)) inline void StoreLast(V4 v, double* a, double* b) noexcept {
+  *a = v[2];
+  *b = v[3];
+}
 
 }  // namespace
 }  // namespace biquadwide

@@ -1,7 +1,7 @@
 #pragma once
 // A series of sections over a block of a channel pair for processors with AVX2 and FMA: two
 // sections of both channels per instruction (four with AVX-512F), up to sixteen sections in
-// flight, each one sample behind the one before it. Only its vector steps are compiled for those
+// flight, each one or two samples behind the one before it. Only its vector steps are compiled for those
 // instructions; the series calls it only when the processor has them (x86 builds only). Each lane
 // computes CBiquad::ProcessSample's step with fused multiply-adds, so within a rounding error of
 // it, the same bits at either width, and without its anti-denormal offsets: callers run with

@@ -489,6 +489,73 @@ TEST(CBiquad, SeriesPairStaysWithinRoundingOfSampleStepsThroughLowNarrowBells) {
   }
 }
 
+TEST(CBiquad, SeriesPairOverBlocksOfEveryLengthGivesOneLongBlocksBitsWithinRoundingOfSampleSteps) {
+  // Pairs of series over blocks of 1 to 300 samples, so that blocks start and end in a group's
+  // fill, its plain steps and its ring at every phase, short blocks with the input one step
+  // ahead and long ones with it two: the same bits as one long block, histories included, and
+  // within 1e-9 of the signal's scale (-180 dB) of the sample steps. Low bells with their
+  // correction shelves in series of 24, 14 and 8 (eight-lane groups of three and two, a
+  // four-lane one after), and low-passes.
+  auto bells = [](int count) {
+    std::vector<CBiquad> sections;
+    for (int i = 0; i < count / 2; ++i) {
+      CBiquad peak, shelf;
+      peak.Design(CBiquad::kMatchedPeak, 25.0 * std::pow(1.8, i), i % 2 ? -9 : 12, 2 + i % 5, kFs);
+      shelf.Design(CBiquad::kHighShelf, 25.0 * std::pow(1.8, i), 0.05, 0.3, kFs);
+      sections.push_back(peak);
+      sections.push_back(shelf);
+    }
+    return sections;
+  };
+  std::vector<CBiquad> lowPasses(12);
+  for (CBiquad& s : lowPasses) s.Design(CBiquad::kLowPass, 30, 0, kQ, kFs);
+  for (const std::vector<CBiquad>& sections : {bells(24), bells(14), bells(8), lowPasses}) {
+    const int count = int(sections.size());
+    std::vector<CBiquad> left = sections, right(sections.rbegin(), sections.rend());
+    std::vector<CBiquad> leftLong = left, rightLong = right, leftSteps = left, rightSteps = right;
+    auto pointers = [](std::vector<CBiquad>& v) {
+      std::vector<CBiquad*> p;
+      for (CBiquad& s : v) p.push_back(&s);
+      return p;
+    };
+    std::vector<CBiquad*> l = pointers(left), r = pointers(right), ll = pointers(leftLong), rl = pointers(rightLong);
+    constexpr int n = 6000;
+    std::vector<double> x0(n), x1(n);
+    uint32_t seed = 3;
+    for (int k = 0; k < n; ++k) {
+      seed = seed * 1664525u + 1013904223u;
+      x0[k] = 0.5 * (int(seed >> 8) - (1 << 23)) / double(1 << 23);
+      x1[k] = 0.5 * std::sin(2 * std::numbers::pi * 21 * k / kFs);
+    }
+    std::vector<double> long0 = x0, long1 = x1, e0 = x0, e1 = x1;
+    for (int from = 0, length = 1; from < n; from += length, length = length % 300 + 7)
+      CBiquad::ProcessSeriesPair(l.data(), r.data(), count, x0.data() + from, x1.data() + from,
+                                 std::min(length, n - from));
+    CBiquad::ProcessSeriesPair(ll.data(), rl.data(), count, long0.data(), long1.data(), n);
+    double scale = 0;
+    for (int k = 0; k < n; ++k) {
+      for (int i = 0; i < count; ++i) {
+        e0[k] = leftSteps[size_t(i)].ProcessSample(e0[k]);
+        e1[k] = rightSteps[size_t(i)].ProcessSample(e1[k]);
+      }
+      scale = std::max({scale, std::fabs(e0[k]), std::fabs(e1[k])});
+    }
+    const double bound = 1e-9 * scale;
+    for (int k = 0; k < n; ++k) {
+      ASSERT_EQ(x0[k], long0[k]) << count << " sections, left, sample " << k;
+      ASSERT_EQ(x1[k], long1[k]) << count << " sections, right, sample " << k;
+      ASSERT_NEAR(x0[k], e0[k], bound) << count << " sections, left, sample " << k;
+      ASSERT_NEAR(x1[k], e1[k], bound) << count << " sections, right, sample " << k;
+    }
+    for (int i = 0; i < count; ++i) {
+      const CBiquad &a = left[size_t(i)], &b = leftLong[size_t(i)], &c = rightSteps[size_t(i)];
+      EXPECT_TRUE(a.x1 == b.x1 && a.x2 == b.x2 && a.y1 == b.y1 && a.y2 == b.y2) << count << " sections, section " << i;
+      EXPECT_NEAR(right[size_t(i)].y1, c.y1, bound) << count << " sections, section " << i;
+      EXPECT_NEAR(right[size_t(i)].x2, c.x2, bound) << count << " sections, section " << i;
+    }
+  }
+}
+
 TEST(CBiquad, EightLaneStepsGiveTheFourLaneStepsBits) {
   // Each lane computes the same step at either width, so every run of plain sections (groups of
   // two, three and four eight-lane vectors, with four-lane ones after) gives the same bits and
