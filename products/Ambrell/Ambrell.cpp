@@ -67,6 +67,8 @@ void Ambrell::SetUpForSampleRate() {
   engine.Setup(s.preFilter, s.lowCutHz, s.highCutHz, s.preDelay, s.attackMs, s.releaseMs, storedRate);
   latencySamples = engine.ActivePreDelay();
   requestedLatency = latencySamples;  // the next block's, whether it processes or not
+  // "PreDelay" may be switched on from a host's audio thread: its line is the bypass line's too.
+  ReserveLatency(engine.PreDelayCapacity());
   meterPeriod = std::max(1, int(kMeterPeriodMs * 0.001 * storedRate));
   automationPeriod = std::max(1, int(kAutomationPeriodMs * 0.001 * storedRate));
   meterCounter = automationCounter = 0;

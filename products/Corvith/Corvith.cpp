@@ -73,6 +73,8 @@ void Corvith::CreateEngine() {
   for (LevelHistogram* histogram : {&histograms.input, &histograms.output})
     histogram->Init(kHistogramMaxDb, kHistogramMinDb);
   InstallStage(CorvithStage::Build(WantedSetup()));
+  // "OS Mode" and the look-ahead change the latency from a host's audio thread too.
+  ReserveLatency(LongestLatency());
   // Whatever the tick was building is outdated; should no stage have been had, it builds one.
   stagePending = !stageHandover.Want(WantedSetup(), stage ? stage->setup : CorvithStageSetup{0});
 }
@@ -195,6 +197,16 @@ int Corvith::ComputeLatency() const noexcept {
       chain.Ready() && chain.outputCount > 0 ? chain.resampling.downChains[0].Get() : nullptr;
   const int factor = stage->setup.factor;
   return GetOversamplingLatency(factor, firstDown) + std::max(0, stage->engine.LookAheadSamples()) / factor;
+}
+
+int Corvith::LongestLatency() const noexcept {
+  // The longest look-ahead and the longest chain's delay, each at any factor: chains of one
+  // channel, made only to be measured.
+  OversamplingChainSet chains;
+  CreateOversamplingChains(chains, hostRate, kSliceFrames, 1, 1, 1, kEqualiserOversampling, kLargestFactor);
+  const int longest = LongestOversamplingLatency(chains) + int(CorvithEngine::kMaxDelaySeconds * hostRate);
+  ReleaseOversamplingChains(chains);
+  return longest;
 }
 
 void Corvith::ReportLatencyToHost(int samples) {

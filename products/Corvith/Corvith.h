@@ -38,6 +38,7 @@ class Corvith : public IFxWrapper, public IFxPathes, public IFxPresetmanager {
   // Host blocks run in slices of at most this many frames, each checked for samples that are not
   // numbers (or too large for the filters) before it reaches the chain and the engine.
   static constexpr int kSliceFrames = 2048;
+  static constexpr int kLargestFactor = 8;  // "OS Mode" at its last
   static constexpr double kLargestInput = 1e20;  // 400 dB over full scale
 
   // Only CreatePlugin makes one (MakeProductObject); hostContext goes to the wrapper unchanged.
@@ -137,6 +138,8 @@ class Corvith : public IFxWrapper, public IFxPathes, public IFxPresetmanager {
   void PublishScopeSettings() noexcept;
   void RecomputeMeterLengths() noexcept;
   int ComputeLatency() const noexcept;
+  // The most any stage can report at the host rate (set-up only: it measures chains it makes).
+  int LongestLatency() const noexcept;
   // The stage wanted (the current factor, or the one "OS Mode" asks for).
   CorvithStageSetup WantedSetup() const noexcept;
   void RequestStage();

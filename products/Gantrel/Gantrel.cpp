@@ -73,6 +73,7 @@ void Gantrel::SetUpForSampleRate() {
   const int delay = limiter.LatencySamples();
   bypassRingL.Allocate(delay, delay);
   bypassRingR.Allocate(delay, delay);
+  ReserveLatency(delay);
   UpdateLatency();
 }
 

@@ -155,6 +155,9 @@ void Halvora::ReinitialiseDsp() {
     tickCounter[i] = 0;
   }
   limiter.SetSampleRate(dspSampleRate);
+  // The limiter and its detector's mode may be switched from a host's audio thread: the bypass
+  // line holds the longest delay they can ask for.
+  ReserveLatency(limiter.WindowDelay() + PeakLimiter::kMaxHoldExtra);
   SetUpLimiter();
 }
 

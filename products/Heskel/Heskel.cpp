@@ -30,6 +30,9 @@ Heskel::Heskel(void* hostContext)
   DeclareParameters();
   scratch.reset(new (std::nothrow) double[6 * size_t(kSliceFrames)]());
   filter.Allocate();
+  // Length and phase change the latency from a host's audio thread too: the bypass line holds
+  // the longest, at any rate.
+  ReserveLatency(TiltLatency(TiltFilter::kMaxLength, true));
   storedRate = sampleRate > 0 && sampleRate <= 1e6 ? sampleRate : 44100.0;
   storedBlockSize = blockSize;
   RebuildKernel();

@@ -79,6 +79,8 @@ class Heskel : public IFxWrapper {
   void AnnounceLatency(int latency);
   // The delay the settings' kernels have (what a host is told).
   int KernelLatency() const noexcept;
+  // Whether the kernels in force are the newest the settings asked for (under the lock).
+  bool KernelsCurrent() const noexcept { return !kernelHandover.Pending(); }
 
   // ---- Under the instance lock.
   HeskelSettings settings;

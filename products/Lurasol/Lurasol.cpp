@@ -42,6 +42,9 @@ Lurasol::Lurasol(void* hostContext)
   captured.Allocate(kMatchBandCount);
   difference.Allocate(kMatchBandCount);
   userReference.LoadBuiltInDefault();
+  // "A/D Mode" changes the latency from a host's audio thread too: the bypass line holds the
+  // linear phase's, at any rate.
+  ReserveLatency(MatchEngine::kEngineLatency + kLinearPhaseDelay);
   ResetProcessing();
   BuildEditor(editor);
   SelectPreset(0, false);

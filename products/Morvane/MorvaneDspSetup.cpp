@@ -49,6 +49,8 @@ void Morvane::InitDsp() {
   // The level match's ring holds the longest latency of any engine, so that following one that
   // a block took up allocates nothing.
   levelMatch.Setup(mirror.fennickLiteMode, kRingCapacity, processingRate);
+  // So does the bypass line: an engine a block takes up then allocates nothing there either.
+  ReserveLatency(kRingCapacity);
   levelMatchMode = levelMatchLength = -1;
   SetUpForSampleRate(processingRate, maxBlockSize, oversampling, quality);
 }

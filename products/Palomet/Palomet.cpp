@@ -56,6 +56,8 @@ void Palomet::SetUpForSampleRate() {
   scopeCounter = automationCounter = 0;
   latencySamples = LatencySamples();
   requestedLatency = latencySamples;  // the next block's, whether it processes or not
+  // "PreDelay" may change on a host's audio thread: the bypass line holds its longest.
+  ReserveLatency(engine.LongestDelaySamples());
 }
 
 void Palomet::ResetProcessing() {

@@ -107,6 +107,8 @@ void Ulvandor::SetUpForSampleRate() {
   RecomputeTimes();
   StartSmoothers();
   latencyTarget = TargetLatency();
+  // "PreDelay" and the mode may change on a host's audio thread: the bypass line holds the longest.
+  ReserveLatency(kLongestLatency);
   meterLimit = automationLimit = std::max(1, int(kTickMs * 0.001 * fs));
   meterCounter = automationCounter = 0;
 }

@@ -71,6 +71,7 @@ class Ulvandor : public IFxWrapper, public IFxPathes, public IFxPresetmanager {
   static constexpr int kEditorWidth = 875, kEditorHeight = 580, kEditorFrameRate = 30;
   static constexpr double kTickMs = 50.0;        // both the meters' and the automation's period
   static constexpr int kPreDelayStep = 512;      // samples per "PreDelay" step
+  static constexpr int kLongestLatency = 2 * kPreDelayStep;  // a mixer's "PreDelay" at "Long"
   static constexpr double kModeratorMuteDb = -23.9;  // "Mod. Attn." below it is "-INF"
 
   // Only CreatePlugin makes one (MakeProductObject); hostContext goes to the wrapper unchanged.

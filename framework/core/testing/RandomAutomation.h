@@ -45,14 +45,22 @@ void ExpectRandomAutomationFiniteAndAllocationFree(Product& plugin, unsigned see
 // A host's audio thread making set-up changes between blocks of 64 frames of noise (a factor, a
 // look-ahead: what changes the latency): neither a change nor the block after it allocates on
 // this thread, and the bypass delay line (grown by HeapBuffer, which the counter does not see)
-// keeps the storage it had. Each change is a parameter and its plain value.
+// keeps the storage it had. Each change is a parameter and its plain value. A product that builds
+// what a change asks for on its background tick gets settle(plugin) after each change, uncounted:
+// the tick's work, which then leaves the block a latency to take up.
 struct PlainChange {
   int index;
   double value;
 };
 
-template <class Product>
-void ExpectChangesBetweenBlocksAllocationFree(Product& plugin, std::span<const PlainChange> changes) {
+struct NothingToSettle {
+  template <class Product>
+  void operator()(Product&) const noexcept {}
+};
+
+template <class Product, class Settle = NothingToSettle>
+void ExpectChangesBetweenBlocksAllocationFree(Product& plugin, std::span<const PlainChange> changes,
+                                              Settle settle = {}) {
   constexpr int kBlock = 64;
   std::vector<double> in[4], out[2];
   std::mt19937 random(5);
@@ -73,8 +81,11 @@ void ExpectChangesBetweenBlocksAllocationFree(Product& plugin, std::span<const P
     plugin.ClearCalls();
     const long before = ThreadAllocationCount();
     plugin.SetParameterFromHost(c.index, plugin.ParameterAt(c.index)->PlainToNormalized(c.value));
+    const long afterChange = ThreadAllocationCount();
+    settle(plugin);
+    const long beforeBlock = ThreadAllocationCount();
     plugin.ProcessDoubleBlock(ip, 4, op, 2, kBlock);
-    EXPECT_EQ(ThreadAllocationCount() - before, 0);
+    EXPECT_EQ(afterChange - before + ThreadAllocationCount() - beforeBlock, 0);
     EXPECT_EQ(plugin.bypassDelay->buffer.Allocated(), storage);
   }
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "framework/core/testing/HostCall.h"
+#include "framework/core/testing/RandomAutomation.h"
 #include "products/Halvora/HalvoraEntry.h"
 #include "products/Halvora/tests/HalvoraRig.h"
 
@@ -187,6 +188,16 @@ TEST(HalvoraLimiter, ReportedLatencyIsTheDelayOfAnImpulse) {
   rig.Set(kEnableLimiter, 0);
   rig.fx->ServiceHost();
   EXPECT_EQ(rig.fx->latency, 0);
+}
+
+// A host's audio thread switches the limiter, its peak mode or the transport's play between
+// blocks, each of which changes the latency: nothing allocates on that thread, the bypass line
+// included.
+TEST(HalvoraLimiter, LatencyChangesBetweenBlocksAllocateNothing) {
+  std::unique_ptr<Halvora> fx = HalvoraRig::Make(192000.0);
+  const PlainChange changes[] = {{kEnableLimiter, 1}, {kTruePeakMode, 1}, {kPlay, 0},         {kPlay, 1},
+                                 {kTruePeakMode, 0},  {kEnableLimiter, 0}, {kTruePeakMode, 1}, {kEnableLimiter, 1}};
+  ExpectChangesBetweenBlocksAllocationFree(*fx, changes);
 }
 
 class HalvoraCeiling : public ::testing::TestWithParam<int> {};

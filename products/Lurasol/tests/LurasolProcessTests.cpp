@@ -5,7 +5,10 @@
 #include <cmath>
 #include <random>
 
+#include "framework/core/IScopedLock.h"
+#include "framework/core/testing/RandomAutomation.h"
 #include "platform/os/testing/RunLength.h"
+#include "platform/os/testing/WaitFor.h"
 #include "products/Lurasol/match/BuiltInReferences.h"
 #include "products/Lurasol/match/tests/BandLevels.h"
 #include "products/Lurasol/tests/LurasolTesting.h"
@@ -84,6 +87,24 @@ TEST_F(LurasolTest, TheReportedLatencyIsTheImpulsesDelayInBothPhases) {
     const std::vector<double> y = Run(*fx, Impulse(40000, 100, 0.5));
     EXPECT_EQ(PeakIndex(y), 100u + size_t(HostLatency(*fx))) << ad;
   }
+}
+
+// A host's audio thread switches the phase between blocks, the background tick designs the
+// kernels and takes them up with their latency: nothing allocates on the audio thread, the
+// bypass line included.
+TEST_F(LurasolTest, PhaseChangesBetweenBlocksAllocateNothing) {
+  // Made as a host makes it, so that its background tick runs.
+  ProductPtr<Lurasol> fx = Make();
+  fx->RecordingWrapper::Setup(192000, 64);
+  Set(*fx, kActivityState, kMatched);
+  const PlainChange changes[] = {{kAdMode, 1}, {kAdMode, 0}, {kAdMode, 1}};
+  ExpectChangesBetweenBlocksAllocationFree(*fx, changes, [](Lurasol& plugin) {
+    ASSERT_TRUE(platform::WaitFor([&] {
+      plugin.HelperThreadTick();
+      IScopedLock lock(&plugin.instanceLock);
+      return plugin.MatchCurrent();
+    }));
+  });
 }
 
 TEST_F(LurasolTest, WithoutACaptureTheMatchedOutputKeepsTheLevel) {

@@ -77,6 +77,8 @@ class PalometRideEngine {
   void ApplyPreDelay() noexcept;
   // The look-ahead in samples, also the latency hosts are told.
   int DelaySamples() const noexcept { return int(settings.preDelayMs * rate / 1000); }
+  // The longest "PreDelay" at the rate set up, as DelaySamples counts it.
+  int LongestDelaySamples() const noexcept { return int(kLongestDelaySeconds * 1000 * rate / 1000); }
 
   // Smoothed gain 0 dB and the detectors cleared.
   void ResetRide() noexcept;

@@ -18,4 +18,12 @@ TEST_F(AmbrellRealtime, RandomParametersEvery32SamplesKeepTheOutputFiniteAndTheB
   }
 }
 
+// A host's audio thread switches the pre-delay (and the latency with it) between blocks: nothing
+// allocates on that thread.
+TEST_F(AmbrellRealtime, PreDelaySwitchesBetweenBlocksAllocateNothing) {
+  AmbrellPtr plugin = MakeAt(192000);
+  const PlainChange changes[] = {{ambrell::kPreDelay, 0}, {ambrell::kPreDelay, 1}, {ambrell::kPreDelay, 0}, {ambrell::kPreDelay, 1}};
+  ExpectChangesBetweenBlocksAllocationFree(*plugin, changes);
+}
+
 }  // namespace

@@ -18,4 +18,12 @@ TEST_F(GantrelRealtime, RandomParametersEvery32SamplesKeepTheOutputFiniteAndTheB
   }
 }
 
+// A host's audio thread switches the limiter (and its latency with it) between blocks: nothing
+// allocates on that thread.
+TEST_F(GantrelRealtime, LimiterSwitchesBetweenBlocksAllocateNothing) {
+  GantrelPtr plugin = MakeAt(192000);
+  const PlainChange changes[] = {{gantrel::kLimiter, 0}, {gantrel::kLimiter, 1}, {gantrel::kLimiter, 0}, {gantrel::kLimiter, 1}};
+  ExpectChangesBetweenBlocksAllocationFree(*plugin, changes);
+}
+
 }  // namespace

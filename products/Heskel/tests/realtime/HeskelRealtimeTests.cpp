@@ -4,10 +4,14 @@
 // included. Counts every allocation of this program.
 #include <gtest/gtest.h>
 
+#include "framework/core/IScopedLock.h"
 #include "framework/core/testing/RandomAutomation.h"
+#include "platform/os/testing/WaitFor.h"
 #include "products/Heskel/tests/HeskelTesting.h"
 
 namespace {
+
+using namespace heskel;
 
 class HeskelRealtime : public HeskelTest {};
 
@@ -19,6 +23,22 @@ TEST_F(HeskelRealtime, RandomParametersEvery32SamplesKeepTheOutputFiniteAndTheBl
     RunBlocks(*plugin, Channels(2, std::vector<double>(32, 0.0)), 2, 32);
     ExpectRandomAutomationFiniteAndAllocationFree(*plugin, unsigned(rate), [](int, int) { return false; });
   }
+}
+
+// A host's audio thread changes the length or the phase between blocks, the background tick builds
+// the kernels and the block takes them up with their latency: nothing allocates on the audio
+// thread, the bypass line included.
+TEST_F(HeskelRealtime, LengthAndPhaseChangesBetweenBlocksAllocateNothing) {
+  HeskelPtr plugin = Made(192000, 64);
+  const PlainChange changes[] = {{kQuality, kMax},         {kFilterMode, kMinimumPhase}, {kFilterMode, kLinearPhase},
+                                 {kQuality, kLow},         {kQuality, kMax}};
+  ExpectChangesBetweenBlocksAllocationFree(*plugin, changes, [](Heskel& fx) {
+    ASSERT_TRUE(platform::WaitFor([&] {
+      fx.HelperThreadTick();
+      IScopedLock lock(&fx.instanceLock);
+      return fx.KernelsCurrent();
+    }));
+  });
 }
 
 }  // namespace

@@ -44,6 +44,16 @@ TEST_F(MorvaneRealtime, AProcessingModeChangeWhileBlocksRunBuildsNothingInTheHos
   }
 }
 
+// The block that takes up an engine the tick built takes up its latency too: nothing allocates on
+// the audio thread then either, the bypass line included, up to the longest latency at the rate.
+TEST_F(MorvaneRealtime, AProcessingModeTakenUpBetweenBlocksAllocatesNothing) {
+  MorvanePtr plugin = Make();
+  plugin->IFxWrapper::Setup(192000, 64);
+  const PlainChange changes[] = {{kOsMode, 2}, {kVrdQuality, 4}, {kVrdLinkQualityToRate, 1},
+                                 {kOsMode, 0}, {kVrdQuality, 0}, {kOsMode, 2}};
+  ExpectChangesBetweenBlocksAllocationFree(*plugin, changes, [](Morvane& fx) { WaitForEngine(fx); });
+}
+
 TEST_F(MorvaneRealtime, RandomParametersEvery32SamplesKeepTheOutputFiniteAndTheBlocksAllocationFree) {
   for (int osMode : {0, 1, 2}) {
     SCOPED_TRACE(osMode);

@@ -44,4 +44,12 @@ TEST_F(PalometRealtime, SetUpChangesAllocateNothing) {
   }
 }
 
+// A host's audio thread moves the pre-delay (and the latency with it) between blocks: nothing
+// allocates on that thread, the bypass line included.
+TEST_F(PalometRealtime, PreDelayChangesBetweenBlocksAllocateNothing) {
+  PalometPtr plugin = Made(192000, 64);
+  const PlainChange changes[] = {{kPreDelay, 3000}, {kPreDelay, 0}, {kPreDelay, 1500}, {kPreDelay, 3000}};
+  ExpectChangesBetweenBlocksAllocationFree(*plugin, changes);
+}
+
 }  // namespace

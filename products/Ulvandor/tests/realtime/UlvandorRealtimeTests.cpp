@@ -38,4 +38,14 @@ TEST_F(UlvandorRealtime, RandomParametersEvery32SamplesKeepTheOutputFiniteAndThe
   }
 }
 
+// A host's audio thread changes the pre-delay or the mode (a sender has no latency) between
+// blocks: nothing allocates on that thread, the bypass line included.
+TEST_F(UlvandorRealtime, LatencyChangesBetweenBlocksAllocateNothing) {
+  UlvandorPtr fx = Make();
+  fx->IFxWrapper::Setup(192000, 64);
+  const PlainChange changes[] = {{kPreDelayMode, 2},           {kPreDelayMode, 0},        {kPreDelayMode, 1},
+                                 {kPluginMode, kFirstSendMode}, {kPluginMode, kExtMixer}, {kPreDelayMode, 2}};
+  ExpectChangesBetweenBlocksAllocationFree(*fx, changes);
+}
+
 }  // namespace
