@@ -107,15 +107,20 @@ inline void Set(RecordingWrapper& plugin, int index, double plain) {
 
 // What the instance plays of probe (blocks of 512) after "OS Mode" changes (osParameter) between
 // blocks of noise: to osMode, off, back and off again, with the background tick after each block
-// or not, then to osMode; it is left off. A test compares it with a fresh instance at osMode.
+// or not, then to osMode; it is left off. A test compares it with a fresh instance at osMode. A
+// product that builds a factor's parts on its background tick gets settle(plugin) after each
+// change: the tick's work, until what the change asked for is there to be taken up.
 inline Channels PlayAfterFactorChanges(RecordingWrapper& plugin, int osParameter, int osMode, bool tick,
-                                       const Channels& noise, const Channels& probe) {
+                                       const Channels& noise, const Channels& probe,
+                                       const std::function<void(RecordingWrapper&)>& settle = nullptr) {
   for (int step : {osMode, 0, osMode, 0}) {
     Set(plugin, osParameter, step);
+    if (settle) settle(plugin);
     RunBlocks(plugin, noise, 2, 512);
     if (tick) plugin.HelperThreadTick();
   }
   Set(plugin, osParameter, osMode);
+  if (settle) settle(plugin);
   const Channels played = RunBlocks(plugin, probe, 2, 512);
   Set(plugin, osParameter, 0);
   return played;

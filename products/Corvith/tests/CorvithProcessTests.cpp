@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "framework/graphics/core/IGraphics.h"
 #include "products/Corvith/tests/CorvithTesting.h"
 
 namespace {
@@ -24,6 +25,17 @@ void Compress(Corvith& plugin) {
   SetPlain(plugin, kThreshold_db, -30);
   SetPlain(plugin, kRatio, 8);
   SetPlain(plugin, kAttack_ms, 0.5);
+}
+
+// The band and detector filters, the look-ahead and strong compression at work: what a change
+// that sets the stage up again must carry over.
+void WorkEverything(Corvith& plugin) {
+  SetPlain(plugin, kin_enable_filter, 1);
+  SetPlain(plugin, kMB_SL, 2);
+  SetPlain(plugin, kdet_enable_filter, 1);
+  SetPlain(plugin, kDF_HP, 150);
+  SetPlain(plugin, klookahead, 3);
+  Compress(plugin);
 }
 
 // With the core idle (ratio 1) every channel mode decodes back to the input; compressing, "Left"
@@ -218,12 +230,7 @@ TEST_F(CorvithProcess, AnyBlockLengthGivesWhatOneLongBlockGives) {
 TEST_F(CorvithProcess, ARestartPlaysAsAFreshInstance) {
   auto setUp = [](Corvith& plugin) {
     SetPlain(plugin, kos_mode, 1);
-    SetPlain(plugin, kin_enable_filter, 1);
-    SetPlain(plugin, kMB_SL, 2);
-    SetPlain(plugin, kdet_enable_filter, 1);
-    SetPlain(plugin, kDF_HP, 150);
-    SetPlain(plugin, klookahead, 3);
-    Compress(plugin);
+    WorkEverything(plugin);
   };
   const size_t n = 6000;
   const Channels in{Noise(n, 7), Noise(n, 8)};
@@ -237,6 +244,33 @@ TEST_F(CorvithProcess, ARestartPlaysAsAFreshInstance) {
   CorvithPtr fresh = MakeAt(kRate, 512);
   setUp(*fresh);
   EXPECT_EQ(RunBlocks(*played, in, 2, 512), RunBlocks(*fresh, in, 2, 512));
+}
+
+// An "OS Mode" change, its stage built on the background tick and taken up by a block, plays as
+// an instance set up at the new factor from the start, bit for bit: with the look-ahead, the
+// filters and the compressor working, whether the tick also ran between the blocks or not.
+TEST_F(CorvithProcess, AnOsChangePlaysAsAFreshInstanceAtTheNewFactor) {
+  constexpr double kLowRate = 22050;
+  // The background tick's build, here on this thread (the editor's is stopped), for the next
+  // block to take up.
+  auto built = [](RecordingWrapper& plugin) { static_cast<Corvith&>(plugin).stageHandover.Serve(); };
+  // At the lowest rate, as a stage's look-ahead memory is smallest there; the chains' latency at
+  // 2x is over 5000 samples, which the probe outlasts.
+  const Channels noise{Noise(2048, 3), Noise(2048, 4)}, probe{Noise(12288, 5), Noise(12288, 6)};
+  CorvithPtr plugin = MakeAt(kLowRate, 512);
+  plugin->editor->StopIdleThread();
+  WorkEverything(*plugin);
+  // 2x and 4x; under a sanitizer 2x alone, the stages' memory being slow to fill there.
+  for (int os : kSanitized ? std::vector<int>{1} : std::vector<int>{1, 2}) {
+    CorvithPtr fresh = MakeAt(kLowRate, 512);
+    WorkEverything(*fresh);
+    SetPlain(*fresh, kos_mode, os);
+    const Channels expected = RunBlocks(*fresh, probe, 2, 512);
+    ASSERT_GT(MaxAbs(expected[0], size_t(fresh->latencySamples)), 0.01);
+    for (bool tick : {false, true})
+      EXPECT_EQ(PlayAfterFactorChanges(*plugin, kos_mode, os, tick, noise, probe, built), expected)
+          << "OS " << os << ", tick " << tick;
+  }
 }
 
 // Every parameter at its minimum, its maximum and at random, at rates from 22.05 to 192 kHz, in
