@@ -7,10 +7,10 @@
 // scope's points and settings go to the editor whole through a hand-over. One object per
 // plug-in instance, built on the format wrapper of the build (FxWrapper.h).
 #include <cstdint>
-#include <mutex>
 
 #include "framework/core/IFxPathes.h"
 #include "framework/core/MeterHandover.h"
+#include "framework/core/OutputParameterService.h"
 #include "framework/formats/FxWrapper.h"
 #include "products/Palomet/PalometParameters.h"
 #include "products/Palomet/dsp/LoudnessScopeHistory.h"
@@ -99,8 +99,6 @@ class Palomet : public IFxWrapper, public IFxPathes {
   void PublishScope() noexcept { scopeHandover.Publish(scope); }
 
   bool inParameterChange = false;
-  // The automation value (normalised) the block wrote last, for the host: -1 when none waits.
-  double automationToReport = -1;
-  MeterHandover<double> automationHandover{-1.0};
-  std::mutex automationReaderLock;
+  // The gain the blocks write, on its way to the host.
+  OutputParameterService outputs;
 };

@@ -2,7 +2,6 @@
 // latency says), then once a scope period a point for the scope and once an automation period
 // the applied gain written as "CurrentGain" for the host.
 #include <algorithm>
-#include <mutex>
 
 #include "framework/core/IScopedLock.h"
 #include "products/Palomet/Palomet.h"
@@ -52,26 +51,17 @@ void Palomet::WriteAutomation(int frames) noexcept {
   automationCounter %= automationPeriod;
   if (engine.settings.automationMode != kAutomationWrite) return;
   // Before the look-ahead has filled, the read-out is -144 dB: the host gets the range's end.
-  const double x = std::clamp((engine.currentGain + 24) / 48, 0.0, 1.0);
-  IParamValue* parameter = ParameterAt(kCurrentGain);
-  parameter->StoreValue(std::clamp(engine.currentGain, -24.0, 24.0));
-  if (ReportsOutputParametersInProcess())
-    automationToReport = x;
-  else
-    automationHandover.Publish(x);
+  const double gain = std::clamp(engine.currentGain, -24.0, 24.0);
+  ParameterAt(kCurrentGain)->StoreValue(gain);
+  OutputParameterService::ValueSet set;
+  set.Add(kCurrentGain, gain);
+  outputs.Publish(*this, set);
 }
 
-void Palomet::ReportOutputParameters(OutputParameterSink& sink) {
-  if (automationToReport < 0) return;
-  sink.Report(kCurrentGain, automationToReport);
-  automationToReport = -1;
-}
+void Palomet::ReportOutputParameters(OutputParameterSink& sink) { outputs.Report(*this, sink); }
 
 void Palomet::HelperThreadTick() {
   IFxWrapper::HelperThreadTick();
-  // The automation written in the blocks, told to the host off the audio thread; one reader of
-  // the hand-over at a time (a host's thread may serve it too).
-  std::lock_guard<std::mutex> hold(automationReaderLock);
-  if (automationHandover.Fetch() && automationHandover.Current() >= 0)
-    SendParameterValueToHost(kCurrentGain, automationHandover.Current());
+  // The written gain, told to the host off the audio thread unless something stored another since.
+  outputs.Send(*this);
 }

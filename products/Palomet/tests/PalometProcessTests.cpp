@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/graphics/core/IGraphics.h"
 #include "products/Palomet/tests/PalometTesting.h"
 
 namespace {
@@ -181,6 +182,34 @@ TEST_F(PalometProcess, WrittenAutomationPlaysBackTheSameRide) {
   ASSERT_EQ(early->SentValues(kCurrentGain).size(), 1u);
   EXPECT_EQ(early->SentValues(kCurrentGain)[0], 0.0);
   EXPECT_EQ(early->ParameterAt(kCurrentGain)->value, -24);
+}
+
+// In the write mode the gain a block wrote reaches the host from a later tick. A value the host
+// sets before that tick (its automation, a state it restores) stays: the tick neither stores nor
+// tells the gain written before it. The gain of a block after the set is a real change: stored
+// and told.
+TEST_F(PalometProcess, AGainTheHostSetsBeforeTheTickThatTellsTheWrittenOneStays) {
+  PalometPtr plugin = Made(48000, 480);
+  plugin->editor->StopIdleThread();  // the tick runs here, by hand
+  Set(*plugin, kAutomation, kAutomationWrite);
+  const Signal loud = Tone(9600, 1000, 0.9);  // ridden down
+  RunBlocks(*plugin, {loud, loud}, 2, 480);
+  const IParamValue* gain = plugin->ParameterAt(kCurrentGain);
+  ASSERT_LT(gain->value, -1.0) << "the block wrote a gain";
+  plugin->ClearCalls();
+
+  Set(*plugin, kCurrentGain, 6);
+  plugin->HelperThreadTick();
+  EXPECT_EQ(gain->value, 6.0);
+  EXPECT_TRUE(plugin->SentValues(kCurrentGain).empty()) << "the host is not told a gain it replaced";
+
+  RunBlocks(*plugin, {loud, loud}, 2, 480);
+  plugin->HelperThreadTick();
+  const double written = gain->value;
+  EXPECT_LT(written, -1.0);
+  const std::vector<double> sent = plugin->SentValues(kCurrentGain);
+  ASSERT_FALSE(sent.empty());
+  EXPECT_DOUBLE_EQ(gain->NormalizedToPlain(sent.back()), written);
 }
 
 // One point per 100 ms of processed audio; paused, none; a host's "ScopeReset" (no press in the
