@@ -33,10 +33,11 @@ int32_t OversamplingFactorFromIndex(int32_t index) noexcept {
 }
 
 bool COversampler::Setup(int32_t k, double fs, int32_t b, int32_t inputs, int32_t outputs, int32_t workChannels,
-                         double width, double stopBand) noexcept {
+                         double width, double stopBand, bool single) noexcept {
   // Channel counts are part of the layout: arrays sized for fewer channels must not be reused.
   if (k == factor && std::trunc(fs) == std::trunc(sampleRate) && b == blockSize && inputs == inputCount &&
-      outputs == outputCount && workChannels == workCount && width == transition && stopBand == attenuation)
+      outputs == outputCount && workChannels == workCount && width == transition && stopBand == attenuation &&
+      single == floatTransforms)
     return true;
   ReleaseBuffers();
   if (k < 1 || b < 1 || inputs < 0 || outputs < 0 || workChannels < 0 || !(fs > 0)) return false;
@@ -49,6 +50,7 @@ bool COversampler::Setup(int32_t k, double fs, int32_t b, int32_t inputs, int32_
   workCount = workChannels;
   transition = width;
   attenuation = stopBand;
+  floatTransforms = single;
 
   bool ok = true;
   upOutputs = new (std::nothrow) const double*[size_t(inputs) + 1]();
@@ -61,11 +63,13 @@ bool COversampler::Setup(int32_t k, double fs, int32_t b, int32_t inputs, int32_
        (outputBuffers || outputs == 0);
   for (int32_t c = 0; ok && c < inputs; ++c) {
     upChains[c].Reset(new (std::nothrow) CResamplerChain);
+    if (upChains[c].Get()) upChains[c]->floatTransforms = single;
     ok = upChains[c].Get() && upChains[c]->Setup(fs, k * fs, b, width, stopBand, 0, true);
     if (ok) upChains[c]->Clear();
   }
   for (int32_t c = 0; ok && c < outputs; ++c) {
     downChains[c].Reset(new (std::nothrow) CResamplerChain);
+    if (downChains[c].Get()) downChains[c]->floatTransforms = single;
     ok = downChains[c].Get() && downChains[c]->Setup(k * fs, fs, oversampledBlock, width, stopBand, 0, true);
     if (ok) downChains[c]->Clear();
   }

@@ -32,6 +32,7 @@ struct COversampler {
   ResamplerChainHolder* downChains = nullptr;
   double transition = 0;
   double attenuation = 0;
+  bool floatTransforms = false;
 
   COversampler() = default;
   ~COversampler() { ReleaseBuffers(); }
@@ -40,9 +41,12 @@ struct COversampler {
 
   // Rebuilds everything unless factor, integer sample rate, block size, the three channel counts
   // and the design are all unchanged, in which case chains and their history stay. False when
-  // memory could not be had (the oversampler is then empty).
+  // memory could not be had (the oversampler is then empty). The chains' FFT stages transform in
+  // single precision unless floatTransforms is false: their output stays within 1e-6 of full
+  // scale of the double form's (below -120 dB), at about half the cost.
   bool Setup(int32_t factor, double sampleRate, int32_t blockSize, int32_t inputs, int32_t outputs,
-             int32_t workChannels, double transition = kTransition, double attenuation = kAttenuation) noexcept;
+             int32_t workChannels, double transition = kTransition, double attenuation = kAttenuation,
+             bool floatTransforms = true) noexcept;
   void ReleaseBuffers() noexcept;
   // The chains and the buffers as Setup leaves them: every sample they hold forgotten, nothing
   // designed or allocated.

@@ -111,6 +111,17 @@ bool CResampleKernel::Build(const double* correctionTable) noexcept {
   ScaleToSum(spectrum, tapCount, setup->scale, 1);
   PackedRealDft(2 * length, 1, spectrum, setup->ip, setup->w);
   ReleaseRealDftSetup(setup);
+  // Converted from the double spectrum rather than transformed in float, so that the kernel
+  // adds no rounding of its own. The double layout's sines carry the opposite sign.
+  delete[] floatSpectrum;
+  floatSpectrum = new (std::nothrow) float[2 * size_t(length)];
+  if (!floatSpectrum) return false;
+  floatSpectrum[0] = float(0.5 * spectrum[0]);
+  floatSpectrum[length] = float(0.5 * spectrum[1]);
+  for (int32_t k = 1; k < length; ++k) {
+    floatSpectrum[k] = float(0.5 * spectrum[2 * k]);
+    floatSpectrum[length + k] = float(-0.5 * spectrum[2 * k + 1]);
+  }
   return true;
 }
 

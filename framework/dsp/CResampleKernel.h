@@ -18,6 +18,9 @@ struct CResampleKernel {
   int32_t order = 0;            // block length L = 2^order, the smallest power of two above tapCount - 1
   double* spectrum = nullptr;   // 2L doubles: packed real DFT of the zero-padded taps
   double* taps = nullptr;       // tapCount doubles summing to one
+  // The same spectrum for CFloatRealDft's transforms of 2L: its packed layout, scaled for its
+  // inverse (which leaves out 1 / 2L).
+  float* floatSpectrum = nullptr;
 
   CResampleKernel() = default;
   CResampleKernel(const CResampleKernel&) = delete;
@@ -25,6 +28,7 @@ struct CResampleKernel {
   ~CResampleKernel() {
     delete[] spectrum;
     delete[] taps;
+    delete[] floatSpectrum;
   }
 
   int32_t BlockLength() const noexcept { return int32_t(1) << order; }

@@ -8,11 +8,12 @@
 #include <utility>
 
 #include "framework/dsp/ComplexMultiply.h"
+#include "framework/dsp/FloatRealDft.h"
 #include "framework/dsp/PackedRealDft.h"
 #include "framework/dsp/RealDftSetup.h"
 #include "framework/dsp/ResampleDotRows.h"
 
-CResampleStage::CResampleStage(CResampleKernel* k, int32_t m, double phase) noexcept
+CResampleStage::CResampleStage(CResampleKernel* k, int32_t m, double phase, bool floatTransforms) noexcept
     : kernel(k), mode(m) {
   if (!kernel) return;
   upShift = mode == kUp ? 1 : 0;
@@ -24,6 +25,11 @@ CResampleStage::CResampleStage(CResampleKernel* k, int32_t m, double phase) noex
   keptParity = latency & 1;
   if (mode != kSameRate && kernel->tapCount <= kMostDirectTaps && blockLength >= 32) {
     direct = SetUpDirect();
+    Clear();
+    return;
+  }
+  if (floatTransforms) {
+    SetUpFloat();
     Clear();
     return;
   }
@@ -57,12 +63,17 @@ CResampleStage::~CResampleStage() {
   delete[] lines[0];
   delete[] lines[1];
   delete[] rows;
+  delete[] floatFrame;
   ReleaseRealDftSetup(tables);
   ReleaseRealDftSetup(halfTables);
 }
 
 void CResampleStage::Clear() noexcept {
   if (history) std::fill(history, history + (blockLength >> upShift), 0.0);
+  if (floatFrame) {
+    float* last = floatFrame + (blockLength >> upShift);
+    std::fill(last, last + (blockLength >> upShift), 0.0f);
+  }
   freeSpace = blockLength;
   toSkip = latency;
   RestartLines();
@@ -76,6 +87,10 @@ void CResampleStage::ClearTo(Position at) noexcept {
     RestartLines();
     return;
   }
+  if (floatFrame) {
+    std::fill(floatFrame, floatTurns, 0.0f);
+    return;
+  }
   std::fill(history, history + (blockLength >> upShift), 0.0);
   std::fill(current, current + 2 * blockLength, 0.0);
   std::fill(finished, finished + 2 * blockLength, 0.0);
@@ -84,6 +99,15 @@ void CResampleStage::ClearTo(Position at) noexcept {
 }
 
 void CResampleStage::PushInput(const double* input, int32_t p, int32_t n) noexcept {
+  if (floatFrame) {
+    // Samples beyond float's range (a runaway filter upstream) are held at 2^100, so that they
+    // and their sums over a frame stay finite as they do in double; a NaN passes as it would.
+    constexpr double kLargest = 0x1p100;
+    float* to = floatFrame + (p >> upShift);
+    const double gain = upShift ? 2.0 : 1.0;
+    for (int32_t j = 0; j < n >> upShift; ++j) to[j] = float(std::clamp(gain * input[j], -kLargest, kLargest));
+    return;
+  }
   if (upShift) {
     // The stuffed zeros are never stored; the gain of two makes up for their share of the power.
     double* to = current + (p >> 1);
@@ -105,6 +129,10 @@ void CResampleStage::MultiplyByKernel() noexcept {
 }
 
 void CResampleStage::Convolve() noexcept {
+  if (floatFrame) {
+    ConvolveFloat();
+    return;
+  }
   const int32_t L = blockLength;
   if (upShift) {
     // The frame's L points (this block's samples, then the last block's) in L; the 2L spectrum
@@ -164,15 +192,93 @@ int32_t CResampleStage::Emit(double* out, int32_t p, int32_t n) noexcept {
   toSkip -= skipped;
   p += skipped;
   n -= skipped;
-  if (mode != kDown) {
-    std::memcpy(out, finished + p, sizeof(double) * size_t(n));
-    return n;
+  int32_t from = p, emitted = n;
+  if (mode == kDown) {
+    // Position q of the kept parity is finished[q / 2].
+    const int32_t first = p + ((p ^ keptParity) & 1);
+    from = first / 2;
+    emitted = first < p + n ? (p + n - first + 1) / 2 : 0;
   }
-  // Position q of the kept parity is finished[q / 2].
-  const int32_t first = p + ((p ^ keptParity) & 1);
-  const int32_t kept = first < p + n ? (p + n - first + 1) / 2 : 0;
-  std::memcpy(out, finished + first / 2, sizeof(double) * size_t(kept));
-  return kept;
+  if (floatFrame) std::copy(floatFinished + from, floatFinished + from + emitted, out);
+  else std::memcpy(out, finished + from, sizeof(double) * size_t(emitted));
+  return emitted;
+}
+
+bool CResampleStage::SetUpFloat() noexcept {
+  const int32_t L = blockLength, half = L / 2;
+  floatDft = CFloatRealDft::OfSize(2 * L);
+  floatHalfDft = CFloatRealDft::OfSize(L);
+  if (!floatDft || !floatHalfDft || !kernel->floatSpectrum) return false;
+  float* space = new (std::nothrow) float[9 * size_t(L)]();
+  if (!space) return false;
+  floatFrame = space;
+  floatSpectrum = space + 2 * L;
+  floatScratch = space + 4 * L;
+  floatFinished = space + 6 * L;
+  floatTurns = space + 8 * L;
+  for (int32_t i = 0; i < half; ++i) {
+    floatTurns[i] = float(std::cos(std::numbers::pi * i / L));
+    floatTurns[half + i] = float(std::sin(std::numbers::pi * i / L));
+  }
+  return true;
+}
+
+// As Convolve, in CFloatRealDft's packed layout (real parts, then imaginary ones; bin 0's
+// imaginary place holds the top bin) and its sign convention.
+void CResampleStage::ConvolveFloat() noexcept {
+  const int32_t L = blockLength, half = L / 2;
+  const float* k = kernel->floatSpectrum;
+  if (upShift) {
+    floatHalfDft->Forward(floatFrame, floatSpectrum, floatScratch);
+    std::copy(floatFrame, floatFrame + half, floatFrame + half);
+    // Bins 0 .. L of the stuffed frame from the L-point ones: bin b mod L, conjugated above L / 2.
+    const float *ur = floatSpectrum, *ui = floatSpectrum + half;
+    float *vr = floatScratch, *vi = floatScratch + L;
+    vr[0] = ur[0];
+    vi[0] = ur[0];
+    for (int32_t b = 1; b < half; ++b) {
+      vr[b] = ur[b];
+      vi[b] = ui[b];
+    }
+    vr[half] = ui[0];
+    vi[half] = 0;
+    for (int32_t b = half + 1; b < L; ++b) {
+      vr[b] = ur[L - b];
+      vi[b] = -ui[L - b];
+    }
+    CFloatRealDft::Multiply(floatScratch, floatScratch, k, 2 * L);
+    floatDft->Inverse(floatScratch, floatFinished, floatSpectrum);
+    return;
+  }
+  floatDft->Forward(floatFrame, floatSpectrum, floatScratch);
+  std::copy(floatFrame, floatFrame + L, floatFrame + L);
+  CFloatRealDft::Multiply(floatSpectrum, floatSpectrum, k, 2 * L);
+  if (mode != kDown) {
+    floatDft->Inverse(floatSpectrum, floatFinished, floatScratch);
+    return;
+  }
+  // Folded as in Convolve: Y[b + L] is the conjugate of Y[L - b]; the odd positions are turned
+  // back by e^(i pi b / L) in this convention.
+  const float *yr = floatSpectrum, *yi = floatSpectrum + L;
+  float *zr = floatScratch, *zi = floatScratch + half;
+  const float *c = floatTurns, *s = floatTurns + half;
+  if (!keptParity) {
+    zr[0] = yr[0] + yi[0];
+    zi[0] = 2 * yr[half];
+    for (int32_t b = 1; b < half; ++b) {
+      zr[b] = yr[b] + yr[L - b];
+      zi[b] = yi[b] - yi[L - b];
+    }
+  } else {
+    zr[0] = yr[0] - yi[0];
+    zi[0] = -2 * yi[half];
+    for (int32_t b = 1; b < half; ++b) {
+      const float dr = yr[b] - yr[L - b], di = yi[b] + yi[L - b];
+      zr[b] = dr * c[b] - di * s[b];
+      zi[b] = dr * s[b] + di * c[b];
+    }
+  }
+  floatHalfDft->Inverse(floatScratch, floatFinished, floatSpectrum);
 }
 
 int32_t CResampleStage::Process(const double* input, double* output, int32_t count) noexcept {

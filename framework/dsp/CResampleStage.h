@@ -8,12 +8,15 @@
 // kept half of 2L outputs is the inverse of L folded bins), each with transforms of L. A doubling
 // or halving with a short kernel convolves in the time domain instead, as polyphase filters (the
 // kernel's even and odd taps on the input's samples, or on its even and odd samples), with the
-// same block held back.
+// same block held back. An FFT stage may transform in single precision instead (floatTransforms):
+// the frame, spectra and outputs in floats, convolved by CFloatRealDft with the kernel's float
+// spectrum; its output then stays within a few parts in ten million of the double form's.
 #include <cstdint>
 
 #include "framework/dsp/CResampleKernel.h"
 #include "framework/dsp/OwningHolder.h"
 
+class CFloatRealDft;
 struct CRealDftSetup;
 
 struct CResampleStage {
@@ -51,8 +54,21 @@ struct CResampleStage {
   int64_t lineStart = 0;
   int64_t streamPosition = 0;  // samples at the filtering rate since the clear
 
+  // The single-precision form: transforms of 2L and L; the frame (its second half the previous
+  // block: 2L floats, L for a doubling, whose L / 2 samples fill each half), a spectrum and a
+  // scratch area of 2L each, the convolved outputs (2L, a halving's kept L), and a halving's
+  // turns for the odd positions (cosines then sines, L / 2 each), all in one allocation.
+  const CFloatRealDft* floatDft = nullptr;
+  const CFloatRealDft* floatHalfDft = nullptr;
+  float* floatFrame = nullptr;
+  float* floatSpectrum = nullptr;
+  float* floatScratch = nullptr;
+  float* floatFinished = nullptr;
+  float* floatTurns = nullptr;
+
   // Takes over the caller's reference to kernel. Ready() tells whether the buffers were had.
-  CResampleStage(CResampleKernel* kernel, int32_t mode, double phase) noexcept;
+  // floatTransforms asks for the single-precision form; a time-domain stage stays in double.
+  CResampleStage(CResampleKernel* kernel, int32_t mode, double phase, bool floatTransforms = false) noexcept;
   ~CResampleStage();
   CResampleStage(const CResampleStage&) = delete;
   CResampleStage& operator=(const CResampleStage&) = delete;
@@ -63,7 +79,10 @@ struct CResampleStage {
     int32_t toSkip;
   };
 
-  bool Ready() const noexcept { return direct ? rows != nullptr : current != nullptr; }
+  bool Ready() const noexcept {
+    if (direct) return rows != nullptr;
+    return floatDft ? floatFrame != nullptr : current != nullptr;
+  }
   void Clear() noexcept;
   Position Where() const noexcept { return {freeSpace, toSkip}; }
   // Every sample forgotten and the stage at a position it reached on silence after a clear: as
@@ -83,6 +102,8 @@ private:
   int32_t Emit(double* out, int32_t p, int32_t n) noexcept;
   void Convolve() noexcept;
   void MultiplyByKernel() noexcept;
+  bool SetUpFloat() noexcept;
+  void ConvolveFloat() noexcept;
   bool SetUpDirect() noexcept;
   void RestartLines() noexcept;
   // Keeps the lines' last lineHistory samples at their start when n more would not fit.

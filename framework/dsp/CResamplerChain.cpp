@@ -25,7 +25,7 @@ bool CResamplerChain::AddStage(double a, double b, double att, int32_t key, int3
   if (stageCount >= kMaxStages) return false;
   CResampleKernel* kernel = AcquireSharedResampleKernel(a, b, att, key, nullptr);
   if (!kernel) return false;
-  auto* stage = new (std::nothrow) CResampleStage(kernel, mode, phase);
+  auto* stage = new (std::nothrow) CResampleStage(kernel, mode, phase, floatTransforms);
   if (!stage) {
     ReleaseSharedResampleKernel(kernel);
     return false;

@@ -18,6 +18,7 @@ struct CResamplerChain {
   double* pingPong[2] = {};                    // stage i writes into pingPong[i % 2]
   double* fractionalOutput = nullptr;
   const double* output = nullptr;              // where the last Process left its samples
+  bool floatTransforms = false;                // FFT stages in single precision, set before Setup
 
   CResamplerChain() = default;
   ~CResamplerChain();

@@ -183,7 +183,9 @@ TEST(ResampleKernelCache, ConcurrentSetUpsShareTheirKernels) {
 // at twice the gain when doubling, every other output kept when halving), delayed by its latency
 // less the block it holds back, whatever the lengths of the blocks it is given. The kernels
 // cover both forms (short ones convolve in the time domain) and, halving, both parities of the
-// kept outputs in each.
+// kept outputs in each; the FFT form in both precisions. Double stays within rounding; single
+// precision within 1e-6 of the peak, below -120 dB (measured up to 3e-7 here; its transforms
+// are bounded at 1.5e-6 of the input's norm).
 TEST(CResampleStage, GivesTheDirectConvolutionOfItsKernel) {
   struct StageCase {
     double b, att;
@@ -192,13 +194,17 @@ TEST(CResampleStage, GivesTheDirectConvolutionOfItsKernel) {
   const StageCase cases[] = {{34, 64.08, CResampleStage::kUp},   {4, 63.5, CResampleStage::kUp},
                              {34, 64.08, CResampleStage::kDown}, {45, 64.08, CResampleStage::kDown},
                              {4, 63.5, CResampleStage::kDown},   {4, 63, CResampleStage::kDown},
-                             {45, 63, CResampleStage::kDown},    {45, 64.08, CResampleStage::kSameRate}};
+                             {45, 63, CResampleStage::kDown},    {45, 64.08, CResampleStage::kSameRate},
+                             {0.5, 64.08, CResampleStage::kUp},  {0.5, 64.08, CResampleStage::kDown}};
   const int blocks[] = {1, 7, 64, 333, 1000};
-  bool parities[2][2] = {};  // by form and parity
+  bool parities[3][2] = {};  // by form (FFT, time domain, FFT in floats) and parity
   uint32_t seed = 3;
+  for (const bool single : {false, true})
   for (const StageCase& c : cases) {
-    CResampleStage stage(AcquireSharedResampleKernel(0.5, c.b, c.att, 11, nullptr), c.mode, 0);
+    CResampleStage stage(AcquireSharedResampleKernel(0.5, c.b, c.att, 11, nullptr), c.mode, 0, single);
     ASSERT_TRUE(stage.Ready());
+    const bool inFloats = single && !stage.direct;
+    EXPECT_EQ(stage.floatDft != nullptr, inFloats);
     const std::vector<double> h = KernelTaps(*stage.kernel);
     const int up = c.mode == CResampleStage::kUp ? 2 : 1, step = c.mode == CResampleStage::kDown ? 2 : 1;
     std::vector<double> x(size_t(6 * stage.blockLength + 500));
@@ -213,11 +219,12 @@ TEST(CResampleStage, GivesTheDirectConvolutionOfItsKernel) {
       y.insert(y.end(), piece.begin(), piece.begin() + got);
       at += size_t(n);
     }
-    if (c.mode == CResampleStage::kDown) parities[stage.direct][stage.latency & 1] = true;
+    if (c.mode == CResampleStage::kDown) parities[inFloats ? 2 : stage.direct][stage.latency & 1] = true;
     // Output t is the convolution at filter-rate position step t + latency - L.
     const int offset = stage.latency - stage.blockLength;
     double worst = 0, peak = 0;
-    for (size_t t = 0; t < y.size(); ++t) {
+    const size_t every = h.size() > 1000 ? 13 : 1;  // the longest kernel's sums at a sample of outputs
+    for (size_t t = 0; t < y.size(); t += every) {
       const int position = int(step * t) + offset;
       double expected = 0;
       for (int k = 0; k < int(h.size()); ++k) {
@@ -228,9 +235,36 @@ TEST(CResampleStage, GivesTheDirectConvolutionOfItsKernel) {
       peak = std::max(peak, std::abs(expected));
     }
     EXPECT_NEAR(double(y.size()), double(x.size() * up - size_t(stage.latency)) / step, 1.0) << c.b << " mode " << c.mode;
-    EXPECT_LT(worst, 1e-12 * peak) << c.b << " " << c.att << " mode " << c.mode;
+    EXPECT_LT(worst, (inFloats ? 1e-6 : 1e-12) * peak) << c.b << " " << c.att << " mode " << c.mode << " float " << single;
   }
-  EXPECT_TRUE(parities[0][0] && parities[0][1] && parities[1][0] && parities[1][1]);
+  for (const auto& form : parities) EXPECT_TRUE(form[0] && form[1]);
+}
+
+// In floats, samples far beyond float's range (a runaway filter before the stage) still give
+// finite outputs, as in double, and a NaN is gone once the blocks that held it have passed.
+TEST(CResampleStage, InFloatsHugeSamplesStayFiniteAndANaNPasses) {
+  for (const int mode : {CResampleStage::kUp, CResampleStage::kDown, CResampleStage::kSameRate}) {
+    CResampleStage stage(AcquireSharedResampleKernel(0.5, 4, 63.5, 11, nullptr), mode, 0, true);
+    ASSERT_TRUE(stage.Ready() && stage.floatDft);
+    const int n = stage.blockLength;
+    std::vector<double> x(static_cast<size_t>(n)), y(static_cast<size_t>(2 * n));
+    size_t nonFinite = 0, lastNonFinite = 0, at = 0, perBlock = 0;
+    for (int b = 0; b < 12; ++b) {
+      for (int i = 0; i < n; ++i) x[size_t(i)] = b < 3 ? (i % 2 ? 1e300 : -1e40) : b == 3 && i == 5 ? NAN : 0.25;
+      const int got = stage.Process(x.data(), y.data(), n);
+      perBlock = size_t(got);
+      for (int i = 0; i < got; ++i, ++at)
+        if (!std::isfinite(y[size_t(i)])) {
+          ++nonFinite;
+          lastNonFinite = at;
+        }
+      if (b < 3) {
+        EXPECT_EQ(nonFinite, 0u) << "mode " << mode;
+      }
+    }
+    EXPECT_GT(nonFinite, 0u) << "mode " << mode;  // the NaN's frames
+    EXPECT_LT(lastNonFinite + 4 * perBlock, at) << "mode " << mode;
+  }
 }
 
 struct ChainCase {

@@ -482,9 +482,11 @@ TEST_F(PellinorEngine, AnOsChangePlaysAsAFreshInstanceAtTheNewFactor) {
       const Channels out = RunBlocks(*plugin, probe, 2, 512);
       ticking.store(false);
       ticker.join();
+      // The chains convolve in floats, where samples of two instances that differ by double
+      // rounding may round to neighbouring floats: measured up to 4.5e-8 of full scale (-147 dB).
       for (int c = 0; c < 2; ++c)
         for (size_t i = 0; i < probe[0].size(); ++i)
-          ASSERT_NEAR(out[c][i], expected[c][i], 1e-12) << "channel " << c << ", sample " << i;
+          ASSERT_NEAR(out[c][i], expected[c][i], 2e-7) << "channel " << c << ", sample " << i;
     }
   }
 }

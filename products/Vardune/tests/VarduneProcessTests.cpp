@@ -152,8 +152,11 @@ TEST_F(VarduneProcess, BypassMixDeltaAndLatencyAgainstAnImpulse) {
     Set(*plugin, kAb, 1);
     Set(*plugin, kMix, 0);
     Channels out = RunBlocks(*plugin, noise, 2, 512);
+    // Oversampled, within the float chains' rounding of inputs that differ by double rounding:
+    // measured up to 1.8e-7 of full scale (-135 dB); at 1x exactly.
+    const double bound = os == 0 ? 1e-12 : 1e-6;
     for (size_t c = 0; c < 2; ++c)
-      for (size_t i = settled; i < n; ++i) ASSERT_NEAR(out[c][i], chainOnly[c][i], 1e-12) << c << " " << i;
+      for (size_t i = settled; i < n; ++i) ASSERT_NEAR(out[c][i], chainOnly[c][i], bound) << c << " " << i;
     Set(*plugin, kMix, 100);
 
     // The impulse leaves the plug-in as late as the host is told, in blocks back to back.
