@@ -199,7 +199,7 @@ int32_t CResampleStage::Emit(double* out, int32_t p, int32_t n) noexcept {
     from = first / 2;
     emitted = first < p + n ? (p + n - first + 1) / 2 : 0;
   }
-  if (floatFrame) std::copy(floatFinished + from, floatFinished + from + emitted, out);
+  if (floatFrame) CFloatRealDft::ToDoubles(floatFinished + from, nullptr, out, emitted);
   else std::memcpy(out, finished + from, sizeof(double) * size_t(emitted));
   return emitted;
 }

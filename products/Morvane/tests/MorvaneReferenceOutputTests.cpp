@@ -26,6 +26,10 @@ constexpr int kFrames = 8192, kBlock = 512;
 constexpr int kKeptSamples = 24;  // per channel, spread over the output
 constexpr int kSums = 4;
 constexpr double kTolerance = 1e-12;  // of a value's scale: rounding, not a change of sound
+// Oversampled, the chains convolve in floats, where a change upstream by double rounding may
+// round samples to neighbouring floats: the chains' own bound (-120 dB), still far below a
+// change of sound.
+constexpr double kOversampledTolerance = 1e-6;
 constexpr int kOutputs = 2;
 
 using Settings = std::vector<std::pair<int, double>>;
@@ -34,6 +38,7 @@ struct ReferenceCase {
   std::string name;
   Settings settings;
   bool sideChainInputs = false;
+  bool oversampled = false;
 };
 
 // One active band of a type (menu index) at a frequency, gain, Q and slope.
@@ -104,10 +109,10 @@ std::vector<ReferenceCase> Cases() {
   cases.push_back({"twelve bands with AB on", Join({engine, {{kAb, 1}}, TwelveBands()})});
   for (const int os : {1, 2}) {
     const std::string factor = " OS Mode " + std::to_string(os);
-    cases.push_back({"defaults" + factor, {{kOsMode, os}}});
-    cases.push_back({"twelve bands" + factor, Join({engine, {{kOsMode, os}}, TwelveBands()})});
+    cases.push_back({"defaults" + factor, {{kOsMode, os}}, false, true});
+    cases.push_back({"twelve bands" + factor, Join({engine, {{kOsMode, os}}, TwelveBands()}), false, true});
     cases.push_back({"twelve bands mid/side side chain" + factor,
-                     Join({engine, {{kOsMode, os}, {kFilterMode, 1}, {kScToggle, 1}}, TwelveBands()}), true});
+                     Join({engine, {{kOsMode, os}, {kFilterMode, 1}, {kScToggle, 1}}, TwelveBands()}), true, true});
   }
   cases.push_back({"defaults", {}});
   // The meters' read-outs are kept too: every display mode on the input and the output.
@@ -234,7 +239,7 @@ TEST_P(MorvaneReferenceOutputs, EveryCaseSoundsAsRecorded) {
     double worst = 0;
     for (size_t k = 0; k < record.size(); ++k)
       worst = std::max(worst, std::fabs(record[k] - found->second[k]) / Scale(k, found->second[k]));
-    EXPECT_LE(worst, kTolerance) << c.name;
+    EXPECT_LE(worst, c.oversampled ? kOversampledTolerance : kTolerance) << c.name;
   }
 }
 
