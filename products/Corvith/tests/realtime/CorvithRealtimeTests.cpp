@@ -26,8 +26,10 @@ TEST_F(CorvithRealtime, RandomAutomationStaysFiniteAndAllocatesNothing) {
 TEST_F(CorvithRealtime, LatencyChangesBetweenBlocksAllocateNothing) {
   CorvithPtr plugin = MakeAt(44100, 64);
   plugin->editor->StopIdleThread();
-  const PlainChange changes[] = {{klookahead, 3000}, {kos_mode, 3}, {klookahead, 0},
-                                 {kos_mode, 1},      {klookahead, 3000}, {kos_mode, 0}};
+  // 8x and 2x; under a sanitizer 2x alone, the stages' memory being slow to fill there.
+  const int largest = kSanitized ? 1 : 3;
+  const PlainChange changes[] = {{klookahead, 3000}, {kos_mode, double(largest)}, {klookahead, 0},
+                                 {kos_mode, 1},      {klookahead, 3000},          {kos_mode, 0}};
   // The background tick's build (the editor's thread is stopped: here, uncounted).
   ExpectChangesBetweenBlocksAllocationFree(*plugin, changes, [](Corvith& fx) { fx.stageHandover.Serve(); });
 }
