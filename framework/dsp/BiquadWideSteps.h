@@ -101,13 +101,18 @@ struct Group {
     return NegMulAdd(a1[j], ya, MulAdd(b0[j], x, older));
   }
 
+  // Which lanes of a step may have no sample: none (a full step), those whose sample is before the
+  // block, those whose sample is past its end, or both.
+  enum Ends { kFull = 0, kStart = 1, kEnd = 2, kBoth = 3 };
+
   // One step on the histories (latest x1, y1, before them x2, y2) and on each vector's last two
-  // outputs whether its lanes had samples or not (z1, z2). Partial: some sections have no sample
-  // at this step and keep their history.
-  template <int Skew, bool Partial>
+  // outputs whether its lanes had samples or not (z1, z2). In a partial step (E not kFull) the
+  // sections without a sample keep their history.
+  template <int Skew, Ends E>
   __attribute__((always_inline)) void Step(int t, double* x0, double* x1, int frames) noexcept {
     V fresh{};
-    if (!Partial || t < frames) fresh = Fresh(x0 + t, x1 + t);
+    constexpr bool Partial = E != kFull;
+    if (!(E & kEnd) || t < frames) fresh = Fresh(x0 + t, x1 + t);
     // Each vector takes the output of the one before it Skew steps back: that output's lanes had
     // a sample exactly where this vector's have one now.
     V in[G];
@@ -119,7 +124,9 @@ struct Group {
       const V y = Section(j, in[j], hx1[j], hx2[j], hy1[j], hy2[j]);
       if constexpr (Partial) {
         const V sample = double(t) - double(Skew) * section[j];
-        const auto live = (sample >= 0.0) & (sample < double(frames));
+        const auto live = E == kBoth ? (sample >= 0.0) & (sample < double(frames))
+                          : E == kStart ? sample >= 0.0
+                                        : sample < double(frames);
         hx2[j] = live ? hx1[j] : hx2[j];
         hx1[j] = live ? in[j] : hx1[j];
         hy2[j] = live ? hy1[j] : hy2[j];
@@ -207,13 +214,21 @@ struct Group {
     const int steps = frames + delay;
     const int fullTo = frames > delay ? frames : delay;
     int t = 0;
-    for (; t < delay; ++t) Step<Skew, true>(t, x0, x1, frames);
+    // A block at least as long as the delay has no step with lanes before it and lanes past it.
+    const bool apart = frames >= delay;
+    if (apart)
+      for (; t < delay; ++t) Step<Skew, kStart>(t, x0, x1, frames);
+    else
+      for (; t < delay; ++t) Step<Skew, kBoth>(t, x0, x1, frames);
     if constexpr (Skew == 2) {
-      for (; t < fullTo && t < 2 * S; ++t) Step<Skew, false>(t, x0, x1, frames);
+      for (; t < fullTo && t < 2 * S; ++t) Step<Skew, kFull>(t, x0, x1, frames);
       t = RunRing(t, fullTo, x0, x1);
     }
-    for (; t < fullTo; ++t) Step<Skew, false>(t, x0, x1, frames);
-    for (; t < steps; ++t) Step<Skew, true>(t, x0, x1, frames);
+    for (; t < fullTo; ++t) Step<Skew, kFull>(t, x0, x1, frames);
+    if (apart)
+      for (; t < steps; ++t) Step<Skew, kEnd>(t, x0, x1, frames);
+    else
+      for (; t < steps; ++t) Step<Skew, kBoth>(t, x0, x1, frames);
   }
 
   __attribute__((always_inline)) void Run(double* x0, double* x1, int frames) noexcept {
