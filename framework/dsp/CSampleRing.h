@@ -50,6 +50,9 @@ struct CSampleRing {
   // count samples into out, oldest first: the one written delay samples ago and those after it
   // (count <= delay <= length), the ring unchanged; what came before the last new length is silence.
   void ReadBack(int delay, double* out, int count) const noexcept;
+  // Each sample of x in turn replaced by the one written delay samples before it (1 <= delay <=
+  // length) times gain, as it goes into the ring: ReadBack then Write, without copying out.
+  void DelayScaled(int delay, double* x, int frames, double gain) noexcept;
   // Silence in the whole ring, from its start.
   void Clear() noexcept;
 };

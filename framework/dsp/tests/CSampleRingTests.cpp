@@ -97,4 +97,36 @@ TEST(CSampleRing, ReadingBackAfterANewLengthGivesSilenceBeforeTheNewSamples) {
   }
 }
 
+TEST(CSampleRing, DelayingInPlaceGivesWhatReadingBackThenWritingGives) {
+  // Lengths, delays up to the length, blocks shorter and longer than both, a new length part way.
+  for (int length : {1, 7, 64})
+    for (int delay : {1, 3, 7, 64}) {
+      if (delay > length) continue;
+      CSampleRing inPlace, copied;
+      for (CSampleRing* ring : {&inPlace, &copied}) {
+        ASSERT_TRUE(ring->Allocate(64, 64));
+        for (int i = 0; i < 90; ++i) ring->Process(-1.0 - i);
+        ring->SetLength(length);
+      }
+      std::vector<double> x(400);
+      for (size_t i = 0; i < x.size(); ++i) x[i] = double(i + 1) * (i % 3 == 0 ? -1.0 : 1.0);
+      std::vector<double> y = x, expected = x;
+      for (int from = 0, n = 1; from < int(x.size()); from += n, n = n % 29 + 6) {
+        n = std::min(n, int(x.size()) - from);
+        inPlace.DelayScaled(delay, y.data() + from, n, 0.75);
+        for (int done = 0; done < n;) {
+          const int part = std::min(n - done, delay);
+          std::vector<double> back(static_cast<size_t>(part));
+          copied.ReadBack(delay, back.data(), part);
+          copied.Write(x.data() + from + done, part);
+          for (int i = 0; i < part; ++i) expected[size_t(from + done + i)] = back[size_t(i)] * 0.75;
+          done += part;
+        }
+      }
+      ASSERT_EQ(y, expected) << "length " << length << ", delay " << delay;
+      // Both rings hold the same afterwards.
+      for (int i = 0; i < 2 * length; ++i) ASSERT_EQ(inPlace.Process(0.0), copied.Process(0.0)) << length << " " << delay;
+    }
+}
+
 }  // namespace

@@ -156,16 +156,7 @@ void EqFirStage::DelayMidSide(double* const* x, int32_t frames) noexcept {
   // The mid/side pass of a unit impulse gives the pair back (within rounding), as late as its
   // convolver's priming and, linear-phase, its kernels' centre.
   const int32_t delay = impulseLength + (linearPhase ? impulseLength / 2 : 0);
-  for (int32_t done = 0; done < frames;) {
-    const int32_t n = std::min({kChunk, frames - done, delay});
-    double delayed[kChunk];
-    for (int c = 0; c < 2; ++c) {
-      pairHistory[c].ReadBack(delay, delayed, n);
-      pairHistory[c].Write(x[c] + done, n);
-      for (int32_t i = 0; i < n; ++i) x[c][done + i] = delayed[i] * midSideDelay;
-    }
-    done += n;
-  }
+  for (int c = 0; c < 2; ++c) pairHistory[c].DelayScaled(delay, x[c], frames, midSideDelay);
 }
 
 double EqMidSideDelay(const double* mid, const double* side, int32_t n, bool linearPhase) noexcept {
