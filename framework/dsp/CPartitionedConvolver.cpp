@@ -191,8 +191,8 @@ bool CPartitionedConvolver::LoadPartitions(const ConvolverImpulse& impulse, int 
 
 int CPartitionedConvolver::ScratchBytes(int n) const noexcept {
   // Double: accumulator and the two inputs. Float: accumulator, time signal and transform scratch
-  // (n floats each), then each channel's last input block (H doubles).
-  return mFloatSpectra ? 3 * n * kBin + kSlots * (n / 2) * kSample : 4 * n * kSample;
+  // (n floats each).
+  return mFloatSpectra ? 3 * n * kBin : 4 * n * kSample;
 }
 
 bool CPartitionedConvolver::FillPartitions(HeapBuffer* partitions, HeapBuffer* partitionFlags, int channels,
@@ -299,7 +299,7 @@ void CPartitionedConvolver::SizeChannels(int channels) noexcept {
     }
     ResizeZeroed(mBlockFlags[s], used ? p : 0);
     ResizeZeroed(mRing[s], used ? p * SpectrumBytes(n, mFloatSpectra) : 0);
-    mBlockHeld[s] = false;
+    mSharesNext[s] = false;
     ResizeZeroed(mTail[s], used ? h * kSample : 0);
   }
 }
@@ -477,28 +477,33 @@ void CPartitionedConvolver::ProcessFloatBlock(int ch, bool share) noexcept {
   float* accumulator = static_cast<float*>(mScratch.Data());
   float* time = accumulator + n;
   float* work = time + n;
-  double* blocks = reinterpret_cast<double*>(work + n);
-  double* in = blocks + static_cast<size_t>(ch) * h;
   auto* flags = static_cast<unsigned char*>(mBlockFlags[ch].Data());
 
   const int position = mRingPosition[ch] = (mRingPosition[ch] + 1) % p;
   float* slot = FloatSpectrum(ch, position);
-  mInput[ch].Peek(0, in, h * kSample);
-  mInput[ch].Consume(h * kSample);
   const int before = ch - 1;
-  if (share && before >= 0 && mBlockHeld[before] &&
-      std::memcmp(in, blocks + static_cast<size_t>(before) * h, static_cast<size_t>(h) * kSample) == 0) {
+  if (share && before >= 0 && mSharesNext[before]) {
     flags[position] = static_cast<const unsigned char*>(mBlockFlags[before].Data())[mRingPosition[before]];
     if (flags[position]) std::memcpy(slot, FloatSpectrum(before, mRingPosition[before]), static_cast<size_t>(n) * kBin);
   } else {
-    const bool audible = CFloatRealDft::FromDoubles(in, time, h);
+    // Converted where the queue holds the block, run by run.
+    bool audible = false;
+    int at = 0;
+    mInput[ch].VisitQueued(h * kSample, [&](const double* samples, int count) {
+      audible = CFloatRealDft::FromDoubles(samples, time + at, count) || audible;
+      at += count;
+    });
     flags[position] = audible ? 1 : 0;
     if (audible) {
       std::fill(time + h, time + n, 0.0f);
       mDft->Forward(time, slot, work);
     }
   }
-  mBlockHeld[ch] = true;
+  if (before >= 0) mSharesNext[before] = false;
+  // Compared while both blocks are still queued; the next channel's block stays at the front of
+  // its queue until that channel takes it.
+  mSharesNext[ch] = share && ch + 1 < mChannels && mInput[ch].SameBytes(mInput[ch + 1], h * kSample);
+  mInput[ch].Consume(h * kSample);
 
   const int ic = std::min(ch, mImpulseChannels - 1);
   const auto* partitionFlags = static_cast<const unsigned char*>(mPartitionFlags[ic].Data());
@@ -542,7 +547,7 @@ void CPartitionedConvolver::PadOutput(int count, int channels) noexcept {
 void CPartitionedConvolver::Clear() noexcept {
   mRingPosition[0] = mRingPosition[1] = 0;
   for (int s = 0; s < kSlots; ++s) {
-    mBlockHeld[s] = false;
+    mSharesNext[s] = false;
     mInput[s].Clear(-1);
     mHistory[s].Clear();
     mOutput[s].Clear();

@@ -123,8 +123,8 @@ private:
   HeapBuffer mScratch{4096};
   bool mFloatSpectra = false, mFloatSpectraWanted = false;
   const CFloatRealDft* mDft = nullptr;
-  // Float spectra: whether a channel's last block (in the scratch) and its spectrum in the ring
-  // are current, for the next channel to share.
-  bool mBlockHeld[kSlots] = {false, false};
+  // Float spectra: whether the next channel's queued block equals the channel's last one, whose
+  // spectrum the ring holds, so that the next channel takes that spectrum.
+  bool mSharesNext[kSlots] = {false, false};
   const double* mOutputPointers[kSlots] = {nullptr, nullptr};
 };

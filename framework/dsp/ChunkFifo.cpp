@@ -117,6 +117,25 @@ void ChunkFifo::Clear(int keep) noexcept {
   mTotal = 0;
 }
 
+bool ChunkFifo::SameBytes(const ChunkFifo& other, int bytes) const noexcept {
+  if (mTotal < bytes || other.mTotal < bytes) return false;
+  // Walks both chunk lists at once, comparing the runs where neither changes chunk.
+  int i = 0, j = 0, a = mReadOffset, b = other.mReadOffset;
+  for (int done = 0; done < bytes;) {
+    if (i >= Count(mChunks) || j >= Count(other.mChunks)) return false;
+    const Chunk* mine = At(mChunks, i);
+    const Chunk* theirs = At(other.mChunks, j);
+    const int n = std::min({mine->used - a, theirs->used - b, bytes - done});
+    if (n > 0 && std::memcmp(mine->Bytes() + a, theirs->Bytes() + b, static_cast<size_t>(n)) != 0) return false;
+    done += std::max(n, 0);
+    a += std::max(n, 0);
+    b += std::max(n, 0);
+    if (a >= mine->used) ++i, a = 0;
+    if (b >= theirs->used) ++j, b = 0;
+  }
+  return true;
+}
+
 bool ChunkFifo::DiffersFrom(const double* values, int bytes) const noexcept {
   if (mTotal < bytes) return true;
   double buffer[512];

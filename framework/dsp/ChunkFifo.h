@@ -1,6 +1,8 @@
 #pragma once
 // Queue of samples kept in chunks that are recycled once read, so that a running queue stops
 // allocating. A write is never split across chunks.
+#include <algorithm>
+
 #include "framework/core/HeapBuffer.h"
 
 class ChunkFifo {
@@ -18,6 +20,12 @@ public:
   void Consume(int bytes) noexcept;
   // Drops everything queued, keeping up to `keep` chunks for reuse (negative: the recycle limit).
   void Clear(int keep) noexcept;
+  // Calls visit(const double* samples, int count) for each run of the first `bytes` queued that
+  // lies in one chunk, oldest first, where the queue holds whole samples; returns the bytes visited.
+  template <class Visit>
+  int VisitQueued(int bytes, Visit&& visit) const noexcept;
+  // True when both queues hold at least `bytes` and their first `bytes` are the same bytes.
+  bool SameBytes(const ChunkFifo& other, int bytes) const noexcept;
   // True unless at least `bytes` are queued and each queued sample is within 1e-12 of values.
   bool DiffersFrom(const double* values, int bytes) const noexcept;
   // Makes sure chunks for `bytes` of writes are ready beside the chunk the writes fill, so that a
@@ -53,3 +61,17 @@ private:
   int mChunkCapacity = 65472;
   int mRecycleLimit = -1;
 };
+
+template <class Visit>
+int ChunkFifo::VisitQueued(int bytes, Visit&& visit) const noexcept {
+  int skip = mReadOffset;
+  int visited = 0;
+  for (int i = 0; i < Count(mChunks) && visited < bytes; ++i) {
+    const Chunk* chunk = At(mChunks, i);
+    const int n = std::min(chunk->used - skip, bytes - visited);
+    if (n > 0) visit(reinterpret_cast<const double*>(chunk->Bytes() + skip), n / static_cast<int>(sizeof(double)));
+    visited += std::max(n, 0);
+    skip = 0;
+  }
+  return visited;
+}

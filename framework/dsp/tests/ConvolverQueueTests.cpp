@@ -80,6 +80,43 @@ TEST(ChunkFifo, QueuesAcrossChunksAndRecycles) {
   EXPECT_EQ(out[0], x[0]);
 }
 
+TEST(ChunkFifo, QueuedRunsAndComparisonsSpanChunks) {
+  // The same samples written in pieces of other sizes, so that the two queues change chunk at
+  // other points, after a part of each is read.
+  const std::vector<double> x = dftref::RandomSignal(40000, 4);
+  ChunkFifo a, b;
+  for (size_t at = 0, n = 3000; at < x.size(); at += n) a.Write(x.data() + at, int(std::min(n, x.size() - at)) * 8);
+  for (size_t at = 0, n = 7001; at < x.size(); at += n) b.Write(x.data() + at, int(std::min(n, x.size() - at)) * 8);
+  a.Consume(5000 * 8);
+  b.Consume(5000 * 8);
+  std::vector<double> runs;
+  int pieces = 0;
+  EXPECT_EQ(a.VisitQueued(30000 * 8, [&](const double* samples, int count) {
+    runs.insert(runs.end(), samples, samples + count);
+    ++pieces;
+  }), 30000 * 8);
+  EXPECT_GT(pieces, 1);
+  EXPECT_EQ(runs, std::vector<double>(x.begin() + 5000, x.begin() + 35000));
+  EXPECT_EQ(a.VisitQueued(1 << 30, [](const double*, int) {}), 35000 * 8);  // only what is there
+  EXPECT_TRUE(a.SameBytes(b, 35000 * 8));
+  EXPECT_TRUE(b.SameBytes(a, 20000 * 8));
+  EXPECT_FALSE(a.SameBytes(b, 35001 * 8));  // more than is queued
+  // One sample apart is another block, and so is a zero of the other sign.
+  std::vector<double> y(x.begin() + 5000, x.end());
+  y[25000] += 1e-3;
+  ChunkFifo c;
+  c.Write(y.data(), int(y.size()) * 8);
+  EXPECT_TRUE(c.SameBytes(a, 25000 * 8));
+  EXPECT_FALSE(c.SameBytes(a, 25001 * 8));
+  std::vector<double> zeros(16, 0.0), signedZeros = zeros;
+  signedZeros[9] = -0.0;
+  ChunkFifo z, s;
+  z.Write(zeros.data(), 16 * 8);
+  s.Write(signedZeros.data(), 16 * 8);
+  EXPECT_TRUE(z.SameBytes(s, 9 * 8));
+  EXPECT_FALSE(z.SameBytes(s, 16 * 8));
+}
+
 TEST(ChunkFifo, ReservedChunksServeWritesWithoutAllocating) {
   ChunkFifo fifo;
   fifo.Reserve(200000);
