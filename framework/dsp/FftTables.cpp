@@ -20,6 +20,27 @@ int Log2(int size) noexcept {
   return __builtin_ctz(static_cast<unsigned>(size));
 }
 
+// Entry j of a size's slice is the position holding frequency (size - j) mod size.
+void BuildPermutation(int size) noexcept {
+  int32_t* slice = gPermutation + (size - kPermutationSmallest);
+  if (size < 4 * kPermutationSmallest) {
+    slice[0] = 0;
+    for (int i = 1; i < size; ++i) slice[size - FftReverseIndex(i, size)] = i;
+    return;
+  }
+  // From the two sizes below, as the transform splits: the first half of the positions holds
+  // twice the half size's frequencies, the third and fourth quarters four times the quarter
+  // size's, plus and minus one. One pass instead of a reverse index per position.
+  const int half = size / 2, quarter = size / 4, mask = size - 1;
+  const int32_t* halves = gPermutation + (half - kPermutationSmallest);
+  const int32_t* quarters = gPermutation + (quarter - kPermutationSmallest);
+  for (int j = 0; j < half; ++j) slice[2 * j] = halves[j];
+  for (int j = 0; j < quarter; ++j) {
+    slice[(4 * j - 1) & mask] = half + quarters[j];
+    slice[4 * j + 1] = half + quarter + quarters[j];
+  }
+}
+
 void BuildTables() noexcept {
   for (int size = 16; size <= kFftMaxSize; size *= 2) {
     double* table = gFftTwiddles + 2 * FftTwiddleOffset(size);
@@ -29,8 +50,7 @@ void BuildTables() noexcept {
       table[2 * (k - 1) + 1] = std::sin(angle);
     }
   }
-  for (int size = kPermutationSmallest, offset = 0; size <= kFftMaxSize; offset += size, size *= 2)
-    FftBuildPermutation(offset, size);
+  for (int size = kPermutationSmallest; size <= kFftMaxSize; size *= 2) BuildPermutation(size);
 }
 
 }  // namespace
@@ -64,15 +84,6 @@ int FftReverseIndex(int position, int size) noexcept {
     }
   }
   return (scale * position + add) & mask;
-}
-
-void FftBuildPermutation(int offset, int size) noexcept {
-  int32_t* slice = gPermutation + offset;
-  slice[0] = 0;
-  for (int i = 1; i < size; ++i) {
-    const int f = size <= 2 ? i : FftReverseIndex(i, size);
-    slice[size - f] = i;
-  }
 }
 
 int FftPermutedIndex(int size, int j) noexcept {

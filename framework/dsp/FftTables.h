@@ -22,9 +22,6 @@ const int32_t* FftPermutationTable(int size) noexcept;
 // Frequency (of the positive-exponent sum) held at `position` of the forward output of `size`.
 int FftReverseIndex(int position, int size) noexcept;
 
-// Writes the permutation of `size` points at entry `offset` of the process-wide table.
-void FftBuildPermutation(int offset, int size) noexcept;
-
 // cos(pi/4), the twiddle of both parts at an eighth of the circle.
 constexpr double kFftCosQuarterPi = 0.70710678118654752440;
 
