@@ -13,6 +13,29 @@
 #include "framework/dsp/RealDftSetup.h"
 #include "framework/dsp/ResampleDotRows.h"
 
+namespace {
+
+// Four floats, for the float form's folds and conversions in the baseline instructions: each
+// lane computes what the scalar loop would, in the same order.
+typedef float Floats __attribute__((vector_size(16)));
+typedef double Doubles __attribute__((vector_size(32)));
+
+Floats Load(const float* p) noexcept {
+  Floats v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+void Store(float* p, Floats v) noexcept { std::memcpy(p, &v, sizeof v); }
+
+// p[-3 .. 0], last first: the bins mirrored about the fold.
+Floats Mirrored(const float* p) noexcept {
+  const Floats v = Load(p - 3);
+  return __builtin_shufflevector(v, v, 3, 2, 1, 0);
+}
+
+}  // namespace
+
 CResampleStage::CResampleStage(CResampleKernel* k, int32_t m, double phase, bool floatTransforms) noexcept
     : kernel(k), mode(m) {
   if (!kernel) return;
@@ -105,7 +128,16 @@ void CResampleStage::PushInput(const double* input, int32_t p, int32_t n) noexce
     constexpr double kLargest = 0x1p100;
     float* to = floatFrame + (p >> upShift);
     const double gain = upShift ? 2.0 : 1.0;
-    for (int32_t j = 0; j < n >> upShift; ++j) to[j] = float(std::clamp(gain * input[j], -kLargest, kLargest));
+    const int32_t count = n >> upShift, whole = count & ~3;
+    for (int32_t j = 0; j < whole; j += 4) {
+      Doubles v;
+      std::memcpy(&v, input + j, sizeof v);
+      v *= gain;
+      v = v < -kLargest ? -kLargest : v;
+      v = v > kLargest ? kLargest : v;
+      Store(to + j, __builtin_convertvector(v, Floats));
+    }
+    for (int32_t j = whole; j < count; ++j) to[j] = float(std::clamp(gain * input[j], -kLargest, kLargest));
     return;
   }
   if (upShift) {
@@ -236,13 +268,16 @@ void CResampleStage::ConvolveFloat() noexcept {
     float *vr = floatScratch, *vi = floatScratch + L;
     vr[0] = ur[0];
     vi[0] = ur[0];
-    for (int32_t b = 1; b < half; ++b) {
-      vr[b] = ur[b];
-      vi[b] = ui[b];
-    }
+    std::copy(ur + 1, ur + half, vr + 1);
+    std::copy(ui + 1, ui + half, vi + 1);
     vr[half] = ui[0];
     vi[half] = 0;
-    for (int32_t b = half + 1; b < L; ++b) {
+    int32_t b = half + 1;
+    for (; b + 4 <= L; b += 4) {
+      Store(vr + b, Mirrored(ur + L - b));
+      Store(vi + b, -Mirrored(ui + L - b));
+    }
+    for (; b < L; ++b) {
       vr[b] = ur[L - b];
       vi[b] = -ui[L - b];
     }
@@ -265,14 +300,26 @@ void CResampleStage::ConvolveFloat() noexcept {
   if (!keptParity) {
     zr[0] = yr[0] + yi[0];
     zi[0] = 2 * yr[half];
-    for (int32_t b = 1; b < half; ++b) {
+    int32_t b = 1;
+    for (; b + 4 <= half; b += 4) {
+      Store(zr + b, Load(yr + b) + Mirrored(yr + L - b));
+      Store(zi + b, Load(yi + b) - Mirrored(yi + L - b));
+    }
+    for (; b < half; ++b) {
       zr[b] = yr[b] + yr[L - b];
       zi[b] = yi[b] - yi[L - b];
     }
   } else {
     zr[0] = yr[0] - yi[0];
     zi[0] = -2 * yi[half];
-    for (int32_t b = 1; b < half; ++b) {
+    int32_t b = 1;
+    for (; b + 4 <= half; b += 4) {
+      const Floats dr = Load(yr + b) - Mirrored(yr + L - b), di = Load(yi + b) + Mirrored(yi + L - b);
+      const Floats cb = Load(c + b), sb = Load(s + b);
+      Store(zr + b, dr * cb - di * sb);
+      Store(zi + b, dr * sb + di * cb);
+    }
+    for (; b < half; ++b) {
       const float dr = yr[b] - yr[L - b], di = yi[b] + yi[L - b];
       zr[b] = dr * c[b] - di * s[b];
       zi[b] = dr * s[b] + di * c[b];
