@@ -20,6 +20,7 @@ bool MultiChannelLimiter::SetSampleRate(double sampleRate) noexcept {
     mTruePeak[k].Init(sampleRate);
     ok &= mDelay[k].Init(PeakLimiter::kMaxHoldExtra, glide);
   }
+  mChannelsRun = 2;
   mCompensation = 0;
   SetParameters(mInputGainDb, mThresholdDb, mOutputGainDb, 0.0, mReleaseMs, mReleaseScale, mMode);
   Reset();
@@ -36,6 +37,7 @@ bool MultiChannelLimiter::SetSampleRate(double sampleRate, int window, int f1, i
     mTruePeak[k].Init(sampleRate);
     ok &= mDelay[k].Init(PeakLimiter::kMaxHoldExtra, glide);
   }
+  mChannelsRun = 2;
   mCompensation = 0;
   UpdateDetectorDelay();
   mAttackWindow = 0;
@@ -121,11 +123,14 @@ void MultiChannelLimiter::Reset() noexcept {
 
 void MultiChannelLimiter::Clear() noexcept {
   for (int k = 0; k < kChannels; ++k) {
-    mLimiter[k].Clear();
+    if (k < mChannelsRun) {
+      mLimiter[k].Clear();
+      mDelay[k].Clear();
+    }
     mTruePeak[k].Clear();
-    mDelay[k].Clear();
     mOutput[k] = 0.0;
   }
+  mChannelsRun = 2;
   mSmoothed[0] = mSmoothed[1] = 0.0;
   mClipCounter = 0;
   mClipFlag[0] = mClipFlag[1] = false;
@@ -149,6 +154,7 @@ void MultiChannelLimiter::Destroy() noexcept {
 void MultiChannelLimiter::ProcessBlock(const double* const* in, double* const* out, int channelCount,
                                        int frames) noexcept {
   const int n = std::clamp(channelCount, 2, kChannels);
+  mChannelsRun = std::max(mChannelsRun, n);
   constexpr int kRun = 64;
   double detected[kRun], gain[kRun], a[kRun], b[kRun];
   for (int start = 0; start < frames; start += kRun) {
@@ -186,6 +192,7 @@ void MultiChannelLimiter::ProcessBlock(const double* const* in, double* const* o
 
 double MultiChannelLimiter::ProcessFrame(const double x[kChannels], int channelCount) noexcept {
   const int n = std::clamp(channelCount, 2, kChannels);
+  mChannelsRun = std::max(mChannelsRun, n);
   double v = 0.0;
   if (mMode == kSamplePeak) {
     for (int k = 0; k < n; ++k) v = std::max(v, std::fabs(x[k]));

@@ -134,4 +134,8 @@ private:
   int mFadeCounter = 0, mFadeLength = 0;
   PeakHoldTracker mMeters[kMeterCount];
   double mStereoGain[2] = {1, 1}, mStereoReduction[2] = {1, 1};
+  // The channels whose gain computer and lines may hold samples since the last set-up or clear:
+  // the stereo step's two, or as many as a frame or block ran. A clear forgets only those (the
+  // others are silent already), which keeps a ten-channel record as cheap to clear as a pair.
+  int mChannelsRun = 2;
 };

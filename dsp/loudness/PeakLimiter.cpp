@@ -194,7 +194,16 @@ void PeakLimiter::Clear() noexcept {
   mAutoReleaseCoefficient = 1.0;
   mMain.Clear();
   mTail.Clear();
-  Reset();
+  // What Reset would rebuild from a window of zeros: no maximum, no reduction. A smoothing that
+  // took zeros for its whole length holds zeros only and needs no fill.
+  if (mZeroRun != 2 * mHalf) ClearSmoothing();
+  mSmoothIndex = 0;
+  mSmoothSum = mSmoothSum1 = 0.0;
+  mMax = 0.0;
+  mCountdown = 0;
+  mMaxStale = false;
+  mReduction = 0.0;
+  UpdateGain();
 }
 
 void PeakLimiter::RescanWindow() noexcept {

@@ -337,3 +337,86 @@ TEST(MultiChannelLimiter, FixedFormOutputIsAsRecorded) {
   }
   EXPECT_EQ(hash, 0xd59dec1b9dc477c8ull) << std::hex << hash;
 }
+
+// A clear forgets every sample, whichever way and on how many channels the limiter ran: after it,
+// the limiter plays every channel, and its gain moves, bit for bit as a fresh one set up alike. Each case ends its
+// first part either limiting (the smoothing full of reductions) or long after (the smoothing
+// back to zeros, the window still full of quiet samples), in the fixed and the general form.
+TEST(MultiChannelLimiter, AClearPlaysAsAFreshLimiterWhateverRanBefore) {
+  enum Path { kFrames, kBlock, kStereo };
+  const struct {
+    bool general;
+    int smoothing, mode;
+    Path before;
+    int channelsBefore;
+    bool endsLimiting;
+  } cases[] = {
+      {false, 0, MultiChannelLimiter::kTruePeak, kFrames, 6, true},
+      {false, 0, MultiChannelLimiter::kSamplePeak, kBlock, 10, false},
+      {true, PeakLimiter::kCascaded, MultiChannelLimiter::kTruePeak, kStereo, 2, true},
+      {true, PeakLimiter::kCascaded, MultiChannelLimiter::kSamplePeak, kStereo, 2, false},
+      {true, PeakLimiter::kSingle, MultiChannelLimiter::kTruePeak, kBlock, 7, true},
+      {true, PeakLimiter::kSingle, MultiChannelLimiter::kSamplePeak, kFrames, 3, false},
+  };
+  constexpr double fs = 192000.0;
+  // Louder before the clear than after: a reduction left behind would show.
+  const std::vector<NamedSignal> before = HardSignals(5.0), after = HardSignals(1.5);
+  auto setUp = [&](MultiChannelLimiter& l, const auto& c) {
+    if (c.general) {
+      l.SetStereoForm({true, false});
+      l.SetSampleRate(fs, 128, 4, 4);
+      l.SetParameters(0.0, -3.0, -3.0, 0.0, 20.0, 1, c.smoothing, 4, 64, 0.0, c.mode, 4);
+    } else {
+      l.SetSampleRate(fs);
+      l.SetParameters(0.0, -3.0, -3.0, 0.0, 20.0, 0.0, c.mode);
+    }
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "case " << (&c - cases));
+    MultiChannelLimiter played, fresh;
+    setUp(played, c);
+    setUp(fresh, c);
+    constexpr int kLoud = 3000, kQuiet = 2500;
+    const int frames = c.endsLimiting ? kLoud : kLoud + kQuiet;
+    std::vector<std::vector<double>> buffer(10, std::vector<double>(size_t(frames)));
+    for (int k = 0; k < 10; ++k)
+      for (int n = 0; n < frames; ++n)
+        buffer[size_t(k)][size_t(n)] = n < kLoud ? before[size_t(k + 3) % before.size()].signal(n, k, fs) : 0.01;
+    if (c.before == kBlock) {
+      double* io[10];
+      for (int k = 0; k < 10; ++k) io[k] = buffer[size_t(k)].data();
+      played.ProcessBlock(io, io, c.channelsBefore, frames);
+    } else {
+      for (int n = 0; n < frames; ++n) {
+        double x[MultiChannelLimiter::kChannels];
+        for (int k = 0; k < 10; ++k) x[k] = buffer[size_t(k)][size_t(n)];
+        if (c.before == kFrames)
+          played.ProcessFrame(x, c.channelsBefore);
+        else
+          played.ProcessStereoSample(1.0, x[0], x[1], 0.5, false, true);
+      }
+    }
+    if (c.endsLimiting) {
+      ASSERT_LT(played.Gain(), 0.9);
+    }
+    played.Clear();
+    fresh.Clear();
+    // After the clear: the stereo step (in the general form) and then all ten channels.
+    for (int n = 0; n < 3000; ++n) {
+      double x[MultiChannelLimiter::kChannels];
+      for (int k = 0; k < 10; ++k) x[k] = after[size_t(k + 2) % after.size()].signal(n, k, fs);
+      if (c.general && n < 1000) {
+        played.ProcessStereoSample(1.0, x[0], x[1], 0.5, false, true);
+        fresh.ProcessStereoSample(1.0, x[0], x[1], 0.5, false, true);
+        ASSERT_EQ(played.StereoOutput(0), fresh.StereoOutput(0)) << n;
+        ASSERT_EQ(played.StereoOutput(1), fresh.StereoOutput(1)) << n;
+        ASSERT_EQ(played.StereoReduction(0), fresh.StereoReduction(0)) << n;
+        continue;
+      }
+      played.ProcessFrame(x, 10);
+      fresh.ProcessFrame(x, 10);
+      ASSERT_EQ(played.Gain(), fresh.Gain()) << n;
+      for (int k = 0; k < 10; ++k) ASSERT_EQ(played.Output(k), fresh.Output(k)) << n << " channel " << k;
+    }
+  }
+}
