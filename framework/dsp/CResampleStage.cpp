@@ -114,11 +114,16 @@ void CResampleStage::ClearTo(Position at) noexcept {
     std::fill(floatFrame, floatTurns, 0.0f);
     return;
   }
+  // Silence left zeros where the next frame reads before it writes: the history, the part of the
+  // frame filled by the mark, and the last convolved frame's outputs still to be emitted. The
+  // rest of both frames is written (pushed, or copied and transformed) before it is read.
+  const int32_t fill = blockLength - at.freeSpace;
   std::fill(history, history + (blockLength >> upShift), 0.0);
-  std::fill(current, current + 2 * blockLength, 0.0);
-  std::fill(finished, finished + 2 * blockLength, 0.0);
-  freeSpace = at.freeSpace;
-  toSkip = at.toSkip;
+  std::fill(current, current + (fill >> upShift), 0.0);
+  if (mode == kDown)
+    std::fill(finished + fill / 2, finished + blockLength / 2 + 1, 0.0);
+  else
+    std::fill(finished + fill, finished + blockLength, 0.0);
 }
 
 void CResampleStage::PushInput(const double* input, int32_t p, int32_t n) noexcept {

@@ -228,24 +228,28 @@ TEST(OversamplingChain, ChannelsInPlaceStayApart) {
 // Two chains of the setting: a new one, and one that ran on a tone of `length` samples in blocks of
 // `block` and was reset.
 void MakeNewAndReset(const Setting& s, size_t length, int32_t block, OversamplingChain& fresh,
-                     OversamplingChain& reset) {
-  ASSERT_TRUE(CreateOversamplingChain(fresh, s.rate, 512, 1, 1, s.factor, kWide));
-  ASSERT_TRUE(CreateOversamplingChain(reset, s.rate, 512, 1, 1, s.factor, kWide));
+                     OversamplingChain& reset, OversamplingDesign design = kWide) {
+  ASSERT_TRUE(CreateOversamplingChain(fresh, s.rate, 512, 1, 1, s.factor, design));
+  ASSERT_TRUE(CreateOversamplingChain(reset, s.rate, 512, 1, 1, s.factor, design));
   PassingEngine engine;
   RunChain(reset, Sine(997, s.rate, length, 0.9), block, engine);
   ASSERT_TRUE(ResetOversamplingChain(reset));
 }
 
 // A chain that ran on a signal and was reset gives, sample for sample, what a new one gives: an
-// owner may keep chains for several factors and change between them without a rebuild.
+// owner may keep chains for several factors and change between them without a rebuild. The
+// equalisers' steep design convolves by blocks, the wide one sample by sample; the lengths run
+// give resets in the middle of a block and at its end.
 TEST(OversamplingChain, AResetChainActsAsANewOne) {
+  const struct { OversamplingDesign design; size_t length; int32_t block; } runs[] = {
+      {kWide, 3000, 333}, {kEqualiserOversampling, 3000, 333}, {kEqualiserOversampling, 4096, 512}};
+  for (const auto& run : runs)
   for (const Setting& s : kSettings) {
-    SCOPED_TRACE(s.factor);
-    SCOPED_TRACE(s.rate);
-    Signal impulse(4000, 0.0);
+    SCOPED_TRACE(testing::Message() << s.factor << "x at " << s.rate << ", " << run.length << " in " << run.block);
+    Signal impulse(8000, 0.0);  // longer than the steep design's latency
     impulse[0] = 1;
     OversamplingChain fresh, reset;
-    MakeNewAndReset(s, 3000, 333, fresh, reset);
+    MakeNewAndReset(s, run.length, run.block, fresh, reset, run.design);
     PassingEngine engine;
     const Signal expected = RunChain(fresh, impulse, 512, engine);
     const Signal got = RunChain(reset, impulse, 512, engine);
