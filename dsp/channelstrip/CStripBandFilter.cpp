@@ -39,6 +39,7 @@ void CStripBandFilter::Setup(int32_t t, double f, double g, double bandQ, int32_
   PrepareSmoothers(fs);
   Design(type, smoothFrequency.state, smoothGain.state, smoothQ.state, slope, fs);
   setUp = true;
+  HoldSections(type == 8 ? kNinthSection + 1 : type == 17 ? 4 : additionalSections + 1);
 }
 
 void CStripBandFilter::Design(int32_t t, double f, double g, double bandQ, int32_t s, double fs) noexcept {
@@ -117,6 +118,7 @@ void CStripBandFilter::SpreadHeldInput() noexcept {
   };
   for (CBiquad& s : sections) spread(s);
   spread(correction);
+  sectionsHeld = 16;
 }
 
 double CStripBandFilter::ProcessSample(double x) noexcept {

@@ -69,7 +69,8 @@ void CEqBandFilter::ForEachSection(Band& band, Visit visit) noexcept {
 }
 
 void CEqBandFilter::Reset() noexcept {
-  for (auto& s : sections) s.ClearHistory();
+  for (int i = 0; i < sectionsHeld; ++i) sections[i].ClearHistory();
+  sectionsHeld = sectionsDesigned;
   correction.ClearHistory();
   firstOrder.ClearHistory();
   for (int set = 0; set < 2; ++set)
@@ -109,6 +110,11 @@ void CEqBandFilter::Setup(int32_t t, double f, double g, double bandQ, int32_t s
   glide.steps = 1;
   SetGlideSteps();
   setUp = true;
+  int32_t used = 0;
+  ForEachSection(*this, [&](const CBiquad& section) {
+    if (&section >= sections && &section < sections + 16) used = std::max(used, int32_t(&section - sections) + 1);
+  });
+  HoldSections(used);
 }
 
 void CEqBandFilter::SetGlideSteps() noexcept {
@@ -497,6 +503,7 @@ void CEqBandFilter::TakeDesignOf(const CEqBandFilter& other) noexcept {
   outputGain = other.outputGain;
   tiltOffsetDb = other.tiltOffsetDb;
   kit = other.kit;
+  HoldSections(other.sectionsDesigned);
   for (int i = 0; i < 16; ++i) sections[i].CopyFrom(other.sections[i]);
   firstOrder.CopyFrom(other.firstOrder);
   correction.CopyFrom(other.correction);

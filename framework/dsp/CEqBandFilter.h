@@ -7,6 +7,7 @@
 // 5 "A-Tilt Shelf", 6 "A-Flat Tilt", 7 "A-Band Pass", 8 "A-Notch", 9 "D-Peak", 10 "D-Low Cut",
 // 11 "D-High Cut", 12 "D-Low Shelf", 13 "D-High Shelf", 14 "D-Tilt Shelf", 15 "D-Band Pass",
 // 16 "Gain"; codes above 16 act as 0, negative codes as one cookbook peak section.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -52,6 +53,14 @@ struct CEqBandFilter {
   // The kit designs selected since the last Reset, a bit each (the second set's from bit
   // kKitCount): only they can hold history, so Reset clears only them.
   uint32_t kitsSelected = 0;
+  // The sections from the first that may hold history since the last Reset, which clears only
+  // those (most designs run one or two of the sixteen): every set-up raises it to the sections its
+  // design runs (HoldSections), and the reset brings it back to them.
+  int32_t sectionsHeld = 16, sectionsDesigned = 16;
+  void HoldSections(int32_t count) noexcept {
+    sectionsDesigned = count;
+    sectionsHeld = std::max(sectionsHeld, count);
+  }
   CBiquad correction;
   bool correctionOn = false;
   double smoothingMs = 1000.0;

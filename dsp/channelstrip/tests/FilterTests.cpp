@@ -188,6 +188,38 @@ void ExpectPairEqualsSingles(Pair&& pair, Left&& left, Right&& right, const char
   }
 }
 
+// A reset forgets every section that ran since the last one: a band that ran a long cascade (or
+// the tilt's ninth section, or the composite tilt's four), then a short design (a bell or shelf
+// at 0 dB first, whose input every section takes as it leaves 0 dB), plays the long one after a
+// reset as a fresh band does, whether the reset came before or after it took the long one back.
+TEST(CStripBandFilter, AResetForgetsEverySectionThatRanSinceTheLast) {
+  const struct { int32_t longType, longSlope, shortType; } cases[] = {
+      {1, 7, 0}, {8, 0, 2}, {17, 0, 3}, {20, 7, 21}, {7, 7, 4}, {5, 3, 22}};
+  for (const auto& c : cases) {
+    for (int variant = 0; variant < 4; ++variant) {
+      const bool resetBeforeTakingBack = variant & 1, resetAtZeroDb = variant & 2;
+      CStripBandFilter band, fresh;
+      band.Setup(c.longType, 1000, 6, 0.8, c.longSlope, kFs, false, false);
+      fresh.Setup(c.longType, 1000, 6, 0.8, c.longSlope, kFs, false, false);
+      band.Reset();
+      for (int n = 0; n < 10; ++n) band.ProcessSample(0.3);
+      band.Setup(c.shortType, 1000, 0, 0.8, 0, kFs, false, false);
+      if (resetAtZeroDb) band.Reset();
+      band.ProcessSample(0.4);
+      band.Setup(c.shortType, 1000, 6, 0.8, 0, kFs, false, false);
+      band.ProcessSample(0.5);
+      if (resetBeforeTakingBack) band.Reset();
+      band.Setup(c.longType, 1000, 6, 0.8, c.longSlope, kFs, false, false);
+      if (!resetBeforeTakingBack) band.Reset();
+      for (int n = 0; n < 64; ++n) {
+        const double x = n == 0 ? 1.0 : 0.0;
+        ASSERT_EQ(band.ProcessSample(x), fresh.ProcessSample(x))
+            << "type " << c.longType << " after " << c.shortType << ", variant " << variant << ", sample " << n;
+      }
+    }
+  }
+}
+
 TEST(CStripBandFilter, PairStepEqualsEachChannelAlone) {
   struct Case {
     int32_t left, right, slope;

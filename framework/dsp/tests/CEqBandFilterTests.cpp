@@ -253,6 +253,27 @@ TEST(CEqBandFilter, ResetClearsTheHistoryOfEveryRealisation) {
     band.Setup(kitType, 1000.0, 6.0, 1.0, 5, kFs, false, false);
     EXPECT_DOUBLE_EQ(band.ProcessSample(1.0), first) << "type " << kitType << " after " << other;
   }
+  // So do the sections of a longer cascade left for a design of fewer sections, the reset
+  // coming after either.
+  for (auto [longType, shortType] : {std::pair{8, 0}, {7, 5}, {1, 2}, {2, 6}}) {
+    for (const bool resetBeforeLeaving : {false, true}) {
+      CEqBandFilter band, fresh;
+      band.Setup(longType, 1000.0, 6.0, 1.0, 15, kFs, false, false);
+      fresh.Setup(longType, 1000.0, 6.0, 1.0, 15, kFs, false, false);
+      band.Reset();
+      for (int i = 0; i < 10; ++i) band.ProcessSample(0.3);
+      band.Setup(shortType, 1000.0, 6.0, 1.0, 1, kFs, false, false);
+      band.ProcessSample(0.3);
+      if (resetBeforeLeaving) band.Reset();
+      band.Setup(longType, 1000.0, 6.0, 1.0, 15, kFs, false, false);
+      if (!resetBeforeLeaving) band.Reset();
+      for (int i = 0; i < 64; ++i) {
+        const double x = i == 0 ? 1.0 : 0.0;
+        ASSERT_EQ(band.ProcessSample(x), fresh.ProcessSample(x))
+            << "type " << longType << " after " << shortType << ", sample " << i;
+      }
+    }
+  }
 }
 
 // Uniform noise of the given peak from a seed.
