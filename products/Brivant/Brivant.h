@@ -211,18 +211,21 @@ class Brivant : public IFxWrapper, public IFxPathes, public IFxPresetmanager, pu
   const OversamplingChain& Oversampling() const noexcept { return oversamplingChains.Selected(); }
   static int ChainIndex(int factor) noexcept { return OversamplingChainSet::Index(factor); }
 
-  // Modules. The equalisers, the side-chain filters and the limiters are set up for each of the
-  // three factors at every change (as the oversampling chains are built for each): an OS Mode
-  // change then designs none of them under the instance lock. The factor it takes is cleared
-  // then if it ran since it was last cleared; the background tick clears the idle ones that ran
-  // (under the lock, which it only tries for), so that a later change finds them clean. eq,
-  // sideChain and limiter point to the current factor's, which ApplyAllParameters selects.
+  // Modules. The equalisers, the side-chain filters, the de-essers and the limiters are set up for
+  // each of the three factors at every change (as the oversampling chains are built for each): an
+  // OS Mode change then designs none of them under the instance lock. The factor it takes is
+  // cleared then if it ran since it was last cleared; the background tick clears the idle ones
+  // that ran (under the lock, which it only tries for), so that a later change finds them clean.
+  // eq, sideChain, deesser and limiter point to the current factor's, which ApplyAllParameters
+  // selects.
   struct RateModules {
     BrivantEq eq[2];
     CSideChainFilter sideChain[brivant::kDynamicsModules];  // by DynamicsModule
+    CStripDeesser deesser[2];                               // De-esser 1's and 2's
     CStripLimiter limiter[2];                               // Limit1's and Limit2's
     bool ran = false;  // selected since its histories were last cleared
-    // Every history silent: the filters' (those off too), the side chains' and the limiters'.
+    // Every history silent: the filters' (those off too), the side chains', the de-essers' and
+    // the limiters'.
     void Clear() noexcept;
   };
   RateModules rateModules[3];  // for the factors 1, 2, 4
@@ -231,7 +234,7 @@ class Brivant : public IFxWrapper, public IFxPathes, public IFxPresetmanager, pu
   CStripLimiter* limiter = rateModules[0].limiter;
   CStripCompressor compressor[2];
   CStripGate gate[2];
-  CStripDeesser deesser[2];
+  CStripDeesser* deesser = rateModules[0].deesser;
   CStripSaturator saturator[2];
   CSoftClipCurve clipCurve[2];
   double noiseAmplitude[2] = {};

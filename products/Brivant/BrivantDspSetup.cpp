@@ -101,7 +101,8 @@ void Brivant::UpdateDynamics(int m) {
     case kDynDeesser1:
     case kDynDeesser2:
       // Type, wide band, frequency, Q, gain, threshold, ratio, attack, release, range, output.
-      deesser[m - kDynDeesser1].Setup(s[5], s[6], s[7], s[8], s[9], whole(s[0]), s[2], s[3], s[4], s[10]);
+      for (RateModules& modules : rateModules)
+        modules.deesser[m - kDynDeesser1].Setup(s[5], s[6], s[7], s[8], s[9], whole(s[0]), s[2], s[3], s[4], s[10]);
       break;
     case kDynLimit1:
     case kDynLimit2:
@@ -140,8 +141,12 @@ void Brivant::SetUpGainDetectors(double fs) {
 void Brivant::DesignRateModules() {
   for (int e = 0; e < 2; ++e) UpdateEq(e);
   for (int m = 0; m < kDynamicsModules; ++m) UpdateSideChain(m);
-  for (int rate : {1, 2, 4})
+  for (int rate : {1, 2, 4}) {
+    for (CStripDeesser& d : rateModules[ChainIndex(rate)].deesser) d.Init(rate * hostRate);
     for (CStripLimiter& l : rateModules[ChainIndex(rate)].limiter) l.SetSampleRate(rate * hostRate, 128, rate, rate);
+  }
+  UpdateDynamics(kDynDeesser1);
+  UpdateDynamics(kDynDeesser2);
   UpdateDynamics(kDynLimit1);
   UpdateDynamics(kDynLimit2);
   // Storage for the largest factor's look-ahead (the limiters' solo delays, the level match's
@@ -155,6 +160,7 @@ void Brivant::ApplyAllParameters() {
   RateModules& modules = rateModules[ChainIndex(factor)];
   eq = modules.eq;
   sideChain = modules.sideChain;
+  deesser = modules.deesser;
   limiter = modules.limiter;
   const bool ran = modules.ran;
   modules.ran = true;
@@ -192,12 +198,10 @@ void Brivant::ApplyAllParameters() {
   }
   UpdateDynamics(kDynGate1);
   UpdateDynamics(kDynGate2);
-  for (int d = 0; d < 2; ++d) {
-    deesser[d].Init(fs);
-    UpdateDynamics(kDynDeesser1 + d);
-  }
-  if (ran)
+  if (ran) {
+    for (int d = 0; d < 2; ++d) deesser[d].Clear();
     for (int l = 0; l < 2; ++l) limiter[l].Clear();
+  }
   for (CStripSaturator& s : saturator) s.Setup(hostRate);
   UpdateSaturation();
   for (int l = 0; l < 2; ++l) {

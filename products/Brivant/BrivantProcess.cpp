@@ -55,6 +55,7 @@ void Brivant::RateModules::Clear() noexcept {
     }
   }
   for (CSideChainFilter& filter : sideChain) filter.Clear();
+  for (CStripDeesser& d : deesser) d.Clear();
   for (CStripLimiter& l : limiter) l.Clear();
 }
 
@@ -63,7 +64,6 @@ void Brivant::ClearProcessingHistory() {
   rateModules[ChainIndex(factor)].Clear();
   for (CStripCompressor& c : compressor) c.Clear();
   for (CStripGate& g : gate) g.Clear();
-  for (CStripDeesser& d : deesser) d.Clear();
   for (CStripSaturator& s : saturator) s.Clear();
   levelMatch.Clear();
   for (CSampleRing& ring : bypassRing) ring.Clear();

@@ -177,6 +177,37 @@ TEST_F(BrivantProcess, AnOsChangePlaysAsAFreshInstanceAtTheNewFactor) {
   }
 }
 
+// A de-esser's settings reach every factor as they change, and an "OS Mode" change takes the new
+// factor's de-esser from silence: after changes back to back (no tick between them), with the
+// threshold moved at another factor, the output is a fresh instance's at the new factor.
+TEST_F(BrivantProcess, ADeEsserChangedAtOneFactorPlaysAsAFreshOneAtTheNext) {
+  const Channels noise{Noise(512, 5), Noise(512, 6)}, probe{Noise(2048, 7), Noise(2048, 8)};
+  auto working = [](Brivant& plugin, double thresholdDb) {
+    Set(plugin, kDees0_offon, 1);
+    Set(plugin, kDees0_Threshold, thresholdDb);
+  };
+  for (int os : {1, 2}) {
+    SCOPED_TRACE(testing::Message() << "OS " << os);
+    BrivantPtr fresh = MakeAt(48000, 512), loose = MakeAt(48000, 512);
+    working(*fresh, -30);
+    working(*loose, 0);
+    Set(*fresh, kOsMode, os);
+    Set(*loose, kOsMode, os);
+    const Channels expected = RunBlocks(*fresh, probe, 2, 512);
+    ASSERT_NE(RunBlocks(*loose, probe, 2, 512), expected);  // the de-esser works on the probe
+    BrivantPtr plugin = MakeAt(48000, 512);
+    working(*plugin, -10);
+    for (int step : {os, 0}) {
+      Set(*plugin, kOsMode, step);
+      RunBlocks(*plugin, noise, 2, 512);
+    }
+    Set(*plugin, kDees0_Threshold, -30);
+    RunBlocks(*plugin, noise, 2, 512);
+    Set(*plugin, kOsMode, os);
+    EXPECT_EQ(RunBlocks(*plugin, probe, 2, 512), expected);
+  }
+}
+
 // A bell of +12 dB before Limit1 at a -6 dBFS ceiling: nothing leaves above the ceiling at any
 // factor and rate.
 TEST_F(BrivantProcess, TheLimiterHoldsItsCeilingBehindABoost) {
