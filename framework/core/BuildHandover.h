@@ -13,7 +13,8 @@
 //     requests, takes results at a block's start, and settles the hand-over after building the
 //     newest request itself, so that a result still in flight is dropped when it comes;
 //   - the builder, any thread but the audio one: Build() makes the newest request into the
-//     result; a second builder while one runs returns at once.
+//     result; a second builder while one runs returns at once, or, in a host call that must
+//     return with it built (BuildNewest), waits for the first and then builds what it left.
 // The result passes between the two through one atomic state: the builder's while it builds, the
 // owner's once it is ready. Taking it leaves the parts it replaced in the result, for the builder
 // to reuse or free, so that nothing is freed on the audio thread. Requests travel in a triple
@@ -84,6 +85,24 @@ class BuildHandover {
   template <typename Make, typename Tidy>
   bool Build(Make&& make, Tidy&& tidy) {
     if (mBuilding.exchange(true, std::memory_order_acquire)) return false;
+    return BuildAsTheBuilder(make, tidy);
+  }
+  // The same, waiting for a builder that runs (the background tick may be building an older
+  // request), for a host call that is to return with the newest request built: it is, unless the
+  // owner was taking an older result up at that moment (a block run during the call).
+  template <typename Make, typename Tidy>
+  bool BuildNewest(Make&& make, Tidy&& tidy) {
+    while (mBuilding.exchange(true, std::memory_order_acquire)) mBuilding.wait(true, std::memory_order_relaxed);
+    return BuildAsTheBuilder(make, tidy);
+  }
+  // Whether a result waits for the owner to take it.
+  bool Ready() const noexcept { return mSlot.load(std::memory_order_acquire) == kReady; }
+  // Owner: whether the result of the newest request waits for the next Take.
+  bool ReadyForNewest() const noexcept { return Ready() && mResultNumber.load(std::memory_order_relaxed) == mPosted; }
+
+ private:
+  template <typename Make, typename Tidy>
+  bool BuildAsTheBuilder(Make& make, Tidy& tidy) {
     mRequests.Fetch();
     const Numbered& newest = mRequests.Current();
     // A result no block took before a newer request came is built again.
@@ -105,14 +124,10 @@ class BuildHandover {
       }
     }
     mBuilding.store(false, std::memory_order_release);
+    mBuilding.notify_all();
     return built;
   }
-  // Whether a result waits for the owner to take it.
-  bool Ready() const noexcept { return mSlot.load(std::memory_order_acquire) == kReady; }
-  // Owner: whether the result of the newest request waits for the next Take.
-  bool ReadyForNewest() const noexcept { return Ready() && mResultNumber.load(std::memory_order_relaxed) == mPosted; }
 
- private:
   struct Numbered {
     Request request{};
     uint64_t number = 0;

@@ -161,6 +161,8 @@ void IFxBase::ClearProcessingHistory() {}
 
 void IFxBase::CompleteDeferredBuilds() {}
 
+void IFxBase::AfterStateLoad() {}
+
 void IFxBase::FinishDeferredBuilds() {
   IScopedLock lock(&instanceLock);
   CompleteDeferredBuilds();

@@ -26,7 +26,7 @@
 // change parameters, state or set-up and the editor's SetParameterFromGUI, so audio never runs
 // while a parameter, the state or the editor connection changes. Some callers of
 // ResetProcessing, ActivationChanged and ReadState do not hold it (VST3 setActive, AAX and RTAS
-// set-up and chunks): the base forms and a product's overrides of these and of
+// set-up, a product's own preset loads): the base forms and a product's overrides of these and of
 // ApplyParameterChange take it themselves. Queries that may come from any thread read without
 // it: latency and bypassed are atomics, a parameter's value is read as a relaxed atomic
 // (IParamValue::LoadValue). No call that tells the host of a latency or a restart is made under
@@ -70,6 +70,7 @@
 #include "framework/core/IMidiEvent.h"
 #include "framework/core/IMutex.h"
 #include "framework/core/IParamValue.h"
+#include "framework/core/IScopedLock.h"
 #include "framework/core/IStateBuffer.h"
 #include "framework/core/ITransportInfo.h"
 #include "framework/core/PointerList.h"
@@ -394,6 +395,13 @@ public:
   // latency it brings asked for (requestedLatency). Under the lock, in a host call outside real
   // time (never during a real-time block); may allocate and design. Base: nothing.
   virtual void CompleteDeferredBuilds();
+  // The product's step after a whole state or preset load made through LoadWholeState, on the
+  // loading thread once the instance lock is released: what the load left to be built without
+  // the lock (StateLoadFinishesUnlocked) is built here and handed over lock-free, so that the call
+  // returns with the state built and the next block takes it up at its start, and an audio thread
+  // that starts meanwhile never waits for the build. No lock of its own; a block may run
+  // meanwhile. Base: nothing.
+  virtual void AfterStateLoad();
 
   // ---- Processing starts again: VST3 setActive and VST2 effMainsChanged switching it on, AAX
   // offline starts and ends, a standalone stream start. The first block after it hears nothing
@@ -410,6 +418,27 @@ public:
   // stream start. Under the lock: the product's CompleteDeferredBuilds, then the requested
   // latency made the latency (the wrapper tells the host as its format allows).
   void FinishDeferredBuilds();
+
+  // ---- A whole state or preset loaded by a call outside real time: every wrapper's chunk, state
+  // and program calls (VST3 setState and setControllerState, VST2 set-chunk and set-program, AAX
+  // and RTAS chunks) and bank loads go through here alike. load() runs under the lock, then the
+  // product's AfterStateLoad after the lock is released; load()'s value is returned.
+  template <typename Load>
+  auto LoadWholeState(Load&& load) {
+    auto result = [&] {
+      IScopedLock lock(&instanceLock);
+      const bool outer = stateLoadFinishesUnlocked;
+      stateLoadFinishesUnlocked = true;
+      auto value = load();
+      stateLoadFinishesUnlocked = outer;
+      return value;
+    }();
+    AfterStateLoad();
+    return result;
+  }
+  // Under the lock, while a state or preset is read: whether AfterStateLoad follows once the lock
+  // is released, so that a build the state needs before the first block may be left to it.
+  bool StateLoadFinishesUnlocked() const noexcept { return stateLoadFinishesUnlocked; }
 
   // ---- Parameters.
   int NumParameters() const noexcept { return parameters.Count(); }
@@ -650,6 +679,8 @@ public:
   // SetParameterFromGUI and ApplyAllParameterChanges, under the instance lock.
   static constexpr int32_t kWholeStateApply = -2;
   int32_t gestureIndex = -1;
+  // Set by LoadWholeState while its load runs, under the instance lock (StateLoadFinishesUnlocked).
+  bool stateLoadFinishesUnlocked = false;
 
 private:
   void ParseChannelLayouts(const char* text, int* maxInputs, int* maxOutputs) noexcept;

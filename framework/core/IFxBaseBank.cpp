@@ -64,23 +64,24 @@ int IFxBase::UnserializePresets(const IStateBuffer* bank, int pos) {
   }
   // Under the lock only the exchange and the current slot's state; when that state cannot be read,
   // every slot is given back as it was.
-  IScopedLock lock(&instanceLock);
-  if (presets.Count() < count) return -1;
-  auto exchange = [&] {
-    for (int i = 0; i < count; ++i) {
-      PresetRecord* slot = presets.At<PresetRecord>(i);
-      Record& record = records[static_cast<size_t>(i)];
-      const bool initialised = slot->initialised;
-      if (record.initialised || initialised) slot->chunk.Swap(record.chunk);
-      slot->initialised = record.initialised;
-      record.initialised = initialised;
-      std::swap(slot->name, record.name);
-    }
-  };
-  exchange();
-  if (!SelectPresetQuietly(currentPreset, false)) {
+  return LoadWholeState([&] {
+    if (presets.Count() < count) return -1;
+    auto exchange = [&] {
+      for (int i = 0; i < count; ++i) {
+        PresetRecord* slot = presets.At<PresetRecord>(i);
+        Record& record = records[static_cast<size_t>(i)];
+        const bool initialised = slot->initialised;
+        if (record.initialised || initialised) slot->chunk.Swap(record.chunk);
+        slot->initialised = record.initialised;
+        record.initialised = initialised;
+        std::swap(slot->name, record.name);
+      }
+    };
     exchange();
-    return -1;
-  }
-  return pos;
+    if (!SelectPresetQuietly(currentPreset, false)) {
+      exchange();
+      return -1;
+    }
+    return pos;
+  });
 }

@@ -66,6 +66,7 @@ class Orrisan : public IFxWrapper, public IFxPathes, public IFxPresetmanager, pu
   void ResetProcessing() override;
   void ClearProcessingHistory() override;
   void CompleteDeferredBuilds() override;
+  void AfterStateLoad() override { FinishEqStateLoad(); }
   void HelperThreadTick() override;
   void GuiOpened() override;
   void EditorIdle() override;

@@ -182,7 +182,7 @@ void Orrisan::ApplyAnalyserSpeed() {
 
 void Orrisan::CompleteDeferredBuilds() {
   IScopedLock lock(&instanceLock);
-  CompleteEqBuilds();
+  if (CompleteEqBuilds()) displayUpdateDue = true;
 }
 
 void Orrisan::UpdateLatency() noexcept { FollowEqLatency(*this); }

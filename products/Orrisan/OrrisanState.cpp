@@ -53,5 +53,7 @@ int Orrisan::ReadStateSelective(const IStateBuffer* chunk, int pos, bool selecti
     CommitReference(points.data() + count);
     return true;
   };
-  return ReadEqState([&] { return SectionedStateChunk::Read(*this, chunk, pos, selective, kStateVersion, section, true); });
+  return ReadEqState(StateLoadFinishesUnlocked(), [&] {
+    return SectionedStateChunk::Read(*this, chunk, pos, selective, kStateVersion, section, true);
+  });
 }

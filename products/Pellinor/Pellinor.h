@@ -139,6 +139,7 @@ class Pellinor : public IFxWrapper, public IFxPathes, public IFxPresetmanager, p
   bool RendersOffline() noexcept override { return RenderingOffline(); }
   bool BuilderRuns() noexcept override;
   void CompleteDeferredBuilds() override;
+  void AfterStateLoad() override { FinishEqStateLoad(); }
   // The latency recomputed, with the rings and the analyser alignment that follow it.
   void UpdateLatency() noexcept override;
   void ReportLatencyForHosts(int samples);

@@ -15,7 +15,7 @@ void Pellinor::AllocateWork() {
 
 void Pellinor::CompleteDeferredBuilds() {
   IScopedLock lock(&instanceLock);
-  CompleteEqBuilds();
+  if (CompleteEqBuilds()) displayUpdateDue = true;
 }
 
 bool Pellinor::BuilderRuns() noexcept { return editor && editor->IdleThreadRunning(); }

@@ -59,5 +59,7 @@ int Pellinor::ReadStateSelective(const IStateBuffer* chunk, int pos, bool select
     CommitReference(points.data(), points.data() + count);
     return true;
   };
-  return ReadEqState([&] { return SectionedStateChunk::Read(*this, chunk, pos, selective, kStateVersion, section, true); });
+  return ReadEqState(StateLoadFinishesUnlocked(), [&] {
+    return SectionedStateChunk::Read(*this, chunk, pos, selective, kStateVersion, section, true);
+  });
 }

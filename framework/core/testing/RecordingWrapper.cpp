@@ -203,8 +203,10 @@ bool RecordingWrapper::SaveChunk(IStateBuffer* chunk) {
 }
 
 int RecordingWrapper::LoadChunk(const IStateBuffer& chunk) {
-  IScopedLock lock(&instanceLock);
-  const int result = ReadState(&chunk, 0);
-  PushParametersToGui();
-  return result;
+  // As the format wrappers load a host's state.
+  return LoadWholeState([&] {
+    const int result = ReadState(&chunk, 0);
+    PushParametersToGui();
+    return result;
+  });
 }

@@ -74,7 +74,8 @@ class RecordingWrapper : public IFxBase {
   void Setup(double rate, int frames);
   void SetActive(bool active);
   // A host's chunk save and load: the state writer, or the reader from position 0 and then the
-  // editor refreshed from every value. The load returns the reader's result.
+  // editor refreshed from every value, loaded as the format wrappers load one (LoadWholeState).
+  // The load returns the reader's result.
   bool SaveChunk(IStateBuffer* chunk);
   int LoadChunk(const IStateBuffer& chunk);
 

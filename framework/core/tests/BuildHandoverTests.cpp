@@ -138,6 +138,39 @@ TEST(BuildHandover, TheOwnersSideAllocatesNothing) {
   EXPECT_EQ(ThreadAllocationCount(), before);
 }
 
+// A host call that must return with the newest request built, made while the background tick
+// builds an older one: it waits for that build instead of returning at once, then builds the
+// newest, which the owner takes up next.
+TEST(BuildHandover, BuildingTheNewestWaitsForTheBuilderThatRunsAndThenBuildsIt) {
+  Handover handover;
+  Owner owner;
+  handover.Post({1});
+  std::atomic<bool> building{false}, release{false};
+  std::thread tick([&] {
+    handover.Build(
+        [&](const Setting& setting, Built& built) {
+          building = true;
+          while (!release) std::this_thread::yield();
+          return Make(setting, built);
+        },
+        Tidy);
+  });
+  while (!building) std::this_thread::yield();
+  handover.Post({2});
+  std::atomic<bool> called{false};
+  std::thread call([&] {
+    called = true;
+    handover.BuildNewest(Make, Tidy);
+  });
+  while (!called) std::this_thread::yield();
+  release = true;
+  call.join();
+  tick.join();
+  ASSERT_TRUE(owner.Take(handover));
+  EXPECT_EQ(owner.running->value, 2);
+  EXPECT_FALSE(handover.Pending());
+}
+
 // An audio thread posts and takes up as fast as it can while a builder builds as fast as it can:
 // every engine taken up is whole and no older than the one before, and once the posts end the
 // last one runs.

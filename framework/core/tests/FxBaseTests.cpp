@@ -232,6 +232,7 @@ class Probe : public RecordingWrapper {
     return chunk->ReadInt32(pos, &value);
   }
   void ResetProcessing() override { events.push_back(Held() ? "reset+" : "reset-"); }
+  void AfterStateLoad() override { events.push_back(Held() ? "loaded+" : "loaded-"); }
   std::vector<std::string> events;
 };
 
@@ -243,7 +244,8 @@ TEST(RecordingWrapper, HostEntriesHoldTheInstanceLock) {
   EXPECT_TRUE(fx.SaveChunk(&chunk));
   EXPECT_EQ(fx.LoadChunk(chunk), 4);
   fx.SetActive(false);
-  EXPECT_EQ(fx.events, (std::vector<std::string>{"reset+", "on+", "write+", "read+", "off+"}));
+  // The step after a state load comes once the lock is let go.
+  EXPECT_EQ(fx.events, (std::vector<std::string>{"reset+", "on+", "write+", "read+", "loaded-", "off+"}));
   EXPECT_EQ(fx.sampleRate, 96000.0);
   EXPECT_EQ(fx.blockSize, 32);
 }

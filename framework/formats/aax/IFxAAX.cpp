@@ -151,7 +151,7 @@ AAX_Result IFxAAX::ApplyChunk(AAX_CTypeID id, const AAX_SPlugInChunk* chunk) {
   mChunkSave.Forget();
   IStateBuffer state;
   if (state.AppendBytes(chunk->Data(), chunk->header.size) != chunk->header.size) return kAAX_ErrorIncorrectChunkSize;
-  const bool read = ReadState(&state, 0) >= 0;
+  const bool read = LoadWholeState([&] { return ReadState(&state, 0); }) >= 0;
   for (int i = 0; i < NumParameters(); ++i) PostParameterValue(i, ParameterAt(i)->GetNormalized());
   PushParametersToGui();
   CountChange();

@@ -237,7 +237,7 @@ rtas::ComponentResult IFxProcess::SetChunk(rtas::OSType id, rtas::SFicPlugInChun
   mChunkSave.Forget();
   IStateBuffer state;
   if (state.AppendBytes(ChunkBytes(chunk), length) != length) return rtas::kChunkRangeErr;
-  const bool read = mProduct->ReadState(&state, 0) >= 0;
+  const bool read = mProduct->LoadWholeState([&] { return mProduct->ReadState(&state, 0); }) >= 0;
   SendParametersToControls();
   CountStateChange();
   return read ? rtas::kNoErr : rtas::kChunkRangeErr;

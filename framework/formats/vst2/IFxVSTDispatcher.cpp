@@ -67,9 +67,14 @@ intptr_t IFxVST::Dispatcher(vst2::EffectRecord* record, int32_t opcode, int32_t 
     if (opcode == vst2::kEffGetChunk) return fx->GetChunk(index == 0, static_cast<void**>(ptr));
     return fx->SetChunk(index == 0, ptr, value);
   }
+  // A program's state is loaded as a chunk is: what it leaves to be built, after the lock.
+  auto dispatch = [&] {
+    Trace("IFxVST::Dispatcher", 2, "%d %d %ld %f", opcode, index, static_cast<long>(value), opt);
+    return fx->Dispatch(opcode, index, value, ptr, opt);
+  };
+  if (opcode == vst2::kEffSetProgram) return fx->LoadWholeState(dispatch);
   IScopedLock lock(&fx->instanceLock);
-  Trace("IFxVST::Dispatcher", 2, "%d %d %ld %f", opcode, index, static_cast<long>(value), opt);
-  return fx->Dispatch(opcode, index, value, ptr, opt);
+  return dispatch();
 }
 
 intptr_t IFxVST::Dispatch(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) {
@@ -260,9 +265,11 @@ intptr_t IFxVST::SetChunk(bool bank, const void* data, intptr_t size) {
     // Parsed off the instance lock, which it takes only to exchange the slots.
     end = UnserializePresets(buffer, start);
   } else {
-    IScopedLock lock(&instanceLock);
-    end = ReadState(buffer, start);
-    if (end >= 0 && PresetAt(currentPreset)) ModifyCurrentPreset();
+    end = LoadWholeState([&] {
+      const int read = ReadState(buffer, start);
+      if (read >= 0 && PresetAt(currentPreset)) ModifyCurrentPreset();
+      return read;
+    });
   }
   // Success is a reader that took something, or a chunk with nothing after its header: a reader
   // that stopped where it began loaded nothing.

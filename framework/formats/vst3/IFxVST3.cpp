@@ -277,13 +277,14 @@ vst3::Result IFxVST3::getState(vst3::IBStream* stream) {
 }
 
 vst3::Result IFxVST3::setState(vst3::IBStream* stream) {
-  IScopedLock lock(&instanceLock);
-  IStateBuffer state;
-  // What cannot be read whole, or not understood, leaves the plug-in as it was.
-  if (!ReadStream(stream, &state) || state.Size() == 0) return vst3::kResultFalse;
-  if (ReadState(&state, 0) < 0) return vst3::kResultFalse;
-  PushParametersToGui();
-  return vst3::kResultOk;
+  return LoadWholeState([&]() -> vst3::Result {
+    IStateBuffer state;
+    // What cannot be read whole, or not understood, leaves the plug-in as it was.
+    if (!ReadStream(stream, &state) || state.Size() == 0) return vst3::kResultFalse;
+    if (ReadState(&state, 0) < 0) return vst3::kResultFalse;
+    PushParametersToGui();
+    return vst3::kResultOk;
+  });
 }
 
 vst3::Result IFxVST3::setComponentState(vst3::IBStream* stream) { return setState(stream); }
@@ -295,15 +296,16 @@ vst3::Result IFxVST3::getControllerState(vst3::IBStream* stream) {
 }
 
 vst3::Result IFxVST3::setControllerState(vst3::IBStream* stream) {
-  IScopedLock lock(&instanceLock);
-  IStateBuffer state;
-  if (!ReadStream(stream, &state) || state.Size() < 4) return vst3::kResultFalse;
-  int32_t bypass = 0;
-  if (state.ReadInt32(state.Size() - 4, &bypass) < 0) return vst3::kResultFalse;
-  if (ReadState(&state, 0) < 0) return vst3::kResultFalse;
-  bypassed = bypass != 0;
-  PushParametersToGui();
-  return vst3::kResultOk;
+  return LoadWholeState([&]() -> vst3::Result {
+    IStateBuffer state;
+    if (!ReadStream(stream, &state) || state.Size() < 4) return vst3::kResultFalse;
+    int32_t bypass = 0;
+    if (state.ReadInt32(state.Size() - 4, &bypass) < 0) return vst3::kResultFalse;
+    if (ReadState(&state, 0) < 0) return vst3::kResultFalse;
+    bypassed = bypass != 0;
+    PushParametersToGui();
+    return vst3::kResultOk;
+  });
 }
 
 vst3::IPlugView* IFxVST3::createView(const char* name) {

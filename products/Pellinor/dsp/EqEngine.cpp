@@ -253,19 +253,20 @@ void EqEngine::RequestFirKernels() noexcept {
   firHandover.Post(request);
 }
 
-void EqEngine::BuildRequestedFirKernels() {
+void EqEngine::BuildRequestedFirKernels(bool waitForBuilder) {
   // Convolvers of an earlier kernel size, given back by a swap, are freed here.
   auto freeConvolvers = [](EqFirKernels& kernels) {
     kernels.pairConvolver.reset();
     kernels.midSideConvolver.reset();
   };
-  firHandover.Build(
-      [&](const FirKernelRequest& r, EqFirKernels& kernels) {
-        if (!r.wholeConvolvers) freeConvolvers(kernels);
-        return BuildEqFirKernels(kernels, r.bands, r.channelModes, r.kernelSize, r.rate, r.linearPhase,
-                                 r.wholeConvolvers);
-      },
-      freeConvolvers);
+  auto build = [&](const FirKernelRequest& r, EqFirKernels& kernels) {
+    if (!r.wholeConvolvers) freeConvolvers(kernels);
+    return BuildEqFirKernels(kernels, r.bands, r.channelModes, r.kernelSize, r.rate, r.linearPhase, r.wholeConvolvers);
+  };
+  if (waitForBuilder)
+    firHandover.BuildNewest(build, freeConvolvers);
+  else
+    firHandover.Build(build, freeConvolvers);
 }
 
 bool EqEngine::TakeFirKernels() noexcept {

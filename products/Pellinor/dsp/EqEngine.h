@@ -6,6 +6,7 @@
 // A mix-in of the plug-in class: the owner keeps the settings it runs on and says how it tracks a
 // new latency and where kernels are built. Set-up and design run under the owner's instance lock;
 // ProcessEqCore runs on the audio thread inside the block and allocates nothing.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -100,8 +101,9 @@ class EqEngine {
   // in force at once, the dry signal playing at it until its kernels arrive in fresh convolvers.
   // A change while the host renders offline, a whole state or preset before the first block since
   // the last start (a session's values), or a parameter then in an instance without a builder, is
-  // built at once (after a whole state or preset, not once a parameter), and host calls outside
-  // real time build what is pending (CompleteEqBuilds). Where the tick builds, a parameter's change
+  // built at once (after a whole state or preset, not once a parameter; a host's load builds it
+  // once it has let go of the lock, FinishEqStateLoad), and host calls outside real time put what
+  // is pending in force (CompleteEqBuilds). Where the tick builds, a parameter's change
   // before the first block is left to it too: a host's audio thread that has just started may be
   // waiting for the lock that the change holds. Automation that moves a band every block costs one
   // build per build time; the kernels follow the last value.
@@ -120,22 +122,38 @@ class EqEngine {
     if (!readingState && firHandover.Pending() && KernelsBuiltInCall(wholeState)) RebuildFirKernels();
   }
   // A whole state or preset read by read() under the owner's lock: its kernels asked for once, at
-  // its end, and built there when KernelsBuiltInCall. What read() returns.
+  // its end, and built there when KernelsBuiltInCall, unless the load finishes after the lock is
+  // released (finishesUnlocked: the owner's StateLoadFinishesUnlocked), where FinishEqStateLoad
+  // builds them. What read() returns.
   template <typename Read>
-  int ReadEqState(Read&& read) {
+  int ReadEqState(bool finishesUnlocked, Read&& read) {
     IScopedLock lock(&eqLock);
     readingState = true;
     const int end = read();
     readingState = false;
-    BuildKernelsDueInCall(true);
+    if (!finishesUnlocked)
+      BuildKernelsDueInCall(true);
+    else if (firHandover.Pending() && KernelsBuiltInCall(true))
+      kernelsAfterLoad.store(true, std::memory_order_relaxed);
     return end;
   }
-  // The owner's CompleteDeferredBuilds, under its lock: the kernels pending built.
-  void CompleteEqBuilds() noexcept {
-    if (firHandover.Pending()) RebuildFirKernels();
+  // The owner's AfterStateLoad, without its lock: the kernels a state read left to it built into
+  // the hand-over, where the next block (or the tick, or CompleteEqBuilds) takes them up. An
+  // audio thread that starts meanwhile runs its block without waiting for the build.
+  void FinishEqStateLoad() {
+    if (kernelsAfterLoad.exchange(false, std::memory_order_relaxed)) BuildRequestedFirKernels(true);
   }
-  // The builder's part: the newest request built into the hand-over.
-  void BuildRequestedFirKernels();
+  // The owner's CompleteDeferredBuilds, under its lock: the kernels pending put in force, taken up
+  // when a builder has them ready, else built here. True when they were taken up.
+  bool CompleteEqBuilds() noexcept {
+    if (!firHandover.Pending()) return false;
+    if (TakeFirKernels()) return true;
+    RebuildFirKernels();
+    return false;
+  }
+  // The builder's part: the newest request built into the hand-over; once another builder is
+  // done when waitForBuilder (a host call that returns with it built).
+  void BuildRequestedFirKernels(bool waitForBuilder = false);
   // The owner's background tick: kernels built, then taken up while no block holds the lock (the
   // host is not processing), taken() called under it when they were; chains left reset.
   template <typename Taken>
@@ -190,6 +208,8 @@ class EqEngine {
   // ones they replaced, which the tick frees or builds into.
   BuildHandover<FirKernelRequest, EqFirKernels> firHandover;
   bool readingState = false;  // a state or preset is being read: its kernels are built at its end
+  // A state read left its kernels to FinishEqStateLoad.
+  std::atomic<bool> kernelsAfterLoad{false};
   bool engineReady = false;
   // A block has run since processing last started (the owner sets it at a block's start): until
   // then nothing was heard of the settings before, so a change takes effect at once, without a

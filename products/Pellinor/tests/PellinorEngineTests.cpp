@@ -7,12 +7,15 @@
 #include <complex>
 #include <numbers>
 #include <random>
+#include <span>
 #include <thread>
 
 #include "framework/core/IScopedLock.h"
 #include "framework/core/testing/ProductSignals.h"
 #include "framework/core/testing/BandTypeTrial.h"
 #include "framework/graphics/core/IGraphics.h"
+#include "platform/os/testing/RunLength.h"
+#include "platform/os/testing/WaitFor.h"
 #include "products/Pellinor/dsp/testing/EqProductChecks.h"
 #include "products/Pellinor/tests/PellinorTesting.h"
 
@@ -446,6 +449,65 @@ TEST_F(PellinorEngine, ACallOutsideRealTimeBuildsTheKernelsChangesWhileBlocksRun
     EXPECT_EQ(plugin->pluginLatency, fresh->pluginLatency);
     EXPECT_EQ(plugin->latency.load(), fresh->pluginLatency) << "what a host reads after the call";
     EXPECT_LE(LargestDifferenceFromSilence(*plugin, *fresh, probe, 512), 1e-12);
+  }
+}
+
+// A session restored after activation and before the first block while the host's audio thread
+// starts (the tick stopped, so that only the load builds): the load reads the state under the
+// instance lock and builds its kernels after letting go of it. The audio thread, entering as soon
+// as the read is done, holds the lock until the load has returned, which it could not with the
+// build under the lock; the first block after it plays the state as an instance that built it in
+// the call does, bit for bit.
+TEST_F(PellinorEngine, AStateLoadedBeforeTheFirstBlockIsBuiltOutsideTheLockAndPlaysFromTheFirstBlock) {
+  struct Case {
+    int filterMode, osMode;
+  };
+  // "LinearPhase Max" at 4x, the longest build, and every FIR mode at 1x; a sanitizer's run, several
+  // times slower, takes the first three.
+  constexpr Case kCases[] = {{6, 2}, {1, 0}, {4, 0}, {2, 0}, {3, 0}, {5, 0}, {6, 0}};
+  const Channels noise{Noise(3 * 512, 71), Noise(3 * 512, 72)};
+  for (const Case& c : std::span(kCases, platform::RunLength<size_t>(std::size(kCases), 3))) {
+    SCOPED_TRACE(testing::Message() << "filter mode " << c.filterMode << ", OS mode " << c.osMode);
+    PellinorPtr source = MakeAt(kRate);
+    SetBand(*source, 0, 0, 1000, 9, 1);
+    SetBand(*source, 1, 0, 6000, -5, 2, 0, 3);
+    Set(*source, kOsMode, c.osMode);
+    Set(*source, kFilterMode, c.filterMode);
+    IStateBuffer state;
+    ASSERT_TRUE(source->SaveChunk(&state));
+
+    PellinorPtr restored = MakeAt(kRate);
+    restored->editor->StopIdleThread();
+    restored->SetActive(true);
+    std::atomic<bool> returned{false};
+    int loaded = -1;
+    std::thread host([&] {
+      loaded = restored->LoadChunk(state);
+      returned = true;
+    });
+    // The audio thread: the lock is free once the state's values are read.
+    while (restored->ParameterAt(kFilterMode)->LoadValue() != c.filterMode) std::this_thread::yield();
+    {
+      IScopedLock lock(&restored->instanceLock);
+      EXPECT_TRUE(restored->firHandover.Pending()) << "the kernels were built under the lock";
+      EXPECT_TRUE(platform::WaitFor([&] { return returned.load(); })) << "the load waits for the lock";
+      EXPECT_TRUE(restored->firHandover.ReadyForNewest()) << "the load returned without the kernels";
+    }
+    host.join();
+    ASSERT_GT(loaded, 0);
+
+    PellinorPtr built = MakeAt(kRate);
+    built->SetActive(true);
+    {
+      IScopedLock lock(&built->instanceLock);
+      ASSERT_GT(built->ReadState(&state, 0), 0);
+    }
+    ASSERT_FALSE(built->firHandover.Pending()) << "built in the call";
+    EXPECT_EQ(restored->latency.load(), built->latency.load());
+    const Channels heard = RunBlocks(*restored, noise, 2, 512), expected = RunBlocks(*built, noise, 2, 512);
+    EXPECT_FALSE(restored->firHandover.Pending()) << "taken up by the first block";
+    for (int ch = 0; ch < 2; ++ch)
+      for (size_t i = 0; i < noise[0].size(); ++i) ASSERT_EQ(heard[ch][i], expected[ch][i]) << ch << ", " << i;
   }
 }
 
