@@ -113,7 +113,7 @@ class Orrisan : public IFxWrapper, public IFxPathes, public IFxPresetmanager, pu
   bool BuilderRuns() noexcept override;
   // The latency in host samples: the oversampling chain's and the FIR mode's.
   int ComputeLatency() const noexcept { return ComputeEqLatency(); }
-  void ReportLatencyToHost(int samples);
+  void ReportLatencyForHosts(int samples);
   // What one editor frame shows of the meters, published by the audio thread once per display
   // period.
   MeterHandover<MainMeterReadings> meterHandover;

@@ -237,24 +237,11 @@ void Orrisan::ApplyParameterChange(int index) {
     }
   }
 
-  RedesignBands(work.band, work.display, work.dsp, work.filtersReset, work.kernelsBuilt);
-  if (work.display) {
-    if (scope) scope->InvalidateResponses();
-    bandHandlesDue = true;
-  }
-  // A state or a preset builds its kernels once, at its end.
-  BuildKernelsDueInCall();
-  UpdateLatency();
-  // A new latency reaches the loudness match's alignment too.
-  if (pluginLatency != latencyBefore) matcher.Setup(m.fennickLiteMode, pluginLatency, sampleRate);
-  ReportLatencyToHost(pluginLatency);
+  FinishEqParameterChange(*this, work, latencyBefore);
   inParameterChange = false;
-  // The editor shows the change at its next tick.
-  displayUpdateDue = true;
-  scopeSettingsDue = true;
 }
 
-void Orrisan::ReportLatencyToHost(int samples) {
+void Orrisan::ReportLatencyForHosts(int samples) {
   // These hosts want to hear of a new latency at once; the others learn it at the next block.
   static const int kImmediateHosts[] = {HostIdFromName("presonus"), HostIdFromName("fruity"),
                                         HostIdFromName("audition")};

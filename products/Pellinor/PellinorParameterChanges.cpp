@@ -271,21 +271,8 @@ void Pellinor::ApplyParameterChange(int index) {
     }
   }
 
-  RedesignBands(work.band, work.display, work.dsp, work.filtersReset, work.kernelsBuilt);
-  if (work.display) {
-    if (scope) scope->InvalidateResponses();
-    bandHandlesDue = true;
-  }
-  // A state or a preset builds its kernels once, at its end.
-  BuildKernelsDueInCall();
-  UpdateLatency();
-  // A new latency reaches the loudness match's alignment too.
-  if (pluginLatency != latencyBefore) matcher.Setup(m.fennickLiteMode, pluginLatency, sampleRate);
-  ReportLatencyForHosts(pluginLatency);
+  FinishEqParameterChange(*this, work, latencyBefore);
   inParameterChange = false;
-  displayUpdateDue = true;
-  // The display shows the change at the editor's next tick.
-  scopeSettingsDue = true;
 }
 
 void Pellinor::ReportLatencyForHosts(int samples) {

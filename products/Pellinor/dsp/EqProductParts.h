@@ -6,7 +6,9 @@
 // setUpRate, SetUpForSampleRate(), SetUpAnalysers(), UpdateLatency(), pluginLatency,
 // requestedLatency, mirror (mainMeterMode, fennickLiteMode), mainMeters, meterHandover,
 // inputMeterDelay[] (CSampleRing), matcher, preAnalyser and postAnalyser, displayPeriod and
-// displayCounter, kSliceFrames, kMeterDelayCapacity and kAnalyserDelayCapacity.
+// displayCounter, kSliceFrames, kMeterDelayCapacity and kAnalyserDelayCapacity; for the end of a
+// parameter change also scope (IScope*), bandHandlesDue, displayUpdateDue, scopeSettingsDue and
+// ReportLatencyForHosts(samples).
 #include <algorithm>
 
 #include "framework/core/IScopedLock.h"
@@ -80,6 +82,25 @@ void FollowEqLatency(P& p) noexcept {
     if (ring.length != length) ring.SetLength(length);
   p.preAnalyser.SetInputDelay(std::min(P::kAnalyserDelayCapacity, p.pluginLatency));
   p.postAnalyser.SetInputDelay(0);
+}
+
+// The end of ApplyParameterChange once the change's values are in (work: its ChangeWork, what
+// they need designed): the filters and the kernels asked for, the editor's curves and band
+// handles, a state's or preset's kernels at its end, the latency with the loudness match's
+// alignment and the hosts that hear of it at once; the editor shows the change at its next tick.
+template <class P, class Work>
+void FinishEqParameterChange(P& p, const Work& work, int latencyBefore) {
+  p.RedesignBands(work.band, work.display, work.dsp, work.filtersReset, work.kernelsBuilt);
+  if (work.display) {
+    if (p.scope) p.scope->InvalidateResponses();
+    p.bandHandlesDue = true;
+  }
+  p.BuildKernelsDueInCall();
+  p.UpdateLatency();
+  if (p.pluginLatency != latencyBefore) p.matcher.Setup(p.mirror.fennickLiteMode, p.pluginLatency, p.sampleRate);
+  p.ReportLatencyForHosts(p.pluginLatency);
+  p.displayUpdateDue = true;
+  p.scopeSettingsDue = true;
 }
 
 // The main meters' channels changed: the input meters' delay stood still while no meter read the
