@@ -16,7 +16,7 @@ bool LoadPresetXml(IFxBase& plug, const char* folder, const char* name) {
   plug.currentPreset = 0;
   plug.ModifyCurrentPreset(presetName.Get());
   const HeapString kept(plug.PresetName(0));
-  plug.SelectPreset(0, true);
+  plug.LoadWholeState([&] { return plug.SelectPreset(0, true); });
   plug.SetPresetName(0, kept.Get());
   plug.RequestHostRefresh();
   return true;

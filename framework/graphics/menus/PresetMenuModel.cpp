@@ -47,7 +47,7 @@ int PresetMenuModel::ChosenSlot(const IMenuList* chosen, int factoryCount) const
 
 void ReloadSlotZero(IFxBase& plug, bool selective) {
   const HeapString name(plug.PresetName(0));
-  plug.SelectPreset(0, selective);
+  plug.LoadWholeState([&] { return plug.SelectPreset(0, selective); });
   plug.SetPresetName(0, name.Get());
   plug.RequestHostRefresh();
   plug.ReportAllValuesToHost();

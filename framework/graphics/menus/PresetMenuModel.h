@@ -33,6 +33,6 @@ struct PresetMenuModel {
   IMenuList main, factory, user;
 };
 
-// Reads slot 0 back (all parameters, or only those stored with presets), keeping its name,
-// and tells the host.
+// Reads slot 0 back (all parameters, or only those stored with presets) as a host's state is
+// loaded (IFxBase::LoadWholeState), keeping its name, and tells the host.
 void ReloadSlotZero(IFxBase& plug, bool selective);

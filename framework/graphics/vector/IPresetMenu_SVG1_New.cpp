@@ -129,7 +129,7 @@ void IPresetMenu_SVG1_New::LoadPresetFile() {
   plug->currentPreset = 0;
   plug->ModifyCurrentPreset(presetName.Get());
   const HeapString name(plug->PresetName(0));
-  plug->SelectPreset(0, false);
+  plug->LoadWholeState([&] { return plug->SelectPreset(0, false); });
   plug->SetPresetName(0, name.Get());
   plug->RequestHostRefresh();
 }
