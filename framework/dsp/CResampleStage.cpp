@@ -110,20 +110,26 @@ void CResampleStage::ClearTo(Position at) noexcept {
     RestartLines();
     return;
   }
-  if (floatFrame) {
-    std::fill(floatFrame, floatTurns, 0.0f);
-    return;
-  }
   // Silence left zeros where the next frame reads before it writes: the history, the part of the
   // frame filled by the mark, and the last convolved frame's outputs still to be emitted. The
-  // rest of both frames is written (pushed, or copied and transformed) before it is read.
-  const int32_t fill = blockLength - at.freeSpace;
-  std::fill(history, history + (blockLength >> upShift), 0.0);
-  std::fill(current, current + (fill >> upShift), 0.0);
-  if (mode == kDown)
-    std::fill(finished + fill / 2, finished + blockLength / 2 + 1, 0.0);
+  // rest of the frames, spectra and work space is written (pushed, or copied and transformed)
+  // before it is read.
+  const int32_t fill = blockLength - at.freeSpace, held = blockLength >> upShift;
+  if (floatFrame)
+    ClearUnwritten(floatFrame, floatFrame + held, floatFinished, fill, held);
   else
-    std::fill(finished + fill, finished + blockLength, 0.0);
+    ClearUnwritten(current, history, finished, fill, held);
+}
+
+template <typename Sample>
+void CResampleStage::ClearUnwritten(Sample* frame, Sample* past, Sample* out, int32_t fill,
+                                    int32_t held) const noexcept {
+  std::fill(past, past + held, Sample(0));
+  std::fill(frame, frame + (fill >> upShift), Sample(0));
+  if (mode == kDown)
+    std::fill(out + fill / 2, out + blockLength / 2 + 1, Sample(0));
+  else
+    std::fill(out + fill, out + blockLength, Sample(0));
 }
 
 void CResampleStage::PushInput(const double* input, int32_t p, int32_t n) noexcept {

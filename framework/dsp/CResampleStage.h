@@ -104,6 +104,10 @@ private:
   void MultiplyByKernel() noexcept;
   bool SetUpFloat() noexcept;
   void ConvolveFloat() noexcept;
+  // ClearTo's work in either precision: the last block's `held` samples, the frame up to `fill`
+  // and the outputs from `fill` on.
+  template <typename Sample>
+  void ClearUnwritten(Sample* frame, Sample* past, Sample* out, int32_t fill, int32_t held) const noexcept;
   bool SetUpDirect() noexcept;
   void RestartLines() noexcept;
   // Keeps the lines' last lineHistory samples at their start when n more would not fit.
