@@ -122,7 +122,7 @@ class ProductEditorTest : public ProductTest {
       if (Control(i)->paramIndex == param && nth-- == 0) return i;
     return -1;
   }
-  double Value(int index) const { return plugin->ParameterAt(index)->value; }
+  double Value(int index) const { return plugin->ParameterAt(index)->LoadValue(); }
   // A host's change of a parameter, in plain units, shown by the editor as the wrappers show it.
   void SetFromHost(int index, double plain) {
     const double normalised = plugin->ParameterAt(index)->PlainToNormalized(plain);

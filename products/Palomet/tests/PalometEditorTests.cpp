@@ -189,9 +189,11 @@ TEST_F(PalometEditor, TheCurrentGainReadoutTakesNoInputAndFollowsTheWrittenGain)
   const std::vector<double> loud = product_signals::Tone(96000, 1000, 0.9);
   RunBlocks(*plugin, {loud, loud}, 2, 480);
   Ticks(2);
+  // The background tick stores the written gain: read it as another thread's value.
   const IParamValue* gain = plugin->ParameterAt(kCurrentGain);
-  ASSERT_LT(gain->value, -1.0);  // a loud tone is ridden down
-  EXPECT_DOUBLE_EQ(Control(kGainReadout)->value, gain->PlainToNormalized(gain->value));
+  const double written = gain->LoadValue();
+  ASSERT_LT(written, -1.0);  // a loud tone is ridden down
+  EXPECT_DOUBLE_EQ(Control(kGainReadout)->value, gain->PlainToNormalized(written));
 }
 
 // Each click of the one-frame reset button sends the next value (0, 1, 0) and empties the scope.

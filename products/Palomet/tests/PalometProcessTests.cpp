@@ -149,7 +149,7 @@ TEST_F(PalometProcess, WrittenAutomationPlaysBackTheSameRide) {
                                      2, 480);
     for (int c = 0; c < 2; ++c)
       yw[size_t(c)].insert(yw[size_t(c)].end(), block[size_t(c)].begin(), block[size_t(c)].end());
-    written.push_back(writer->ParameterAt(kCurrentGain)->value);
+    written.push_back(writer->ParameterAt(kCurrentGain)->LoadValue());
     writer->HelperThreadTick();
   }
   const std::vector<double> sent = writer->SentValues(kCurrentGain);
@@ -181,7 +181,7 @@ TEST_F(PalometProcess, WrittenAutomationPlaysBackTheSameRide) {
   early->HelperThreadTick();
   ASSERT_EQ(early->SentValues(kCurrentGain).size(), 1u);
   EXPECT_EQ(early->SentValues(kCurrentGain)[0], 0.0);
-  EXPECT_EQ(early->ParameterAt(kCurrentGain)->value, -24);
+  EXPECT_EQ(early->ParameterAt(kCurrentGain)->LoadValue(), -24);
 }
 
 // In the write mode the gain a block wrote reaches the host from a later tick. A value the host
