@@ -440,6 +440,13 @@ public:
   // is released, so that a build the state needs before the first block may be left to it.
   bool StateLoadFinishesUnlocked() const noexcept { return stateLoadFinishesUnlocked; }
 
+  // ---- Changes a host makes on its audio thread at a real-time block's start: the VST3 process
+  // call's own parameter queue, a program change among them. Under the lock, while one is
+  // applied, ChangesOnAudioThread says so: a set-up that a change before the first block since a
+  // start would build in its call (nothing was heard yet) is left to the builder then, as while
+  // blocks run, so that the block never waits for it. Offline blocks are no such changes.
+  bool ChangesOnAudioThread() const noexcept { return changesOnAudioThread; }
+
   // ---- Parameters.
   int NumParameters() const noexcept { return parameters.Count(); }
   IParamValue* ParameterAt(int index) const noexcept { return parameters.At<IParamValue>(index); }
@@ -681,6 +688,8 @@ public:
   int32_t gestureIndex = -1;
   // Set by LoadWholeState while its load runs, under the instance lock (StateLoadFinishesUnlocked).
   bool stateLoadFinishesUnlocked = false;
+  // Set by the wrapper while it applies a real-time block's own changes (ChangesOnAudioThread).
+  bool changesOnAudioThread = false;
 
 private:
   void ParseChannelLayouts(const char* text, int* maxInputs, int* maxOutputs) noexcept;

@@ -97,10 +97,11 @@ std::unique_ptr<CorvithStage> Corvith::InstallStage(std::unique_ptr<CorvithStage
 
 void Corvith::RequestStage() {
   stagePending = !stageHandover.Want(WantedSetup(), stage ? stage->setup : CorvithStageSetup{0});
-  // Between a start and its first block (a host's values sent after its activation, or in the
-  // first block's own changes) nothing was heard yet: built here, so that the first block plays
-  // it however long the tick would take. Before a start, the start builds it.
-  if (started && !blocksRunning) CompletePendingStage();
+  // Between a start and its first block (a host's values sent after its activation) nothing was
+  // heard yet: built here, so that the first block plays it however long the tick would take.
+  // Before a start, the start builds it; in a block's own changes, on the host's audio thread,
+  // the tick does, as while blocks run.
+  if (started && !blocksRunning && !ChangesOnAudioThread()) CompletePendingStage();
 }
 
 void Corvith::CompletePendingStage() {

@@ -94,7 +94,8 @@ int Corvith::ReadStateSelective(const IStateBuffer* chunk, int pos, bool selecti
   IScopedLock lock(&instanceLock);
   const int end = IFxWrapper::ReadStateSelective(chunk, pos, selective);
   // Loaded before its first block (a session reopened): its stage is the one that block plays,
-  // whatever the tick would take to build it.
-  if (!blocksRunning) CompletePendingStage();
+  // whatever the tick would take to build it. A program change in a block's own changes is on
+  // the host's audio thread: the tick builds it there.
+  if (!blocksRunning && !ChangesOnAudioThread()) CompletePendingStage();
   return end;
 }

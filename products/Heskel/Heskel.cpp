@@ -91,7 +91,7 @@ void Heskel::RequestKernels() {
 }
 
 bool Heskel::KernelsBuiltInCall() noexcept {
-  return !blocksRunning || RenderingOffline() || !editor || !editor->IdleThreadRunning();
+  return (!blocksRunning && !ChangesOnAudioThread()) || RenderingOffline() || !editor || !editor->IdleThreadRunning();
 }
 
 void Heskel::BuildKernelsHere() noexcept {

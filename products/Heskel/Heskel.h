@@ -9,7 +9,8 @@
 // A change of the tilt posts a design (BuildHandover.h): the background tick designs the kernels
 // without the lock (32768 taps take milliseconds), and the next block puts them to work without
 // allocating. Set-up, activation, blocks rendered offline and changes before the first block
-// design where they are, so that what follows plays them.
+// design where they are, so that what follows plays them; not the changes in a block's own
+// queue, on the host's audio thread, which the tick designs as while blocks run.
 #include <atomic>
 #include <cstdint>
 #include <memory>

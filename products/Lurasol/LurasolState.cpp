@@ -130,7 +130,8 @@ int Lurasol::ReadStateSelective(const IStateBuffer* buffer, int pos, bool select
   }
   if (capture.present || reference.present) UpdateMatchFilters();
   SyncEditor();
-  // The first block plays the loaded match, with the latency it brings, whatever the tick takes.
-  if (!blocksRunning && !MatchCurrent()) BuildMatchHere(false);
+  // The first block plays the loaded match, with the latency it brings, whatever the tick takes;
+  // a program change in a block's own changes (the host's audio thread) leaves it to the tick.
+  if (!blocksRunning && !ChangesOnAudioThread() && !MatchCurrent()) BuildMatchHere(false);
   return end;
 }

@@ -30,9 +30,10 @@ void Morvane::ChangeProcessingMode() {
     if (!(setting == engine->setting)) SetUpForSampleRate(processingRate, maxBlockSize, setting.factor, setting.quality);
     return;
   }
-  // Before any block since the last reset or activation (a session's values, also those in the
-  // first block's own changes) nothing was heard yet: set up at once.
-  if (!blocksRunning) {
+  // Before any block since the last reset or activation (a session's values) nothing was heard
+  // yet: set up at once. The first block's own changes are on the host's audio thread, which
+  // must not wait for a set-up: the tick builds it, as while blocks run.
+  if (!blocksRunning && !ChangesOnAudioThread()) {
     ApplyProcessingMode();
     return;
   }

@@ -111,6 +111,7 @@ class Orrisan : public IFxWrapper, public IFxPathes, public IFxPresetmanager, pu
   void UpdateLatency() noexcept override;
   bool RendersOffline() noexcept override { return RenderingOffline(); }
   bool BuilderRuns() noexcept override;
+  bool ChangesOnAudioThread() const noexcept override { return IFxWrapper::ChangesOnAudioThread(); }
   // The latency in host samples: the oversampling chain's and the FIR mode's.
   int ComputeLatency() const noexcept { return ComputeEqLatency(); }
   void ReportLatencyForHosts(int samples);

@@ -138,6 +138,7 @@ class Pellinor : public IFxWrapper, public IFxPathes, public IFxPresetmanager, p
   void AllocateWork();
   bool RendersOffline() noexcept override { return RenderingOffline(); }
   bool BuilderRuns() noexcept override;
+  bool ChangesOnAudioThread() const noexcept override { return IFxWrapper::ChangesOnAudioThread(); }
   void CompleteDeferredBuilds() override;
   void AfterStateLoad() override { FinishEqStateLoad(); }
   // The latency recomputed, with the rings and the analyser alignment that follow it.

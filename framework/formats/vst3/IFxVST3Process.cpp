@@ -204,8 +204,10 @@ vst3::Result IFxVST3::process(vst3::ProcessData* data) {
   // had still to make, so that an export sounds the same however fast it runs.
   const bool offline = RenderingOffline();
   if (data->processContext) mContext = *data->processContext;
+  changesOnAudioThread = !offline;
   ApplyParameterQueues(data->inputParameterChanges);
   DeliverNotes(data->inputEvents);
+  changesOnAudioThread = false;
   if (offline) FinishDeferredBuilds();
   const int32_t size = data->symbolicSampleSize;
   if (size != vst3::kSample32 && size != vst3::kSample64) return vst3::kResultOk;

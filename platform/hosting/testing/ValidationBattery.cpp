@@ -70,6 +70,25 @@ std::vector<std::vector<double>> ProcessBlock(HostedPlugin& plugin, const std::v
   return outputs;
 }
 
+ProgramChangeLatencies LatenciesAfterProgramChangeInBlock(HostedModule& module, int program, double rate, int frames) {
+  ProgramChangeLatencies latencies;
+  for (bool afterABlock : {false, true}) {
+    auto plugin = module.CreateInstance();
+    if (!plugin || !plugin->Setup(rate, frames, false) || !plugin->SetActive(true)) return latencies;
+    bool ok = true;
+    if (afterABlock) {
+      const std::vector<std::vector<double>> silence(static_cast<size_t>(plugin->NumInputs()),
+                                                     std::vector<double>(static_cast<size_t>(frames), 0.0));
+      ProcessBlock(*plugin, silence, frames, &ok);
+    }
+    if (!ok || !plugin->SelectProgram(program)) return latencies;
+    ProcessBlock(*plugin, Noise(plugin->NumInputs(), frames, 0.25, 3), frames, &ok);
+    if (!ok) return latencies;
+    (afterABlock ? latencies.running : latencies.first) = plugin->LatencySamples();
+  }
+  return latencies;
+}
+
 int ImpulseDelay(HostedPlugin& plugin, int blockFrames, int frames) {
   std::vector<std::vector<double>> inputs(static_cast<size_t>(plugin.NumInputs()),
                                           std::vector<double>(static_cast<size_t>(blockFrames), 0.0));

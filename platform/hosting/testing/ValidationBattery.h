@@ -58,6 +58,16 @@ std::vector<std::vector<double>> ProcessBlock(HostedPlugin& plugin, const std::v
 // loudest sample is less than twice a neighbour, a delay that falls between two samples).
 int ImpulseDelay(HostedPlugin& plugin, int blockFrames, int frames);
 
+// A program change in a block's own queue (VST3), on the host's audio thread: the latency a host
+// reads after that block of noise when it is the first block after activation (first) and when
+// the same change follows a block of silence (running, while blocks run), each in a fresh
+// instance at rate with blocks of frames. A plug-in that builds nothing on the audio thread that
+// its builder can build answers the same in both. -1 where a call failed.
+struct ProgramChangeLatencies {
+  int first = -1, running = -1;
+};
+ProgramChangeLatencies LatenciesAfterProgramChangeInBlock(HostedModule& module, int program, double rate, int frames);
+
 class ValidationBattery : public ::testing::TestWithParam<BatteryTarget> {
  protected:
   void SetUp() override;

@@ -112,9 +112,11 @@ class EqEngine {
   // Whether kernels asked for now are built in the call: the owner renders offline, or no block
   // has run since the last start (nothing was heard yet) and the change is a whole state or
   // preset, which a host restores before it plays, or no builder runs, which would leave them to
-  // the next host call outside real time.
+  // the next host call outside real time. Never in a change on the host's audio thread (a
+  // program change in a block's own queue): that block and those after it play as after a
+  // change while blocks run until the builder's kernels arrive.
   bool KernelsBuiltInCall(bool wholeState = false) noexcept {
-    return RendersOffline() || (!blocksRunning && (wholeState || !BuilderRuns()));
+    return RendersOffline() || (!blocksRunning && !ChangesOnAudioThread() && (wholeState || !BuilderRuns()));
   }
   // At the end of a change (a parameter's, a whole state's once readingState is over, a block's
   // new channels): kernels pending built here when KernelsBuiltInCall.
@@ -222,12 +224,14 @@ class EqEngine {
 
  protected:
   // The owner's set-up for its rate (which calls SetUpEqEngine), its latency recomputed from
-  // ComputeEqLatency with what follows it, whether its host renders offline, and whether its
-  // background tick runs (TickEqEngine, the kernels' builder).
+  // ComputeEqLatency with what follows it, whether its host renders offline, whether its
+  // background tick runs (TickEqEngine, the kernels' builder), and whether the change applied now
+  // comes on the host's audio thread (IFxBase::ChangesOnAudioThread).
   virtual void SetUpForSampleRate() = 0;
   virtual void UpdateLatency() noexcept = 0;
   virtual bool RendersOffline() noexcept = 0;
   virtual bool BuilderRuns() noexcept = 0;
+  virtual bool ChangesOnAudioThread() const noexcept = 0;
 
  private:
   const EqEngineSettings& eqSettings;

@@ -1,6 +1,7 @@
 // Corvith's and CorvithMono's VST3 bundles through our VST3 host side: the validation battery,
 // what a host reads of the class and its buses (the side chain as "Aux Input"), and the latency a
-// host reads against an impulse once it changed "OS Mode" and the look-ahead.
+// host reads against an impulse once it changed "OS Mode" and the look-ahead, or after a program
+// change on its audio thread.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -92,6 +93,23 @@ TEST(CorvithVst3, OfflineTheLatencyReadAfterAChangeIsTheImpulsesDelay) {
     EXPECT_GT(latency, int(c.lookAheadMs * 48));  // the chain's and the look-ahead's
     EXPECT_EQ(hosting::testing::ImpulseDelay(*plugin, c.block, latency + 2048), latency);
   }
+}
+
+// A program at 2x in the first block's own queue after activation comes on the host's audio
+// thread: that block builds no stage (12 ms and more), it plays on as after the same change while
+// blocks run, whose stage the tick builds, and the host reads the latency of the stage running.
+TEST(CorvithVst3, AProgramChangeInABlocksOwnQueueBuildsNoStageThere) {
+  auto module = LoadBundle(QF_CORVITH_VST3);
+  ASSERT_NE(module, nullptr);
+  auto plugin = module->CreateInstance();
+  ASSERT_NE(plugin, nullptr);
+  int program = -1;
+  for (int i = 0; i < plugin->NumPrograms(); ++i)
+    if (plugin->ProgramName(i) == "Master: Expressive 2xOS") program = i;
+  ASSERT_GE(program, 0);
+  const auto latencies = hosting::testing::LatenciesAfterProgramChangeInBlock(*module, program, 48000.0, 512);
+  EXPECT_EQ(latencies.first, 0);
+  EXPECT_EQ(latencies.running, 0);
 }
 
 }  // namespace
