@@ -1,7 +1,7 @@
 // The audio path's guarantees under automation: every parameter takes a random value before every
 // block of 32 samples of noise; the output stays finite and neither the blocks nor the changes
-// allocate. Counts every allocation of this program. The pre-delay stays at its longest there: a
-// new longest latency grows the framework's bypass delay line in the block that first has it.
+// allocate. Counts every allocation of this program. The pre-delay is automated too: the bypass
+// delay line holds the longest latency from the set-up on, so a longer one grows nothing.
 #include <gtest/gtest.h>
 
 #include "framework/core/testing/AllocationCounter.h"
@@ -19,11 +19,10 @@ TEST_F(PalometRealtime, RandomParametersEveryBlockKeepTheOutputFiniteAndTheBlock
   PalometPtr plugin = Made(96000, 512);
   plugin->hostHasTransport = true;
   plugin->hostTransport = ITransportInfo{120, 0, 0, 0, 0, 0, 4, 4, true, false};
-  Set(*plugin, kPreDelay, 3000);
   // In the write mode the background tick tells the recording host of the automation; its record
   // growing would count against whichever thread adds to it, this one too.
   plugin->editor->StopIdleThread();
-  ExpectRandomAutomationFiniteAndAllocationFree(*plugin, 5, [](int index, int) { return index == kPreDelay; });
+  ExpectRandomAutomationFiniteAndAllocationFree(*plugin, 5, [](int, int) { return false; });
 }
 
 // The changes that set the engine up again (rings, detectors, filters) re-size or redesign within

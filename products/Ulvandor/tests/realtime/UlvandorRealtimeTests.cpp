@@ -29,11 +29,11 @@ TEST_F(UlvandorRealtime, RandomParametersEvery32SamplesKeepTheOutputFiniteAndThe
     std::vector<double> sink(32);
     double* out[2] = {sink.data(), sink.data()};
     if (c.keptMode >= 0) product_signals::Set(*fx, kPluginMode, c.keptMode);
-    // The pre-delay is drawn once: a longer latency grows the host's bypass delay line with the
-    // block that applies it, which is the wrapper's, not the processing's.
-    ExpectRandomAutomationFiniteAndAllocationFree(*fx, unsigned(c.rate), [&](int index, int block) {
+    // The pre-delay is automated too: the bypass delay line holds the longest latency from the
+    // set-up on, so a longer one grows nothing.
+    ExpectRandomAutomationFiniteAndAllocationFree(*fx, unsigned(c.rate), [&](int index, int) {
       if (index == 0) sender->ProcessDoubleBlock(in, 2, out, 2, 32);
-      return (index == kPluginMode && c.keptMode >= 0) || (index == kPreDelayMode && block > 0);
+      return index == kPluginMode && c.keptMode >= 0;
     });
   }
 }
