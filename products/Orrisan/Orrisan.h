@@ -26,6 +26,8 @@ class IScope;
 
 // One member per parameter outside the bands: "OS Mode", "AB" and "Filter Mode" are the engine's
 // settings, the analyser and view settings the equaliser family's.
+struct EqChangeWork;
+
 struct OrrisanMirrors : EqEngineSettings, EqViewSettings {
   int reset = 0;
 };
@@ -125,9 +127,6 @@ class Orrisan : public IFxWrapper, public IFxPathes, public IFxPresetmanager, pu
   // The compact or the large view, and the greying that "Show Reference", "Link EQ" and the
   // meter channels ask for. Editor thread: a parameter change asks the next refresh tick.
   void RefreshDisplayControls();
-  // The band buttons each band's type does not use greyed, and the band switches showing the
-  // bands' states. Any thread.
-  void RefreshBandControlStates();
 
   // ---- The display (OrrisanDisplay.cpp), editor thread.
   EqBandEditor MakeBandEditor();
@@ -139,6 +138,7 @@ class Orrisan : public IFxWrapper, public IFxPathes, public IFxPresetmanager, pu
   void LinkScopeToAnalysers();
   // The user solos one band at a time: every other one is switched off as if by the user.
   void SoloExclusively(int band);
+  bool inParameterChange = false;  // the re-entrancy guard of the parameter-change operation
   static constexpr int kDisplayBands = orrisan::kBands;
 
   // ---- Members.
@@ -182,22 +182,14 @@ class Orrisan : public IFxWrapper, public IFxPathes, public IFxPresetmanager, pu
   int meterControls[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
 
  private:
-  // What one parameter change asks the tail to redesign: band -1 all bands.
-  struct ChangeWork {
-    bool dsp = false, display = false, filtersReset = false, kernelsBuilt = false;
-    int band = -1;
-  };
   void DeclareParameters();
-  void ApplyBandParameterChange(int index, ChangeWork& work);
-  void ApplyEditorCommand(int index, ChangeWork& work);
-  void ApplyScopeEvent(ChangeWork& work);
+  void ApplyEditorCommand(int index, EqChangeWork& work);
   void ApplyReferenceCommand(int index);
   // "Save as Default": written only after a yes to "Overwrite?".
   void SaveDefaultPresetAfterAsking();
   void AllocateWork();
   void AllocateReference();
 
-  bool inParameterChange = false;  // the re-entrancy guard of the parameter-change operation
   // The slice's input and output copies and the meters' two channels.
   enum WorkChannel : int { kInputCopy = 0, kOutputCopy = 2, kMeterWork = 4, kWorkChannels = 6 };
   std::unique_ptr<double[]> workMemory;

@@ -18,6 +18,7 @@
 #include "products/Nyssar/controls/IKnobMultiControlText_New1.h"
 #include "products/Orrisan/Orrisan.h"
 #include "products/Orrisan/OrrisanEditorLayout.h"
+#include "products/Pellinor/dsp/EqProductParts.h"
 
 using namespace orrisan;
 
@@ -211,7 +212,7 @@ void Orrisan::BuildEditorLayout(IGraphics* graphics) {
            "Meter Channels: IN/OUT, IN L/R, OUT L/R, IN M/S, OUT M/S");
   selector(799, 433, kFennickLiteMode, kImgFennick, "Fennick Lite perceptual loudness matching: off/fast/slow");
 
-  RefreshBandControlStates();
+  GreyUnusedEqBandControls(*this);
 }
 
 void Orrisan::RefreshDisplayControls() {
@@ -241,8 +242,4 @@ void Orrisan::RefreshDisplayControls() {
   for (int side = 0; side < 2; ++side)
     for (int k = 0; k < 3; ++k) control(meterControls[4 * side + k])->SetGreyed(metersOff);
   graphics->SetParameterControlsGreyed(kMainMeterMode, metersOff);
-}
-
-void Orrisan::RefreshBandControlStates() {
-  if (editor) GreyUnusedBandControls(*editor, bandEditor.Layout(), bands.type);
 }

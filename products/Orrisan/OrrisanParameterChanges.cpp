@@ -17,35 +17,18 @@
 
 using namespace orrisan;
 
-void Orrisan::ApplyBandParameterChange(int index, ChangeWork& work) {
-  const int b = (index - kFilterActive) / kFilterParams, field = (index - kFilterActive) % kFilterParams;
-  const EqBandValueChange change = ApplyBandValue(b, field, ParameterAt(index)->value);
-  if (!change.changed) return;
-  work.band = change.band;
-  work.dsp = change.processing;
-  work.display = change.display;
-  // The user solos one band at a time; a host's change or a state read keeps the solos it
-  // carries, so states round trip.
-  if (field == kBandSolo && bands.solo[b] == 1 && IsEditorGesture(index)) SoloExclusively(b);
-  // The curves shown follow the bands the user switches.
-  if ((field == kBandActive || field == kBandChannelMode) && IsEditorGesture(index))
-    bandEditor.SyncChannelModeDisplayParams(b);
-  if (field == kBandType) RefreshBandControlStates();
-}
+namespace {
 
-void Orrisan::ApplyScopeEvent(ChangeWork& work) {
-  const EqBandState before = bands;
-  const EqBandEdit edit = DispatchEqScopeEvent(*this, IsFirMode(mirror.filterMode));
-  if (!edit.Any()) return;
-  work.display = work.display || edit.displayChanged;
-  work.dsp = work.dsp || edit.dspChanged;
-  work.band = edit.band;
-  if (!std::equal(std::begin(before.type), std::end(before.type), std::begin(bands.type)) ||
-      !std::equal(std::begin(before.active), std::end(before.active), std::begin(bands.active)))
-    RefreshBandControlStates();
-  // A change of what a band is (not of its gain, frequency or Q) starts its filters afresh.
-  if (BandKindsDiffer(before, bands)) ResetProcessingFilters();
-}
+constexpr EqParameterIndices kParameterIndices =
+    EqParameterIndices::FromRuns(kOsMode, kFScale, kPredictivePostSpectrum, kMainMeterMode);
+// The runs' ends and the gaps in them, and the bands' blocks as the engine's.
+static_assert(kParameterIndices.filterActive == kFilterActive && kParameterIndices.eqScale + 1 == kShowCurveAll &&
+              kParameterIndices.smoothSpectrumCurve == kShowCurveSide + 1 &&
+              kParameterIndices.showMax + 1 == kHiResAnalyzer && kParameterIndices.spectrogramMode == kSpectrogramMode &&
+              kParameterIndices.toggleTooltips == kToggleTooltips);
+static_assert(kFilterParams == kBandFields && kFilterSolo - kFilterActive == kBandSolo);
+
+}  // namespace
 
 void Orrisan::SaveDefaultPresetAfterAsking() {
   // Asked also when no default file exists yet; without an editor to ask in, nothing is written.
@@ -69,19 +52,13 @@ void Orrisan::ApplyReferenceCommand(int index) {
   scopeSettingsDue = true;
 }
 
-void Orrisan::SoloExclusively(int band) {
-  for (int i = 0; i < kBands; ++i) {
-    if (i == band || bands.solo[i] == 0) continue;
-    SetParameterByRule(BandParam(i, kFilterSolo), 0.0, true);
-    bands.solo[i] = WholeParameterValue(ParameterAt(BandParam(i, kFilterSolo))->value);
-  }
-}
+void Orrisan::SoloExclusively(int band) { SoloEqBandExclusively<kParameterIndices>(*this, band); }
 
-void Orrisan::ApplyEditorCommand(int index, ChangeWork& work) {
+void Orrisan::ApplyEditorCommand(int index, EqChangeWork& work) {
   // The display reports every event, pressed or not; the preset bar's codes come after its
   // dialogs.
   switch (index) {
-    case kCodeScope: ApplyScopeEvent(work); return;
+    case kCodeScope: ApplyEqScopeEvent(*this, work); return;
     case kCodeRebuildPresetList: RebuildPresetList(false); return;
     case kCodeSaveDefaultPreset: SaveDefaultPresetAfterAsking(); return;
     default: break;
@@ -119,79 +96,13 @@ void Orrisan::ApplyEditorCommand(int index, ChangeWork& work) {
 }
 
 void Orrisan::ApplyParameterChange(int index) {
-  IScopedLock lock(&instanceLock);
-  if (inParameterChange) return;
-  inParameterChange = true;
-
-  const IParamValue* parameter = ParameterAt(index);
-  const double v = parameter ? parameter->value : 0.0;
-  const int whole = WholeParameterValue(v);
-  OrrisanMirrors& m = mirror;
-  ChangeWork work;
-  const int latencyBefore = pluginLatency;
-
-  if (index >= kFilterActive && index < kFScale) {
-    ApplyBandParameterChange(index, work);
-  } else if (index >= kShowCurveAll && index <= kShowCurveSide) {
-    m.showCurve[index - kShowCurveAll] = whole;
-  } else {
-    switch (index) {
-      case kOsMode: {
-        const int factor = whole == 1 ? 2 : whole == 2 ? 4 : 1;
-        if (factor == m.osFactor) break;
-        m.osFactor = factor;
-        displayCounter = 0;
-        SetUpMainMeters(mainMeters, m.mainMeterMode, sampleRate);
-        FollowOversamplingFactor();
-        work.dsp = work.display = work.filtersReset = work.kernelsBuilt = true;
-        work.band = -1;
-        break;
-      }
-      case kAb: m.ab = whole; break;
-      case kFilterMode:
-        if (whole == m.filterMode) break;
-        m.filterMode = whole;
-        FollowFilterMode();
-        preAnalyser.Reset();
-        postAnalyser.Reset();
-        work.dsp = work.display = work.kernelsBuilt = true;
-        work.band = -1;
-        break;
-      case kFScale: m.fScale = v; break;
-      case kFOffset: m.fOffset = v; break;
-      case kGScale: m.gScale = v; break;
-      case kDbOffset: m.dbOffset = RoundedParameterValue(v, 10.0); break;
-      case kSpectrumSlope: m.spectrumSlope = v; break;
-      case kPreFilterSpectrum: m.preFilterSpectrum = whole; break;
-      case kPostFilterSpectrum: m.postFilterSpectrum = whole; break;
-      case kHold: m.hold = whole; break;
-      case kAnalyzerMode:
-        if (whole == m.analyzerMode) break;
-        m.analyzerMode = whole;
-        preAnalyser.Reset();
-        postAnalyser.Reset();
-        break;
-      case kPhase: m.phase = whole; break;
-      case kOutputGain: m.outputGain = v; break;
-      case kShowReference: m.showReference = whole; editorViewDue = true; break;
-      case kRefAgv: m.refAgv = RoundedParameterValue(v, 10.0); break;
-      case kAnalyzerShowGrid: m.analyzerShowGrid = whole; break;
-      case kAnalyzerSpeed:
-        m.analyzerSpeed = whole;
-        ApplyAnalyserSpeed();
-        break;
-      case kShowAddEqCurves: m.showAddEqCurves = whole; break;
-      case kShowMusicalNote: m.showMusicalNote = whole; break;
-      case kEqCheatSheet: m.eqCheatSheet = whole; break;
-      case kLargeScope: m.largeScope = whole; editorViewDue = true; break;
-      case kLinkEq: m.linkEq = whole; editorViewDue = true; break;
-      case kEqScale: m.eqScale = v; break;
-      case kSmoothSpectrumCurve: m.smoothSpectrumCurve = whole; break;
-      case kShowOnlySelectedCurve:
-        m.showOnlySelectedCurve = whole;
-        if (IsEditorGesture(index)) bandEditor.SyncChannelModeDisplayParams(-1);
-        break;
-      case kShowMax: m.showMax = whole; break;
+  ApplyEqParameterChange<kParameterIndices>(*this, index, [this](int param, double, int whole, EqChangeWork& work) {
+    OrrisanMirrors& m = mirror;
+    if (param >= kShowCurveAll && param <= kShowCurveSide) {
+      m.showCurve[param - kShowCurveAll] = whole;
+      return;
+    }
+    switch (param) {
       case kHiResAnalyzer:
         if (whole == m.hiResAnalyzer) break;
         m.hiResAnalyzer = whole;
@@ -201,8 +112,6 @@ void Orrisan::ApplyParameterChange(int index) {
         else
           SetUpAnalysers();
         break;
-      case kFrequencyTracking: m.frequencyTracking = whole; break;
-      case kSpectrogramMode: m.spectrogramMode = whole; break;
       case kReset:
         if (whole == m.reset) break;
         m.reset = whole;
@@ -215,30 +124,11 @@ void Orrisan::ApplyParameterChange(int index) {
           resetCountdown = 0;
         }
         break;
-      case kPredictivePostSpectrum: m.predictivePostSpectrum = whole; break;
-      case kMainMeterMode:
-        m.mainMeterMode = whole;
-        SetUpMainMeters(mainMeters, whole, sampleRate);
-        break;
-      case kMainMeterChannelMode:
-        m.mainMeterChannelMode = whole;
-        SetUpMainMeters(mainMeters, m.mainMeterMode, sampleRate);
-        editorViewDue = true;
-        RestartInputMeterDelay(*this);
-        break;
-      case kFennickLiteMode:
-        m.fennickLiteMode = whole;
-        matcher.Setup(whole, pluginLatency, sampleRate);
-        break;
-      case kToggleTooltips: m.toggleTooltips = whole; break;
       default:
-        if (index >= kCodeScope) ApplyEditorCommand(index, work);
+        if (param >= kCodeScope) ApplyEditorCommand(param, work);
         break;
     }
-  }
-
-  FinishEqParameterChange(*this, work, latencyBefore);
-  inParameterChange = false;
+  });
 }
 
 void Orrisan::ReportLatencyForHosts(int samples) {

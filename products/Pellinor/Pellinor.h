@@ -31,6 +31,8 @@ class IScope;
 
 // One member per parameter outside the bands: "OS Mode", "AB" and "Filter Mode" are the engine's
 // settings, the analyser and view settings the equaliser family's.
+struct EqChangeWork;
+
 struct PellinorMirrors : EqEngineSettings, EqViewSettings {
   int guiScale = 2;
   int deltaSpectrum = 0;
@@ -150,8 +152,6 @@ class Pellinor : public IFxWrapper, public IFxPathes, public IFxPresetmanager, p
   // The normal or the large-scope view, the EQ scale knob greyed while linked, the meters
   // greyed while off. Editor thread: the parameter-change operation asks the next refresh tick.
   void RefreshDisplayControls();
-  // The band value buttons that each band's type does not use, greyed. Any thread.
-  void GreyUnusedBandControls();
   // The EQ zoom buttons' step of "EQ Scale" (in: down by 5, out: up by 5).
   void StepEqScale(bool zoomIn);
 
@@ -166,6 +166,7 @@ class Pellinor : public IFxWrapper, public IFxPathes, public IFxPresetmanager, p
   void LinkScopeToAnalysers();
   // The user solos one band at a time: every other one is switched off as if by the user.
   void SoloExclusively(int band);
+  bool inParameterChange = false;  // the re-entrancy guard of the parameter-change operation
   static constexpr int kDisplayBands = pellinor::kBands;
 
   // ---- Members.
@@ -214,20 +215,10 @@ class Pellinor : public IFxWrapper, public IFxPathes, public IFxPresetmanager, p
   int meterControls[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
 
  private:
-  // What one parameter change asks the tail to redesign: band -1 all bands.
-  struct ChangeWork {
-    bool dsp = false, display = false, filtersReset = false, kernelsBuilt = false;
-    int band = -1;
-  };
   void DeclareParameters();
-  void ApplyBandParameterChange(int index, ChangeWork& work);
-  void ApplyEditorCommand(int index, ChangeWork& work);
-  void ApplyScopeEvent(ChangeWork& work);
-  void ChangeOversampling(int factor, ChangeWork& work);
-  void ChangeFilterMode(int mode, ChangeWork& work);
+  void ApplyEditorCommand(int index, EqChangeWork& work);
   void RunDueCapture();
 
-  bool inParameterChange = false;  // the re-entrancy guard of the parameter-change operation
   // The engine's work channels: two at the processing rate, the slice's input and output copies
   // and the meters' two.
   enum WorkChannel : int { kEngineWork = 0, kInputCopy = 2, kOutputCopy = 4, kMeterWork = 6, kWorkChannels = 8 };

@@ -24,6 +24,7 @@
 #include "framework/graphics/scope/IScope.h"
 #include "products/Pellinor/Pellinor.h"
 #include "products/Pellinor/PellinorEditorLayout.h"
+#include "products/Pellinor/dsp/EqProductParts.h"
 
 using namespace pellinor;
 
@@ -242,7 +243,7 @@ void Pellinor::BuildEditorLayout(IGraphics* graphics, int mode) {
            "Meter Channels: IN/OUT, IN L/R, OUT L/R, IN M/S, OUT M/S");
   selector(799, 433, kFennickLiteMode, kImgFennick, "Fennick Lite perceptual loudness matching: off/fast/slow");
 
-  GreyUnusedBandControls();
+  GreyUnusedEqBandControls(*this);
   // The controls take their drawn size now, not only after the first resize.
   LayOutEditor(*graphics);
 }
@@ -288,10 +289,6 @@ void Pellinor::RefreshDisplayControls() {
   const bool metersOff = mirror.mainMeterChannelMode == 5;
   for (int index : meterControls) control(index)->SetGreyed(metersOff);
   graphics->SetParameterControlsGreyed(kMainMeterMode, metersOff);
-}
-
-void Pellinor::GreyUnusedBandControls() {
-  if (editor) ::GreyUnusedBandControls(*editor, bandEditor.Layout(), bands.type);
 }
 
 void Pellinor::StepEqScale(bool zoomIn) { bandEditor.StepEqScale(zoomIn); }

@@ -19,55 +19,26 @@
 
 using namespace pellinor;
 
-void Pellinor::ApplyBandParameterChange(int index, ChangeWork& work) {
-  const int b = (index - kFilterActive) / kFilterParams, field = (index - kFilterActive) % kFilterParams;
-  const EqBandValueChange change = ApplyBandValue(b, field, ParameterAt(index)->value);
-  if (!change.changed) return;
-  work.band = change.band;
-  work.dsp = change.processing;
-  work.display = change.display;
-  switch (field) {
-    case kBandActive:
-    case kBandChannelMode:
-      // The curves shown follow the bands the user switches.
-      if (IsEditorGesture(index)) bandEditor.SyncChannelModeDisplayParams(b);
-      break;
-    case kBandType: GreyUnusedBandControls(); break;
-    case kBandSolo:
-      // A host's change or a state read keeps the solos it carries, so states round trip.
-      if (bands.solo[b] == 1 && IsEditorGesture(index)) SoloExclusively(b);
-      break;
-    default: break;
-  }
-}
+namespace {
 
-void Pellinor::SoloExclusively(int band) {
-  // The user solos one band at a time: every other one is switched off as if by the user.
-  for (int i = 0; i < kBands; ++i) {
-    if (i == band || bands.solo[i] == 0) continue;
-    SetParameterByRule(BandParam(i, kFilterSolo), 0.0, true);
-    bands.solo[i] = WholeParameterValue(ParameterAt(BandParam(i, kFilterSolo))->value);
-  }
-}
+constexpr EqParameterIndices kParameterIndices =
+    EqParameterIndices::FromRuns(kOsMode, kFScale, kPredictivePostSpectrum, kMainMeterMode);
+// The runs' ends and the gaps in them, and the bands' blocks as the engine's.
+static_assert(kParameterIndices.filterActive == kFilterActive && kParameterIndices.eqScale + 1 == kShowCurveAll &&
+              kParameterIndices.smoothSpectrumCurve == kShowCurveSide + 1 &&
+              kParameterIndices.showMax + 1 == kHiResAnalyzer && kParameterIndices.spectrogramMode == kSpectrogramMode &&
+              kParameterIndices.toggleTooltips == kToggleTooltips);
+static_assert(kFilterParams == kBandFields && kFilterSolo - kFilterActive == kBandSolo);
 
-void Pellinor::ApplyScopeEvent(ChangeWork& work) {
-  const EqBandState before = bands;
-  const EqBandEdit edit = DispatchEqScopeEvent(*this, IsFirMode(mirror.filterMode));
-  if (!edit.Any()) return;
-  work.display = work.display || edit.displayChanged;
-  work.dsp = work.dsp || edit.dspChanged;
-  work.band = edit.band;
-  if (!std::equal(std::begin(before.type), std::end(before.type), std::begin(bands.type))) GreyUnusedBandControls();
-  // A new type, channel, slope or state rings through the others' history too; a moved gain,
-  // frequency or Q does not.
-  if (BandKindsDiffer(before, bands)) ResetProcessingFilters();
-}
+}  // namespace
 
-void Pellinor::ApplyEditorCommand(int index, ChangeWork& work) {
+void Pellinor::SoloExclusively(int band) { SoloEqBandExclusively<kParameterIndices>(*this, band); }
+
+void Pellinor::ApplyEditorCommand(int index, EqChangeWork& work) {
   // The buttons' and menus' commands act for the user's press only; the display reports every
   // event, pressed or not.
   if (index == kCodeScope) {
-    ApplyScopeEvent(work);
+    ApplyEqScopeEvent(*this, work);
     return;
   }
   if (index == kCodeRebuildPresetList) {
@@ -147,132 +118,37 @@ void Pellinor::ApplyEditorCommand(int index, ChangeWork& work) {
   }
 }
 
-void Pellinor::ChangeOversampling(int factor, ChangeWork& work) {
-  mirror.osFactor = factor;
-  displayCounter = 0;
-  SetUpMainMeters(mainMeters, mirror.mainMeterMode, sampleRate);
-  FollowOversamplingFactor();
-  UpdateLatency();
-  work.dsp = work.display = work.filtersReset = work.kernelsBuilt = true;
-  work.band = -1;
-}
-
-void Pellinor::ChangeFilterMode(int mode, ChangeWork& work) {
-  mirror.filterMode = mode;
-  FollowFilterMode();
-  preAnalyser.Reset();
-  postAnalyser.Reset();
-  work.dsp = work.display = work.kernelsBuilt = true;
-  work.band = -1;
-}
-
 void Pellinor::ApplyParameterChange(int index) {
-  IScopedLock lock(&instanceLock);
-  if (inParameterChange) return;
-  inParameterChange = true;
-
-  const IParamValue* parameter = ParameterAt(index);
-  const double v = parameter ? parameter->value : 0.0;
-  const int whole = WholeParameterValue(v);
-  PellinorMirrors& m = mirror;
-  ChangeWork work;
-  const int latencyBefore = pluginLatency;
-
-  if (index >= kFilterActive && index < kFScale) {
-    ApplyBandParameterChange(index, work);
-  } else if (index >= kShowCurveAll && index <= kShowCurveSide) {
-    m.showCurve[index - kShowCurveAll] = whole;
-    // With Shift the user's choice is the only curve shown.
-    if (editor && IsEditorGesture(index) && editor->lastKeys.S) {
-      bandEditor.ClearChannelModeDisplayParams();
-      m.showCurve[index - kShowCurveAll] = WholeParameterValue(bandEditor.EnterPlainAsEdit(index, 1.0));
+  ApplyEqParameterChange<kParameterIndices>(*this, index, [this](int param, double, int whole, EqChangeWork& work) {
+    PellinorMirrors& m = mirror;
+    if (param >= kShowCurveAll && param <= kShowCurveSide) {
+      m.showCurve[param - kShowCurveAll] = whole;
+      // With Shift the user's choice is the only curve shown.
+      if (editor && IsEditorGesture(param) && editor->lastKeys.S) {
+        bandEditor.ClearChannelModeDisplayParams();
+        m.showCurve[param - kShowCurveAll] = WholeParameterValue(bandEditor.EnterPlainAsEdit(param, 1.0));
+      }
+      return;
     }
-  } else {
-    switch (index) {
+    switch (param) {
       case kGuiScale:
         if (whole != m.guiScale) {
           m.guiScale = whole;
           ChangeFactor(whole);
         }
         break;
-      case kOsMode: {
-        const int factor = whole == 1 ? 2 : whole == 2 ? 4 : 1;
-        if (factor != m.osFactor) ChangeOversampling(factor, work);
-        break;
-      }
-      case kAb: m.ab = whole; break;
-      case kFilterMode:
-        if (whole != m.filterMode) ChangeFilterMode(whole, work);
-        break;
-      case kFScale: m.fScale = v; break;
-      case kFOffset: m.fOffset = v; break;
-      case kGScale: m.gScale = v; break;
-      case kDbOffset: m.dbOffset = RoundedParameterValue(v, 10.0); break;
-      case kSpectrumSlope: m.spectrumSlope = v; break;
-      case kPreFilterSpectrum: m.preFilterSpectrum = whole; break;
-      case kPostFilterSpectrum: m.postFilterSpectrum = whole; break;
-      case kHold: m.hold = whole; break;
-      case kAnalyzerMode:
-        if (whole != m.analyzerMode) {
-          m.analyzerMode = whole;
-          preAnalyser.Reset();
-          postAnalyser.Reset();
-        }
-        break;
-      case kPhase: m.phase = whole; break;
-      case kOutputGain: m.outputGain = v; break;
-      case kShowReference: m.showReference = whole; editorViewDue = true; break;
-      case kRefAgv: m.refAgv = RoundedParameterValue(v, 10.0); break;
-      case kAnalyzerShowGrid: m.analyzerShowGrid = whole; break;
-      case kAnalyzerSpeed:
-        m.analyzerSpeed = whole;
-        ApplyAnalyserSpeed();
-        break;
-      case kShowAddEqCurves: m.showAddEqCurves = whole; break;
-      case kShowMusicalNote: m.showMusicalNote = whole; break;
-      case kEqCheatSheet: m.eqCheatSheet = whole; break;
-      case kLargeScope: m.largeScope = whole; editorViewDue = true; break;
-      case kLinkEq: m.linkEq = whole; editorViewDue = true; break;
-      case kEqScale: m.eqScale = v; break;
-      case kSmoothSpectrumCurve: m.smoothSpectrumCurve = whole; break;
-      case kShowOnlySelectedCurve:
-        m.showOnlySelectedCurve = whole;
-        if (IsEditorGesture(index)) bandEditor.SyncChannelModeDisplayParams(-1);
-        break;
-      case kShowMax: m.showMax = whole; break;
       case kHiResAnalyzer:
         if (whole != m.hiResAnalyzer) {
           m.hiResAnalyzer = whole;
           analyserShapeDue = true;
         }
         break;
-      case kFrequencyTracking: m.frequencyTracking = whole; break;
-      case kSpectrogramMode: m.spectrogramMode = whole; break;
-      case kPredictivePostSpectrum: m.predictivePostSpectrum = whole; break;
       case kDeltaSpectrum: m.deltaSpectrum = whole; break;
-      case kMainMeterMode:
-        m.mainMeterMode = whole;
-        SetUpMainMeters(mainMeters, whole, sampleRate);
-        break;
-      case kMainMeterChannelMode:
-        m.mainMeterChannelMode = whole;
-        SetUpMainMeters(mainMeters, m.mainMeterMode, sampleRate);
-        editorViewDue = true;
-        RestartInputMeterDelay(*this);
-        break;
-      case kFennickLiteMode:
-        m.fennickLiteMode = whole;
-        matcher.Setup(whole, pluginLatency, sampleRate);
-        break;
-      case kToggleTooltips: m.toggleTooltips = whole; break;
       default:
-        if (index >= kCodeScope) ApplyEditorCommand(index, work);
+        if (param >= kCodeScope) ApplyEditorCommand(param, work);
         break;
     }
-  }
-
-  FinishEqParameterChange(*this, work, latencyBefore);
-  inParameterChange = false;
+  });
 }
 
 void Pellinor::ReportLatencyForHosts(int samples) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "products/Orrisan/tests/OrrisanTesting.h"
+#include "products/Pellinor/dsp/testing/EqProductChecks.h"
 
 namespace {
 
@@ -157,6 +158,11 @@ TEST_F(OrrisanClass, FactoryPresetsSetTheBandsTheyName) {
   // Nothing outside what presets carry moved.
   EXPECT_EQ(plugin->ParameterAt(kFScale)->value, 100);
   EXPECT_EQ(plugin->ParameterAt(kAb)->value, 1);
+}
+
+TEST_F(OrrisanClass, TheParametersBothEqualisersHaveReachTheirSettings) {
+  OrrisanPtr plugin = Make();
+  ExpectSharedParametersReachTheirSettings(*plugin);
 }
 
 }  // namespace

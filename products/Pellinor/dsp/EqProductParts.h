@@ -8,13 +8,19 @@
 // inputMeterDelay[] (CSampleRing), matcher, preAnalyser and postAnalyser, displayPeriod and
 // displayCounter, kSliceFrames, kMeterDelayCapacity and kAnalyserDelayCapacity; for the end of a
 // parameter change also scope (IScope*), bandHandlesDue, displayUpdateDue, scopeSettingsDue and
-// ReportLatencyForHosts(samples).
+// ReportLatencyForHosts(samples); for the change itself inParameterChange, editor, editorViewDue,
+// bandEditor, ApplyAnalyserSpeed() and the parameters both products have in mirror.
 #include <algorithm>
+#include <iterator>
+
+#include "dsp/eq/display/EqBandControls.h"
+#include "dsp/eq/display/EqEditorParts.h"
 
 #include "framework/core/IScopedLock.h"
 #include "framework/dsp/CSampleRing.h"
 #include "framework/dsp/CSpectrumAnalyser.h"
 #include "framework/dsp/MainMeters.h"
+#include "products/Pellinor/dsp/EqEngine.h"
 
 // ResetProcessing's part, under the lock: the channel counts first (the set-up builds the
 // oversampling chains for them), then a set-up when they or the rate changed. Nothing here depends
@@ -84,12 +90,18 @@ void FollowEqLatency(P& p) noexcept {
   p.postAnalyser.SetInputDelay(0);
 }
 
-// The end of ApplyParameterChange once the change's values are in (work: its ChangeWork, what
-// they need designed): the filters and the kernels asked for, the editor's curves and band
+// What one parameter change asks its end (FinishEqParameterChange) to design: band -1 all bands.
+struct EqChangeWork {
+  bool dsp = false, display = false, filtersReset = false, kernelsBuilt = false;
+  int band = -1;
+};
+
+// The end of ApplyParameterChange once the change's values are in (work: what they need
+// designed): the filters and the kernels asked for, the editor's curves and band
 // handles, a state's or preset's kernels at its end, the latency with the loudness match's
 // alignment and the hosts that hear of it at once; the editor shows the change at its next tick.
-template <class P, class Work>
-void FinishEqParameterChange(P& p, const Work& work, int latencyBefore) {
+template <class P>
+void FinishEqParameterChange(P& p, const EqChangeWork& work, int latencyBefore) {
   p.RedesignBands(work.band, work.display, work.dsp, work.filtersReset, work.kernelsBuilt);
   if (work.display) {
     if (p.scope) p.scope->InvalidateResponses();
@@ -108,4 +120,215 @@ void FinishEqParameterChange(P& p, const Work& work, int latencyBefore) {
 template <class P>
 void RestartInputMeterDelay(P& p) noexcept {
   for (CSampleRing& ring : p.inputMeterDelay) ring.SetLength(ring.length);
+}
+
+// Where a twelve-band equaliser keeps the parameters both products have, for the changes below
+// to serve both. The products keep them in four runs of the same order, each starting at its own
+// index (FromRuns); what lies between the runs is each product's own.
+struct EqParameterIndices {
+  int osMode, ab, filterMode;
+  int filterActive;  // the first band's first parameter; the bands' blocks of kBandFields follow
+  int fScale, fOffset, gScale, dbOffset, spectrumSlope, preFilterSpectrum, postFilterSpectrum, hold, analyzerMode,
+      phase, outputGain, showReference, refAgv, analyzerShowGrid, analyzerSpeed, showAddEqCurves, showMusicalNote,
+      eqCheatSheet, largeScope, linkEq, eqScale, smoothSpectrumCurve, showOnlySelectedCurve, showMax,
+      frequencyTracking, spectrogramMode;
+  int predictivePostSpectrum;
+  int mainMeterMode, mainMeterChannelMode, fennickLiteMode, toggleTooltips;
+
+  // The runs: "OS Mode" to the bands; "FScale" to "Spectrogram Mode" (the five curve switches
+  // after "EQ Scale", "HiRes Analyzer" after "Show Max" are the products' to handle);
+  // "Predictive Post Spectrum"; the main meters' mode to "Toggle Tooltips".
+  static constexpr EqParameterIndices FromRuns(int osMode, int fScale, int predictivePostSpectrum,
+                                               int mainMeterMode) noexcept {
+    EqParameterIndices i{};
+    i.osMode = osMode;
+    i.ab = osMode + 1;
+    i.filterMode = osMode + 2;
+    i.filterActive = osMode + 3;
+    int* const view[] = {&i.fScale,          &i.fOffset,           &i.gScale,           &i.dbOffset,
+                         &i.spectrumSlope,   &i.preFilterSpectrum, &i.postFilterSpectrum, &i.hold,
+                         &i.analyzerMode,    &i.phase,             &i.outputGain,        &i.showReference,
+                         &i.refAgv,          &i.analyzerShowGrid,  &i.analyzerSpeed,     &i.showAddEqCurves,
+                         &i.showMusicalNote, &i.eqCheatSheet,      &i.largeScope,        &i.linkEq,
+                         &i.eqScale};
+    int next = fScale;
+    for (int* index : view) *index = next++;
+    next += 5;  // the curve switches
+    i.smoothSpectrumCurve = next++;
+    i.showOnlySelectedCurve = next++;
+    i.showMax = next++;
+    ++next;  // "HiRes Analyzer"
+    i.frequencyTracking = next++;
+    i.spectrogramMode = next;
+    i.predictivePostSpectrum = predictivePostSpectrum;
+    i.mainMeterMode = mainMeterMode;
+    i.mainMeterChannelMode = mainMeterMode + 1;
+    i.fennickLiteMode = mainMeterMode + 2;
+    i.toggleTooltips = mainMeterMode + 3;
+    return i;
+  }
+};
+
+// The user solos one band at a time: every other one is switched off as if by the user.
+template <EqParameterIndices I, class P>
+void SoloEqBandExclusively(P& p, int band) {
+  for (int i = 0; i < EqBandState::kBands; ++i) {
+    if (i == band || p.bands.solo[i] == 0) continue;
+    const int solo = I.filterActive + i * kBandFields + kBandSolo;
+    p.SetParameterByRule(solo, 0.0, true);
+    p.bands.solo[i] = WholeParameterValue(p.ParameterAt(solo)->value);
+  }
+}
+
+// The band controls each band's type does not use, greyed. Any thread.
+template <class P>
+void GreyUnusedEqBandControls(P& p) {
+  if (p.editor) GreyUnusedBandControls(*p.editor, p.bandEditor.Layout(), p.bands.type);
+}
+
+// A band's parameter into the band state, with what the editor follows: the curves shown follow
+// the bands the user switches, the band controls a new type, and a solo of the user's is the only
+// one (a host's change or a state read keeps the solos it carries, so states round trip).
+template <EqParameterIndices I, class P>
+void ApplyEqBandParameterChange(P& p, int index, EqChangeWork& work) {
+  const int b = (index - I.filterActive) / kBandFields, field = (index - I.filterActive) % kBandFields;
+  const EqBandValueChange change = p.ApplyBandValue(b, field, p.ParameterAt(index)->value);
+  if (!change.changed) return;
+  work.band = change.band;
+  work.dsp = change.processing;
+  work.display = change.display;
+  switch (field) {
+    case kBandActive:
+    case kBandChannelMode:
+      if (p.IsEditorGesture(index)) p.bandEditor.SyncChannelModeDisplayParams(b);
+      break;
+    case kBandType: GreyUnusedEqBandControls(p); break;
+    case kBandSolo:
+      if (p.bands.solo[b] == 1 && p.IsEditorGesture(index)) SoloEqBandExclusively<I>(p, b);
+      break;
+    default: break;
+  }
+}
+
+// The display's band edit (a drag, a click, the wheel) and what it asks designed. A new type,
+// channel, slope or state rings through the others' history too; a moved gain, frequency or Q
+// does not.
+template <class P>
+void ApplyEqScopeEvent(P& p, EqChangeWork& work) {
+  const EqBandState before = p.bands;
+  const EqBandEdit edit = DispatchEqScopeEvent(p, IsFirMode(p.mirror.filterMode));
+  if (!edit.Any()) return;
+  work.display = work.display || edit.displayChanged;
+  work.dsp = work.dsp || edit.dspChanged;
+  work.band = edit.band;
+  if (!std::equal(std::begin(before.type), std::end(before.type), std::begin(p.bands.type))) GreyUnusedEqBandControls(p);
+  if (BandKindsDiffer(before, p.bands)) p.ResetProcessingFilters();
+}
+
+// A change of a parameter both products have (a band's among them): its mirror and what it asks
+// designed, reset or shown. False, nothing done, for any other index.
+template <EqParameterIndices I, class P>
+bool ApplySharedEqParameter(P& p, int index, double v, EqChangeWork& work) {
+  auto& m = p.mirror;
+  const int whole = WholeParameterValue(v);
+  if (index >= I.filterActive && index < I.filterActive + EqBandState::kBands * kBandFields) {
+    ApplyEqBandParameterChange<I>(p, index, work);
+    return true;
+  }
+  switch (index) {
+    case I.osMode: {
+      const int factor = whole == 1 ? 2 : whole == 2 ? 4 : 1;
+      if (factor == m.osFactor) break;
+      m.osFactor = factor;
+      p.displayCounter = 0;
+      SetUpMainMeters(p.mainMeters, m.mainMeterMode, p.sampleRate);
+      p.FollowOversamplingFactor();
+      work.dsp = work.display = work.filtersReset = work.kernelsBuilt = true;
+      work.band = -1;
+      break;
+    }
+    case I.ab: m.ab = whole; break;
+    case I.filterMode:
+      if (whole == m.filterMode) break;
+      m.filterMode = whole;
+      p.FollowFilterMode();
+      p.preAnalyser.Reset();
+      p.postAnalyser.Reset();
+      work.dsp = work.display = work.kernelsBuilt = true;
+      work.band = -1;
+      break;
+    case I.fScale: m.fScale = v; break;
+    case I.fOffset: m.fOffset = v; break;
+    case I.gScale: m.gScale = v; break;
+    case I.dbOffset: m.dbOffset = RoundedParameterValue(v, 10.0); break;
+    case I.spectrumSlope: m.spectrumSlope = v; break;
+    case I.preFilterSpectrum: m.preFilterSpectrum = whole; break;
+    case I.postFilterSpectrum: m.postFilterSpectrum = whole; break;
+    case I.hold: m.hold = whole; break;
+    case I.analyzerMode:
+      if (whole == m.analyzerMode) break;
+      m.analyzerMode = whole;
+      p.preAnalyser.Reset();
+      p.postAnalyser.Reset();
+      break;
+    case I.phase: m.phase = whole; break;
+    case I.outputGain: m.outputGain = v; break;
+    case I.showReference: m.showReference = whole; p.editorViewDue = true; break;
+    case I.refAgv: m.refAgv = RoundedParameterValue(v, 10.0); break;
+    case I.analyzerShowGrid: m.analyzerShowGrid = whole; break;
+    case I.analyzerSpeed:
+      m.analyzerSpeed = whole;
+      p.ApplyAnalyserSpeed();
+      break;
+    case I.showAddEqCurves: m.showAddEqCurves = whole; break;
+    case I.showMusicalNote: m.showMusicalNote = whole; break;
+    case I.eqCheatSheet: m.eqCheatSheet = whole; break;
+    case I.largeScope: m.largeScope = whole; p.editorViewDue = true; break;
+    case I.linkEq: m.linkEq = whole; p.editorViewDue = true; break;
+    case I.eqScale: m.eqScale = v; break;
+    case I.smoothSpectrumCurve: m.smoothSpectrumCurve = whole; break;
+    case I.showOnlySelectedCurve:
+      m.showOnlySelectedCurve = whole;
+      if (p.IsEditorGesture(index)) p.bandEditor.SyncChannelModeDisplayParams(-1);
+      break;
+    case I.showMax: m.showMax = whole; break;
+    case I.frequencyTracking: m.frequencyTracking = whole; break;
+    case I.spectrogramMode: m.spectrogramMode = whole; break;
+    case I.predictivePostSpectrum: m.predictivePostSpectrum = whole; break;
+    case I.mainMeterMode:
+      m.mainMeterMode = whole;
+      SetUpMainMeters(p.mainMeters, whole, p.sampleRate);
+      break;
+    case I.mainMeterChannelMode:
+      m.mainMeterChannelMode = whole;
+      SetUpMainMeters(p.mainMeters, m.mainMeterMode, p.sampleRate);
+      p.editorViewDue = true;
+      RestartInputMeterDelay(p);
+      break;
+    case I.fennickLiteMode:
+      m.fennickLiteMode = whole;
+      p.matcher.Setup(whole, p.pluginLatency, p.sampleRate);
+      break;
+    case I.toggleTooltips: m.toggleTooltips = whole; break;
+    default: return false;
+  }
+  return true;
+}
+
+// ApplyParameterChange: under the lock and the re-entrancy guard (the entries the change makes
+// itself come back here and are ignored), the parameter's value into the band state or the shared
+// mirrors, else into the product's own (ownChange(index, value, whole, work): its own parameters
+// and the editor's command codes), then the change's end.
+template <EqParameterIndices I, class P, class OwnChange>
+void ApplyEqParameterChange(P& p, int index, OwnChange&& ownChange) {
+  IScopedLock lock(&p.instanceLock);
+  if (p.inParameterChange) return;
+  p.inParameterChange = true;
+  const IParamValue* parameter = p.ParameterAt(index);
+  const double v = parameter ? parameter->value : 0.0;
+  EqChangeWork work;
+  const int latencyBefore = p.pluginLatency;
+  if (!ApplySharedEqParameter<I>(p, index, v, work)) ownChange(index, v, WholeParameterValue(v), work);
+  FinishEqParameterChange(p, work, latencyBefore);
+  p.inParameterChange = false;
 }

@@ -3,6 +3,7 @@
 
 #include "framework/core/FourCharCode.h"
 #include "products/Pellinor/tests/PellinorTesting.h"
+#include "products/Pellinor/dsp/testing/EqProductChecks.h"
 
 namespace {
 
@@ -186,6 +187,11 @@ TEST_F(PellinorClass, NamedParameterTable) {
   PellinorPtr plugin = Make();
   for (int i = 0; i < plugin->NumParameters(); ++i)
     EXPECT_EQ(plugin->ParameterAt(i)->storeFlag, listed.count(i) == 1) << plugin->ParameterAt(i)->Name();
+}
+
+TEST_F(PellinorClass, TheParametersBothEqualisersHaveReachTheirSettings) {
+  PellinorPtr plugin = Make();
+  ExpectSharedParametersReachTheirSettings(*plugin);
 }
 
 }  // namespace
