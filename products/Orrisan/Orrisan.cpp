@@ -32,7 +32,7 @@ Orrisan::Orrisan(void* hostContext)
     bands.q[b] = 0.7;
   }
   DeclareParameters();
-  AllocateWork();
+  AllocateEqWork(*this);
   InitEqEngine();
   AllocateReference();
 

@@ -18,6 +18,7 @@
 #include "products/Orrisan/OrrisanParameters.h"
 #include "framework/dsp/CEqBandFilter.h"
 #include "products/Pellinor/dsp/EqEngine.h"
+#include "products/Pellinor/dsp/EqProductParts.h"
 #include "products/Pellinor/dsp/EqViewSettings.h"
 
 class IAnalyzerMenu;
@@ -26,8 +27,6 @@ class IScope;
 
 // One member per parameter outside the bands: "OS Mode", "AB" and "Filter Mode" are the engine's
 // settings, the analyser and view settings the equaliser family's.
-struct EqChangeWork;
-
 struct OrrisanMirrors : EqEngineSettings, EqViewSettings {
   int reset = 0;
 };
@@ -139,6 +138,9 @@ class Orrisan : public IFxWrapper, public IFxPathes, public IFxPresetmanager, pu
   // The user solos one band at a time: every other one is switched off as if by the user.
   void SoloExclusively(int band);
   bool inParameterChange = false;  // the re-entrancy guard of the parameter-change operation
+  // The slice's work channels (EqWorkChannel).
+  std::unique_ptr<double[]> workMemory;
+  double* work[kEqWorkChannels] = {};
   static constexpr int kDisplayBands = orrisan::kBands;
 
   // ---- Members.
@@ -187,11 +189,6 @@ class Orrisan : public IFxWrapper, public IFxPathes, public IFxPresetmanager, pu
   void ApplyReferenceCommand(int index);
   // "Save as Default": written only after a yes to "Overwrite?".
   void SaveDefaultPresetAfterAsking();
-  void AllocateWork();
   void AllocateReference();
 
-  // The slice's input and output copies and the meters' two channels.
-  enum WorkChannel : int { kInputCopy = 0, kOutputCopy = 2, kMeterWork = 4, kWorkChannels = 6 };
-  std::unique_ptr<double[]> workMemory;
-  double* work[kWorkChannels] = {};
 };

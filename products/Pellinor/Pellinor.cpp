@@ -37,7 +37,7 @@ Pellinor::Pellinor(void* hostContext)
     bands.q[b] = 0.7;
   }
   DeclareParameters();
-  AllocateWork();
+  AllocateEqWork(*this);
   InitEqEngine();
   AllocateReference();
 

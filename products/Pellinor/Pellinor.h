@@ -22,6 +22,7 @@
 #include "products/Pellinor/PellinorParameters.h"
 #include "products/Pellinor/dsp/EqBandState.h"
 #include "products/Pellinor/dsp/EqEngine.h"
+#include "products/Pellinor/dsp/EqProductParts.h"
 #include "products/Pellinor/dsp/EqViewSettings.h"
 #include "products/Pellinor/dsp/EqFirStage.h"
 
@@ -31,8 +32,6 @@ class IScope;
 
 // One member per parameter outside the bands: "OS Mode", "AB" and "Filter Mode" are the engine's
 // settings, the analyser and view settings the equaliser family's.
-struct EqChangeWork;
-
 struct PellinorMirrors : EqEngineSettings, EqViewSettings {
   int guiScale = 2;
   int deltaSpectrum = 0;
@@ -136,8 +135,6 @@ class Pellinor : public IFxWrapper, public IFxPathes, public IFxPresetmanager, p
   MeterHandover<MainMeterReadings> meterHandover;
 
   // ---- Pellinor's side of the twelve-band engine (PellinorEngine.cpp).
-  // The work channels and the input meters' delay rings.
-  void AllocateWork();
   bool RendersOffline() noexcept override { return RenderingOffline(); }
   bool BuilderRuns() noexcept override;
   bool ChangesOnAudioThread() const noexcept override { return IFxWrapper::ChangesOnAudioThread(); }
@@ -167,6 +164,9 @@ class Pellinor : public IFxWrapper, public IFxPathes, public IFxPresetmanager, p
   // The user solos one band at a time: every other one is switched off as if by the user.
   void SoloExclusively(int band);
   bool inParameterChange = false;  // the re-entrancy guard of the parameter-change operation
+  // The slice's work channels (EqWorkChannel).
+  std::unique_ptr<double[]> workMemory;
+  double* work[kEqWorkChannels] = {};
   static constexpr int kDisplayBands = pellinor::kBands;
 
   // ---- Members.
@@ -218,10 +218,4 @@ class Pellinor : public IFxWrapper, public IFxPathes, public IFxPresetmanager, p
   void DeclareParameters();
   void ApplyEditorCommand(int index, EqChangeWork& work);
   void RunDueCapture();
-
-  // The engine's work channels: two at the processing rate, the slice's input and output copies
-  // and the meters' two.
-  enum WorkChannel : int { kEngineWork = 0, kInputCopy = 2, kOutputCopy = 4, kMeterWork = 6, kWorkChannels = 8 };
-  std::unique_ptr<double[]> workMemory;
-  double* work[kWorkChannels] = {};
 };

@@ -1,17 +1,11 @@
-// Pellinor's side of the twelve-band engine (EqEngine.h): its work channels, where kernels are
-// finished in a host call outside real time and what follows a new latency.
+// Pellinor's side of the twelve-band engine (EqEngine.h): where kernels are finished in a host
+// call outside real time and what follows a new latency.
 #include "framework/core/IScopedLock.h"
 #include "framework/graphics/core/IGraphics.h"
 #include "products/Pellinor/Pellinor.h"
 #include "products/Pellinor/dsp/EqProductParts.h"
 
 using namespace pellinor;
-
-void Pellinor::AllocateWork() {
-  workMemory.reset(new double[kWorkChannels * static_cast<size_t>(kEngineSlice)]());
-  for (int c = 0; c < kWorkChannels; ++c) work[c] = workMemory.get() + c * static_cast<size_t>(kEngineSlice);
-  for (CSampleRing& ring : inputMeterDelay) ring.Allocate(kMeterDelayCapacity, 0);
-}
 
 void Pellinor::CompleteDeferredBuilds() {
   IScopedLock lock(&instanceLock);

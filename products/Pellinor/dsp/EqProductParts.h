@@ -11,6 +11,8 @@
 // ReportLatencyForHosts(samples); for the change itself inParameterChange, editor, editorViewDue,
 // bandEditor, ApplyAnalyserSpeed() and the parameters both products have in mirror.
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <iterator>
 
 #include "dsp/eq/display/EqBandControls.h"
@@ -18,6 +20,7 @@
 
 #include "framework/core/IScopedLock.h"
 #include "framework/dsp/CSampleRing.h"
+#include "framework/dsp/ChannelBuffers.h"
 #include "framework/dsp/CSpectrumAnalyser.h"
 #include "framework/dsp/MainMeters.h"
 #include "products/Pellinor/dsp/EqEngine.h"
@@ -37,6 +40,104 @@ void ResetEqProcessing(P& p) {
     p.setUpRate = p.sampleRate;
     p.SetUpForSampleRate();
   }
+}
+
+// The work channels of a slice: the input's copy, stand-ins for the outputs a host does not give,
+// and the meters' two.
+enum EqWorkChannel : int { kEqInputCopy = 0, kEqOutputCopy = 2, kEqMeterWork = 4, kEqWorkChannels = 6 };
+
+// The work channels, a slice each (workMemory, work[]), and the input meters' delay rings.
+template <class P>
+void AllocateEqWork(P& p) {
+  constexpr size_t kSlice = P::kSliceFrames;
+  p.workMemory.reset(new double[kEqWorkChannels * kSlice]());
+  for (int c = 0; c < kEqWorkChannels; ++c) p.work[c] = p.workMemory.get() + c * kSlice;
+  for (CSampleRing& ring : p.inputMeterDelay) ring.Allocate(P::kMeterDelayCapacity, 0);
+}
+
+// ProcessAudioBlock: a block of any length in slices of P::kSliceFrames through
+// ProcessSlice(in, out, frames, inputCount, outputCount), each slice's output straight into the
+// host's channels, work channels standing in for those it does not give. True when kernels the
+// tick built were taken up at its start. Audio thread, under the instance lock; allocates nothing.
+template <class P>
+bool ProcessEqBlock(P& p, double** inputs, double** outputs, int frames) noexcept {
+  if (!inputs || !outputs || frames <= 0 || !p.workMemory) return false;
+  p.blocksRunning = true;
+  int connectedInputs = 0, connectedOutputs = 0;
+  for (int c = 0; c < p.NumInputs(); ++c) connectedInputs += p.InputConnected(c);
+  for (int c = 0; c < p.NumOutputs(); ++c) connectedOutputs += p.OutputConnected(c);
+  // A host may connect one channel of a stereo instance: the signal is then mono, and "Left" and
+  // "Right" bands act on that one channel.
+  const bool mono = connectedInputs < 2 || connectedOutputs < 2;
+  const bool channelsChanged = mono != p.monoSignal;
+  p.monoSignal = mono;
+  // The kernels of left and right bands follow (at once in an offline block).
+  if (channelsChanged && IsFirMode(p.mirror.filterMode)) {
+    p.RequestFirKernels();
+    p.BuildKernelsDueInCall();
+  }
+  const bool kernelsTaken = p.TakeFirKernels();
+  const int inputCount = std::min({p.processingInputs, connectedInputs, 2});
+  const int outputCount = std::min(p.processingOutputs, 2);
+  double* in[2] = {p.work[kEqInputCopy], p.work[kEqInputCopy + 1]};
+  for (int done = 0; done < frames; done += P::kSliceFrames) {
+    const int n = std::min(P::kSliceFrames, frames - done);
+    double* out[2];
+    for (int c = 0; c < 2; ++c)
+      out[c] = c < outputCount && outputs[c] ? outputs[c] + done : p.work[kEqOutputCopy + c];
+    const double* source[2];
+    for (int c = 0; c < 2; ++c) source[c] = c < inputCount && inputs[c] ? inputs[c] + done : nullptr;
+    // A NaN or an infinity from the host would stay in the filters, meters and rings; subnormal
+    // input, which a path without arithmetic (no band, the dry signal) would pass on, is zero.
+    CopyFiniteChannels(source, in, static_cast<uint64_t>(n), 2);
+    p.ProcessSlice(in, out, n, inputCount, outputCount);
+  }
+  return kernelsTaken;
+}
+
+// A slice's input into the main meters, delayed by the latency in their own channels, when the
+// meters' channel mode reads it.
+template <class P>
+void FeedEqInputMeters(P& p, const double* const* in, int n) noexcept {
+  p.mainMeters.channelMode = p.mirror.mainMeterChannelMode;
+  if (!MetersReadInput(p.mainMeters)) return;
+  double* meter[2] = {p.work[kEqMeterWork], p.work[kEqMeterWork + 1]};
+  for (int c = 0; c < 2; ++c) {
+    std::copy(in[c], in[c] + n, meter[c]);
+    p.inputMeterDelay[c].ProcessBlock(meter[c], n);
+  }
+  FeedMainMeters(p.mainMeters, meter[0], meter[1], n);
+}
+
+// The loudness match's gain on a slice's output, from its input and output.
+template <class P>
+void ApplyEqLoudnessMatch(P& p, const double* const* in, double* const* out, int n, int inputCount,
+                          int outputCount) noexcept {
+  if (!p.matcher.On()) return;
+  const bool pair = std::min(inputCount, outputCount) > 1;
+  for (int i = 0; i < n; ++i) {
+    const double g = p.matcher.ProcessSample(in[0][i], pair ? in[1][i] : 0.0, out[0][i], pair ? out[1][i] : 0.0);
+    out[0][i] *= g;
+    if (outputCount > 1) out[1][i] *= g;
+  }
+}
+
+// A slice's output into the main meters (a second channel of silence for one output), then the
+// editor's pace: the meters' readings published once a display period of host samples, not while
+// rendering offline. True when they were.
+template <class P>
+bool FeedEqOutputMeters(P& p, const double* const* out, int n, int outputCount) noexcept {
+  double* silence = p.work[kEqMeterWork + 1];
+  if (outputCount < 2) std::fill(silence, silence + n, 0.0);
+  FeedOutputMeters(p.mainMeters, out[0], outputCount > 1 ? out[1] : silence, n);
+  p.mainMeters.meterA.ClearNonFiniteState();
+  p.mainMeters.meterB.ClearNonFiniteState();
+  if (p.RenderingOffline()) return false;
+  p.displayCounter += n;
+  if (p.displayCounter < p.displayPeriod) return false;
+  p.displayCounter %= p.displayPeriod;
+  p.meterHandover.Publish(ReadMainMeters(p.mainMeters));
+  return true;
 }
 
 // ClearProcessingHistory: everything heard so far forgotten (the engine, the meters and their
