@@ -4,6 +4,9 @@
 // active coefficients for a gain and run one direct-form-I step.
 #include <cmath>
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "framework/dsp/ComplexVector.h"
 
@@ -50,6 +53,9 @@ struct CStripEqBand {
   void CoefficientsFor(double gainFactor, Coefficients& c) const noexcept { Cookbook(std::sqrt(gainFactor), c); }
   double StepWith(double x, const Coefficients& c) noexcept { return Step(x, c); }
   static cvec::V ProcessPairWith(CStripEqBand& first, CStripEqBand& second, const Coefficients& c, cvec::V x) noexcept;
+  // CoefficientsFor for count gains, c[i] for gainFactors[i]: two at a time in lanes, so that the square
+  // roots and divisions of a run share their instructions (each lane's the same bits as alone).
+  void CoefficientsFor(const double* gainFactors, Coefficients* c, int count) const noexcept;
   // ProcessPair at a linear gain of 1, where every shape is the identity: x as it stands, and the
   // history a step would leave (outputs equal to the inputs).
   static cvec::V PassPair(CStripEqBand& first, CStripEqBand& second, cvec::V x) noexcept;
@@ -61,53 +67,86 @@ private:
   // Cookbook coefficients of the stored shape for amplitude A = 10^(dB/40), divided by a0 (so a0
   // is 1); false for an unknown shape.
   bool Cookbook(double a, Coefficients& c) const noexcept;
+  // The normalised set of a known shape (peak, or else the shelf shape names) for amplitudes a,
+  // a double or lanes of them: one set of operations serves a gain alone and gains in lanes.
+  template <typename T>
+  struct Normalised {
+    T b0, b1, b2, a1, a2;
+  };
+  template <typename T>
+  Normalised<T> CookbookOf(T a) const noexcept;
   double Step(double x, const Coefficients& c) noexcept;
 };
 
-// The dynamic bands recompute and run these on every sample: inline, one division each.
-inline bool CStripEqBand::Cookbook(double a, Coefficients& c) const noexcept {
+namespace strip_eq_detail {
+inline double Sqrt(double x) noexcept { return std::sqrt(x); }
+inline cvec::V Sqrt(cvec::V x) noexcept {
+#if defined(__SSE2__)
+  return cvec::V(_mm_sqrt_pd(__m128d(x)));
+#else
+  return cvec::V{std::sqrt(x[0]), std::sqrt(x[1])};
+#endif
+}
+}  // namespace strip_eq_detail
+
+template <typename T>
+inline CStripEqBand::Normalised<T> CStripEqBand::CookbookOf(T a) const noexcept {
   const double cw = cosW0;
+  Normalised<T> c;
   if (int32_t(shape) == kPeak) {
     // a0 = 1 + alpha / a: every coefficient times a / (a + alpha).
-    const double r = 1 / (a + alpha), n = a * r;
+    const T r = 1 / (a + alpha), n = a * r;
     c.b0 = (1 + alpha * a) * n;
     c.b1 = c.a1 = -2 * cw * n;
     c.b2 = (1 - alpha * a) * n;
-    c.a0 = 1;
     c.a2 = (a - alpha) * r;
-    return true;
+    return c;
   }
-  const double s = 2 * std::sqrt(a) * alpha;
-  double a0;
-  switch (int32_t(shape)) {
-    case kLowShelf:
-      c.b0 = a * ((a + 1) - (a - 1) * cw + s);
-      c.b1 = 2 * a * ((a - 1) - (a + 1) * cw);
-      c.b2 = a * ((a + 1) - (a - 1) * cw - s);
-      a0 = (a + 1) + (a - 1) * cw + s;
-      c.a1 = -2 * ((a - 1) + (a + 1) * cw);
-      c.a2 = (a + 1) + (a - 1) * cw - s;
-      break;
-    case kHighShelf:
-      c.b0 = a * ((a + 1) + (a - 1) * cw + s);
-      c.b1 = -2 * a * ((a - 1) + (a + 1) * cw);
-      c.b2 = a * ((a + 1) + (a - 1) * cw - s);
-      a0 = (a + 1) - (a - 1) * cw + s;
-      c.a1 = 2 * ((a - 1) - (a + 1) * cw);
-      c.a2 = (a + 1) - (a - 1) * cw - s;
-      break;
-    default:
-      return false;
+  const T s = 2 * strip_eq_detail::Sqrt(a) * alpha;
+  T a0;
+  if (int32_t(shape) == kLowShelf) {
+    c.b0 = a * ((a + 1) - (a - 1) * cw + s);
+    c.b1 = 2 * a * ((a - 1) - (a + 1) * cw);
+    c.b2 = a * ((a + 1) - (a - 1) * cw - s);
+    a0 = (a + 1) + (a - 1) * cw + s;
+    c.a1 = -2 * ((a - 1) + (a + 1) * cw);
+    c.a2 = (a + 1) + (a - 1) * cw - s;
+  } else {
+    c.b0 = a * ((a + 1) + (a - 1) * cw + s);
+    c.b1 = -2 * a * ((a - 1) + (a + 1) * cw);
+    c.b2 = a * ((a + 1) + (a - 1) * cw - s);
+    a0 = (a + 1) - (a - 1) * cw + s;
+    c.a1 = 2 * ((a - 1) - (a + 1) * cw);
+    c.a2 = (a + 1) - (a - 1) * cw - s;
   }
   // Divided by a0 here, so that the recursion has no division on its path.
-  const double inverse = 1 / a0;
+  const T inverse = 1 / a0;
   c.b0 *= inverse;
   c.b1 *= inverse;
   c.b2 *= inverse;
-  c.a0 = 1;
   c.a1 *= inverse;
   c.a2 *= inverse;
+  return c;
+}
+
+// The dynamic bands recompute and run these on every sample: inline, one division each.
+inline bool CStripEqBand::Cookbook(double a, Coefficients& c) const noexcept {
+  const int32_t known = int32_t(shape);
+  if (known != kPeak && known != kLowShelf && known != kHighShelf) return false;
+  const Normalised<double> n = CookbookOf(a);
+  c = {n.b0, n.b1, n.b2, 1, n.a1, n.a2};
   return true;
+}
+
+inline void CStripEqBand::CoefficientsFor(const double* gainFactors, Coefficients* c, int count) const noexcept {
+  const int32_t known = int32_t(shape);
+  if (known != kPeak && known != kLowShelf && known != kHighShelf) return;
+  int i = 0;
+  for (; i + 2 <= count; i += 2) {
+    const Normalised<cvec::V> n = CookbookOf(strip_eq_detail::Sqrt(cvec::Load(gainFactors + i)));
+    for (int lane = 0; lane < 2; ++lane) c[i + lane] = {n.b0[lane], n.b1[lane], n.b2[lane], 1, n.a1[lane], n.a2[lane]};
+  }
+  for (; i < count; ++i) CoefficientsFor(gainFactors[i], c[i]);
 }
 
 inline double CStripEqBand::Step(double x, const Coefficients& c) noexcept {

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -428,6 +429,33 @@ TEST(CStripEqBand, PairStepEqualsTheBandAndItsFollower) {
       },
       [&](double a) { return firstAlone.ComputeCoefficients(a, 0.5 + 0.001 * n, true); },
       [&](double b) { return follower.ProcessWith(b, firstAlone, true); }, "dynamic band pair");
+}
+
+// A run's gains worked out two at a time in lanes give each gain's coefficients as a gain alone
+// gives them, bit for bit, in either lane and for the odd one left at the end.
+TEST(CStripEqBand, ARunsCoefficientsInLanesAreEachGainsOwn) {
+  const double gains[] = {1e-6, 0.0631, 0.5, 1, 1.0000001, 3.98, 15.85, 1e3, 0.25};
+  constexpr int kCount = int(std::size(gains));
+  for (int shape : {CStripEqBand::kLowShelf, CStripEqBand::kPeak, CStripEqBand::kHighShelf}) {
+    for (double f : {20.0, 3000.0, 23000.0}) {
+      CStripEqBand band;
+      band.sampleRate = kFs;
+      band.Design(shape, f, 2.5, 6, -18);
+      for (int count : {kCount, kCount - 1, 1}) {
+        CStripEqBand::Coefficients run[kCount];
+        band.CoefficientsFor(gains, run, count);
+        for (int i = 0; i < count; ++i) {
+          CStripEqBand::Coefficients alone;
+          band.CoefficientsFor(gains[i], alone);
+          const double got[] = {run[i].b0, run[i].b1, run[i].b2, run[i].a0, run[i].a1, run[i].a2};
+          const double want[] = {alone.b0, alone.b1, alone.b2, alone.a0, alone.a1, alone.a2};
+          for (int k = 0; k < 6; ++k)
+            ASSERT_EQ(got[k], want[k]) << "shape " << shape << " at " << f << " Hz, gain " << gains[i]
+                                       << " of " << count << ", coefficient " << k;
+        }
+      }
+    }
+  }
 }
 
 TEST(CStripEqBand, CoefficientsFollowANewDesignOrAGainInDbAtAnUnchangedFactor) {

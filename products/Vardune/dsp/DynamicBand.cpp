@@ -124,18 +124,18 @@ void Run(DynamicBand& band, double* __restrict x1, double* __restrict x2, const 
   auto& split = band.split;
   double gain[B::kChunk];
   CStripEqBand::Coefficients coefficients[B::kChunk];
-  double factor = eq[0].activeFactor;  // of the last sample
   if constexpr (!Static) {
-    const CStripEqBand::Coefficients* last = &eq[0].active;
+    double factors[B::kChunk];
     for (int i = 0; i < frames; ++i) {
       gain[i] = band.dynamics.ApplyTarget(level[i], target[i], false);
-      const double next = band.smoother.Process(HighShelf ? band.makeup : band.makeup * gain[i]);
-      // A gain that stands still (a high shelf's settled makeup) needs no new coefficients.
-      if (next != factor) eq[0].CoefficientsFor(next, coefficients[i]);
-      else coefficients[i] = *last;
-      factor = next;
-      last = &coefficients[i];
+      factors[i] = band.smoother.Process(HighShelf ? band.makeup : band.makeup * gain[i]);
     }
+    // A gain that stands still (a high shelf's settled makeup) needs no new coefficients; after
+    // its first move every sample's are worked out, which for an equal gain are the same bits.
+    int still = 0;
+    while (still < frames && factors[still] == eq[0].activeFactor) coefficients[still++] = eq[0].active;
+    eq[0].CoefficientsFor(factors + still, coefficients + still, frames - still);
+    if (frames > 0) eq[0].activeFactor = factors[frames - 1];
   }
   for (int i = 0; i < frames; ++i) {
     double a = x1[i], b = x2[i];
@@ -190,10 +190,7 @@ void Run(DynamicBand& band, double* __restrict x1, double* __restrict x2, const 
   }
   if constexpr (!Static) {
     // The coefficients of the last sample stay the band's own, as per-sample steps leave them.
-    if (frames > 0) {
-      eq[0].active = coefficients[frames - 1];
-      eq[0].activeFactor = factor;
-    }
+    if (frames > 0) eq[0].active = coefficients[frames - 1];
   }
 }
 
