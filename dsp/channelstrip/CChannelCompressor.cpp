@@ -349,7 +349,20 @@ void CChannelCompressor::ProcessBlock(double* left, double* right, double* gains
       levelsA[i] = mLevelA;
       levelsB[i] = mLevelB;
     }
-    for (int32_t i = 0; i < n; ++i) statics[i] = StaticGain(smoothed[i], soft);
+    // Two frames on the power curve take their powers together in lanes, each the bits it
+    // would get alone.
+    int32_t i = 0;
+    for (; i + 1 < n; i += 2) {
+      if (OnPowerCurve(smoothed[i], soft) && OnPowerCurve(smoothed[i + 1], soft)) {
+        const cvec::V power = PowersOverThreshold(cvec::V{smoothed[i], smoothed[i + 1]});
+        statics[i] = power[0];
+        statics[i + 1] = power[1];
+      } else {
+        statics[i] = StaticGain(smoothed[i], soft);
+        statics[i + 1] = StaticGain(smoothed[i + 1], soft);
+      }
+    }
+    if (i < n) statics[i] = StaticGain(smoothed[i], soft);
     for (int32_t i = 0; i < n; ++i) {
       mStatic = statics[i];
       mRelease = releases[i];

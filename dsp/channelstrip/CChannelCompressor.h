@@ -66,10 +66,19 @@ public:
   // (threshold / level)^exponent, the curve over its threshold (level above it):
   // exp2(exponent (log2 threshold - log2 level)) with the threshold's logarithm taken once, which
   // keeps a division off the sample (within 1e-13 of pow, as GainPower); an infinite level goes
-  // to GainPower, which defines it.
-  double PowerOverThreshold(double level) const noexcept {
-    return level < HUGE_VAL ? std::exp2(mExponent * (mLog2Threshold - std::log2(level)))
-                            : strip::GainPower(mThreshold / level, mExponent);
+  // to GainPower, which defines it. Two levels at a time in lanes (strip::Exp2Lanes, Log2Lanes);
+  // a level alone takes both lanes, so that it gets the bits it gets in a pair.
+  cvec::V PowersOverThreshold(cvec::V level) const noexcept {
+    cvec::V power = strip::Exp2Lanes(mExponent * (mLog2Threshold - strip::Log2Lanes(level)));
+    for (int lane = 0; lane < 2; ++lane)
+      if (!(level[lane] < HUGE_VAL)) [[unlikely]]
+        power[lane] = strip::GainPower(mThreshold / level[lane], mExponent);
+    return power;
+  }
+  double PowerOverThreshold(double level) const noexcept { return PowersOverThreshold(cvec::V{level, level})[0]; }
+  // True where StaticGain(level, softKnee) is PowerOverThreshold(level).
+  bool OnPowerCurve(double level, bool softKnee) const noexcept {
+    return mLinearMode != 1 && !mLimiter && level > (softKnee ? mUpper : mThreshold);
   }
 
   double OutA() const noexcept { return mOutA; }

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 #include <vector>
 
@@ -74,6 +75,48 @@ TEST(GainPower, KeepsWithinItsBoundOfPow) {
     for (double exponent : {0.0, 0.5, 2.0}) {
       const double got = strip::GainPower(base, exponent), want = std::pow(base, exponent);
       EXPECT_TRUE(got == want || (std::isnan(got) && std::isnan(want))) << base << " " << exponent;
+    }
+}
+
+bool SameValue(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+
+// The lane exp2 and log2 give each lane the bits its value gets alone (in both lanes), beside
+// any other value, within 1e-15 of the scalar functions (a few ulps), relatively, and what those define at
+// their edges (0, infinity, NaN, below the smallest normal, past the largest power).
+TEST(StripLaneMath, EachLaneIsItsValueAloneAndWithinRoundingOfTheScalarFunction) {
+  const double kLevels[] = {1e-15, 1e-300, 4.9e-324, 0.0, 0.5, 1.0, 1.0000000001, 3.7, 1e300, HUGE_VAL, -1.0,
+                            std::nan("")};
+  const double kPowers[] = {-1080.0, -1074.0, -1023.2, -64.1, -0.3, 0.0, 1e-17, 0.75, 52.5, 1023.99, 1024.0,
+                            -HUGE_VAL, HUGE_VAL, std::nan("")};
+  auto check = [](auto lanes, auto scalar, const double* values, int count, const char* name) {
+    for (int i = 0; i < count; ++i) {
+      const double alone = lanes(cvec::V{values[i], values[i]})[0], want = scalar(values[i]);
+      if (std::isfinite(want) && want != 0)
+        EXPECT_LE(std::fabs(alone - want), 1e-15 * std::fabs(want)) << name << " of " << values[i];
+      else
+        EXPECT_TRUE(SameValue(alone, want)) << name << " of " << values[i] << ": " << alone;
+      for (int j = 0; j < count; ++j) {
+        const cvec::V pair = lanes(cvec::V{values[i], values[j]});
+        ASSERT_TRUE(SameValue(pair[0], alone)) << name << " of " << values[i] << " beside " << values[j];
+      }
+    }
+  };
+  check(strip::Log2Lanes, [](double x) { return std::log2(x); }, kLevels, int(std::size(kLevels)), "log2");
+  check(strip::Exp2Lanes, [](double x) { return std::exp2(x); }, kPowers, int(std::size(kPowers)), "exp2");
+}
+
+// The curve's powers taken two levels at a time are each level's own: levels over the threshold,
+// an infinite one and a NaN in either lane beside any other.
+TEST(CChannelCompressor, PowersInLanesAreEachLevelsOwn) {
+  CChannelCompressor comp;
+  comp.Init(kFs);
+  Stalvik(comp, -30, 3, 0);
+  const double kLevels[] = {0.0317, 0.05, 0.7, 1.0, 31.6, 1e5, HUGE_VAL, std::nan("")};
+  for (double a : kLevels)
+    for (double b : kLevels) {
+      const cvec::V pair = comp.PowersOverThreshold(cvec::V{a, b});
+      EXPECT_TRUE(SameValue(pair[0], comp.PowerOverThreshold(a))) << a << " beside " << b;
+      EXPECT_TRUE(SameValue(pair[1], comp.PowerOverThreshold(b))) << b << " beside " << a;
     }
 }
 
