@@ -451,29 +451,50 @@ struct TwoChannels {
   }
 };
 
-// The sections of stage (one per lane) through the block; the double-rate designs take their own
-// two steps.
-template <typename Lanes, typename Block>
-void RunOne(CBiquad* const* stage, Block block, int frames) noexcept {
-  constexpr size_t kLanes = sizeof(Lanes) / sizeof(double);
+// What every lane of a stage holds: plain sections (kPlain), or one double-rate design (its
+// type); else (lanes apart, with a double-rate design among them) kMixed.
+constexpr int32_t kPlain = -1, kMixed = -2;
+template <size_t kLanes>
+int32_t StageKind(CBiquad* const* stage) noexcept {
   bool twoSteps = false, oneType = true;
   for (size_t lane = 0; lane < kLanes; ++lane) {
     twoSteps = twoSteps || stage[lane]->twoSteps;
     oneType = oneType && stage[lane]->type == stage[0]->type;
   }
-  if (twoSteps && oneType) {
+  if (!twoSteps) return kPlain;
+  const int32_t type = stage[0]->type;
+  const bool known = type == CBiquad::kLowPassDoubleRate || type == CBiquad::kFirstOrderLowPassDoubleRate;
+  return oneType && known ? type : kMixed;
+}
+
+// One step of a stage held in registers: the plain step, or a double-rate design's two.
+template <int32_t Kind, typename Lanes>
+Lanes StepOf(SectionLanes<Lanes>& s, Lanes x) noexcept {
+  if constexpr (Kind == kPlain) {
+    return s.Step(x);
+  } else {
+    return s.template StepTwice<Kind>(x);
+  }
+}
+
+// The sections of stage (one per lane) through the block; the double-rate designs take their own
+// two steps.
+template <typename Lanes, typename Block>
+void RunOne(CBiquad* const* stage, Block block, int frames) noexcept {
+  constexpr size_t kLanes = sizeof(Lanes) / sizeof(double);
+  const int32_t kind = StageKind<kLanes>(stage);
+  if (kind == CBiquad::kLowPassDoubleRate || kind == CBiquad::kFirstOrderLowPassDoubleRate) {
     // Every lane the same double-rate design: both steps in registers, as the plain step runs.
     SectionLanes<Lanes> s(stage);
-    if (stage[0]->type == CBiquad::kLowPassDoubleRate) {
-      for (int i = 0; i < frames; ++i) block.Store(i, s.template StepTwice<CBiquad::kLowPassDoubleRate>(block.Load(i)));
+    if (kind == CBiquad::kLowPassDoubleRate) {
+      for (int i = 0; i < frames; ++i) block.Store(i, StepOf<CBiquad::kLowPassDoubleRate>(s, block.Load(i)));
     } else {
-      for (int i = 0; i < frames; ++i)
-        block.Store(i, s.template StepTwice<CBiquad::kFirstOrderLowPassDoubleRate>(block.Load(i)));
+      for (int i = 0; i < frames; ++i) block.Store(i, StepOf<CBiquad::kFirstOrderLowPassDoubleRate>(s, block.Load(i)));
     }
     s.StoreTo(stage);
     return;
   }
-  if (twoSteps) {
+  if (kind == kMixed) {
     for (int i = 0; i < frames; ++i) {
       const Lanes x = block.Load(i);
       if constexpr (sizeof(Lanes) == sizeof(double)) {
@@ -489,19 +510,42 @@ void RunOne(CBiquad* const* stage, Block block, int frames) noexcept {
   s.StoreTo(stage);
 }
 
-// Two stages in series, the second one sample behind the first.
-template <typename Lanes, typename Block>
+// Two stages in series, the second (plain, or one double-rate design in every lane: Second) one
+// sample behind the first, so that their recursions overlap; each its own operations, so the
+// values are the ones the two give one after the other.
+template <typename Lanes, int32_t Second = kPlain, typename Block>
 void RunTwo(CBiquad* const* first, CBiquad* const* second, Block block, int frames) noexcept {
   SectionLanes<Lanes> a(first), b(second);
   Lanes lag = a.Step(block.Load(0));
   for (int i = 1; i < frames; ++i) {
     const Lanes next = a.Step(block.Load(i));
-    block.Store(i - 1, b.Step(lag));
+    block.Store(i - 1, StepOf<Second>(b, lag));
     lag = next;
   }
-  block.Store(frames - 1, b.Step(lag));
+  block.Store(frames - 1, StepOf<Second>(b, lag));
   a.StoreTo(first);
   b.StoreTo(second);
+}
+
+// A plain stage and the stage after it together, one sample behind, when that one is plain or
+// a double-rate design shared by every lane; false (nothing run) when it is neither.
+template <typename Lanes, typename Block>
+bool RunTwoIfPaired(CBiquad* const* first, CBiquad* const* second, Block block, int frames) noexcept {
+  constexpr size_t kLanes = sizeof(Lanes) / sizeof(double);
+  if (StageKind<kLanes>(first) != kPlain) return false;
+  switch (StageKind<kLanes>(second)) {
+    case kPlain:
+      RunTwo<Lanes>(first, second, block, frames);
+      return true;
+    case CBiquad::kLowPassDoubleRate:
+      RunTwo<Lanes, CBiquad::kLowPassDoubleRate>(first, second, block, frames);
+      return true;
+    case CBiquad::kFirstOrderLowPassDoubleRate:
+      RunTwo<Lanes, CBiquad::kFirstOrderLowPassDoubleRate>(first, second, block, frames);
+      return true;
+    default:
+      return false;
+  }
 }
 
 template <typename Lanes, typename Block>
@@ -515,18 +559,15 @@ void RunSeries(CBiquad* const* const* lanes, int count, Block block, int frames)
     CBiquad* first[kLanes];
     CBiquad* second[kLanes];
     stage(k, first);
-    bool pairable = k + 1 < count;
-    if (pairable) {
+    if (k + 1 < count) {
       stage(k + 1, second);
-      for (size_t lane = 0; lane < kLanes; ++lane) pairable = pairable && !first[lane]->twoSteps && !second[lane]->twoSteps;
+      if (RunTwoIfPaired<Lanes>(first, second, block, frames)) {
+        k += 2;
+        continue;
+      }
     }
-    if (pairable) {
-      RunTwo<Lanes>(first, second, block, frames);
-      k += 2;
-    } else {
-      RunOne<Lanes>(first, block, frames);
-      k += 1;
-    }
+    RunOne<Lanes>(first, block, frames);
+    k += 1;
   }
 }
 
@@ -554,7 +595,15 @@ void CBiquad::ProcessSeriesPair(CBiquad* const* left, CBiquad* const* right, int
     if (even > 0) biquadwide::ProcessSeriesPair(left + k, right + k, even, x0, x1, frames, UseWidestInstructions());
     k += even;
     if (k < count) {
+      // A plain section left over before a double-rate one runs with it, one sample behind.
       CBiquad* const stage[2] = {left[k], right[k]};
+      if (k + 1 < count) {
+        CBiquad* const next[2] = {left[k + 1], right[k + 1]};
+        if (RunTwoIfPaired<cvec::V>(stage, next, TwoChannels{x0, x1}, frames)) {
+          k += 2;
+          continue;
+        }
+      }
       RunOne<cvec::V>(stage, TwoChannels{x0, x1}, frames);
       ++k;
     }

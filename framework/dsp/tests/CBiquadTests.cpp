@@ -404,43 +404,61 @@ TEST(CBiquad, SeriesOverABlockGiveTheValuesOfSampleSteps) {
 
 TEST(CBiquad, DoubleRateSectionsOfOneTypeRunInBlocksWithTheSampleStepsBits) {
   // Each kind with the channels at their own frequency and Q, and one channel alone, in blocks of
-  // uneven length: every sample and the history left as sample steps give them.
+  // uneven length, alone and after a plain section (which runs one sample ahead of it): every
+  // sample and the history left as sample steps give them.
   for (int type : {CBiquad::kLowPassDoubleRate, CBiquad::kFirstOrderLowPassDoubleRate}) {
-    CBiquad left, right, mono, leftSteps, rightSteps;
-    for (CBiquad* s : {&left, &mono, &leftSteps}) s->Design(type, 9000, 0, kQ, kFs);
-    for (CBiquad* s : {&right, &rightSteps}) s->Design(type, 17000, 0, 1.3, kFs);
-    CBiquad* l[1] = {&left};
-    CBiquad* r[1] = {&right};
-    CBiquad* m[1] = {&mono};
-    std::vector<double> x0(300), x1(300), xm(300);
-    uint32_t seed = 5;
-    for (size_t k = 0; k < x0.size(); ++k) {
-      seed = seed * 1664525u + 1013904223u;
-      x0[k] = xm[k] = (int(seed >> 8) - (1 << 23)) / double(1 << 23);
-      x1[k] = k == 40 ? 1.0 : std::sin(0.9 * double(k));
+    for (int plain : {0, 1}) {
+      SCOPED_TRACE(testing::Message() << "type " << type << ", plain sections before it " << plain);
+      CBiquad left, right, mono, leftSteps, rightSteps;
+      for (CBiquad* s : {&left, &mono, &leftSteps}) s->Design(type, 9000, 0, kQ, kFs);
+      for (CBiquad* s : {&right, &rightSteps}) s->Design(type, 17000, 0, 1.3, kFs);
+      CBiquad bellLeft, bellRight, bellMono, bellLeftSteps, bellRightSteps;
+      for (CBiquad* s : {&bellLeft, &bellMono, &bellLeftSteps}) s->Design(CBiquad::kPeak, 3000, 9, 2, kFs);
+      for (CBiquad* s : {&bellRight, &bellRightSteps}) s->Design(CBiquad::kPeak, 150, -6, 0.8, kFs);
+      CBiquad* l[2] = {&bellLeft, &left};
+      CBiquad* r[2] = {&bellRight, &right};
+      CBiquad* m[2] = {&bellMono, &mono};
+      const int skip = 1 - plain;
+      std::vector<double> x0(300), x1(300), xm(300);
+      uint32_t seed = 5;
+      for (size_t k = 0; k < x0.size(); ++k) {
+        seed = seed * 1664525u + 1013904223u;
+        x0[k] = xm[k] = (int(seed >> 8) - (1 << 23)) / double(1 << 23);
+        x1[k] = k == 40 ? 1.0 : std::sin(0.9 * double(k));
+      }
+      const std::vector<double> in0 = x0, in1 = x1;
+      for (int from = 0, length = 1; from < 300; from += length, length += 7) {
+        const int frames = std::min(length, 300 - from);
+        CBiquad::ProcessSeriesPair(l + skip, r + skip, 1 + plain, x0.data() + from, x1.data() + from, frames);
+        CBiquad::ProcessSeries(m + skip, 1 + plain, xm.data() + from, frames);
+      }
+      for (size_t k = 0; k < in0.size(); ++k) {
+        const double u = plain ? bellLeftSteps.ProcessSample(in0[k]) : in0[k];
+        const double v = plain ? bellRightSteps.ProcessSample(in1[k]) : in1[k];
+        const double a = leftSteps.ProcessSample(u), b = rightSteps.ProcessSample(v);
+        ASSERT_EQ(x0[k], a) << "sample " << k;
+        ASSERT_EQ(x1[k], b) << "sample " << k;
+        ASSERT_EQ(xm[k], a) << "sample " << k;
+      }
+      for (const CBiquad* s : {&left, &mono}) {
+        EXPECT_EQ(s->x1, leftSteps.x1);
+        EXPECT_EQ(s->x2, leftSteps.x2);
+        EXPECT_EQ(s->y1, leftSteps.y1);
+        EXPECT_EQ(s->y2, leftSteps.y2);
+        EXPECT_EQ(s->lastInput, leftSteps.lastInput);
+        EXPECT_EQ(s->lastOutput, leftSteps.lastOutput);
+      }
+      EXPECT_EQ(right.y1, rightSteps.y1);
+      EXPECT_EQ(right.lastInput, rightSteps.lastInput);
+      if (plain) {
+        for (const CBiquad* s : {&bellLeft, &bellMono}) {
+          EXPECT_EQ(s->y1, bellLeftSteps.y1);
+          EXPECT_EQ(s->y2, bellLeftSteps.y2);
+          EXPECT_EQ(s->x1, bellLeftSteps.x1);
+        }
+        EXPECT_EQ(bellRight.y1, bellRightSteps.y1);
+      }
     }
-    const std::vector<double> in0 = x0, in1 = x1;
-    for (int from = 0, length = 1; from < 300; from += length, length += 7) {
-      const int frames = std::min(length, 300 - from);
-      CBiquad::ProcessSeriesPair(l, r, 1, x0.data() + from, x1.data() + from, frames);
-      CBiquad::ProcessSeries(m, 1, xm.data() + from, frames);
-    }
-    for (size_t k = 0; k < in0.size(); ++k) {
-      const double a = leftSteps.ProcessSample(in0[k]), b = rightSteps.ProcessSample(in1[k]);
-      ASSERT_EQ(x0[k], a) << "type " << type << " sample " << k;
-      ASSERT_EQ(x1[k], b) << "type " << type << " sample " << k;
-      ASSERT_EQ(xm[k], a) << "type " << type << " sample " << k;
-    }
-    for (const CBiquad* s : {&left, &mono}) {
-      EXPECT_EQ(s->x1, leftSteps.x1);
-      EXPECT_EQ(s->x2, leftSteps.x2);
-      EXPECT_EQ(s->y1, leftSteps.y1);
-      EXPECT_EQ(s->y2, leftSteps.y2);
-      EXPECT_EQ(s->lastInput, leftSteps.lastInput);
-      EXPECT_EQ(s->lastOutput, leftSteps.lastOutput);
-    }
-    EXPECT_EQ(right.y1, rightSteps.y1);
-    EXPECT_EQ(right.lastInput, rightSteps.lastInput);
   }
 }
 
