@@ -7,6 +7,11 @@
 void* SampleFifo::Write(const void* data, int bytes) noexcept {
   if (bytes <= 0) return nullptr;
   if (mReadPosition >= mBuffer.Size()) Clear();
+  // The unread rest moves to the front at a write it is no longer than, or that would not fit
+  // behind it: a queue drained in small reads and refilled a block at a time moves a short tail
+  // at each refill, not half its storage every few reads, and stays in the same memory.
+  const int unread = UnreadBytes();
+  if (mReadPosition > 0 && (unread <= bytes || bytes > mBuffer.Allocated() - mBuffer.Size())) Compact();
   const int old = mBuffer.Size();
   if (bytes > INT_MAX - old) return nullptr;
   mBuffer.Resize(old + bytes, false);
@@ -26,13 +31,14 @@ double* SampleFifo::WriteSamples(const double* samples, int count) noexcept {
 
 void SampleFifo::Consume(int bytes) noexcept {
   mReadPosition = std::clamp(mReadPosition + std::max(bytes, 0), 0, mBuffer.Size());
-  if (mReadPosition > mBuffer.Size() / 2) {
-    const int unread = UnreadBytes();
-    unsigned char* data = static_cast<unsigned char*>(mBuffer.Data());
-    if (unread > 0) std::memmove(data, data + mReadPosition, static_cast<size_t>(unread));
-    mBuffer.Resize(unread, false);
-    mReadPosition = 0;
-  }
+}
+
+void SampleFifo::Compact() noexcept {
+  const int unread = UnreadBytes();
+  unsigned char* data = static_cast<unsigned char*>(mBuffer.Data());
+  if (unread > 0) std::memmove(data, data + mReadPosition, static_cast<size_t>(unread));
+  mBuffer.Resize(unread, false);
+  mReadPosition = 0;
 }
 
 void SampleFifo::Clear() noexcept {

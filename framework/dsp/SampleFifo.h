@@ -1,7 +1,8 @@
 #pragma once
 // Queue of samples in one HeapBuffer: the unread samples run from the read position to the end.
-// Reading in place (ReadPointer) and consuming keep the storage; once more than half of it has
-// been read the rest moves to the front.
+// Reading in place (ReadPointer) and consuming keep the storage and move nothing; the unread rest
+// moves to the front at a write no shorter than it or that would not fit behind it, so a read
+// pointer holds until the next write.
 #include "framework/core/HeapBuffer.h"
 
 class SampleFifo {
@@ -22,6 +23,8 @@ public:
   double* ReadPointer() const noexcept;
 
 private:
+  void Compact() noexcept;
+
   HeapBuffer mBuffer{4096};
   int mReadPosition = 0;
 };

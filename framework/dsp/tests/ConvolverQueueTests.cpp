@@ -39,6 +39,39 @@ TEST(SampleFifo, WritesReadsAndCompacts) {
   EXPECT_EQ(fifo.UnreadSamples(), 501);
 }
 
+// A queue refilled a block at a time and drained in shorter reads, as the convolvers' output is:
+// every sample comes out in order, a read pointer holds its samples in place until the next
+// write, and each refill moves the unread tail to the front of the same storage.
+TEST(SampleFifo, ReadsInPlaceUntilTheNextWriteAndRefillsAtTheFront) {
+  struct Case {
+    int block, read;
+  };
+  for (const Case c : {Case{1024, 100}, Case{1024, 1024}, Case{4096, 512}, Case{300, 7}, Case{64, 63}}) {
+    SampleFifo fifo;
+    fifo.Reserve(2 * c.block * 8);
+    const double* base = nullptr;
+    double written = 0.0, read = 0.0;
+    for (int turn = 0; turn < 40; ++turn) {
+      const int unreadBefore = fifo.UnreadSamples();
+      double* area = fifo.WriteSamples(nullptr, c.block);
+      ASSERT_NE(area, nullptr);
+      if (!base) base = area;
+      ASSERT_EQ(area, base + unreadBefore) << c.block << " " << c.read << " turn " << turn;
+      for (int j = 0; j < c.block; ++j) area[j] = written++;
+      while (fifo.UnreadSamples() >= c.read) {
+        const double* front = fifo.ReadPointer();
+        const int unread = fifo.UnreadSamples();
+        fifo.Consume(c.read * 8);
+        if (unread > c.read) {
+          ASSERT_EQ(fifo.ReadPointer(), front + c.read) << c.block << " " << c.read;
+        }
+        for (int j = 0; j < c.read; ++j) ASSERT_EQ(front[j], read++) << c.block << " " << c.read;
+      }
+    }
+    EXPECT_EQ(written - read, fifo.UnreadSamples());
+  }
+}
+
 TEST(SampleFifo, FailedGrowthWritesNothing) {
   SampleFifo fifo;
   fifo.Write(nullptr, 64);
