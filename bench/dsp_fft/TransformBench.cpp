@@ -88,6 +88,21 @@ void BM_FloatRealDft(benchmark::State& state) {
   }
 }
 
+// A block of n/2 samples zero-padded to n, as the convolvers transform their input.
+void BM_FloatRealDftZeroPadded(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const CFloatRealDft* dft = CFloatRealDft::OfSize(n);
+  const std::vector<double> noise = Noise(n / 2);
+  const std::vector<float> input(noise.begin(), noise.end());
+  std::vector<float> work(n / 2), out(n), scratch(n);
+  for (auto _ : state) {
+    std::memcpy(work.data(), input.data(), n / 2 * sizeof(float));
+    dft->ForwardZeroPadded(work.data(), out.data(), scratch.data());
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+}
+
 void BM_RealFftInPlace(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const int sign = state.range(1) ? -1 : 1;
@@ -126,6 +141,10 @@ BENCHMARK(BM_FftwComplex)->Apply(Sizes);
 BENCHMARK(BM_RadixTwoComplexFft)->Apply(Sizes);
 BENCHMARK(BM_PackedRealDft)->Apply(Sizes);
 BENCHMARK(BM_FloatRealDft)->Apply(Sizes);
+BENCHMARK(BM_FloatRealDftZeroPadded)->Apply([](benchmark::internal::Benchmark* b) {
+  for (int n = 64; n <= 65536; n *= 2) b->Args({n});
+  b->ArgNames({"n"});
+});
 BENCHMARK(BM_FftwReal)->Apply(Sizes);
 BENCHMARK(BM_RealFftInPlace)->Apply(Sizes);
 

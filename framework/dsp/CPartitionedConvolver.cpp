@@ -260,10 +260,9 @@ bool CPartitionedConvolver::FillFloatPartitions(HeapBuffer* partitions, HeapBuff
         peak = std::max(peak, std::fabs(a));
         time[k] = static_cast<float>(Flush(a * scale));
       }
-      std::fill(time + h, time + n, 0.0f);
       flags[part] = peak > 1e-15 ? 1 : 0;
       if (flags[part])
-        dft->Forward(time, spectrum, scratch);
+        dft->ForwardZeroPadded(time, spectrum, scratch);
       else
         std::fill(spectrum, spectrum + n, 0.0f);
     }
@@ -494,10 +493,7 @@ void CPartitionedConvolver::ProcessFloatBlock(int ch, bool share) noexcept {
       at += count;
     });
     flags[position] = audible ? 1 : 0;
-    if (audible) {
-      std::fill(time + h, time + n, 0.0f);
-      mDft->Forward(time, slot, work);
-    }
+    if (audible) mDft->ForwardZeroPadded(time, slot, work);
   }
   if (before >= 0) mSharesNext[before] = false;
   // Compared while both blocks are still queued; the next channel's block stays at the front of

@@ -29,7 +29,7 @@ struct FreeTransformsAtUnload {
 
 // One form's passes, so that a transform picks its form once.
 struct FloatPasses {
-  void (*deinterleave)(const floatdft::Tables&, const float*, float*) noexcept;
+  void (*deinterleave)(const floatdft::Tables&, const float*, float*, int) noexcept;
   void (*interleave)(const floatdft::Tables&, const float*, float*) noexcept;
   void (*stage)(const floatdft::Tables&, int, bool, const float*, float*) noexcept;
   void (*stage4)(const floatdft::Tables&, int, bool, const float*, float*) noexcept;
@@ -39,7 +39,7 @@ struct FloatPasses {
   bool (*fromDoubles)(const double*, float*, int) noexcept;
   void (*toDoubles)(const float*, const double*, double*, int) noexcept;
   // Radix 8 where the form has it, for m >= kRadix8From.
-  void (*firstStage8)(const floatdft::Tables&, bool, bool, const float*, float*) noexcept = nullptr;
+  void (*firstStage8)(const floatdft::Tables&, bool, floatdft::FirstInput, const float*, float*) noexcept = nullptr;
   void (*stage8)(const floatdft::Tables&, int, bool, const float*, float*) noexcept = nullptr;
 };
 
@@ -89,10 +89,10 @@ void ForEachWideStage(int m, Visit visit) noexcept {
 
 namespace floatdft {
 
-void Deinterleave(const Tables& t, const float* x, float* z) noexcept {
+void Deinterleave(const Tables& t, const float* x, float* z, int samples) noexcept {
   for (int j = 0; j < t.m; ++j) {
-    z[j] = x[2 * j];
-    z[t.m + j] = x[2 * j + 1];
+    z[j] = 2 * j < samples ? x[2 * j] : 0.0f;
+    z[t.m + j] = 2 * j + 1 < samples ? x[2 * j + 1] : 0.0f;
   }
 }
 
@@ -284,13 +284,12 @@ const CFloatRealDft* CFloatRealDft::OfSize(int n) noexcept {
 
 namespace {
 
-// One stage of the radix-8 plan from `from` into `to`; the first stage reads the real signal
-// itself when interleaved.
+// One stage of the radix-8 plan from `from` into `to`; input says what the first stage reads.
 void RunWideStage(const FloatPasses& passes, const floatdft::Tables& t, int s, Radix radix, bool inverse,
-                  bool interleaved, const float* from, float* to) noexcept {
+                  floatdft::FirstInput input, const float* from, float* to) noexcept {
   switch (radix) {
     case Radix::kFirstEight:
-      return passes.firstStage8(t, inverse, interleaved, from, to);
+      return passes.firstStage8(t, inverse, input, from, to);
     case Radix::kEight:
       return passes.stage8(t, s, inverse, from, to);
     case Radix::kFour:
@@ -303,6 +302,15 @@ void RunWideStage(const FloatPasses& passes, const floatdft::Tables& t, int s, R
 }  // namespace
 
 void CFloatRealDft::Forward(const float* x, float* spectrum, float* scratch) const noexcept {
+  Transform(x, false, spectrum, scratch);
+}
+
+void CFloatRealDft::ForwardZeroPadded(const float* x, float* spectrum, float* scratch) const noexcept {
+  Transform(x, true, spectrum, scratch);
+}
+
+void CFloatRealDft::Transform(const float* x, bool padded, float* spectrum, float* scratch) const noexcept {
+  using floatdft::FirstInput;
   const Tables& t = mView;
   const FloatPasses& passes = PassesFor(t.m);
   if (passes.stage8 && t.firstRoots) {
@@ -311,7 +319,8 @@ void CFloatRealDft::Forward(const float* x, float* spectrum, float* scratch) con
     float* b = a == scratch ? spectrum : scratch;
     const float* from = x;
     ForEachWideStage(t.m, [&](int s, Radix radix) {
-      RunWideStage(passes, t, s, radix, false, from == x, from, a);
+      const FirstInput input = from != x ? FirstInput::kSplit : padded ? FirstInput::kPaddedSignal : FirstInput::kSignal;
+      RunWideStage(passes, t, s, radix, false, input, from, a);
       from = a;
       std::swap(a, b);
     });
@@ -321,7 +330,7 @@ void CFloatRealDft::Forward(const float* x, float* spectrum, float* scratch) con
   // Start where the stages' ping-pong leaves the complex spectrum in scratch.
   float* a = (t.stages % 2 == 0) ? scratch : spectrum;
   float* b = a == scratch ? spectrum : scratch;
-  passes.deinterleave(t, x, a);
+  passes.deinterleave(t, x, a, padded ? t.n / 2 : t.n);
   ForEachStage(t.m, [&](int s, bool four) {
     (four ? passes.stage4 : passes.stage)(t, s, false, a, b);
     std::swap(a, b);
@@ -337,7 +346,7 @@ void CFloatRealDft::Inverse(const float* spectrum, float* x, float* scratch) con
     float* b = a == scratch ? x : scratch;
     passes.splitInverse(t, spectrum, a);
     ForEachWideStage(t.m, [&](int s, Radix radix) {
-      RunWideStage(passes, t, s, radix, true, false, a, b);
+      RunWideStage(passes, t, s, radix, true, floatdft::FirstInput::kSplit, a, b);
       std::swap(a, b);
     });
     passes.interleave(t, a, x);

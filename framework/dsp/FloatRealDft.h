@@ -23,6 +23,9 @@ class CFloatRealDft {
   // x (n samples) to its packed spectrum, unscaled. scratch holds n floats; the three arrays are
   // distinct.
   void Forward(const float* x, float* spectrum, float* scratch) const noexcept;
+  // The same for x's first n/2 samples followed by n/2 zeros, which x need not hold: a
+  // convolver's block padded to its transform, with half the first pass's work.
+  void ForwardZeroPadded(const float* x, float* spectrum, float* scratch) const noexcept;
   // A packed spectrum to n times the signal it came from (forward, inverse and 1/n return the
   // input). The arrays as for Forward.
   void Inverse(const float* spectrum, float* x, float* scratch) const noexcept;
@@ -61,6 +64,7 @@ class CFloatRealDft {
  private:
   explicit CFloatRealDft(int n) noexcept;
   bool Build() noexcept;
+  void Transform(const float* x, bool padded, float* spectrum, float* scratch) const noexcept;
 
   int mSize;
   float* mTables = nullptr;

@@ -8,8 +8,13 @@ namespace floatdft {
 
 using Tables = CFloatRealDft::Tables;
 
-// The real signal x (n samples) into the complex z_j = x_2j + i x_2j+1.
-void Deinterleave(const Tables& t, const float* x, float* z) noexcept;
+// What the first stage of a forward transform reads: split complex points, the real signal, or
+// a real signal whose upper half is zero and is not read.
+enum class FirstInput { kSplit, kSignal, kPaddedSignal };
+
+// The real signal x into the complex z_j = x_2j + i x_2j+1: its first `samples` samples, the
+// rest taken as zero and not read.
+void Deinterleave(const Tables& t, const float* x, float* z, int samples) noexcept;
 void Interleave(const Tables& t, const float* z, float* x) noexcept;
 // One radix-2 self-sorting stage of stride s from `from` into `to`; inverse conjugates the roots.
 void Stage(const Tables& t, int s, bool inverse, const float* from, float* to) noexcept;
@@ -31,15 +36,17 @@ namespace floatdftwide {
 
 using Tables = CFloatRealDft::Tables;
 
-// As the plain passes, for m >= 16.
-void Deinterleave(const Tables& t, const float* x, float* z) noexcept;
+using floatdft::FirstInput;
+
+// As the plain passes, for m >= 16 (and Deinterleave's samples a multiple of 16).
+void Deinterleave(const Tables& t, const float* x, float* z, int samples) noexcept;
 void Interleave(const Tables& t, const float* z, float* x) noexcept;
 void Stage(const Tables& t, int s, bool inverse, const float* from, float* to) noexcept;
 // For s >= 8.
 void Stage4(const Tables& t, int s, bool inverse, const float* from, float* to) noexcept;
-// Radix 8, for m >= 64: the stage of stride 1, from split complex points or (interleaved) from
-// the real signal itself; and the stages of stride s >= 8 with 8 s <= m.
-void FirstStage8(const Tables& t, bool inverse, bool interleaved, const float* from, float* to) noexcept;
+// Radix 8, for m >= 64: the stage of stride 1 (an inverse one from split points only); and the
+// stages of stride s >= 8 with 8 s <= m.
+void FirstStage8(const Tables& t, bool inverse, FirstInput input, const float* from, float* to) noexcept;
 void Stage8(const Tables& t, int s, bool inverse, const float* from, float* to) noexcept;
 void SplitForward(const Tables& t, const float* z, float* spectrum) noexcept;
 void SplitInverse(const Tables& t, const float* spectrum, float* z) noexcept;

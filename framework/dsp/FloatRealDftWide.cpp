@@ -3,6 +3,7 @@
 #if defined(__AVX2__) && defined(__FMA__)
 #include <immintrin.h>
 
+#include <algorithm>
 #include <limits>
 
 namespace floatdftwide {
@@ -123,17 +124,26 @@ inline Complex Add(Complex a, Complex b) noexcept { return {_mm256_add_ps(a.re, 
 inline Complex Sub(Complex a, Complex b) noexcept { return {_mm256_sub_ps(a.re, b.re), _mm256_sub_ps(a.im, b.im)}; }
 
 // The eight-point DFT of a[0..7], lane by lane, in place: two four-point DFTs of the sums and
-// the turned differences of the halves.
+// the turned differences of the halves. With UpperZero a[4..7] are taken as zero and not read.
 // Inlined by force: out of line its sixteen vectors would pass through memory.
-template <bool Inverse>
+template <bool Inverse, bool UpperZero = false>
 [[gnu::always_inline]] inline void EightPoint(Complex* a) noexcept {
   Complex even[4], odd[4];
+  if constexpr (UpperZero) {
 #pragma GCC unroll 8
-  for (int k = 0; k < 4; ++k) even[k] = Add(a[k], a[k + 4]);
-  odd[0] = Sub(a[0], a[4]);
-  odd[1] = Eighth<Inverse>(Sub(a[1], a[5]));
-  odd[2] = Quarter<Inverse>(Sub(a[2], a[6]));
-  odd[3] = ThreeEighths<Inverse>(Sub(a[3], a[7]));
+    for (int k = 0; k < 4; ++k) even[k] = a[k];
+    odd[0] = a[0];
+    odd[1] = Eighth<Inverse>(a[1]);
+    odd[2] = Quarter<Inverse>(a[2]);
+    odd[3] = ThreeEighths<Inverse>(a[3]);
+  } else {
+#pragma GCC unroll 8
+    for (int k = 0; k < 4; ++k) even[k] = Add(a[k], a[k + 4]);
+    odd[0] = Sub(a[0], a[4]);
+    odd[1] = Eighth<Inverse>(Sub(a[1], a[5]));
+    odd[2] = Quarter<Inverse>(Sub(a[2], a[6]));
+    odd[3] = ThreeEighths<Inverse>(Sub(a[3], a[7]));
+  }
 #pragma GCC unroll 8
   for (int parity = 0; parity < 2; ++parity) {
     const Complex* x = parity ? odd : even;
@@ -170,18 +180,21 @@ inline void Transpose(V* r) noexcept {
 
 // The first radix-8 stage (stride 1): butterfly i reads points i + k m/8 and writes 8 i + j, its
 // output j turned by the root j i. Eight butterflies a vector, their outputs transposed into
-// runs. With Interleaved the points come straight from the real signal (z_j = x_2j + i x_2j+1),
-// which saves the pass that would split it.
-template <bool Inverse, bool Interleaved>
+// runs. From the real signal the points come straight from it (z_j = x_2j + i x_2j+1), which
+// saves the pass that would split it; from a zero-padded one the upper half of the points is
+// zero, neither read nor added.
+template <bool Inverse, FirstInput Input>
 void FirstStage8(const Tables& t, const float* from, float* to) noexcept {
+  constexpr bool kInterleaved = Input != FirstInput::kSplit;
+  constexpr bool kUpperZero = Input == FirstInput::kPaddedSignal;
   const int m = t.m, eighth = m / 8;
   const float* roots = t.firstRoots;
   for (int i = 0; i < eighth; i += 8, roots += 14 * 8) {
     Complex a[8];
 #pragma GCC unroll 8
-    for (int k = 0; k < 8; ++k) {
+    for (int k = 0; k < (kUpperZero ? 4 : 8); ++k) {
       const int p = i + k * eighth;
-      if constexpr (Interleaved) {
+      if constexpr (kInterleaved) {
         const V v0 = Load(from + 2 * p), v1 = Load(from + 2 * p + 8);
         const V even = _mm256_shuffle_ps(v0, v1, 0x88), odd = _mm256_shuffle_ps(v0, v1, 0xDD);
         a[k] = {_mm256_castpd_ps(_mm256_permute4x64_pd(_mm256_castps_pd(even), 0xD8)),
@@ -190,7 +203,7 @@ void FirstStage8(const Tables& t, const float* from, float* to) noexcept {
         a[k] = {Load(from + p), Load(from + m + p)};
       }
     }
-    EightPoint<Inverse>(a);
+    EightPoint<Inverse, kUpperZero>(a);
     V re[8], im[8];
     re[0] = a[0].re;
     im[0] = a[0].im;
@@ -283,8 +296,11 @@ void Stage4(const Tables& t, int s, bool inverse, const float* from, float* to) 
   }
 }
 
-void Deinterleave(const Tables& t, const float* x, float* z) noexcept {
-  for (int j = 0; j < t.m; j += 8) {
+void Deinterleave(const Tables& t, const float* x, float* z, int samples) noexcept {
+  const int points = samples / 2;
+  std::fill(z + points, z + t.m, 0.0f);
+  std::fill(z + t.m + points, z + 2 * t.m, 0.0f);
+  for (int j = 0; j < points; j += 8) {
     const V v0 = Load(x + 2 * j), v1 = Load(x + 2 * j + 8);
     const V even = _mm256_shuffle_ps(v0, v1, 0x88), odd = _mm256_shuffle_ps(v0, v1, 0xDD);
     Store(z + j, _mm256_castpd_ps(_mm256_permute4x64_pd(_mm256_castps_pd(even), 0xD8)));
@@ -301,9 +317,17 @@ void Interleave(const Tables& t, const float* z, float* x) noexcept {
   }
 }
 
-void FirstStage8(const Tables& t, bool inverse, bool interleaved, const float* from, float* to) noexcept {
-  if (inverse) return interleaved ? FirstStage8<true, true>(t, from, to) : FirstStage8<true, false>(t, from, to);
-  interleaved ? FirstStage8<false, true>(t, from, to) : FirstStage8<false, false>(t, from, to);
+void FirstStage8(const Tables& t, bool inverse, FirstInput input, const float* from, float* to) noexcept {
+  // The inverse runs from the split pass's output only.
+  if (inverse) return FirstStage8<true, FirstInput::kSplit>(t, from, to);
+  switch (input) {
+    case FirstInput::kSplit:
+      return FirstStage8<false, FirstInput::kSplit>(t, from, to);
+    case FirstInput::kSignal:
+      return FirstStage8<false, FirstInput::kSignal>(t, from, to);
+    case FirstInput::kPaddedSignal:
+      return FirstStage8<false, FirstInput::kPaddedSignal>(t, from, to);
+  }
 }
 
 void Stage8(const Tables& t, int s, bool inverse, const float* from, float* to) noexcept {

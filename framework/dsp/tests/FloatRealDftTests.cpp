@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <limits>
@@ -91,6 +92,27 @@ TEST(FloatRealDft, MatchesTheDoubleTransformAndInvertsAtEverySize) {
     double signalError = 0.0;
     for (int j = 0; j < n; ++j) signalError = std::max(signalError, std::fabs(back[j] / n - x[j]));
     EXPECT_LT(signalError, 1.5e-6) << n;  // of a full-scale sample; measured 7.2e-7 at most
+  }
+}
+
+// A block padded with zeros, which the transform neither reads nor adds: the same spectrum as
+// the whole padded array's (up to the sign of a zero), whatever the memory past the block holds.
+// Every size to 2^17: past it the plan only repeats its passes.
+TEST(FloatRealDft, AZeroPaddedBlockTransformsAsThePaddedArrayAtEverySize) {
+  for (int order = 1; order <= 17; ++order) {
+    const int n = 1 << order;
+    const CFloatRealDft* dft = CFloatRealDft::OfSize(n);
+    ASSERT_NE(dft, nullptr);
+    std::vector<float> padded = Floats(FloatSignal(n, 5 * n + 2));
+    std::fill(padded.begin() + n / 2, padded.end(), 0.0f);
+    std::vector<float> block = padded;
+    std::fill(block.begin() + n / 2, block.end(), std::numeric_limits<float>::quiet_NaN());
+    std::vector<float> expected(n), spectrum(n), scratch(n);
+    dft->Forward(padded.data(), expected.data(), scratch.data());
+    dft->ForwardZeroPadded(block.data(), spectrum.data(), scratch.data());
+    int differing = 0;
+    for (int k = 0; k < n; ++k) differing += spectrum[k] == expected[k] ? 0 : 1;
+    EXPECT_EQ(differing, 0) << n;
   }
 }
 
