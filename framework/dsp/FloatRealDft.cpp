@@ -41,6 +41,7 @@ struct FloatPasses {
   // Radix 8 where the form has it, for m >= kRadix8From.
   void (*firstStage8)(const floatdft::Tables&, bool, floatdft::FirstInput, const float*, float*) noexcept = nullptr;
   void (*stage8)(const floatdft::Tables&, int, bool, const float*, float*) noexcept = nullptr;
+  void (*lastInverseStage)(const floatdft::Tables&, int, int, const float*, float*) noexcept = nullptr;
 };
 
 // Eight butterflies of the first radix-8 stage fill a vector.
@@ -55,7 +56,7 @@ const FloatPasses& PassesFor(int m) noexcept {
   static constexpr FloatPasses wide{floatdftwide::Deinterleave, floatdftwide::Interleave,   floatdftwide::Stage,
                                     floatdftwide::Stage4,       floatdftwide::SplitForward, floatdftwide::SplitInverse,
                                     floatdftwide::MultiplyAdd,  floatdftwide::FromDoubles,  floatdftwide::ToDoubles,
-                                    floatdftwide::FirstStage8,  floatdftwide::Stage8};
+                                    floatdftwide::FirstStage8,  floatdftwide::Stage8,       floatdftwide::LastInverseStage};
   if (m >= 16 && UseWideInstructions()) return wide;
 #endif
   return plain;
@@ -342,14 +343,20 @@ void CFloatRealDft::Inverse(const float* spectrum, float* x, float* scratch) con
   const Tables& t = mView;
   const FloatPasses& passes = PassesFor(t.m);
   if (passes.stage8 && t.firstRoots) {
-    float* a = (t.wideStages % 2 == 0) ? scratch : x;
+    // The last stage writes x itself, so the ping-pong must reach it from scratch.
+    float* a = (t.wideStages % 2 == 1) ? scratch : x;
     float* b = a == scratch ? x : scratch;
     passes.splitInverse(t, spectrum, a);
+    int stage = 0;
     ForEachWideStage(t.m, [&](int s, Radix radix) {
+      if (++stage == t.wideStages) {
+        const int last = radix == Radix::kEight ? 8 : radix == Radix::kFour ? 4 : 2;
+        passes.lastInverseStage(t, s, last, a, x);
+        return;
+      }
       RunWideStage(passes, t, s, radix, true, floatdft::FirstInput::kSplit, a, b);
       std::swap(a, b);
     });
-    passes.interleave(t, a, x);
     return;
   }
   float* a = (t.stages % 2 == 0) ? scratch : x;

@@ -48,6 +48,9 @@ void Stage4(const Tables& t, int s, bool inverse, const float* from, float* to) 
 // stages of stride s >= 8 with 8 s <= m.
 void FirstStage8(const Tables& t, bool inverse, FirstInput input, const float* from, float* to) noexcept;
 void Stage8(const Tables& t, int s, bool inverse, const float* from, float* to) noexcept;
+// The last stage of a radix-8 plan's inverse (s = m / radix, radix 8, 4 or 2), writing the real
+// signal x itself: the work of that stage and Interleave in one pass.
+void LastInverseStage(const Tables& t, int s, int radix, const float* from, float* x) noexcept;
 void SplitForward(const Tables& t, const float* z, float* spectrum) noexcept;
 void SplitInverse(const Tables& t, const float* spectrum, float* z) noexcept;
 // For n >= 16.

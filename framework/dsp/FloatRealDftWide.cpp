@@ -59,29 +59,43 @@ void ShortStage(const Tables& t, bool inverse, const float* from, float* to) noe
   }
 }
 
+struct Complex {
+  V re, im;
+};
+
+// Eight outputs of a stage from index on: into split arrays, or, for the last stage of an
+// inverse, straight into the real signal they interleave into (x_2j = re_j, x_2j+1 = im_j),
+// which saves a pass over it.
+template <bool ToSignal>
+inline void StorePoints(float* to, int m, int index, Complex z) noexcept {
+  if constexpr (ToSignal) {
+    const V low = _mm256_unpacklo_ps(z.re, z.im), high = _mm256_unpackhi_ps(z.re, z.im);
+    Store(to + 2 * index, _mm256_permute2f128_ps(low, high, 0x20));
+    Store(to + 2 * index + 8, _mm256_permute2f128_ps(low, high, 0x31));
+  } else {
+    Store(to + index, z.re);
+    Store(to + m + index, z.im);
+  }
+}
+
+template <bool ToSignal = false>
 void LongStage(const Tables& t, int s, bool inverse, const float* from, float* to) noexcept {
   const int m = t.m, half = m / 2;
   for (int base = 0; base < half; base += s) {
     const V wr = _mm256_set1_ps(t.rootRe[base]);
     const V wi = _mm256_set1_ps(inverse ? -t.rootIm[base] : t.rootIm[base]);
-    float* outRe = to + 2 * base;
-    float* outIm = to + m + 2 * base;
+    const int out = 2 * base;
     for (int q = 0; q < s; q += 8) {
       const int i = base + q;
       const V ar = Load(from + i), ai = Load(from + m + i);
       const V br = Load(from + i + half), bi = Load(from + m + i + half);
       const V dr = _mm256_sub_ps(ar, br), di = _mm256_sub_ps(ai, bi);
-      Store(outRe + q, _mm256_add_ps(ar, br));
-      Store(outIm + q, _mm256_add_ps(ai, bi));
-      Store(outRe + s + q, _mm256_fmsub_ps(dr, wr, _mm256_mul_ps(di, wi)));
-      Store(outIm + s + q, _mm256_fmadd_ps(dr, wi, _mm256_mul_ps(di, wr)));
+      StorePoints<ToSignal>(to, m, out + q, {_mm256_add_ps(ar, br), _mm256_add_ps(ai, bi)});
+      StorePoints<ToSignal>(to, m, out + s + q,
+                            {_mm256_fmsub_ps(dr, wr, _mm256_mul_ps(di, wi)), _mm256_fmadd_ps(dr, wi, _mm256_mul_ps(di, wr))});
     }
   }
 }
-
-struct Complex {
-  V re, im;
-};
 
 inline Complex Turn(Complex z, V wr, V wi) noexcept {
   return {_mm256_fmsub_ps(z.re, wr, _mm256_mul_ps(z.im, wi)), _mm256_fmadd_ps(z.re, wi, _mm256_mul_ps(z.im, wr))};
@@ -226,7 +240,7 @@ void FirstStage8(const Tables& t, const float* from, float* to) noexcept {
 }
 
 // A radix-8 stage of stride s >= 8 (8 s <= m): butterflies of one root run whole vectors.
-template <bool Inverse>
+template <bool Inverse, bool ToSignal = false>
 void LongStage8(const Tables& t, int s, const float* from, float* to) noexcept {
   const int m = t.m, eighth = m / 8;
   for (int base = 0; base < eighth; base += s) {
@@ -236,29 +250,25 @@ void LongStage8(const Tables& t, int s, const float* from, float* to) noexcept {
       wr[j] = t.rootRe[(j + 1) * base];
       wi[j] = Inverse ? -t.rootIm[(j + 1) * base] : t.rootIm[(j + 1) * base];
     }
-    float* outRe = to + 8 * base;
-    float* outIm = to + m + 8 * base;
+    const int out = 8 * base;
     for (int q = 0; q < s; q += 8) {
       const float* re = from + base + q;
       Complex a[8];
 #pragma GCC unroll 8
       for (int k = 0; k < 8; ++k) a[k] = {Load(re + k * eighth), Load(re + m + k * eighth)};
       EightPoint<Inverse>(a);
-      Store(outRe + q, a[0].re);
-      Store(outIm + q, a[0].im);
+      StorePoints<ToSignal>(to, m, out + q, a[0]);
 #pragma GCC unroll 8
       for (int j = 1; j < 8; ++j) {
         const Complex y = base ? Turn(a[j], _mm256_broadcast_ss(wr + j - 1), _mm256_broadcast_ss(wi + j - 1)) : a[j];
-        Store(outRe + j * s + q, y.re);
-        Store(outIm + j * s + q, y.im);
+        StorePoints<ToSignal>(to, m, out + j * s + q, y);
       }
     }
   }
 }
 
-}  // namespace
-
-void Stage4(const Tables& t, int s, bool inverse, const float* from, float* to) noexcept {
+template <bool ToSignal = false>
+void RadixFourStage(const Tables& t, int s, bool inverse, const float* from, float* to) noexcept {
   const int m = t.m, quarter = m / 4;
   const float sign = inverse ? -1.0f : 1.0f;
   const V turn = _mm256_set1_ps(sign);
@@ -268,8 +278,7 @@ void Stage4(const Tables& t, int s, bool inverse, const float* from, float* to) 
       wr[j] = _mm256_set1_ps(t.rootRe[(j + 1) * base]);
       wi[j] = _mm256_set1_ps(sign * t.rootIm[(j + 1) * base]);
     }
-    float* outRe = to + 4 * base;
-    float* outIm = to + m + 4 * base;
+    const int out = 4 * base;
     for (int q = 0; q < s; q += 8) {
       const float* re = from + base + q;
       const float* im = re + m;
@@ -281,19 +290,21 @@ void Stage4(const Tables& t, int s, bool inverse, const float* from, float* to) 
       // (a1 - a3) turned by -i forward, +i inverse.
       const V t3r = _mm256_mul_ps(turn, _mm256_sub_ps(a1i, a3i));
       const V t3i = _mm256_mul_ps(turn, _mm256_sub_ps(a3r, a1r));
-      Store(outRe + q, _mm256_add_ps(t0r, t2r));
-      Store(outIm + q, _mm256_add_ps(t0i, t2i));
+      StorePoints<ToSignal>(to, m, out + q, {_mm256_add_ps(t0r, t2r), _mm256_add_ps(t0i, t2i)});
       const Complex y1 = Turn({_mm256_add_ps(t1r, t3r), _mm256_add_ps(t1i, t3i)}, wr[0], wi[0]);
       const Complex y2 = Turn({_mm256_sub_ps(t0r, t2r), _mm256_sub_ps(t0i, t2i)}, wr[1], wi[1]);
       const Complex y3 = Turn({_mm256_sub_ps(t1r, t3r), _mm256_sub_ps(t1i, t3i)}, wr[2], wi[2]);
-      Store(outRe + s + q, y1.re);
-      Store(outIm + s + q, y1.im);
-      Store(outRe + 2 * s + q, y2.re);
-      Store(outIm + 2 * s + q, y2.im);
-      Store(outRe + 3 * s + q, y3.re);
-      Store(outIm + 3 * s + q, y3.im);
+      StorePoints<ToSignal>(to, m, out + s + q, y1);
+      StorePoints<ToSignal>(to, m, out + 2 * s + q, y2);
+      StorePoints<ToSignal>(to, m, out + 3 * s + q, y3);
     }
   }
+}
+
+}  // namespace
+
+void Stage4(const Tables& t, int s, bool inverse, const float* from, float* to) noexcept {
+  RadixFourStage(t, s, inverse, from, to);
 }
 
 void Deinterleave(const Tables& t, const float* x, float* z, int samples) noexcept {
@@ -332,6 +343,12 @@ void FirstStage8(const Tables& t, bool inverse, FirstInput input, const float* f
 
 void Stage8(const Tables& t, int s, bool inverse, const float* from, float* to) noexcept {
   inverse ? LongStage8<true>(t, s, from, to) : LongStage8<false>(t, s, from, to);
+}
+
+void LastInverseStage(const Tables& t, int s, int radix, const float* from, float* x) noexcept {
+  if (radix == 8) return LongStage8<true, true>(t, s, from, x);
+  if (radix == 4) return RadixFourStage<true>(t, s, true, from, x);
+  LongStage<true>(t, s, true, from, x);
 }
 
 void Stage(const Tables& t, int s, bool inverse, const float* from, float* to) noexcept {
