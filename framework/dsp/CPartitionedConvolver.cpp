@@ -521,10 +521,12 @@ void CPartitionedConvolver::ProcessFloatBlock(int ch, bool share) noexcept {
   else
     std::fill(time, time + n, 0.0f);
 
-  double* tail = static_cast<double*>(mTail[ch].Data());
+  // The tail stays in float, as the transform gave it: summed in double, it adds the same bits
+  // and moves half the bytes.
+  float* tail = static_cast<float*>(mTail[ch].Data());
   auto* out = static_cast<double*>(mOutput[ch].Write(nullptr, h * kSample));
-  if (out) CFloatRealDft::ToDoubles(time, tail, out, h);
-  CFloatRealDft::ToDoubles(time + h, nullptr, tail, h);
+  if (out) CFloatRealDft::SumToDoubles(time, tail, out, h);
+  std::memcpy(tail, time + h, static_cast<size_t>(h) * kBin);
 }
 
 const double* const* CPartitionedConvolver::OutputReadPointers() noexcept {

@@ -9,7 +9,8 @@
 // most H samples later; at once in direct mode). Spectra are double complex in the FFT's own order
 // (only multiplied position by position), or, for an owner whose error budget allows it, single
 // precision real spectra (CFloatRealDft): a quarter of the memory and eight lanes a pass, with
-// rounding near -140 dB of the signal; queues, tails and output stay double either way.
+// rounding near -140 dB of the signal; queues and output stay double either way, and the tails
+// are kept as the transform gives them.
 #include "framework/core/HeapBuffer.h"
 #include "framework/dsp/ChunkFifo.h"
 #include "framework/dsp/ConvolverImpulse.h"

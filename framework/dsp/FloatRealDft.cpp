@@ -38,6 +38,7 @@ struct FloatPasses {
   void (*multiplyAdd)(float*, const float*, const float*, int, bool) noexcept;
   bool (*fromDoubles)(const double*, float*, int) noexcept;
   void (*toDoubles)(const float*, const double*, double*, int) noexcept;
+  void (*sumToDoubles)(const float*, const float*, double*, int) noexcept;
   // Radix 8 where the form has it, for m >= kRadix8From.
   void (*firstStage8)(const floatdft::Tables&, bool, floatdft::FirstInput, const float*, float*) noexcept = nullptr;
   void (*stage8)(const floatdft::Tables&, int, bool, const float*, float*) noexcept = nullptr;
@@ -51,11 +52,13 @@ constexpr int kRadix8From = 64;
 const FloatPasses& PassesFor(int m) noexcept {
   static constexpr FloatPasses plain{floatdft::Deinterleave, floatdft::Interleave,   floatdft::Stage,
                                      floatdft::Stage4,       floatdft::SplitForward, floatdft::SplitInverse,
-                                     floatdft::MultiplyAdd,  floatdft::FromDoubles,  floatdft::ToDoubles};
+                                     floatdft::MultiplyAdd,  floatdft::FromDoubles,  floatdft::ToDoubles,
+                                     floatdft::SumToDoubles};
 #if defined(__x86_64__) || defined(__i386__)
   static constexpr FloatPasses wide{floatdftwide::Deinterleave, floatdftwide::Interleave,   floatdftwide::Stage,
                                     floatdftwide::Stage4,       floatdftwide::SplitForward, floatdftwide::SplitInverse,
                                     floatdftwide::MultiplyAdd,  floatdftwide::FromDoubles,  floatdftwide::ToDoubles,
+                                    floatdftwide::SumToDoubles,
                                     floatdftwide::FirstStage8,  floatdftwide::Stage8,       floatdftwide::LastInverseStage};
   if (m >= 16 && UseWideInstructions()) return wide;
 #endif
@@ -215,9 +218,19 @@ bool FromDoubles(const double* in, float* out, int n) noexcept {
   return audible;
 }
 
-void ToDoubles(const float* x, const double* add, double* out, int n) noexcept {
-  for (int k = 0; k < n; ++k) out[k] = add ? x[k] + add[k] : x[k];
+namespace {
+
+// Either kind of addend is summed in double, so a float one gives the bits a double holding it
+// would.
+template <typename Add>
+void ToDoublesAdding(const float* x, const Add* add, double* out, int n) noexcept {
+  for (int k = 0; k < n; ++k) out[k] = add ? double(x[k]) + double(add[k]) : double(x[k]);
 }
+
+}  // namespace
+
+void ToDoubles(const float* x, const double* add, double* out, int n) noexcept { ToDoublesAdding(x, add, out, n); }
+void SumToDoubles(const float* x, const float* add, double* out, int n) noexcept { ToDoublesAdding(x, add, out, n); }
 
 }  // namespace floatdft
 
@@ -383,4 +396,8 @@ bool CFloatRealDft::FromDoubles(const double* in, float* out, int n) noexcept {
 
 void CFloatRealDft::ToDoubles(const float* x, const double* add, double* out, int n) noexcept {
   if (n > 0) PassesFor(n).toDoubles(x, add, out, n);
+}
+
+void CFloatRealDft::SumToDoubles(const float* x, const float* add, double* out, int n) noexcept {
+  if (n > 0) PassesFor(n).sumToDoubles(x, add, out, n);
 }

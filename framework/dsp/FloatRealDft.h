@@ -40,6 +40,9 @@ class CFloatRealDft {
   static bool FromDoubles(const double* in, float* out, int n) noexcept;
   // A transform's output back to n doubles, out = x + add (add may be out, or null for out = x).
   static void ToDoubles(const float* x, const double* add, double* out, int n) noexcept;
+  // out = x + add for a float addend, summed in double: the bits ToDoubles gives for add held in
+  // doubles.
+  static void SumToDoubles(const float* x, const float* add, double* out, int n) noexcept;
 
   CFloatRealDft(const CFloatRealDft&) = delete;
   CFloatRealDft& operator=(const CFloatRealDft&) = delete;

@@ -29,6 +29,7 @@ void SplitInverse(const Tables& t, const float* spectrum, float* z, int from, in
 void MultiplyAdd(float* destination, const float* a, const float* b, int n, bool accumulate) noexcept;
 bool FromDoubles(const double* in, float* out, int n) noexcept;
 void ToDoubles(const float* x, const double* add, double* out, int n) noexcept;
+void SumToDoubles(const float* x, const float* add, double* out, int n) noexcept;
 
 }  // namespace floatdft
 
@@ -58,5 +59,6 @@ void MultiplyAdd(float* destination, const float* a, const float* b, int n, bool
 // Any n; the last n % 8 samples by the plain form.
 bool FromDoubles(const double* in, float* out, int n) noexcept;
 void ToDoubles(const float* x, const double* add, double* out, int n) noexcept;
+void SumToDoubles(const float* x, const float* add, double* out, int n) noexcept;
 
 }  // namespace floatdftwide

@@ -433,14 +433,25 @@ bool FromDoubles(const double* in, float* out, int n) noexcept {
   return _mm256_movemask_pd(audible) != 0 || rest;
 }
 
-void ToDoubles(const float* x, const double* add, double* out, int n) noexcept {
+namespace {
+
+inline __m256d LoadDoubles(const double* p) noexcept { return _mm256_loadu_pd(p); }
+inline __m256d LoadDoubles(const float* p) noexcept { return _mm256_cvtps_pd(_mm_loadu_ps(p)); }
+
+template <typename Add>
+void ToDoublesAdding(const float* x, const Add* add, double* out, int n) noexcept {
   const int whole = n & ~3;
   for (int k = 0; k < whole; k += 4) {
-    const __m256d v = _mm256_cvtps_pd(_mm_loadu_ps(x + k));
-    _mm256_storeu_pd(out + k, add ? _mm256_add_pd(v, _mm256_loadu_pd(add + k)) : v);
+    const __m256d v = LoadDoubles(x + k);
+    _mm256_storeu_pd(out + k, add ? _mm256_add_pd(v, LoadDoubles(add + k)) : v);
   }
-  floatdft::ToDoubles(x + whole, add ? add + whole : nullptr, out + whole, n - whole);
+  for (int k = whole; k < n; ++k) out[k] = add ? double(x[k]) + double(add[k]) : double(x[k]);
 }
+
+}  // namespace
+
+void ToDoubles(const float* x, const double* add, double* out, int n) noexcept { ToDoublesAdding(x, add, out, n); }
+void SumToDoubles(const float* x, const float* add, double* out, int n) noexcept { ToDoublesAdding(x, add, out, n); }
 
 }  // namespace floatdftwide
 

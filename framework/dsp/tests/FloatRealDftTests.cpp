@@ -183,6 +183,13 @@ TEST(FloatRealDft, ConvertsDoublesFlushingWhatCannotBeTransformed) {
       EXPECT_EQ(sum[k], static_cast<double>(x[k]) + add[k]) << k;
       EXPECT_EQ(plain[k], static_cast<double>(x[k])) << k;
     }
+    // A float addend sums as the same value held in a double does.
+    std::vector<float> floatAdd(n);
+    std::vector<double> heldAdd(n), floatSum(n);
+    for (int k = 0; k < n; ++k) heldAdd[k] = floatAdd[k] = 1.0f / static_cast<float>(k + 5);
+    CFloatRealDft::SumToDoubles(x.data(), floatAdd.data(), floatSum.data(), n);
+    CFloatRealDft::ToDoubles(x.data(), heldAdd.data(), heldAdd.data(), n);
+    EXPECT_EQ(floatSum, heldAdd) << n;
     CFloatRealDft::ToDoubles(x.data(), add.data(), add.data(), n);  // in place
     EXPECT_EQ(add, sum) << n;
   }
