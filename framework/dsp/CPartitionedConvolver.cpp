@@ -516,17 +516,16 @@ void CPartitionedConvolver::ProcessFloatBlock(int ch, bool share) noexcept {
       CFloatRealDft::Multiply(accumulator, x, hp, n);
     any = true;
   }
-  if (any)
-    mDft->Inverse(accumulator, time, work);
-  else
-    std::fill(time, time + n, 0.0f);
-
   // The tail stays in float, as the transform gave it: summed in double, it adds the same bits
   // and moves half the bytes.
   float* tail = static_cast<float*>(mTail[ch].Data());
   auto* out = static_cast<double*>(mOutput[ch].Write(nullptr, h * kSample));
-  if (out) CFloatRealDft::SumToDoubles(time, tail, out, h);
-  std::memcpy(tail, time + h, static_cast<size_t>(h) * kBin);
+  if (any) {
+    mDft->InverseOverlapAdd(accumulator, tail, out, time, work);
+  } else {
+    if (out) CFloatRealDft::ToDoubles(tail, nullptr, out, h);
+    std::fill(tail, tail + h, 0.0f);
+  }
 }
 
 const double* const* CPartitionedConvolver::OutputReadPointers() noexcept {

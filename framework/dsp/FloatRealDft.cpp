@@ -1,5 +1,6 @@
 #include "framework/dsp/FloatRealDft.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <limits>
@@ -43,6 +44,7 @@ struct FloatPasses {
   void (*firstStage8)(const floatdft::Tables&, bool, floatdft::FirstInput, const float*, float*) noexcept = nullptr;
   void (*stage8)(const floatdft::Tables&, int, bool, const float*, float*) noexcept = nullptr;
   void (*lastInverseStage)(const floatdft::Tables&, int, int, const float*, float*) noexcept = nullptr;
+  void (*lastOverlapAddStage)(const floatdft::Tables&, int, int, const float*, float*, double*) noexcept = nullptr;
 };
 
 // Eight butterflies of the first radix-8 stage fill a vector.
@@ -59,7 +61,8 @@ const FloatPasses& PassesFor(int m) noexcept {
                                     floatdftwide::Stage4,       floatdftwide::SplitForward, floatdftwide::SplitInverse,
                                     floatdftwide::MultiplyAdd,  floatdftwide::FromDoubles,  floatdftwide::ToDoubles,
                                     floatdftwide::SumToDoubles,
-                                    floatdftwide::FirstStage8,  floatdftwide::Stage8,       floatdftwide::LastInverseStage};
+                                    floatdftwide::FirstStage8,  floatdftwide::Stage8,       floatdftwide::LastInverseStage,
+                                    floatdftwide::LastOverlapAddStage};
   if (m >= 16 && UseWideInstructions()) return wide;
 #endif
   return plain;
@@ -352,24 +355,33 @@ void CFloatRealDft::Transform(const float* x, bool padded, float* spectrum, floa
   passes.splitForward(t, a, spectrum);
 }
 
+namespace {
+
+// The radix-8 plan's inverse, its last stage given to last(s, radix, from) in place of a pass
+// into x: x and scratch the ping-pong's two arrays.
+template <typename Last>
+void WideInverse(const FloatPasses& passes, const floatdft::Tables& t, const float* spectrum, float* x, float* scratch,
+                 Last last) noexcept {
+  // The last stage reads scratch.
+  float* a = (t.wideStages % 2 == 1) ? scratch : x;
+  float* b = a == scratch ? x : scratch;
+  passes.splitInverse(t, spectrum, a);
+  int stage = 0;
+  ForEachWideStage(t.m, [&](int s, Radix radix) {
+    if (++stage == t.wideStages) return last(s, radix == Radix::kEight ? 8 : radix == Radix::kFour ? 4 : 2, a);
+    RunWideStage(passes, t, s, radix, true, floatdft::FirstInput::kSplit, a, b);
+    std::swap(a, b);
+  });
+}
+
+}  // namespace
+
 void CFloatRealDft::Inverse(const float* spectrum, float* x, float* scratch) const noexcept {
   const Tables& t = mView;
   const FloatPasses& passes = PassesFor(t.m);
   if (passes.stage8 && t.firstRoots) {
-    // The last stage writes x itself, so the ping-pong must reach it from scratch.
-    float* a = (t.wideStages % 2 == 1) ? scratch : x;
-    float* b = a == scratch ? x : scratch;
-    passes.splitInverse(t, spectrum, a);
-    int stage = 0;
-    ForEachWideStage(t.m, [&](int s, Radix radix) {
-      if (++stage == t.wideStages) {
-        const int last = radix == Radix::kEight ? 8 : radix == Radix::kFour ? 4 : 2;
-        passes.lastInverseStage(t, s, last, a, x);
-        return;
-      }
-      RunWideStage(passes, t, s, radix, true, floatdft::FirstInput::kSplit, a, b);
-      std::swap(a, b);
-    });
+    WideInverse(passes, t, spectrum, x, scratch,
+                [&](int s, int radix, const float* from) { passes.lastInverseStage(t, s, radix, from, x); });
     return;
   }
   float* a = (t.stages % 2 == 0) ? scratch : x;
@@ -380,6 +392,21 @@ void CFloatRealDft::Inverse(const float* spectrum, float* x, float* scratch) con
     std::swap(a, b);
   });
   passes.interleave(t, a, x);
+}
+
+void CFloatRealDft::InverseOverlapAdd(const float* spectrum, float* tail, double* out, float* work,
+                                      float* scratch) const noexcept {
+  const Tables& t = mView;
+  const FloatPasses& passes = PassesFor(t.m);
+  if (out && passes.stage8 && t.firstRoots) {
+    WideInverse(passes, t, spectrum, work, scratch, [&](int s, int radix, const float* from) {
+      passes.lastOverlapAddStage(t, s, radix, from, tail, out);
+    });
+    return;
+  }
+  Inverse(spectrum, work, scratch);
+  if (out) SumToDoubles(work, tail, out, t.m);
+  std::copy(work + t.m, work + t.n, tail);
 }
 
 void CFloatRealDft::Multiply(float* destination, const float* a, const float* b, int n) noexcept {

@@ -29,6 +29,11 @@ class CFloatRealDft {
   // A packed spectrum to n times the signal it came from (forward, inverse and 1/n return the
   // input). The arrays as for Forward.
   void Inverse(const float* spectrum, float* x, float* scratch) const noexcept;
+  // The inverse as an overlap-add convolver takes it, without a pass over the whole signal: of
+  // the n samples (n times the signal), the first n/2 added in double to the n/2 floats of tail
+  // into out, the last n/2 the new tail. out may be null (the tail alone); work and scratch hold
+  // n floats each, and no two arrays overlap.
+  void InverseOverlapAdd(const float* spectrum, float* tail, double* out, float* work, float* scratch) const noexcept;
 
   // Products of packed spectra of n floats, bin by bin: destination = a b, or destination += a b.
   static void Multiply(float* destination, const float* a, const float* b, int n) noexcept;

@@ -52,6 +52,9 @@ void Stage8(const Tables& t, int s, bool inverse, const float* from, float* to) 
 // The last stage of a radix-8 plan's inverse (s = m / radix, radix 8, 4 or 2), writing the real
 // signal x itself: the work of that stage and Interleave in one pass.
 void LastInverseStage(const Tables& t, int s, int radix, const float* from, float* x) noexcept;
+// The same stage as CFloatRealDft::InverseOverlapAdd takes its signal: the first n/2 samples
+// added to the tail into out (doubles), the rest the new tail.
+void LastOverlapAddStage(const Tables& t, int s, int radix, const float* from, float* tail, double* out) noexcept;
 void SplitForward(const Tables& t, const float* z, float* spectrum) noexcept;
 void SplitInverse(const Tables& t, const float* spectrum, float* z) noexcept;
 // For n >= 16.

@@ -63,23 +63,63 @@ struct Complex {
   V re, im;
 };
 
-// Eight outputs of a stage from index on: into split arrays, or, for the last stage of an
-// inverse, straight into the real signal they interleave into (x_2j = re_j, x_2j+1 = im_j),
-// which saves a pass over it.
-template <bool ToSignal>
-inline void StorePoints(float* to, int m, int index, Complex z) noexcept {
-  if constexpr (ToSignal) {
-    const V low = _mm256_unpacklo_ps(z.re, z.im), high = _mm256_unpackhi_ps(z.re, z.im);
-    Store(to + 2 * index, _mm256_permute2f128_ps(low, high, 0x20));
-    Store(to + 2 * index + 8, _mm256_permute2f128_ps(low, high, 0x31));
-  } else {
+// Where a stage puts its outputs, eight complex points from index on. Into split arrays, as
+// every stage but an inverse's last writes them:
+struct SplitPoints {
+  float* to;
+  int m;
+  void Put(int index, Complex z) const noexcept {
     Store(to + index, z.re);
     Store(to + m + index, z.im);
   }
+};
+
+// The sixteen samples of eight points of the real signal they interleave into (x_2j = re_j,
+// x_2j+1 = im_j), in two vectors.
+inline void Interleaved(Complex z, V& first, V& second) noexcept {
+  const V low = _mm256_unpacklo_ps(z.re, z.im), high = _mm256_unpackhi_ps(z.re, z.im);
+  first = _mm256_permute2f128_ps(low, high, 0x20);
+  second = _mm256_permute2f128_ps(low, high, 0x31);
 }
 
-template <bool ToSignal = false>
-void LongStage(const Tables& t, int s, bool inverse, const float* from, float* to) noexcept {
+// Straight into that signal, for an inverse's last stage: a pass over it saved.
+struct SignalPoints {
+  float* x;
+  void Put(int index, Complex z) const noexcept {
+    V first, second;
+    Interleaved(z, first, second);
+    Store(x + 2 * index, first);
+    Store(x + 2 * index + 8, second);
+  }
+};
+
+// The same signal overlapped and added as a convolver takes it: the samples below h summed in
+// double with the tail's into out, those from h on the new tail. A butterfly reads a tail sample
+// at an earlier output than the one that overwrites it, so the order holds.
+struct OverlapAddPoints {
+  float* tail;
+  double* out;
+  int h;
+  void Put(int index, Complex z) const noexcept {
+    V samples[2];
+    Interleaved(z, samples[0], samples[1]);
+    const int at = 2 * index;
+    if (at >= h) {
+      Store(tail + at - h, samples[0]);
+      Store(tail + at - h + 8, samples[1]);
+      return;
+    }
+    for (int half = 0; half < 2; ++half)
+      for (int quarter = 0; quarter < 2; ++quarter) {
+        const int k = at + 8 * half + 4 * quarter;
+        const __m128 part = quarter ? _mm256_extractf128_ps(samples[half], 1) : _mm256_castps256_ps128(samples[half]);
+        _mm256_storeu_pd(out + k, _mm256_add_pd(_mm256_cvtps_pd(part), _mm256_cvtps_pd(_mm_loadu_ps(tail + k))));
+      }
+  }
+};
+
+template <typename Points>
+void LongStage(const Tables& t, int s, bool inverse, const float* from, Points to) noexcept {
   const int m = t.m, half = m / 2;
   for (int base = 0; base < half; base += s) {
     const V wr = _mm256_set1_ps(t.rootRe[base]);
@@ -90,9 +130,8 @@ void LongStage(const Tables& t, int s, bool inverse, const float* from, float* t
       const V ar = Load(from + i), ai = Load(from + m + i);
       const V br = Load(from + i + half), bi = Load(from + m + i + half);
       const V dr = _mm256_sub_ps(ar, br), di = _mm256_sub_ps(ai, bi);
-      StorePoints<ToSignal>(to, m, out + q, {_mm256_add_ps(ar, br), _mm256_add_ps(ai, bi)});
-      StorePoints<ToSignal>(to, m, out + s + q,
-                            {_mm256_fmsub_ps(dr, wr, _mm256_mul_ps(di, wi)), _mm256_fmadd_ps(dr, wi, _mm256_mul_ps(di, wr))});
+      to.Put(out + q, {_mm256_add_ps(ar, br), _mm256_add_ps(ai, bi)});
+      to.Put(out + s + q, {_mm256_fmsub_ps(dr, wr, _mm256_mul_ps(di, wi)), _mm256_fmadd_ps(dr, wi, _mm256_mul_ps(di, wr))});
     }
   }
 }
@@ -240,8 +279,8 @@ void FirstStage8(const Tables& t, const float* from, float* to) noexcept {
 }
 
 // A radix-8 stage of stride s >= 8 (8 s <= m): butterflies of one root run whole vectors.
-template <bool Inverse, bool ToSignal = false>
-void LongStage8(const Tables& t, int s, const float* from, float* to) noexcept {
+template <bool Inverse, typename Points>
+void LongStage8(const Tables& t, int s, const float* from, Points to) noexcept {
   const int m = t.m, eighth = m / 8;
   for (int base = 0; base < eighth; base += s) {
     // Broadcast at each use, from memory: fourteen vectors held would crowd out the butterfly's.
@@ -257,18 +296,16 @@ void LongStage8(const Tables& t, int s, const float* from, float* to) noexcept {
 #pragma GCC unroll 8
       for (int k = 0; k < 8; ++k) a[k] = {Load(re + k * eighth), Load(re + m + k * eighth)};
       EightPoint<Inverse>(a);
-      StorePoints<ToSignal>(to, m, out + q, a[0]);
+      to.Put(out + q, a[0]);
 #pragma GCC unroll 8
-      for (int j = 1; j < 8; ++j) {
-        const Complex y = base ? Turn(a[j], _mm256_broadcast_ss(wr + j - 1), _mm256_broadcast_ss(wi + j - 1)) : a[j];
-        StorePoints<ToSignal>(to, m, out + j * s + q, y);
-      }
+      for (int j = 1; j < 8; ++j)
+        to.Put(out + j * s + q, base ? Turn(a[j], _mm256_broadcast_ss(wr + j - 1), _mm256_broadcast_ss(wi + j - 1)) : a[j]);
     }
   }
 }
 
-template <bool ToSignal = false>
-void RadixFourStage(const Tables& t, int s, bool inverse, const float* from, float* to) noexcept {
+template <typename Points>
+void RadixFourStage(const Tables& t, int s, bool inverse, const float* from, Points to) noexcept {
   const int m = t.m, quarter = m / 4;
   const float sign = inverse ? -1.0f : 1.0f;
   const V turn = _mm256_set1_ps(sign);
@@ -290,21 +327,29 @@ void RadixFourStage(const Tables& t, int s, bool inverse, const float* from, flo
       // (a1 - a3) turned by -i forward, +i inverse.
       const V t3r = _mm256_mul_ps(turn, _mm256_sub_ps(a1i, a3i));
       const V t3i = _mm256_mul_ps(turn, _mm256_sub_ps(a3r, a1r));
-      StorePoints<ToSignal>(to, m, out + q, {_mm256_add_ps(t0r, t2r), _mm256_add_ps(t0i, t2i)});
+      to.Put(out + q, {_mm256_add_ps(t0r, t2r), _mm256_add_ps(t0i, t2i)});
       const Complex y1 = Turn({_mm256_add_ps(t1r, t3r), _mm256_add_ps(t1i, t3i)}, wr[0], wi[0]);
       const Complex y2 = Turn({_mm256_sub_ps(t0r, t2r), _mm256_sub_ps(t0i, t2i)}, wr[1], wi[1]);
       const Complex y3 = Turn({_mm256_sub_ps(t1r, t3r), _mm256_sub_ps(t1i, t3i)}, wr[2], wi[2]);
-      StorePoints<ToSignal>(to, m, out + s + q, y1);
-      StorePoints<ToSignal>(to, m, out + 2 * s + q, y2);
-      StorePoints<ToSignal>(to, m, out + 3 * s + q, y3);
+      to.Put(out + s + q, y1);
+      to.Put(out + 2 * s + q, y2);
+      to.Put(out + 3 * s + q, y3);
     }
   }
+}
+
+// The last stage of an inverse (s = m / radix) into wherever its points go.
+template <typename Points>
+void FinalStage(const Tables& t, int s, int radix, const float* from, Points to) noexcept {
+  if (radix == 8) return LongStage8<true>(t, s, from, to);
+  if (radix == 4) return RadixFourStage(t, s, true, from, to);
+  LongStage(t, s, true, from, to);
 }
 
 }  // namespace
 
 void Stage4(const Tables& t, int s, bool inverse, const float* from, float* to) noexcept {
-  RadixFourStage(t, s, inverse, from, to);
+  RadixFourStage(t, s, inverse, from, SplitPoints{to, t.m});
 }
 
 void Deinterleave(const Tables& t, const float* x, float* z, int samples) noexcept {
@@ -342,20 +387,23 @@ void FirstStage8(const Tables& t, bool inverse, FirstInput input, const float* f
 }
 
 void Stage8(const Tables& t, int s, bool inverse, const float* from, float* to) noexcept {
-  inverse ? LongStage8<true>(t, s, from, to) : LongStage8<false>(t, s, from, to);
+  const SplitPoints points{to, t.m};
+  inverse ? LongStage8<true>(t, s, from, points) : LongStage8<false>(t, s, from, points);
 }
 
 void LastInverseStage(const Tables& t, int s, int radix, const float* from, float* x) noexcept {
-  if (radix == 8) return LongStage8<true, true>(t, s, from, x);
-  if (radix == 4) return RadixFourStage<true>(t, s, true, from, x);
-  LongStage<true>(t, s, true, from, x);
+  FinalStage(t, s, radix, from, SignalPoints{x});
+}
+
+void LastOverlapAddStage(const Tables& t, int s, int radix, const float* from, float* tail, double* out) noexcept {
+  FinalStage(t, s, radix, from, OverlapAddPoints{tail, out, t.m});
 }
 
 void Stage(const Tables& t, int s, bool inverse, const float* from, float* to) noexcept {
   if (s == 1) return ShortStage<1>(t, inverse, from, to);
   if (s == 2) return ShortStage<2>(t, inverse, from, to);
   if (s == 4) return ShortStage<4>(t, inverse, from, to);
-  LongStage(t, s, inverse, from, to);
+  LongStage(t, s, inverse, from, SplitPoints{to, t.m});
 }
 
 // Bin k pairs with bin m - k: the partners of eight bins are eight bins read backwards.

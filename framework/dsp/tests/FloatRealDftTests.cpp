@@ -116,6 +116,32 @@ TEST(FloatRealDft, AZeroPaddedBlockTransformsAsThePaddedArrayAtEverySize) {
   }
 }
 
+// The overlap-add form at every size to 2^17: the bits of the inverse's first half added to the
+// tail in double, and of its second half as the new tail; with no output, the tail alone.
+TEST(FloatRealDft, AnOverlapAddInverseGivesTheInversesSamplesAddedToTheTail) {
+  for (int order = 1; order <= 17; ++order) {
+    const int n = 1 << order, h = n / 2;
+    const CFloatRealDft* dft = CFloatRealDft::OfSize(n);
+    ASSERT_NE(dft, nullptr);
+    const std::vector<float> spectrum = Floats(FloatSignal(n, 7 * n + 3));
+    const std::vector<float> oldTail = Floats(FloatSignal(h, 9 * n + 4));
+    std::vector<float> x(n), work(n), scratch(n);
+    dft->Inverse(spectrum.data(), x.data(), scratch.data());
+    for (const bool withOutput : {true, false}) {
+      std::vector<float> tail = oldTail;
+      std::vector<double> out(h, -7.0);
+      dft->InverseOverlapAdd(spectrum.data(), tail.data(), withOutput ? out.data() : nullptr, work.data(),
+                             scratch.data());
+      int differing = 0;
+      for (int j = 0; j < h; ++j) {
+        const double expected = withOutput ? double(x[j]) + double(oldTail[j]) : -7.0;
+        differing += out[j] == expected && tail[j] == x[h + j] ? 0 : 1;
+      }
+      EXPECT_EQ(differing, 0) << n << (withOutput ? "" : " without output");
+    }
+  }
+}
+
 TEST(FloatRealDft, RefusesSizesItDoesNotHave) {
   for (int n : {0, 1, 3, 48, CFloatRealDft::kMaxSize * 2, -8}) EXPECT_EQ(CFloatRealDft::OfSize(n), nullptr) << n;
   EXPECT_EQ(CFloatRealDft::OfSize(256), CFloatRealDft::OfSize(256));
