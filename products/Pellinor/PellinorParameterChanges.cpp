@@ -21,14 +21,9 @@ using namespace pellinor;
 
 namespace {
 
-constexpr EqParameterIndices kParameterIndices =
-    EqParameterIndices::FromRuns(kOsMode, kFScale, kPredictivePostSpectrum, kMainMeterMode);
-// The runs' ends and the gaps in them, and the bands' blocks as the engine's.
-static_assert(kParameterIndices.filterActive == kFilterActive && kParameterIndices.eqScale + 1 == kShowCurveAll &&
-              kParameterIndices.smoothSpectrumCurve == kShowCurveSide + 1 &&
-              kParameterIndices.showMax + 1 == kHiResAnalyzer && kParameterIndices.spectrogramMode == kSpectrogramMode &&
-              kParameterIndices.toggleTooltips == kToggleTooltips);
-static_assert(kFilterParams == kBandFields && kFilterSolo - kFilterActive == kBandSolo);
+constexpr EqParameterIndices kParameterIndices = EqParameterIndices::FromRuns(
+    {kOsMode, kFilterActive, kFilterSolo, kFilterParams, kFScale, kShowCurveAll, kShowCurveSide, kHiResAnalyzer,
+     kSpectrogramMode, kPredictivePostSpectrum, kMainMeterMode, kToggleTooltips});
 
 }  // namespace
 

@@ -24,6 +24,7 @@
 #include "framework/dsp/CSpectrumAnalyser.h"
 #include "framework/dsp/MainMeters.h"
 #include "products/Pellinor/dsp/EqEngine.h"
+#include "products/Pellinor/dsp/EqParameterIndices.h"
 
 // ResetProcessing's part, under the lock: the channel counts first (the set-up builds the
 // oversampling chains for them), then a set-up when they or the rate changed. Nothing here depends
@@ -222,53 +223,6 @@ template <class P>
 void RestartInputMeterDelay(P& p) noexcept {
   for (CSampleRing& ring : p.inputMeterDelay) ring.SetLength(ring.length);
 }
-
-// Where a twelve-band equaliser keeps the parameters both products have, for the changes below
-// to serve both. The products keep them in four runs of the same order, each starting at its own
-// index (FromRuns); what lies between the runs is each product's own.
-struct EqParameterIndices {
-  int osMode, ab, filterMode;
-  int filterActive;  // the first band's first parameter; the bands' blocks of kBandFields follow
-  int fScale, fOffset, gScale, dbOffset, spectrumSlope, preFilterSpectrum, postFilterSpectrum, hold, analyzerMode,
-      phase, outputGain, showReference, refAgv, analyzerShowGrid, analyzerSpeed, showAddEqCurves, showMusicalNote,
-      eqCheatSheet, largeScope, linkEq, eqScale, smoothSpectrumCurve, showOnlySelectedCurve, showMax,
-      frequencyTracking, spectrogramMode;
-  int predictivePostSpectrum;
-  int mainMeterMode, mainMeterChannelMode, fennickLiteMode, toggleTooltips;
-
-  // The runs: "OS Mode" to the bands; "FScale" to "Spectrogram Mode" (the five curve switches
-  // after "EQ Scale", "HiRes Analyzer" after "Show Max" are the products' to handle);
-  // "Predictive Post Spectrum"; the main meters' mode to "Toggle Tooltips".
-  static constexpr EqParameterIndices FromRuns(int osMode, int fScale, int predictivePostSpectrum,
-                                               int mainMeterMode) noexcept {
-    EqParameterIndices i{};
-    i.osMode = osMode;
-    i.ab = osMode + 1;
-    i.filterMode = osMode + 2;
-    i.filterActive = osMode + 3;
-    int* const view[] = {&i.fScale,          &i.fOffset,           &i.gScale,           &i.dbOffset,
-                         &i.spectrumSlope,   &i.preFilterSpectrum, &i.postFilterSpectrum, &i.hold,
-                         &i.analyzerMode,    &i.phase,             &i.outputGain,        &i.showReference,
-                         &i.refAgv,          &i.analyzerShowGrid,  &i.analyzerSpeed,     &i.showAddEqCurves,
-                         &i.showMusicalNote, &i.eqCheatSheet,      &i.largeScope,        &i.linkEq,
-                         &i.eqScale};
-    int next = fScale;
-    for (int* index : view) *index = next++;
-    next += 5;  // the curve switches
-    i.smoothSpectrumCurve = next++;
-    i.showOnlySelectedCurve = next++;
-    i.showMax = next++;
-    ++next;  // "HiRes Analyzer"
-    i.frequencyTracking = next++;
-    i.spectrogramMode = next;
-    i.predictivePostSpectrum = predictivePostSpectrum;
-    i.mainMeterMode = mainMeterMode;
-    i.mainMeterChannelMode = mainMeterMode + 1;
-    i.fennickLiteMode = mainMeterMode + 2;
-    i.toggleTooltips = mainMeterMode + 3;
-    return i;
-  }
-};
 
 // The user solos one band at a time: every other one is switched off as if by the user.
 template <EqParameterIndices I, class P>
