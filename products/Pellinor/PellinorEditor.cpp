@@ -235,8 +235,8 @@ void Pellinor::BuildEditorLayout(IGraphics* graphics, int mode) {
   switchControl(94, 87, kLargeScope, kImgLargeScope, "Toggle compact/large spectrum view");
 
   // The meters, first then second: bar, maximum marker, maximum text, over lamp.
-  AddMainMeterControls(*graphics, this, kCodeFirstMeter, image(kImgMeterTrack), image(kImgMeterFillA),
-                       image(kImgMeterFillB), image(kImgPeakLed), styles.meter, "Over LED, click to reset",
+  AddMainMeterControls(*graphics, this, kCodeFirstMeter, image(kImgMeterLit), image(kImgMeterUnlitA),
+                       image(kImgMeterUnlitB), image(kImgPeakLed), styles.meter, "Over LED, click to reset",
                        meterControls);
   selector(811, 143, kMainMeterMode, kImgMeterMode, "Meter modes: Peak/RMS/EBU/VU");
   selector(805, 121, kMainMeterChannelMode, kImgMeterChannelMode,
