@@ -190,5 +190,4 @@ class Orrisan : public IFxWrapper, public IFxPathes, public IFxPresetmanager, pu
   // "Save as Default": written only after a yes to "Overwrite?".
   void SaveDefaultPresetAfterAsking();
   void AllocateReference();
-
 };
