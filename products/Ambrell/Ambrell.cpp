@@ -6,6 +6,7 @@
 
 #include "framework/core/FourCharCode.h"
 #include "framework/core/IScopedLock.h"
+#include "framework/core/MainWidthSideChain.h"
 #include "framework/graphics/core/ProductEditor.h"
 
 using namespace ambrell;
@@ -18,13 +19,8 @@ const int32_t Ambrell::kUniqueId = FourCharCode("QV14");
 
 namespace {
 
-// The side chain is what the widest layout has beyond the main inputs: two channels beside a
-// stereo input, one beside a mono input and in the AAX and RTAS layouts.
-#if defined(QF_MONO) || defined(QF_FORMAT_AAX) || defined(QF_FORMAT_RTAS)
-constexpr IFxWrapperExtras kExtras{0, 1};
-#else
-constexpr IFxWrapperExtras kExtras{0, 2};
-#endif
+// The side chain beside the main inputs, for the build's format and channel count.
+constexpr IFxWrapperExtras kExtras{0, kMainWidthSideChain};
 
 }  // namespace
 

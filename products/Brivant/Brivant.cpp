@@ -5,6 +5,7 @@
 
 #include "framework/core/FourCharCode.h"
 #include "framework/core/IScopedLock.h"
+#include "framework/core/MainWidthSideChain.h"
 #include "framework/graphics/core/ProductEditor.h"
 #include "platform/os/Random.h"
 
@@ -26,13 +27,8 @@ const int32_t Brivant::kUniqueId = FourCharCode("QV26");
 
 namespace {
 
-// The side chain is what the widest layout has beyond the main inputs: two channels beside a
-// stereo input, one beside a mono input and in the AAX and RTAS layouts.
-#if defined(QF_MONO) || defined(QF_FORMAT_AAX) || defined(QF_FORMAT_RTAS)
-constexpr IFxWrapperExtras kExtras{Brivant::kNumParameters, 1};
-#else
-constexpr IFxWrapperExtras kExtras{Brivant::kNumParameters, 2};
-#endif
+// The side chain beside the main inputs, for the build's format and channel count.
+constexpr IFxWrapperExtras kExtras{Brivant::kNumParameters, kMainWidthSideChain};
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "framework/core/FourCharCode.h"
 #include "framework/core/HostIdentification.h"
 #include "framework/core/IScopedLock.h"
+#include "framework/core/MainWidthSideChain.h"
 #include "framework/dsp/CEqBandFilter.h"
 #include "framework/dsp/ChannelBuffers.h"
 #include "framework/graphics/core/ProductEditor.h"
@@ -27,13 +28,8 @@ const int32_t Morvane::kUniqueId = FourCharCode("QV34");
 
 namespace {
 
-// The side chain is what the widest layout has beyond the main inputs: two channels beside a
-// stereo input, one beside a mono input and in the AAX and RTAS layouts.
-#if defined(QF_MONO) || defined(QF_FORMAT_AAX) || defined(QF_FORMAT_RTAS)
-constexpr IFxWrapperExtras kExtras{Morvane::kNumParameters, 1};
-#else
-constexpr IFxWrapperExtras kExtras{Morvane::kNumParameters, 2};
-#endif
+// The side chain beside the main inputs, for the build's format and channel count.
+constexpr IFxWrapperExtras kExtras{Morvane::kNumParameters, kMainWidthSideChain};
 
 constexpr double kDefaultFrequencies[kBands] = {50, 80, 100, 120, 250, 500, 1000, 2000, 4000, 8000, 14000, 18000};
 constexpr int kPresonusHostId = 26;
