@@ -3,10 +3,13 @@
 // of its own benchmark, once without oversampling and at 2x and 4x (Stalvik has 2x only). Every
 // row runs five times, the rows taking turns, so that the machine's load weighs on all alike; at
 // the end each product's medians of the "realtime" counter and its cost ratios 1x / 2x and
-// 1x / 4x (goals: within 2.3 and 4.5). --benchmark_filter=<Product> runs one product.
+// 1x / 4x (goals: within 2.3 and 4.5). --benchmark_filter=<Product> runs one product;
+// QF_PRODUCT_FOLDER names a folder of another build's files (<Product>.so) to time instead, so
+// that two builds can run in turns.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -142,13 +145,15 @@ void BM_Oversampling(benchmark::State& state, const Product* product, int factor
   std::vector<float> in[2];
   bench::HalfScaleNoise(in, kFrames);
   Values settings = product->normalised;
+  const char* folder = std::getenv("QF_PRODUCT_FOLDER");
+  const std::string path = folder ? std::string(folder) + "/" + product->name + ".so" : product->path;
   std::string error;
-  if (!bench::NormalisedByText(product->path, product->plain, settings, error)) {
+  if (!bench::NormalisedByText(path, product->plain, settings, error)) {
     state.SkipWithError(("cannot load " + std::string(product->name) + ": " + error).c_str());
     return;
   }
   settings.push_back({product->osParameter, product->osNormalised[size_t(factorIndex)]});
-  bench::TimeVst2File(state, product->path, kRate, kBlock, in, settings, {}, kSettleFrames);
+  bench::TimeVst2File(state, path, kRate, kBlock, in, settings, {}, kSettleFrames);
   bench::CountRealtime(state, kFrames, kRate);
 }
 

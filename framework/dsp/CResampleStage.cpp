@@ -18,7 +18,10 @@ namespace {
 // Four floats, for the float form's folds and conversions in the baseline instructions: each
 // lane computes what the scalar loop would, in the same order.
 typedef float Floats __attribute__((vector_size(16)));
-typedef double Doubles __attribute__((vector_size(32)));
+// Two doubles: the width of the baseline's registers, where a compare and select stays one
+// instruction each (four lanes would be split into scalar steps).
+typedef double Doubles __attribute__((vector_size(16)));
+typedef float FloatPair __attribute__((vector_size(8)));
 
 Floats Load(const float* p) noexcept {
   Floats v;
@@ -140,13 +143,17 @@ void CResampleStage::PushInput(const double* input, int32_t p, int32_t n) noexce
     float* to = floatFrame + (p >> upShift);
     const double gain = upShift ? 2.0 : 1.0;
     const int32_t count = n >> upShift, whole = count & ~3;
-    for (int32_t j = 0; j < whole; j += 4) {
+    const auto held = [gain](const double* from) noexcept {
       Doubles v;
-      std::memcpy(&v, input + j, sizeof v);
+      std::memcpy(&v, from, sizeof v);
       v *= gain;
       v = v < -kLargest ? -kLargest : v;
       v = v > kLargest ? kLargest : v;
-      Store(to + j, __builtin_convertvector(v, Floats));
+      return __builtin_convertvector(v, FloatPair);
+    };
+    for (int32_t j = 0; j < whole; j += 4) {
+      const FloatPair low = held(input + j), high = held(input + j + 2);
+      Store(to + j, __builtin_shufflevector(low, high, 0, 1, 2, 3));
     }
     for (int32_t j = whole; j < count; ++j) to[j] = float(std::clamp(gain * input[j], -kLargest, kLargest));
     return;
