@@ -113,25 +113,25 @@ void Stalvik::HelperThreadTick() {
 }
 
 // Everything that depends on the processing rate, for a new host rate, block size or
-// oversampling factor alike: the meters keep one ballistics time whichever brought it.
+// oversampling factor alike. The meters are fed at the host's rate whatever the factor.
 void Stalvik::SetUpRateDependents() {
-  const double r = ProcessingRate();
+  const double r = ProcessingRate(), meterRate = storedRate;
   for (int band = 0; band < 7; ++band) SetUpBand(band);
   compressor.Init(r, 0);  // no look-ahead, nothing to compensate: no delay memory
   SetCompressor();
   gate.sampleRate = r;
   gate.Clear();
   SetGate();
-  inputVu.Setup(kVuSeconds, kVuReferenceDb, r);
-  outputVu.Setup(kVuSeconds, kVuReferenceDb, r);
-  gainFollower.Setup(0.3, r, 1);
+  inputVu.Setup(kVuSeconds, kVuReferenceDb, meterRate);
+  outputVu.Setup(kVuSeconds, kVuReferenceDb, meterRate);
+  gainFollower.Setup(0.3, meterRate, 1);
   for (int p = 0; p < kPeakHolds; ++p) {
     CPeakHoldDetector& hold = peakHolds[p];
     hold = CPeakHoldDetector{};
-    hold.Setup(0, 2, 0.1, r, 10);
+    hold.Setup(0, 2, 0.1, meterRate, 10);
     hold.inverted = p == kReductionPeak || p == kGatePeak;
   }
-  meterPeriod = std::max(1, int32_t(r * kMeterPeriodMs * 0.001));
+  meterPeriod = std::max(1, int32_t(meterRate * kMeterPeriodMs * 0.001));
   meterCounter = 0;
   latencySamples = OversamplerLatency();
   requestedLatency = latencySamples;  // the next block's, whether it processes or not

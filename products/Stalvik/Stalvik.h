@@ -162,6 +162,9 @@ class Stalvik : public IFxWrapper, public IFxPathes, public IFxPresetmanager {
   // The meters fed sample by sample from what the modules left, and the read-outs published at
   // the samples the meter period falls on.
   void FeedMeters(int n, bool bypassedNow) noexcept;
+  // Oversampled, the meters are fed at the host's rate: the last of each factor's samples of
+  // every feed moved to the front. Returns how many that leaves of the work block's n.
+  int KeepMeterFeedsAtHostRate(int n) noexcept;
   void FeedMeterRun(int start, int end, bool reductionSettled, bool gateSettled) noexcept;
   void ApplyFade(double* const* out, int frames, int outputs) noexcept;
   void ClearNonFiniteState() noexcept;

@@ -118,8 +118,27 @@ void Stalvik::ProcessChannelPath(const double* const* in, double* const* out, in
     }
     std::memcpy(out[0] + start, left, sizeof(double) * size_t(n));
     if (outputs > 1) std::memcpy(out[1] + start, right, sizeof(double) * size_t(n));
-    FeedMeters(n, bypassedNow);
+    FeedMeters(KeepMeterFeedsAtHostRate(n), bypassedNow);
   }
+}
+
+int Stalvik::KeepMeterFeedsAtHostRate(int n) noexcept {
+  // Needles, follower and peak holds show levels over tens of milliseconds: the factor's other
+  // samples would change no reading a display shows, at twice the meters' cost. The work block
+  // holds whole host samples, so n is a multiple of the factor.
+  const int factor = oversamplingChains.Selected().Factor();
+  if (factor <= 1) return n;
+  const int kept = n / factor;
+  for (int i = 0, from = factor - 1; i < kept; ++i, from += factor) {
+    for (int c = 0; c < 2; ++c) {
+      inputMeterFeed[c][i] = inputMeterFeed[c][from];
+      work[c][i] = work[c][from];
+    }
+    gateGain[i] = gateGain[from];
+    gateClosed[i] = gateClosed[from];
+    compressorGain[i] = compressorGain[from];
+  }
+  return kept;
 }
 
 // ---- The modules, each over the first n samples of the work block. In mono only the left

@@ -149,7 +149,7 @@ TEST_F(StalvikClass, AResetAtTheSameRateAndBlockKeepsEverythingAndANewBlockSizeR
   plugin->IFxWrapper::Setup(48000, 256);
   EXPECT_EQ(plugin->inputVu.output, 0);
   EXPECT_EQ(plugin->meterCounter, 0);
-  EXPECT_EQ(plugin->meterPeriod, 2400);
+  EXPECT_EQ(plugin->meterPeriod, 1200);  // 25 ms at the host's rate, where the meters are fed
 }
 
 }  // namespace

@@ -143,8 +143,9 @@ TEST_F(StalvikChanges, OversamplingSelectsABuiltChainAndKeepsTheMetersTimes) {
     return buffers;
   };
   const std::vector<const double* const*> built = upOutputs();
+  // The meters are fed at the host's rate, oversampled or not.
   CVuBallistics expected;
-  expected.Setup(0.27, -18, 96000);
+  expected.Setup(0.27, -18, 48000);
   Set(*plugin, kos_mode, 1);
   EXPECT_EQ(plugin->oversampling, 2);
   EXPECT_GT(plugin->latencySamples, 0);

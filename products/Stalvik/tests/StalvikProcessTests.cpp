@@ -255,6 +255,40 @@ TEST_F(StalvikProcess, TheMeterReadsItsSourceEvery25MsAndLightsTheOverLampOnlyFo
   }
 }
 
+TEST_F(StalvikProcess, OversampledTheMetersReadWhatTheyReadAtTheHostsRate) {
+  // A tone rising out of silence into the compressor: each source's needles while they move and
+  // once they rest, read every 25 ms, against the plug-in without oversampling given the tone as
+  // late as the up-sampling delays it (half the round trip).
+  auto readings = [&](int os, int mode, int delay) {
+    StalvikPtr plugin = Made();
+    Set(*plugin, kComp_offon, 1);
+    Set(*plugin, kComp_thres, -30);
+    Set(*plugin, kComp_ratio, 4);
+    Set(*plugin, kVUMeter_mode, mode);
+    Set(*plugin, kos_mode, os);
+    std::vector<double> x = Sine(1000, 0.1, 48000, kRate);
+    std::fill(x.begin(), x.begin() + 4800 + delay, 0.0);
+    std::vector<double> needles;
+    for (size_t start = 0; start < x.size(); start += 1200) {
+      const std::vector<double> period(x.begin() + long(start), x.begin() + long(start) + 1200);
+      RunBlocks(*plugin, {period, period}, 2, 300);
+      EXPECT_TRUE(plugin->meterHandover.Fetch()) << os << " " << start;
+      needles.push_back(plugin->meterHandover.Current().vuNeedle);
+      needles.push_back(plugin->meterHandover.Current().peakNeedle);
+      EXPECT_FALSE(plugin->meterHandover.Fetch()) << os << " " << start;  // one a period
+    }
+    return std::make_pair(needles, plugin->latencySamples);
+  };
+  for (int mode : {kVuInput, kVuOutput, kVuGainReduction}) {
+    const auto [oversampled, latency] = readings(1, mode, 0);
+    const std::vector<double> host = readings(0, mode, latency / 2).first;
+    ASSERT_EQ(oversampled.size(), host.size());
+    double most = 0;
+    for (size_t i = 0; i < host.size(); ++i) most = std::max(most, std::abs(oversampled[i] - host[i]));
+    EXPECT_LT(most, 2e-3) << mode;  // measured 1.2e-4 to 2.3e-4
+  }
+}
+
 TEST_F(StalvikProcess, TheRoutedOrderRunsTheModulesOfTheSlots) {
   const std::vector<double> left = Noise(0.6, 30000, 8), right = Noise(0.6, 30000, 9);
   auto run = [&](int routed, const int (&order)[kSlots], int compressorPost, int saturationBefore) {
