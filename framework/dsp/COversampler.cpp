@@ -110,12 +110,19 @@ void COversampler::Clear() noexcept {
   for (int32_t c = 0; work && c < workCount; ++c) std::fill(work[c], work[c] + oversampledBlock, 0.0);
 }
 
-int32_t COversampler::Upsample(const double* const* inputs, int32_t frames) noexcept {
+int32_t COversampler::Upsample(const double* const* inputs, int32_t frames, int32_t chains) noexcept {
   if (!upChains || frames > block) return 0;
   int32_t produced = factor * frames;
-  for (int32_t c = 0; c < inputCount; ++c)
+  const int32_t running = chains < 0 ? inputCount : std::min(chains, inputCount);
+  for (int32_t c = 0; c < running; ++c)
     produced = std::min(produced, upChains[c]->Process(inputs[c], frames, &upOutputs[c]));
   return produced;
+}
+
+bool COversampler::TakeUpStream(int32_t from, int32_t to) noexcept {
+  if (!upChains || from < 0 || to < 0 || from >= inputCount || to >= inputCount || from == to) return false;
+  CResamplerChain *source = upChains[from].Get(), *taker = upChains[to].Get();
+  return source && taker && taker->TakeStreamOf(*source);
 }
 
 void COversampler::Downsample(double* const* outputs, int32_t count, int32_t frames) noexcept {

@@ -54,7 +54,13 @@ struct COversampler {
   // Up-samples frames (at most the block size) samples of each input channel through its chain;
   // upOutputs[c] then points at channel c's samples. Returns how many each chain gave: fewer
   // than factor x frames while a chain still swallows its latency after a set-up.
-  int32_t Upsample(const double* const* inputs, int32_t frames) noexcept;
+  // With chains given, only the first that many run; the others stay where they stand.
+  int32_t Upsample(const double* const* inputs, int32_t frames, int32_t chains = -1) noexcept;
+  // Input to's up chain goes on from where input from's stands, as if it had been given from's
+  // samples (CResamplerChain::TakeStreamOf): an owner that feeds two inputs the same samples
+  // runs one chain and has the other take up its stream when their inputs part. False, and
+  // nothing changed, where the two cannot.
+  bool TakeUpStream(int32_t from, int32_t to) noexcept;
   // Down-samples count samples of each outputBuffers channel into frames samples of outputs[c].
   // While the chains still swallow their latency they give fewer; those samples end the block
   // after silence, where an unbroken stream puts them, so any block length gives the same signal.

@@ -124,6 +124,36 @@ void CResampleStage::ClearTo(Position at) noexcept {
     ClearUnwritten(current, history, finished, fill, held);
 }
 
+bool CResampleStage::FiltersAlike(const CResampleStage& other) const noexcept {
+  return Ready() && other.Ready() && kernel == other.kernel && mode == other.mode && direct == other.direct &&
+         (floatFrame == nullptr) == (other.floatFrame == nullptr) && keptParity == other.keptParity;
+}
+
+bool CResampleStage::TakeStreamOf(const CResampleStage& from) noexcept {
+  if (!FiltersAlike(from)) return false;
+  freeSpace = from.freeSpace;
+  toSkip = from.toSkip;
+  const auto copy = [](auto* to, const auto* source, int64_t n) { std::copy(source, source + n, to); };
+  if (direct) {
+    streamPosition = from.streamPosition;
+    lineStart = from.lineStart;
+    for (int p = 0; p < 2; ++p)
+      if (lines[p]) copy(lines[p], from.lines[p], lineLength);
+    return true;
+  }
+  // The spectra and work space are written before they are read.
+  const int64_t L = blockLength;
+  if (floatFrame) {
+    copy(floatFrame, from.floatFrame, 2 * L);
+    copy(floatFinished, from.floatFinished, 2 * L);
+    return true;
+  }
+  copy(history, from.history, L >> upShift);
+  copy(current, from.current, 2 * L);
+  copy(finished, from.finished, 2 * L);
+  return true;
+}
+
 template <typename Sample>
 void CResampleStage::ClearUnwritten(Sample* frame, Sample* past, Sample* out, int32_t fill,
                                     int32_t held) const noexcept {

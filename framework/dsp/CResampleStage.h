@@ -89,6 +89,13 @@ struct CResampleStage {
   // that clear and silence leave it (silence convolves to silence), without convolving anything.
   void ClearTo(Position at) noexcept;
 
+  // Goes on from where `from` stands, as if it had been given from's samples since its clear:
+  // its history, its frames and outputs still to be emitted, and its position. False, and
+  // nothing changed, unless both are ready and filter alike (kernel, mode and precision).
+  bool TakeStreamOf(const CResampleStage& from) noexcept;
+  // Both ready, with one kernel, mode and form: what TakeStreamOf asks.
+  bool FiltersAlike(const CResampleStage& other) const noexcept;
+
   // Writes count samples (stuffed samples for mode 1) at fill position p of the current frame.
   void PushInput(const double* input, int32_t position, int32_t count) noexcept;
   // Filters count input samples into output. Returns the number of output samples (count, twice

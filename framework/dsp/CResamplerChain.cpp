@@ -153,6 +153,14 @@ void CResamplerChain::ClearToMark() noexcept {
   for (int32_t i = 0; i < stageCount; ++i) stages[i]->ClearTo(mMarks[i]);
 }
 
+bool CResamplerChain::TakeStreamOf(const CResamplerChain& from) noexcept {
+  if (fractional || from.fractional || !mComplete || !from.mComplete || stageCount != from.stageCount) return false;
+  for (int32_t i = 0; i < stageCount; ++i)
+    if (!stages[i].Get() || !from.stages[i].Get() || !stages[i]->FiltersAlike(*from.stages[i].Get())) return false;
+  for (int32_t i = 0; i < stageCount; ++i) stages[i]->TakeStreamOf(*from.stages[i].Get());
+  return true;
+}
+
 int32_t CResamplerChain::LatencySamples() const noexcept {
   int32_t latency = fractional ? fractional->LatencySamples() : 0;
   for (int32_t i = stageCount - 1; i >= 0; --i) {

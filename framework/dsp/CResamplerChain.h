@@ -45,6 +45,10 @@ struct CResamplerChain {
   // Every sample forgotten and each stage where MarkSettled found it; a chain never marked is
   // cleared.
   void ClearToMark() noexcept;
+  // Goes on from where `from` stands, as if it had been given from's samples since its clear
+  // (CResampleStage::TakeStreamOf, stage by stage). False, and nothing changed, unless both are
+  // complete and of the same stages, without a fractional resampler (its ring is not kept).
+  bool TakeStreamOf(const CResamplerChain& from) noexcept;
   // Delay of the output in samples at the input rate, counting what the stages and the
   // fractional resampler hold back after a clear.
   int32_t LatencySamples() const noexcept;

@@ -109,7 +109,14 @@ void Morvane::ProcessBands(double** inputs, double** outputs, double** monitor, 
     dynamics.ProcessBlock(main, bufferSets[kDetector], engineOut, frames, 2, mix);
   } else {
     const double* chains[4] = {main[0], main[1], side[0], side[1]};
-    const int count = oversampler.Upsample(chains, frames);
+    if (!sideChainOn) {
+      engine->sideChainsIdle = true;
+    } else if (engine->sideChainsIdle) {
+      oversampler.TakeUpStream(0, 2);
+      oversampler.TakeUpStream(1, 3);
+      engine->sideChainsIdle = false;
+    }
+    const int count = oversampler.Upsample(chains, frames, sideChainOn ? 4 : 2);
     const double* upMain[2] = {oversampler.upOutputs[0], oversampler.upOutputs[1]};
     const double* upSide[2] = {oversampler.upOutputs[2], oversampler.upOutputs[3]};
     if (count > 0) {

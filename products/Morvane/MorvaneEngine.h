@@ -22,6 +22,10 @@ struct MorvaneEngine {
   MorvaneEngineSetting setting;  // what the last Build was for
   COversampler oversampler;
   CSpectralDynamics dynamics;
+  // The side chain's up chains (inputs 2 and 3) stand where they stopped: while detection reads
+  // the main pair they would only repeat the main chains, so they are left out, and take up the
+  // main chains' stream when the side chain is switched on.
+  bool sideChainsIdle = false;
   // Both parts for setting: rebuilt where it differs from what they were built for, kept with
   // their history where it does not. Allocates.
   void Build(const MorvaneEngineSetting& setting) noexcept;

@@ -307,6 +307,49 @@ TEST(CResamplerChain, BuildsTheStagesForEachRatePair) {
   EXPECT_DOUBLE_EQ(up.fractional->inputRate, 88200);
 }
 
+TEST(CResamplerChain, AChainTakingUpAnothersStreamGoesOnAsThatOneWould) {
+  // FFT stages in both precisions and the time-domain ones, up and down; the streams part in
+  // the middle of a frame (blocks of 300 against frames of 512).
+  auto noise = [](int count, unsigned seed) {
+    std::vector<double> x(static_cast<size_t>(count));
+    for (double& v : x) v = ((seed = seed * 1664525u + 1013904223u) >> 8) / double(1 << 23) - 1;
+    return x;
+  };
+  for (bool floats : {false, true}) {
+    for (const auto& [from, to] : {std::pair{48000.0, 384000.0}, {384000.0, 48000.0}, {48000.0, 96000.0}, {96000.0, 48000.0}}) {
+      SCOPED_TRACE(std::to_string(from) + " -> " + std::to_string(to) + (floats ? " float" : " double"));
+      CResamplerChain leader, taker;
+      leader.floatTransforms = taker.floatTransforms = floats;
+      ASSERT_TRUE(leader.Setup(from, to, 512, 0.5, 64.08, 0, true));
+      ASSERT_TRUE(taker.Setup(from, to, 512, 0.5, 64.08, 0, true));
+      // Past the latency, so that every stage holds signal when they part.
+      const int latency = leader.LatencySamples();
+      RunChain(leader, noise(latency + 2100, 1), 300);
+      RunChain(taker, noise(latency + 900, 2), 300);  // another signal, and fewer samples
+      ASSERT_TRUE(taker.TakeStreamOf(leader));
+      const std::vector<double> after = noise(3000 + int(3000 * from / to), 3);
+      const std::vector<double> led = RunChain(leader, after, 300), taken = RunChain(taker, after, 300);
+      ASSERT_EQ(taken.size(), led.size());
+      ASSERT_GE(led.size(), 3000u);
+      for (size_t i = 0; i < led.size(); ++i) ASSERT_EQ(taken[i], led[i]) << i;
+    }
+  }
+  // Of other designs or precisions, nothing is taken.
+  CResamplerChain doubling, halving, steeper, floating;
+  floating.floatTransforms = true;
+  ASSERT_TRUE(doubling.Setup(48000, 96000, 512, 0.5, 64.08, 0, true));
+  ASSERT_TRUE(halving.Setup(96000, 48000, 512, 0.5, 64.08, 0, true));
+  ASSERT_TRUE(steeper.Setup(48000, 96000, 512, 0.5, 90, 0, true));
+  ASSERT_TRUE(floating.Setup(48000, 96000, 512, 0.5, 64.08, 0, true));
+  RunChain(halving, noise(2100, 1), 300);
+  const CResampleStage::Position before = halving.stages[0]->Where();
+  EXPECT_FALSE(halving.TakeStreamOf(doubling));
+  EXPECT_FALSE(steeper.TakeStreamOf(doubling));
+  EXPECT_FALSE(floating.TakeStreamOf(doubling));
+  EXPECT_EQ(halving.stages[0]->Where().freeSpace, before.freeSpace);
+  EXPECT_EQ(halving.stages[0]->Where().toSkip, before.toSkip);
+}
+
 TEST(CResamplerChain, EqualRatesPassTheInputThrough) {
   CResamplerChain chain;
   ASSERT_TRUE(chain.Setup(48000, 48000, 64, 0.5, 64.08, 0, true));

@@ -175,6 +175,37 @@ TEST_F(MorvaneProcess, TheSideChainToggleMovesDetectionToTheSideChainInputs) {
   }
 }
 
+TEST_F(MorvaneProcess, OversampledASideChainSwitchedOnPlaysAsIfItsChainsHadRunOnTheMainPair) {
+  // Detection on the main pair, then on a side chain of its own: bit for bit what a side chain
+  // that was on throughout gives when fed the main pair until then, at each factor.
+  const size_t n = 24000, half = n / 2;
+  const Channels main{Noise(n, 21, 0.5), Noise(n, 22, 0.5)};
+  const Channels side{Tone(n, 3000, 0.9), Tone(n, 500, 0.9)};
+  auto part = [](const Channels& x, size_t from, size_t to) {
+    Channels y;
+    for (const std::vector<double>& c : x) y.emplace_back(c.begin() + long(from), c.begin() + long(to));
+    return y;
+  };
+  for (int osMode : {1, 2}) {
+    SCOPED_TRACE(osMode);
+    auto played = [&](bool onThroughout) {
+      MorvanePtr plugin = MakeAt(48000, 512);
+      Set(*plugin, kOsMode, osMode);
+      Set(*plugin, kVrdThreshold, -30);
+      Set(*plugin, kScToggle, onThroughout);
+      const Channels& early = onThroughout ? main : side;
+      Channels out = RunBlocks(*plugin, part({main[0], main[1], early[0], early[1]}, 0, half), 2, 512);
+      Set(*plugin, kScToggle, 1);
+      const Channels late = RunBlocks(*plugin, part({main[0], main[1], side[0], side[1]}, half, n), 2, 512);
+      for (int c = 0; c < 2; ++c) out[size_t(c)].insert(out[size_t(c)].end(), late[size_t(c)].begin(), late[size_t(c)].end());
+      return out;
+    };
+    const Channels switched = played(false), throughout = played(true);
+    for (int c = 0; c < 2; ++c)
+      for (size_t i = 0; i < n; ++i) ASSERT_EQ(switched[size_t(c)][i], throughout[size_t(c)][i]) << c << " at " << i;
+  }
+}
+
 TEST_F(MorvaneProcess, EveryRowOfTheRoutingTable) {
   struct Row {
     bool sc;
