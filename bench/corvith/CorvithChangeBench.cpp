@@ -5,6 +5,8 @@
 //   look-ahead (which move the latency).
 // - BM_StageHeardAfterAChange: with blocks back to back, as an export runs them, the wall time
 //   from an "OS Mode" change to the first block processed at the new factor.
+// - BM_SetUpForARate: a host's set-up at a new rate (the stage built, the latency reserved for
+//   every factor), alternating between the rate given and 44.1 / 48 of it.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -53,9 +55,18 @@ void BM_StageHeardAfterAChange(benchmark::State& state) {
   state.SetLabel(state.range(0) == 1 ? "1x <-> 2x" : state.range(0) == 2 ? "1x <-> 4x" : "1x <-> 8x");
 }
 
+void BM_SetUpForARate(benchmark::State& state) {
+  auto plugin = bench::MakeProduct<Corvith>("qf-corvith-change-XXXXXX", kRate, kFrames);
+  const double rates[2] = {double(state.range(0)), state.range(0) * 44100.0 / 48000.0};
+  int step = 0;
+  for (auto _ : state) plugin->IFxWrapper::Setup(rates[step++ % 2], kFrames);
+  state.SetLabel(state.range(0) == 48000 ? "48 <-> 44.1 kHz" : "192 <-> 176.4 kHz");
+}
+
 }  // namespace
 
 BENCHMARK(BM_LockWaitDuringAChange)->ArgName("change")->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_StageHeardAfterAChange)->ArgName("os")->DenseRange(1, 3)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_SetUpForARate)->ArgName("rate")->Arg(48000)->Arg(192000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 BENCHMARK_MAIN();

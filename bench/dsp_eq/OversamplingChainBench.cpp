@@ -4,6 +4,8 @@
 // doubling, half of them for a halving), timed as a plain dot-product loop in the same run.
 // "x_realtime" is seconds of audio per second; "of_floor" is the round trip's time over its
 // floor's for the same block (the floor timed in the same run), which should stay within 1.5.
+// LongestLatency: what a product's set-up pays to know the longest latency of its chains up to
+// 8x (one channel, slices of 2048), by building and measuring them or from their stages' lengths.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -93,6 +95,30 @@ void RoundTrip(benchmark::State& state, OversamplingDesign design) {
   state.counters["latency"] = chain.LatencySamples();
   state.counters["madds_per_sample"] = ImpliedMultiplyAdds(chain);
 }
+
+void LongestLatency(benchmark::State& state, bool build) {
+  const double rate = double(state.range(0));
+  int32_t longest = 0;
+  for (auto _ : state) {
+    if (build) {
+      OversamplingChainSet chains;
+      CreateOversamplingChains(chains, rate, 2048, 1, 1, 1, kEqualiserOversampling, 8);
+      longest = LongestOversamplingLatency(chains);
+      ReleaseOversamplingChains(chains);
+    } else {
+      longest = LongestOversamplingLatency(rate, 8, kEqualiserOversampling);
+    }
+    benchmark::DoNotOptimize(longest);
+  }
+  state.counters["latency"] = longest;
+}
+
+BENCHMARK_CAPTURE(LongestLatency, built, true)->ArgName("rate")->Arg(48000)->Arg(192000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(LongestLatency, from_stages, false)
+    ->ArgName("rate")
+    ->Arg(48000)
+    ->Arg(192000)
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_CAPTURE(RoundTrip, equaliser, kEqualiserOversampling)
     ->ArgName("factor")

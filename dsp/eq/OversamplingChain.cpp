@@ -171,6 +171,17 @@ int32_t LongestOversamplingLatency(const OversamplingChainSet& set) noexcept {
   return longest;
 }
 
+int32_t LongestOversamplingLatency(double hostRate, int32_t largestFactor, OversamplingDesign design) noexcept {
+  int32_t longest = 0;
+  for (int32_t factor = 2; factor <= largestFactor && PowerOfTwoFactor(factor); factor *= 2) {
+    // The down chain's, as COversampler sets it up: what the round trip's latency comes from.
+    const int32_t down =
+        CResamplerChain::StagesLatency(factor * hostRate, hostRate, design.transition, design.attenuation, true);
+    longest = std::max(longest, OversamplingLatency(factor, std::max(down, 0)));
+  }
+  return longest;
+}
+
 void ResetIdleOversamplingChains(OversamplingChainSet& set) noexcept {
   for (int32_t i = 0; i < OversamplingChainSet::kMostChains; ++i) {
     int32_t ran = OversamplingChainSet::kRunSince;

@@ -116,6 +116,10 @@ void ResetIdleOversamplingChains(OversamplingChainSet& set) noexcept;
 // The longest latency among the chains built, in host samples: what a change of factor can
 // bring the product's latency to, less its own processing's.
 int32_t LongestOversamplingLatency(const OversamplingChainSet& set) noexcept;
+// The same for chains not built: the longest latency a chain of CreateOversamplingChain would
+// have at any factor up to largestFactor, from its stages' lengths (nothing allocated).
+int32_t LongestOversamplingLatency(double hostRate, int32_t largestFactor,
+                                   OversamplingDesign design = kEqualiserOversampling) noexcept;
 
 template <class Engine>
 void OversamplingChain::Process(const double* const* inputs, double* const* outputs, int32_t frames,

@@ -55,6 +55,21 @@ int32_t BitLength(uint32_t v) {
   return n;
 }
 
+// The shape for b and att: the attenuation asked for, corrected for the transition's class.
+KernelShape DesignShape(double b, double att, const double* correctionTable) noexcept {
+  const double t = b * 0.01;
+  const TransitionClass cls = t < 0.1 ? kNarrow : t < 0.25 ? kMiddle : kWide;
+  static constexpr double kDelta[3][3] = {{0.21, 0.25, 0.36}, {0.69, 0.73, 1.13}, {1.6, 1.91, 2.25}};
+  const int band = att >= 117 ? 0 : att >= 60 ? 1 : 2;
+  double working = -att - kDelta[cls][band];
+
+  const int index = std::clamp(int(std::floor(((-working - 49) * 264) / 176.25 + 0.5)), 0, kResampleCorrectionCount - 1);
+  const double correction = correctionTable ? correctionTable[index]
+                                            : kResampleCorrection[cls][index] / kResampleCorrectionScale[cls];
+  working -= correction;
+  return FitKernelShape(-working, t);
+}
+
 }  // namespace
 
 void ResampleKernelHolder::Reset(CResampleKernel* node) noexcept {
@@ -67,19 +82,14 @@ void ResampleKernelHolder::Reset(CResampleKernel* node) noexcept {
   }
 }
 
+CResampleKernel::Size CResampleKernel::SizeFor(double a, double b, double att, const double* correctionTable) noexcept {
+  // The designer's half length, counted in taps as CSincKernel::Build counts it.
+  const int32_t half = int32_t(std::floor(DesignShape(b, att, correctionTable).length * 0.25 / a));
+  return {half, 2 * half + 1, BitLength(uint32_t(2 * half))};
+}
+
 bool CResampleKernel::Build(const double* correctionTable) noexcept {
-  const double t = b * 0.01;
-  const TransitionClass cls = t < 0.1 ? kNarrow : t < 0.25 ? kMiddle : kWide;
-  static constexpr double kDelta[3][3] = {{0.21, 0.25, 0.36}, {0.69, 0.73, 1.13}, {1.6, 1.91, 2.25}};
-  const int band = att >= 117 ? 0 : att >= 60 ? 1 : 2;
-  double working = -att - kDelta[cls][band];
-
-  const int index = std::clamp(int(std::floor(((-working - 49) * 264) / 176.25 + 0.5)), 0, kResampleCorrectionCount - 1);
-  const double correction = correctionTable ? correctionTable[index]
-                                            : kResampleCorrection[cls][index] / kResampleCorrectionScale[cls];
-  working -= correction;
-
-  const KernelShape shape = FitKernelShape(-working, t);
+  const KernelShape shape = DesignShape(b, att, correctionTable);
   FirKernelDesigner designer;
   designer.halfLength = shape.length * 0.25 / a;
   designer.w1 = 0;

@@ -33,6 +33,12 @@ struct CResampleKernel {
 
   int32_t BlockLength() const noexcept { return int32_t(1) << order; }
 
+  // The lengths Build gives a kernel of a, b and att, without designing it.
+  struct Size {
+    int32_t kernelDelay, tapCount, order;
+  };
+  static Size SizeFor(double a, double b, double att, const double* correctionTable) noexcept;
+
   // Designs the taps for a, b and att and stores their spectrum. correctionTable, when given,
   // holds 265 attenuation corrections in dB in place of the built-in ones. False when memory or
   // a transform table set cannot be had.

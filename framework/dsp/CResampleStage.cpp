@@ -39,15 +39,21 @@ Floats Mirrored(const float* p) noexcept {
 
 }  // namespace
 
+CResampleStage::Placement CResampleStage::Place(int32_t kernelDelay, int32_t blockLength, double fractionalDelay,
+                                                int32_t mode, double phase) noexcept {
+  const double position = (mode == kUp ? 2 : 1) * phase + fractionalDelay;
+  const double left = position - std::trunc(position);
+  return {kernelDelay + blockLength + int32_t(position), mode == kDown ? 0.5 * left : left};
+}
+
 CResampleStage::CResampleStage(CResampleKernel* k, int32_t m, double phase, bool floatTransforms) noexcept
     : kernel(k), mode(m) {
   if (!kernel) return;
   upShift = mode == kUp ? 1 : 0;
   blockLength = kernel->BlockLength();
-  const double position = (upShift + 1) * phase + kernel->fractionalDelay;
-  latency = kernel->kernelDelay + blockLength + int32_t(position);
-  fractionalPhase = position - std::trunc(position);
-  if (mode == kDown) fractionalPhase *= 0.5;
+  const Placement placed = Place(kernel->kernelDelay, blockLength, kernel->fractionalDelay, mode, phase);
+  latency = placed.latency;
+  fractionalPhase = placed.phase;
   keptParity = latency & 1;
   if (mode != kSameRate && kernel->tapCount <= kMostDirectTaps && blockLength >= 32) {
     direct = SetUpDirect();

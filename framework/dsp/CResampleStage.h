@@ -66,6 +66,15 @@ struct CResampleStage {
   float* floatFinished = nullptr;
   float* floatTurns = nullptr;
 
+  // A stage of mode on a kernel of kernelDelay, blockLength and fractionalDelay that starts at
+  // phase: its latency and the phase it hands to the stage after it.
+  struct Placement {
+    int32_t latency;
+    double phase;
+  };
+  static Placement Place(int32_t kernelDelay, int32_t blockLength, double fractionalDelay, int32_t mode,
+                         double phase) noexcept;
+
   // Takes over the caller's reference to kernel. Ready() tells whether the buffers were had.
   // floatTransforms asks for the single-precision form; a time-domain stage stays in double.
   CResampleStage(CResampleKernel* kernel, int32_t mode, double phase, bool floatTransforms = false) noexcept;

@@ -4,6 +4,78 @@
 #include <cmath>
 #include <new>
 
+namespace {
+
+// The stages that take fin to fout, first to last, and what they leave to a fractional resampler.
+struct StagePlan {
+  struct Stage {
+    double a, b;
+    int32_t mode;
+  };
+  Stage stages[CResamplerChain::kMaxStages];
+  int32_t count = 0;
+  bool fits = true;         // no more stages than a chain holds
+  bool stagesAlone = false;  // the stages make the whole ratio: no fractional resampler follows
+  double up = 1, down = 1;  // products of the stage factors
+
+  void Add(double a, double b, int32_t mode) noexcept {
+    if (count < CResamplerChain::kMaxStages)
+      stages[count++] = {a, b, mode};
+    else
+      fits = false;
+  }
+};
+
+StagePlan PlanStages(double fin, double fout, double b, bool pow2) noexcept {
+  StagePlan plan;
+  if (fout * 2 > fin) {
+    plan.Add(fout > fin ? 0.5 : fout * 0.5 / fin, b, CResampleStage::kUp);
+    plan.up = 2;
+    if (pow2) {
+      int s = 0;
+      double r = fin;
+      while (r < fout && s < CResamplerChain::kMaxStages) {
+        r *= 2;
+        ++s;
+      }
+      if (r == fout && s >= 1) {
+        for (int i = 1; i < s; ++i) plan.Add(0.5, i == 1 ? 34 : 45, CResampleStage::kUp);
+        plan.stagesAlone = true;
+      }
+    }
+  } else {
+    double j = 1;
+    while (plan.fits && 4 * fout * j <= fin) {
+      j *= 2;
+      plan.Add(0.5, 4 * fout * j > fin ? 34 : 45, CResampleStage::kDown);
+      plan.down *= 2;
+    }
+    const double a = j * fout / fin;
+    if (pow2 && a == 0.5) {
+      plan.Add(0.5, b, CResampleStage::kDown);
+      plan.down *= 2;
+      plan.stagesAlone = true;
+    } else {
+      plan.Add(a, b, CResampleStage::kSameRate);
+    }
+  }
+  return plan;
+}
+
+// At the input rate, from each stage's mode and latency (at its filtering rate), first to last,
+// and the fractional resampler's latency after them.
+int32_t ChainLatency(const int32_t* modes, const int32_t* latencies, int32_t count, int32_t fractionalLatency) noexcept {
+  int32_t latency = fractionalLatency;
+  for (int32_t i = count - 1; i >= 0; --i) {
+    if (modes[i] == CResampleStage::kSameRate) latency += latencies[i];
+    else if (modes[i] == CResampleStage::kDown) latency = latencies[i] + 2 * latency;
+    else latency = (latencies[i] + latency) / 2;
+  }
+  return latency;
+}
+
+}  // namespace
+
 CResamplerChain::~CResamplerChain() { Release(); }
 
 void CResamplerChain::Release() noexcept {
@@ -44,42 +116,12 @@ bool CResamplerChain::Setup(double fin, double fout, int32_t maxInputBlock, doub
   Release();
   mComplete = true;
   if (fin == fout) return true;
+  const StagePlan plan = PlanStages(fin, fout, b, pow2);
   double phase = 0;
-  bool done = false;
-  double up = 1, down = 1;  // products of the stage factors
-  bool ok = true;
-  if (fout * 2 > fin) {
-    ok = AddStage(fout > fin ? 0.5 : fout * 0.5 / fin, b, att, key, CResampleStage::kUp, phase);
-    up = 2;
-    if (pow2) {
-      int s = 0;
-      double r = fin;
-      while (r < fout && s < kMaxStages) {
-        r *= 2;
-        ++s;
-      }
-      if (r == fout && s >= 1) {
-        for (int i = 1; ok && i < s; ++i) ok = AddStage(0.5, i == 1 ? 34 : 45, att, key, CResampleStage::kUp, phase);
-        done = true;
-      }
-    }
-  } else {
-    double j = 1;
-    while (ok && 4 * fout * j <= fin) {
-      j *= 2;
-      ok = AddStage(0.5, 4 * fout * j > fin ? 34 : 45, att, key, CResampleStage::kDown, phase);
-      down *= 2;
-    }
-    const double a = j * fout / fin;
-    if (ok) {
-      if (pow2 && a == 0.5) {
-        ok = AddStage(0.5, b, att, key, CResampleStage::kDown, phase);
-        down *= 2;
-        done = true;
-      } else {
-        ok = AddStage(a, b, att, key, CResampleStage::kSameRate, phase);
-      }
-    }
+  bool ok = plan.fits;
+  for (int32_t i = 0; ok && i < plan.count; ++i) {
+    const StagePlan::Stage& stage = plan.stages[i];
+    ok = AddStage(stage.a, stage.b, att, key, stage.mode, phase);
   }
   if (!ok) {
     mComplete = false;
@@ -100,8 +142,8 @@ bool CResamplerChain::Setup(double fin, double fout, int32_t maxInputBlock, doub
     pingPong[k] = new (std::nothrow) double[size_t(need[k])]();
     if (!pingPong[k]) ok = false;
   }
-  if (ok && !done) {
-    const double rate = up * fin / down;
+  if (ok && !plan.stagesAlone) {
+    const double rate = plan.up * fin / plan.down;
     fractional = new (std::nothrow) CFractionalResampler;
     const int64_t most = int64_t(std::ceil(double(bound) * fout / rate)) + 2;
     fractionalOutput = new (std::nothrow) double[size_t(most)]();
@@ -162,12 +204,30 @@ bool CResamplerChain::TakeStreamOf(const CResamplerChain& from) noexcept {
 }
 
 int32_t CResamplerChain::LatencySamples() const noexcept {
-  int32_t latency = fractional ? fractional->LatencySamples() : 0;
-  for (int32_t i = stageCount - 1; i >= 0; --i) {
-    const CResampleStage& s = *stages[i].Get();
-    if (s.mode == CResampleStage::kSameRate) latency += s.latency;
-    else if (s.mode == CResampleStage::kDown) latency = s.latency + 2 * latency;
-    else latency = (s.latency + latency) / 2;
+  int32_t modes[kMaxStages], latencies[kMaxStages];
+  for (int32_t i = 0; i < stageCount; ++i) {
+    modes[i] = stages[i]->mode;
+    latencies[i] = stages[i]->latency;
   }
-  return latency;
+  return ChainLatency(modes, latencies, stageCount, fractional ? fractional->LatencySamples() : 0);
+}
+
+int32_t CResamplerChain::StagesLatency(double fin, double fout, double b, double att, bool pow2) noexcept {
+  if (fin == fout) return 0;
+  const StagePlan plan = PlanStages(fin, fout, b, pow2);
+  if (!plan.fits || !plan.stagesAlone) return -1;
+  int32_t modes[kMaxStages], latencies[kMaxStages];
+  double phase = 0;
+  for (int32_t i = 0; i < plan.count; ++i) {
+    const StagePlan::Stage& stage = plan.stages[i];
+    // The chain's kernels come from the shared cache, built without a correction table; Build
+    // centres them on a whole tap.
+    const CResampleKernel::Size size = CResampleKernel::SizeFor(stage.a, stage.b, att, nullptr);
+    const CResampleStage::Placement placed =
+        CResampleStage::Place(size.kernelDelay, int32_t(1) << size.order, 0.0, stage.mode, phase);
+    modes[i] = stage.mode;
+    latencies[i] = placed.latency;
+    phase = placed.phase;
+  }
+  return ChainLatency(modes, latencies, plan.count, 0);
 }

@@ -52,6 +52,10 @@ struct CResamplerChain {
   // Delay of the output in samples at the input rate, counting what the stages and the
   // fractional resampler hold back after a clear.
   int32_t LatencySamples() const noexcept;
+  // The latency a chain set up with these values would have, from its stages' kernel lengths,
+  // without building it: for chains of stages alone (equal rates, or a power-of-two ratio with
+  // pow2); -1 for the others, whose fractional resampler takes its design's delay.
+  static int32_t StagesLatency(double inputRate, double outputRate, double b, double att, bool pow2) noexcept;
   bool Complete() const noexcept { return mComplete; }
 
 private:

@@ -197,13 +197,9 @@ int Corvith::ComputeLatency() const noexcept {
 }
 
 int Corvith::LongestLatency() const noexcept {
-  // The longest look-ahead and the longest chain's delay, each at any factor: chains of one
-  // channel, made only to be measured.
-  OversamplingChainSet chains;
-  CreateOversamplingChains(chains, hostRate, kSliceFrames, 1, 1, 1, kEqualiserOversampling, kLargestFactor);
-  const int longest = LongestOversamplingLatency(chains) + int(CorvithEngine::kMaxDelaySeconds * hostRate);
-  ReleaseOversamplingChains(chains);
-  return longest;
+  // The longest look-ahead and the longest chain's delay, each at any factor.
+  return LongestOversamplingLatency(hostRate, kLargestFactor, kEqualiserOversampling) +
+         int(CorvithEngine::kMaxDelaySeconds * hostRate);
 }
 
 void Corvith::ReportLatencyToHost(int samples) {

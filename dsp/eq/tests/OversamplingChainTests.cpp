@@ -341,6 +341,27 @@ TEST(OversamplingChainSet, HoldsTheFactorsUpToTheLargestAskedFor) {
   EXPECT_EQ(usual.Selected().Factor(), 4);
 }
 
+// The longest latency known without building a chain, from its stages' lengths, against the
+// chains built at every factor up to 16, host rate and design in use; the built one is what an
+// impulse shows (above).
+TEST(OversamplingChainSet, TheLongestLatencyFromTheStagesLengthsIsTheBuiltChainsLongest) {
+  constexpr OversamplingDesign kDesigns[] = {kEqualiserOversampling, kWide, {4.0, 63.0}};
+  for (const OversamplingDesign& design : kDesigns) {
+    for (const double rate : {22050.0, 32000.0, 44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0}) {
+      SCOPED_TRACE(testing::Message() << design.transition << " % " << design.attenuation << " dB at " << rate);
+      OversamplingChainSet set;
+      ASSERT_TRUE(CreateOversamplingChains(set, rate, 64, 1, 1, 1, design, 16));
+      int32_t longest = 0;
+      for (int32_t i = 0; i < set.count; ++i) {
+        const int32_t factor = OversamplingChainSet::kFactors[i];
+        longest = std::max(longest, set.chains[i].LatencySamples());
+        EXPECT_EQ(LongestOversamplingLatency(rate, factor, design), longest) << factor << "x";
+      }
+      EXPECT_GT(longest, 0);
+    }
+  }
+}
+
 // A tick resetting idle chains on its own thread while the owner changes factors and runs the
 // selected chain: each selected chain starts as a new one.
 TEST(OversamplingChainSet, IdleChainsResetOnAnotherThreadWhileFactorsChange) {
