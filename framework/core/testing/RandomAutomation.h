@@ -3,7 +3,8 @@
 // blocks of 32 frames of noise (300 under a sanitizer; four inputs, two outputs) every parameter
 // takes a random value, but those skip(index, block) keeps (what sets up again, or only resizes a
 // window, a user does not change every block). The output stays finite, and after the first ten
-// blocks the processing allocates nothing on this thread. Needs the program's allocation counter.
+// blocks the processing allocates nothing on this thread, nor grows the bypass delay line (which
+// the counter does not see). Needs the program's allocation counter.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -25,7 +26,9 @@ void ExpectRandomAutomationFiniteAndAllocationFree(Product& plugin, unsigned see
   double* ip[4] = {in[0].data(), in[1].data(), in[2].data(), in[3].data()};
   double* op[2] = {out[0].data(), out[1].data()};
   long processingNews = 0;
+  int bypassStorage = -1;
   for (int b = 0; b < kBlocks; ++b) {
+    if (b == 10 && plugin.bypassDelay) bypassStorage = plugin.bypassDelay->buffer.Allocated();
     for (int index = 0; index < plugin.NumParameters(); ++index)
       if (!skip(index, b)) plugin.SetParameterFromHost(index, unit(random));
     for (auto& channel : in)
@@ -40,6 +43,9 @@ void ExpectRandomAutomationFiniteAndAllocationFree(Product& plugin, unsigned see
       for (double v : channel) ASSERT_TRUE(std::isfinite(v)) << "block " << b;
   }
   EXPECT_EQ(processingNews, 0);
+  if (bypassStorage >= 0) {
+    EXPECT_EQ(plugin.bypassDelay->buffer.Allocated(), bypassStorage);
+  }
 }
 
 // A host's audio thread making set-up changes between blocks of 64 frames of noise (a factor, a
