@@ -70,11 +70,15 @@ std::vector<std::vector<double>> ProcessBlock(HostedPlugin& plugin, const std::v
   return outputs;
 }
 
-ProgramChangeLatencies LatenciesAfterProgramChangeInBlock(HostedModule& module, int program, double rate, int frames) {
+ProgramChangeLatencies LatenciesAfterProgramChangeInBlock(HostedModule& module, const std::string& name, double rate,
+                                                          int frames) {
   ProgramChangeLatencies latencies;
   for (bool afterABlock : {false, true}) {
     auto plugin = module.CreateInstance();
     if (!plugin || !plugin->Setup(rate, frames, false) || !plugin->SetActive(true)) return latencies;
+    int program = -1;
+    for (int i = 0; i < plugin->NumPrograms(); ++i)
+      if (plugin->ProgramName(i) == name) program = i;
     bool ok = true;
     if (afterABlock) {
       const std::vector<std::vector<double>> silence(static_cast<size_t>(plugin->NumInputs()),

@@ -61,12 +61,14 @@ int ImpulseDelay(HostedPlugin& plugin, int blockFrames, int frames);
 // A program change in a block's own queue (VST3), on the host's audio thread: the latency a host
 // reads after that block of noise when it is the first block after activation (first) and when
 // the same change follows a block of silence (running, while blocks run), each in a fresh
-// instance at rate with blocks of frames. A plug-in that builds nothing on the audio thread that
-// its builder can build answers the same in both. -1 where a call failed.
+// instance at rate with blocks of frames; the program by its name. A plug-in that builds nothing
+// on the audio thread that its builder can build answers the same in both. -1 where a call failed
+// or no program has the name.
 struct ProgramChangeLatencies {
   int first = -1, running = -1;
 };
-ProgramChangeLatencies LatenciesAfterProgramChangeInBlock(HostedModule& module, int program, double rate, int frames);
+ProgramChangeLatencies LatenciesAfterProgramChangeInBlock(HostedModule& module, const std::string& program,
+                                                          double rate, int frames);
 
 class ValidationBattery : public ::testing::TestWithParam<BatteryTarget> {
  protected:

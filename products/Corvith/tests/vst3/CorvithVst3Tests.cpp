@@ -101,13 +101,8 @@ TEST(CorvithVst3, OfflineTheLatencyReadAfterAChangeIsTheImpulsesDelay) {
 TEST(CorvithVst3, AProgramChangeInABlocksOwnQueueBuildsNoStageThere) {
   auto module = LoadBundle(QF_CORVITH_VST3);
   ASSERT_NE(module, nullptr);
-  auto plugin = module->CreateInstance();
-  ASSERT_NE(plugin, nullptr);
-  int program = -1;
-  for (int i = 0; i < plugin->NumPrograms(); ++i)
-    if (plugin->ProgramName(i) == "Master: Expressive 2xOS") program = i;
-  ASSERT_GE(program, 0);
-  const auto latencies = hosting::testing::LatenciesAfterProgramChangeInBlock(*module, program, 48000.0, 512);
+  const auto latencies =
+      hosting::testing::LatenciesAfterProgramChangeInBlock(*module, "Master: Expressive 2xOS", 48000.0, 512);
   EXPECT_EQ(latencies.first, 0);
   EXPECT_EQ(latencies.running, 0);
 }
