@@ -5,6 +5,9 @@
 # targets.
 set(qf_unity_apart
   # instruction pragmas
+  framework/core/SampleConversion.cpp
+  framework/core/SampleConversionWide.cpp
+  framework/core/SampleConversionWide512.cpp
   framework/dsp/CBiquadWide.cpp
   framework/dsp/CBiquadWide512.cpp
   products/Stalvik/dsp/CSineSaturatorWide.cpp

@@ -6,7 +6,7 @@
 
 #include "framework/dsp/BiquadQCorrection.h"
 #include "framework/dsp/CBiquadWide.h"
-#include "framework/dsp/WideInstructions.h"
+#include "framework/core/WideInstructions.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <new>
 
-#include "framework/dsp/ComplexVector.h"
+#include "framework/core/SampleConversionForms.h"
 
 double** AllocChannelBuffers(uint64_t frames, int channels) noexcept {
   if (channels < 0 || frames > PTRDIFF_MAX / sizeof(double)) return nullptr;
@@ -74,25 +74,7 @@ bool ZeroNonFiniteSamples(double* const* buffers, uint64_t frames, int channels)
 }
 
 bool CopyFiniteSamples(const double* source, double* destination, uint64_t frames) noexcept {
-  // x - x is 0 for every finite sample and NaN otherwise: a select, not a branch, on two
-  // samples at a time, with two sums that keep the adds independent.
-  using cvec::V;
-  V sums[2] = {};
-  uint64_t n = 0;
-  for (; n + 4 <= frames; n += 4) {
-    for (int k = 0; k < 2; ++k) {
-      const V x = cvec::Load(source + n + 2 * k) + 0.0, zero = x - x;
-      sums[k] += zero;
-      cvec::Store(destination + n + 2 * k, zero == 0 ? x : V{});
-    }
-  }
-  V sum = sums[0] + sums[1];
-  for (; n < frames; ++n) {
-    const double x = source[n] + 0.0, zero = x - x;
-    sum[0] += zero;
-    destination[n] = zero == 0 ? x : 0.0;
-  }
-  return !(sum[0] + sum[1] == 0);
+  return ChosenSampleConversion().finiteFromDouble(destination, source, static_cast<int64_t>(frames));
 }
 
 bool CopyFiniteChannels(const double* const* source, double* const* destination, uint64_t frames,

@@ -4,7 +4,7 @@
 
 #include "framework/dsp/ComplexFftWide.h"
 #include "framework/dsp/ComplexVector.h"
-#include "framework/dsp/WideInstructions.h"
+#include "framework/core/WideInstructions.h"
 
 namespace {
 

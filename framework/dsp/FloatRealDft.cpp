@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "framework/dsp/FloatRealDftPasses.h"
-#include "framework/dsp/WideInstructions.h"
+#include "framework/core/WideInstructions.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "framework/dsp/ComplexVector.h"
 #include "framework/dsp/PackedRealDftWide.h"
-#include "framework/dsp/WideInstructions.h"
+#include "framework/core/WideInstructions.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "framework/dsp/WideInstructions.h"
+#include "framework/core/WideInstructions.h"
 
 void ResampleDotRows(const double* h, int32_t taps, const double* x, double* out, int32_t rows) noexcept {
   if (UseWideInstructions()) {

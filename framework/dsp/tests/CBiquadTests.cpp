@@ -11,7 +11,7 @@
 #include "framework/dsp/BiquadQCorrection.h"
 #include "framework/dsp/CBiquad.h"
 #include "framework/dsp/CBiquadWide.h"
-#include "framework/dsp/WideInstructions.h"
+#include "framework/core/WideInstructions.h"
 #include "framework/dsp/tests/SignalProbe.h"
 
 namespace {

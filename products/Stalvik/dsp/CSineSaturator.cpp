@@ -4,7 +4,7 @@
 #include <cstring>
 #include <numbers>
 
-#include "framework/dsp/WideInstructions.h"
+#include "framework/core/WideInstructions.h"
 
 void CSineSaturator::SetAmount(double percent) noexcept {
   amount = percent;

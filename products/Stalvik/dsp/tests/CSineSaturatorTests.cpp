@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/dsp/WideInstructions.h"
+#include "framework/core/WideInstructions.h"
 #include "products/Stalvik/dsp/CSineSaturator.h"
 
 namespace {

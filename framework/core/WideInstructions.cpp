@@ -1,4 +1,4 @@
-#include "framework/dsp/WideInstructions.h"
+#include "framework/core/WideInstructions.h"
 
 #include <cstdlib>
 
