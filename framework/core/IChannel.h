@@ -16,4 +16,6 @@ struct IChannel {
   double** slot;
   HeapBuffer scratch{4096};
   float* floatDestination = nullptr;
+  // An input converted from a 32-bit host array with finiteFloatInputs: no NaN or infinity.
+  bool finite = false;
 };

@@ -502,6 +502,8 @@ public:
   bool LegalIO(int inputs, int outputs) const noexcept;
   bool InputConnected(int index) const noexcept;
   bool OutputConnected(int index) const noexcept;
+  // Whether this block's input channel came through the finite conversion (finiteFloatInputs).
+  bool InputFinite(int index) const noexcept;
   // Host arrays are consumed one per connected channel in channel order.
   void AttachFloatInputs(int first, int count, float** buffers, int frames) noexcept;
   void AttachInputBuffersFromFloat(int count, float** buffers, int frames) noexcept;
@@ -649,6 +651,10 @@ public:
   bool takesMidi;
   std::atomic<bool> bypassed{false};  // set by hosts' UI-thread calls while the audio thread reads it
   bool processWhileBypassed = false;
+  // A product that would copy its inputs finite anyway (FloatToFiniteDouble) has a 32-bit host's
+  // converted so in the same pass, when the block is to run it; a bypassed block's input stays
+  // as it comes. InputFinite tells which channels came so.
+  bool finiteFloatInputs = false;
   bool offlineQuery = false;
   int32_t currentPreset = 0;
   double sampleRate = 44100.0;

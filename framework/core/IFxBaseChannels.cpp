@@ -58,18 +58,26 @@ bool IFxBase::InputConnected(int index) const noexcept { return IsConnected(inpu
 
 bool IFxBase::OutputConnected(int index) const noexcept { return IsConnected(outputChannels, index); }
 
+bool IFxBase::InputFinite(int index) const noexcept {
+  const IChannel* channel = inputChannels.At<IChannel>(index);
+  return channel && channel->connected && channel->finite;
+}
+
 // A host's array may hold a null channel, or be null itself: that channel reads silence, and an
 // output of that kind is written into its scratch buffer, never out.
 void IFxBase::AttachFloatInputs(int first, int count, float** buffers, int frames) noexcept {
   int end;
   ClampRange(NumInputs(), &first, &end, count);
+  const bool finite = finiteFloatInputs && !bypassed.load(std::memory_order_relaxed);
   for (int i = first; i < end; ++i) {
     IChannel* channel = InputChannel(i);
     if (!channel->connected) continue;
     const float* host = buffers ? *buffers++ : nullptr;
     const int n = std::min(frames, channel->ScratchFrames());
-    if (host) FloatToDouble(channel->Scratch(), host, n);
+    if (host && finite) FloatToFiniteDouble(channel->Scratch(), host, n);
+    else if (host) FloatToDouble(channel->Scratch(), host, n);
     else if (n > 0) std::memset(channel->Scratch(), 0, sizeof(double) * static_cast<size_t>(n));
+    channel->finite = finite || !host;
     *channel->slot = channel->Scratch();
   }
 }
@@ -96,6 +104,7 @@ void IFxBase::AttachDoubleInputs(int first, int count, double** buffers) noexcep
     IChannel* channel = InputChannel(i);
     if (!channel->connected) continue;
     double* host = buffers ? *buffers++ : nullptr;
+    channel->finite = false;
     if (!host && channel->Scratch()) {
       host = channel->Scratch();
       std::memset(host, 0, sizeof(double) * static_cast<size_t>(std::min(blockSize, channel->ScratchFrames())));

@@ -25,3 +25,7 @@ void FloatToDouble(double* __restrict dst, const float* __restrict src, int coun
 void DoubleToFloat(float* __restrict dst, const double* __restrict src, int count) noexcept {
   ChosenSampleConversion().toFloat(dst, src, count);
 }
+
+bool FloatToFiniteDouble(double* __restrict dst, const float* __restrict src, int count) noexcept {
+  return ChosenSampleConversion().finiteFromFloat(dst, src, count);
+}

@@ -29,6 +29,8 @@ Pellinor::Pellinor(void* hostContext)
   // slots hold the sectioned chunk.
   xmlState = true;
   sectionedPresetVersion = kStateVersion;
+  // The block takes its input as a finite copy: a 32-bit host's is converted so in one pass.
+  finiteFloatInputs = true;
   SetProductStrings("Quenfield", kEffectName, kVersionText);
   FactorForIndex(mirror.guiScale);
 

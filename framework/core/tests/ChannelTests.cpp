@@ -135,6 +135,48 @@ TEST(BlockProcessing, ProcessWhileBypassedRunsTheProductFirst) {
   }
 }
 
+// With finiteFloatInputs a 32-bit host's NaN and infinities reach the product as 0, and the
+// product is told so; a bypassed block passes them as they come, and 64-bit inputs are the host's.
+TEST(BlockProcessing, FiniteFloatInputsReachTheProductFiniteOnlyWhenItRuns) {
+  class Reading : public Gain {
+   public:
+    using Gain::Gain;
+    void ProcessAudioBlock(double** inputs, double** outputs, int frames) override {
+      finite = InputFinite(0);
+      Gain::ProcessAudioBlock(inputs, outputs, frames);
+    }
+    bool finite = false;
+  };
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN(), kInf = std::numeric_limits<float>::infinity();
+  for (bool ask : {false, true}) {
+    SCOPED_TRACE(ask);
+    Reading fx(0, "1-1");
+    fx.processWhileBypassed = true;
+    fx.finiteFloatInputs = ask;
+    FloatBus in(1, 4), out(1, 4);
+    in.data[0] = {kNaN, -kInf, -0.0f, 0.5f};
+    ASSERT_TRUE(fx.ProcessFloatBlock(in.get(), 1, out.get(), 1, 4));
+    EXPECT_EQ(fx.finite, ask);
+    if (ask) {
+      EXPECT_EQ(out.data[0], (std::vector<float>{100, 100, 100, 101}));
+    } else {
+      EXPECT_TRUE(std::isnan(out.data[0][0]));
+      EXPECT_EQ(out.data[0][1], -kInf);
+    }
+    fx.bypassed = true;
+    ASSERT_TRUE(fx.ProcessFloatBlock(in.get(), 1, out.get(), 1, 4));
+    EXPECT_FALSE(fx.finite);
+    EXPECT_TRUE(std::isnan(out.data[0][0])) << "a bypassed block passes its input as it comes";
+    EXPECT_EQ(out.data[0][1], -kInf);
+    fx.bypassed = false;
+    std::vector<double> left{1.0, 2.0, 3.0, 4.0}, right(4);
+    double* din[] = {left.data()};
+    double* dout[] = {right.data()};
+    ASSERT_TRUE(fx.ProcessDoubleBlock(din, 1, dout, 1, 4));
+    EXPECT_FALSE(fx.finite) << "a 64-bit host's own array";
+  }
+}
+
 TEST(BlockProcessing, UnconnectedSideChainReadsSilence) {
   RecordingWrapper fx(0, "2-2 3-2");
   FloatBus in(3, 4), out(2, 4);

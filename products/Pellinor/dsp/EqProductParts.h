@@ -80,17 +80,21 @@ bool ProcessEqBlock(P& p, double** inputs, double** outputs, int frames) noexcep
   const bool kernelsTaken = p.TakeFirKernels();
   const int inputCount = std::min({p.processingInputs, connectedInputs, 2});
   const int outputCount = std::min(p.processingOutputs, 2);
-  double* in[2] = {p.work[kEqInputCopy], p.work[kEqInputCopy + 1]};
   for (int done = 0; done < frames; done += P::kSliceFrames) {
     const int n = std::min(P::kSliceFrames, frames - done);
     double* out[2];
     for (int c = 0; c < 2; ++c)
       out[c] = c < outputCount && outputs[c] ? outputs[c] + done : p.work[kEqOutputCopy + c];
-    const double* source[2];
-    for (int c = 0; c < 2; ++c) source[c] = c < inputCount && inputs[c] ? inputs[c] + done : nullptr;
     // A NaN or an infinity from the host would stay in the filters, meters and rings; subnormal
     // input, which a path without arithmetic (no band, the dry signal) would pass on, is zero.
-    CopyFiniteChannels(source, in, static_cast<uint64_t>(n), 2);
+    // An input the 32-bit conversion made so (finiteFloatInputs) is already such a copy, and
+    // never an output's array.
+    double* in[2];
+    for (int c = 0; c < 2; ++c) {
+      const double* source = c < inputCount && inputs[c] ? inputs[c] + done : nullptr;
+      in[c] = source && p.InputFinite(c) ? inputs[c] + done : p.work[kEqInputCopy + c];
+      if (in[c] != source) CopyFiniteChannels(&source, &in[c], static_cast<uint64_t>(n), 1);
+    }
     p.ProcessSlice(in, out, n, inputCount, outputCount);
   }
   return kernelsTaken;

@@ -2,15 +2,20 @@
 // their analog designs, channel modes, the latency of every filter mode against an impulse's
 // delay, "AB", the loudness match, factory presets as curves, and block-length independence.
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <complex>
+#include <cstdint>
+#include <limits>
 #include <numbers>
 #include <random>
 #include <span>
 #include <thread>
+#include <vector>
 
 #include "framework/core/IScopedLock.h"
+#include "framework/core/SampleConversion.h"
 #include "framework/core/testing/ProductSignals.h"
 #include "framework/core/testing/BandTypeTrial.h"
 #include "framework/graphics/core/IGraphics.h"
@@ -678,6 +683,53 @@ TEST_F(PellinorEngine, AnyBlockLengthsGiveWhatOneLongBlockGives) {
       }
       for (int c = 0; c < 2; ++c)
         for (size_t i = 0; i < n; ++i) ASSERT_NEAR(got[c][i], expected[c][i], 1e-12) << c << " " << i;
+    }
+  }
+}
+
+// A 32-bit host's input is made finite by its conversion, a 64-bit host's by the block's own copy
+// (here in place): both give the same bits, NaNs and infinities in the input included.
+TEST_F(PellinorEngine, A32BitHostHearsWhatA64BitHostHearsWhateverTheInputHolds) {
+  constexpr int n = 3000, kBlock = 300;
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN(), kInf = std::numeric_limits<float>::infinity();
+  std::vector<float> in32[2];
+  for (int c = 0; c < 2; ++c) {
+    const std::vector<double> noise = Noise(n, 11 + unsigned(c));
+    in32[c].assign(noise.begin(), noise.end());
+  }
+  in32[0][100] = kNaN;
+  in32[1][317] = kInf;
+  in32[0][1500] = -kInf;
+  in32[1][1500] = kNaN;
+  in32[1][2999] = -0.0f;
+  for (int mode : {0, 4}) {
+    SCOPED_TRACE(kFilterModes[mode]);
+    auto make = [&] {
+      PellinorPtr plugin = MakeAt(kRate);
+      Set(*plugin, kFilterMode, mode);
+      SetBand(*plugin, 0, 0, 700, 8, 1.5);
+      SetBand(*plugin, 1, 10, 90, 0, 0.9, 3, 3);
+      Settle(*plugin);
+      return plugin;
+    };
+    PellinorPtr narrow = make(), wide = make();
+    std::vector<float> out32[2] = {std::vector<float>(n), std::vector<float>(n)};
+    std::vector<double> io[2] = {{in32[0].begin(), in32[0].end()}, {in32[1].begin(), in32[1].end()}};
+    for (int t = 0; t < n; t += kBlock) {
+      float* i[2] = {in32[0].data() + t, in32[1].data() + t};
+      float* o[2] = {out32[0].data() + t, out32[1].data() + t};
+      ASSERT_TRUE(narrow->ProcessFloatBlock(i, 2, o, 2, kBlock));
+      double* d[2] = {io[0].data() + t, io[1].data() + t};
+      ASSERT_TRUE(wide->ProcessDoubleBlock(d, 2, d, 2, kBlock));
+    }
+    for (int c = 0; c < 2; ++c) {
+      std::vector<float> expected(n);
+      DoubleToFloat(expected.data(), io[c].data(), n);
+      for (int k = 0; k < n; ++k) {
+        ASSERT_TRUE(std::isfinite(out32[c][size_t(k)])) << c << " " << k;
+        ASSERT_EQ(std::bit_cast<uint32_t>(out32[c][size_t(k)]), std::bit_cast<uint32_t>(expected[size_t(k)]))
+            << c << " " << k;
+      }
     }
   }
 }
