@@ -101,9 +101,10 @@ struct Group {
     return NegMulAdd(a1[j], ya, MulAdd(b0[j], x, older));
   }
 
-  // Which lanes of a step may have no sample: none (a full step), those whose sample is before the
-  // block, those whose sample is past its end, or both.
-  enum Ends { kFull = 0, kStart = 1, kEnd = 2, kBoth = 3 };
+  // Which lanes of a step may have no sample: none (a full step), or those whose sample is before
+  // the block and those past its end (a block shorter than the delay; longer ones fill and drain
+  // as below).
+  enum Ends { kFull, kBoth };
 
   // One step on the histories (latest x1, y1, before them x2, y2) and on each vector's last two
   // outputs whether its lanes had samples or not (z1, z2). In a partial step (E not kFull) the
@@ -112,7 +113,7 @@ struct Group {
   __attribute__((always_inline)) void Step(int t, double* x0, double* x1, int frames) noexcept {
     V fresh{};
     constexpr bool Partial = E != kFull;
-    if (!(E & kEnd) || t < frames) fresh = Fresh(x0 + t, x1 + t);
+    if (!Partial || t < frames) fresh = Fresh(x0 + t, x1 + t);
     // Each vector takes the output of the one before it Skew steps back: that output's lanes had
     // a sample exactly where this vector's have one now.
     V in[G];
@@ -124,9 +125,7 @@ struct Group {
       const V y = Section(j, in[j], hx1[j], hx2[j], hy1[j], hy2[j]);
       if constexpr (Partial) {
         const V sample = double(t) - double(Skew) * section[j];
-        const auto live = E == kBoth ? (sample >= 0.0) & (sample < double(frames))
-                          : E == kStart ? sample >= 0.0
-                                        : sample < double(frames);
+        const auto live = (sample >= 0.0) & (sample < double(frames));
         hx2[j] = live ? hx1[j] : hx2[j];
         hx1[j] = live ? in[j] : hx1[j];
         hy2[j] = live ? hy1[j] : hy2[j];
@@ -206,6 +205,125 @@ struct Group {
     return t;
   }
 
+  // The fill and the drain of a block at least as long as the delay, step D of either (t = D in
+  // the fill, frames + D in the drain) compiled on its own: which sections have a sample is then
+  // known when compiling. Every lane steps as in a full step; a section's history is taken back
+  // from the block's start at its first sample (fill) and set aside after its last (drain), so
+  // that choosing a history costs a lane four blends a block, not four a step. A vector none of
+  // whose sections has a sample is not stepped: its outputs would reach only sections that have
+  // none either.
+  template <bool Fill, int Skew, int D>
+  static constexpr bool HasSample(int section) noexcept {
+    return Fill ? D >= Skew * section : D < Skew * section;
+  }
+  template <bool Fill, int Skew, int D>
+  static constexpr bool Turns(int section) noexcept {  // first sample (fill), last one (drain)
+    return Fill ? D == Skew * section : D == Skew * section - 1;
+  }
+  static constexpr int SectionOf(int j, int lane) noexcept { return j + (lane / 2) * G; }
+  template <int J, typename F>
+  static constexpr bool AnyLane(F f) noexcept {
+    for (int lane = 0; lane < L; ++lane)
+      if (f(SectionOf(J, lane))) return true;
+    return false;
+  }
+  using Mask = decltype(V{} < V{});
+  template <int J, typename F>
+  __attribute__((always_inline)) static Mask Lanes(F f) noexcept {
+    Mask m{};
+#pragma GCC unroll 8
+    for (int lane = 0; lane < L; ++lane) m[lane] = f(SectionOf(J, lane)) ? -1 : 0;
+    return m;
+  }
+
+  // The histories set aside: x1, x2, y1, y2 of each vector.
+  using Kept = V[4][G];
+  __attribute__((always_inline)) void Keep(Kept& kept) const noexcept {
+#pragma GCC unroll 8
+    for (int j = 0; j < G; ++j) {
+      kept[0][j] = hx1[j];
+      kept[1][j] = hx2[j];
+      kept[2][j] = hy1[j];
+      kept[3][j] = hy2[j];
+    }
+  }
+  __attribute__((always_inline)) void KeepWhere(Mask m, int j, Kept& kept) const noexcept {
+    kept[0][j] = m ? hx1[j] : kept[0][j];
+    kept[1][j] = m ? hx2[j] : kept[1][j];
+    kept[2][j] = m ? hy1[j] : kept[2][j];
+    kept[3][j] = m ? hy2[j] : kept[3][j];
+  }
+  __attribute__((always_inline)) void TakeBackWhere(Mask m, int j, const Kept& kept) noexcept {
+    hx1[j] = m ? kept[0][j] : hx1[j];
+    hx2[j] = m ? kept[1][j] : hx2[j];
+    hy1[j] = m ? kept[2][j] : hy1[j];
+    hy2[j] = m ? kept[3][j] : hy2[j];
+  }
+
+  template <bool Fill, int Skew, int D, int J>
+  __attribute__((always_inline)) void EdgeSection(V in, Kept& kept) noexcept {
+    constexpr auto has = [](int s) { return HasSample<Fill, Skew, D>(s); };
+    constexpr auto turns = [](int s) { return Turns<Fill, Skew, D>(s); };
+    if constexpr (AnyLane<J>(has)) {
+      if constexpr (Fill && AnyLane<J>(turns)) TakeBackWhere(Lanes<J>(turns), J, kept);
+      const V y = Section(J, in, hx1[J], hx2[J], hy1[J], hy2[J]);
+      hx2[J] = hx1[J];
+      hx1[J] = in;
+      hy2[J] = hy1[J];
+      hy1[J] = y;
+      z2[J] = z1[J];
+      z1[J] = y;
+      if constexpr (!Fill && AnyLane<J>(turns)) KeepWhere(Lanes<J>(turns), J, kept);
+    } else {
+      // The output of two steps back still moves up, for the next vector's step after this one.
+      z2[J] = z1[J];
+    }
+  }
+
+  template <bool Fill, int Skew, int D, int... J>
+  __attribute__((always_inline)) void EdgeStep(int t, double* x0, double* x1, Kept& kept,
+                                               std::integer_sequence<int, J...>) noexcept {
+    V in[G];
+    in[0] = Shifted(Fill ? Fresh(x0 + t, x1 + t) : V{}, Skew == 1 ? z1[G - 1] : z2[G - 1]);
+#pragma GCC unroll 8
+    for (int j = 1; j < G; ++j) in[j] = Skew == 1 ? z1[j - 1] : z2[j - 1];
+    (EdgeSection<Fill, Skew, D, J>(in[J], kept), ...);
+    constexpr int delay = Skew * (S - 1);
+    if constexpr (!Fill) StoreLast(z1[G - 1], x0 + t - delay, x1 + t - delay);
+  }
+
+  template <bool Fill, int Skew, int... D>
+  __attribute__((always_inline)) void EdgeSteps(int t, double* x0, double* x1, Kept& kept,
+                                                std::integer_sequence<int, D...>) noexcept {
+    (EdgeStep<Fill, Skew, D>(t + D, x0, x1, kept, std::make_integer_sequence<int, G>{}), ...);
+  }
+
+  template <int Skew>
+  __attribute__((always_inline)) void Fill(double* x0, double* x1) noexcept {
+    constexpr int delay = Skew * (S - 1);
+    Kept kept;
+    Keep(kept);
+    EdgeSteps<true, Skew>(0, x0, x1, kept, std::make_integer_sequence<int, delay>{});
+    // The last section's first sample comes at the first full step.
+    TakeBackWhere(Lanes<G - 1>([](int s) { return s == S - 1; }), G - 1, kept);
+  }
+
+  template <int Skew>
+  __attribute__((always_inline)) void Drain(double* x0, double* x1, int frames) noexcept {
+    constexpr int delay = Skew * (S - 1);
+    Kept kept;
+    // The first section has no sample in the drain: its history is the one it has now.
+    Keep(kept);
+    EdgeSteps<false, Skew>(frames, x0, x1, kept, std::make_integer_sequence<int, delay>{});
+#pragma GCC unroll 8
+    for (int j = 0; j < G; ++j) {
+      hx1[j] = kept[0][j];
+      hx2[j] = kept[1][j];
+      hy1[j] = kept[2][j];
+      hy2[j] = kept[3][j];
+    }
+  }
+
   // Skew 2 with the ring where the block is long enough for its longer fill and drain to pay;
   // skew 1 otherwise (the same values: each section's steps are the same either way).
   template <int Skew>
@@ -216,17 +334,19 @@ struct Group {
     int t = 0;
     // A block at least as long as the delay has no step with lanes before it and lanes past it.
     const bool apart = frames >= delay;
-    if (apart)
-      for (; t < delay; ++t) Step<Skew, kStart>(t, x0, x1, frames);
-    else
+    if (apart) {
+      Fill<Skew>(x0, x1);
+      t = delay;
+    } else {
       for (; t < delay; ++t) Step<Skew, kBoth>(t, x0, x1, frames);
+    }
     if constexpr (Skew == 2) {
       for (; t < fullTo && t < 2 * S; ++t) Step<Skew, kFull>(t, x0, x1, frames);
       t = RunRing(t, fullTo, x0, x1);
     }
     for (; t < fullTo; ++t) Step<Skew, kFull>(t, x0, x1, frames);
     if (apart)
-      for (; t < steps; ++t) Step<Skew, kEnd>(t, x0, x1, frames);
+      Drain<Skew>(x0, x1, frames);
     else
       for (; t < steps; ++t) Step<Skew, kBoth>(t, x0, x1, frames);
   }

@@ -512,8 +512,8 @@ TEST(CBiquad, SeriesPairOverBlocksOfEveryLengthGivesOneLongBlocksBitsWithinRound
   // fill, its plain steps and its ring at every phase, short blocks with the input one step
   // ahead and long ones with it two: the same bits as one long block, histories included, and
   // within 1e-9 of the signal's scale (-180 dB) of the sample steps. Low bells with their
-  // correction shelves in series of 24, 14 and 8 (eight-lane groups of three and two, a
-  // four-lane one after), and low-passes.
+  // correction shelves in series of 24, 16, 14, 8 and 6 (eight-lane groups of three, four and
+  // two, four-lane ones of one and three), and low-passes.
   auto bells = [](int count) {
     std::vector<CBiquad> sections;
     for (int i = 0; i < count / 2; ++i) {
@@ -527,7 +527,7 @@ TEST(CBiquad, SeriesPairOverBlocksOfEveryLengthGivesOneLongBlocksBitsWithinRound
   };
   std::vector<CBiquad> lowPasses(12);
   for (CBiquad& s : lowPasses) s.Design(CBiquad::kLowPass, 30, 0, kQ, kFs);
-  for (const std::vector<CBiquad>& sections : {bells(24), bells(14), bells(8), lowPasses}) {
+  for (const std::vector<CBiquad>& sections : {bells(24), bells(16), bells(14), bells(8), bells(6), lowPasses}) {
     const int count = int(sections.size());
     std::vector<CBiquad> left = sections, right(sections.rbegin(), sections.rend());
     std::vector<CBiquad> leftLong = left, rightLong = right, leftSteps = left, rightSteps = right;
