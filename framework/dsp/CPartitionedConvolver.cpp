@@ -504,6 +504,15 @@ void CPartitionedConvolver::ProcessFloatBlock(int ch, bool share) noexcept {
   const int ic = std::min(ch, mImpulseChannels - 1);
   const auto* partitionFlags = static_cast<const unsigned char*>(mPartitionFlags[ic].Data());
   const auto* partitions = static_cast<const float*>(mPartitions[ic].Data());
+  // The tail stays in float, as the transform gave it: summed in double, it adds the same bits
+  // and moves half the bytes.
+  float* tail = static_cast<float*>(mTail[ch].Data());
+  auto* out = static_cast<double*>(mOutput[ch].Write(nullptr, h * kSample));
+  if (p == 1 && flags[position] != 0 && partitionFlags[0] != 0) {
+    // One product, taken as the inverse reads it rather than stored and read back.
+    mDft->InverseOverlapAddOfProduct(slot, partitions, accumulator, tail, out, time, work);
+    return;
+  }
   bool any = false;
   for (int part = 0; part < p; ++part) {
     const int block = (position - part + p) % p;
@@ -516,10 +525,6 @@ void CPartitionedConvolver::ProcessFloatBlock(int ch, bool share) noexcept {
       CFloatRealDft::Multiply(accumulator, x, hp, n);
     any = true;
   }
-  // The tail stays in float, as the transform gave it: summed in double, it adds the same bits
-  // and moves half the bytes.
-  float* tail = static_cast<float*>(mTail[ch].Data());
-  auto* out = static_cast<double*>(mOutput[ch].Write(nullptr, h * kSample));
   if (any) {
     mDft->InverseOverlapAdd(accumulator, tail, out, time, work);
   } else {

@@ -45,6 +45,7 @@ struct FloatPasses {
   void (*stage8)(const floatdft::Tables&, int, bool, const float*, float*) noexcept = nullptr;
   void (*lastInverseStage)(const floatdft::Tables&, int, int, const float*, float*) noexcept = nullptr;
   void (*lastOverlapAddStage)(const floatdft::Tables&, int, int, const float*, float*, double*) noexcept = nullptr;
+  void (*splitInverseOfProduct)(const floatdft::Tables&, const float*, const float*, float*, float*) noexcept = nullptr;
 };
 
 // Eight butterflies of the first radix-8 stage fill a vector.
@@ -62,7 +63,7 @@ const FloatPasses& PassesFor(int m) noexcept {
                                     floatdftwide::MultiplyAdd,  floatdftwide::FromDoubles,  floatdftwide::ToDoubles,
                                     floatdftwide::SumToDoubles,
                                     floatdftwide::FirstStage8,  floatdftwide::Stage8,       floatdftwide::LastInverseStage,
-                                    floatdftwide::LastOverlapAddStage};
+                                    floatdftwide::LastOverlapAddStage, floatdftwide::SplitInverseOfProduct};
   if (m >= 16 && UseWideInstructions()) return wide;
 #endif
   return plain;
@@ -357,15 +358,16 @@ void CFloatRealDft::Transform(const float* x, bool padded, float* spectrum, floa
 
 namespace {
 
-// The radix-8 plan's inverse, its last stage given to last(s, radix, from) in place of a pass
-// into x: x and scratch the ping-pong's two arrays.
-template <typename Last>
-void WideInverse(const FloatPasses& passes, const floatdft::Tables& t, const float* spectrum, float* x, float* scratch,
+// The radix-8 plan's inverse, its split pass split(z, spare) writing z (spare is the ping-pong's
+// other array, free until the first stage) and its last stage given to last(s, radix, from) in
+// place of a pass into x: x and scratch the ping-pong's two arrays.
+template <typename Split, typename Last>
+void WideInverse(const FloatPasses& passes, const floatdft::Tables& t, Split split, float* x, float* scratch,
                  Last last) noexcept {
   // The last stage reads scratch.
   float* a = (t.wideStages % 2 == 1) ? scratch : x;
   float* b = a == scratch ? x : scratch;
-  passes.splitInverse(t, spectrum, a);
+  split(a, b);
   int stage = 0;
   ForEachWideStage(t.m, [&](int s, Radix radix) {
     if (++stage == t.wideStages) return last(s, radix == Radix::kEight ? 8 : radix == Radix::kFour ? 4 : 2, a);
@@ -380,8 +382,9 @@ void CFloatRealDft::Inverse(const float* spectrum, float* x, float* scratch) con
   const Tables& t = mView;
   const FloatPasses& passes = PassesFor(t.m);
   if (passes.stage8 && t.firstRoots) {
-    WideInverse(passes, t, spectrum, x, scratch,
-                [&](int s, int radix, const float* from) { passes.lastInverseStage(t, s, radix, from, x); });
+    WideInverse(
+        passes, t, [&](float* z, float*) { passes.splitInverse(t, spectrum, z); }, x, scratch,
+        [&](int s, int radix, const float* from) { passes.lastInverseStage(t, s, radix, from, x); });
     return;
   }
   float* a = (t.stages % 2 == 0) ? scratch : x;
@@ -399,14 +402,28 @@ void CFloatRealDft::InverseOverlapAdd(const float* spectrum, float* tail, double
   const Tables& t = mView;
   const FloatPasses& passes = PassesFor(t.m);
   if (out && passes.stage8 && t.firstRoots) {
-    WideInverse(passes, t, spectrum, work, scratch, [&](int s, int radix, const float* from) {
-      passes.lastOverlapAddStage(t, s, radix, from, tail, out);
-    });
+    WideInverse(
+        passes, t, [&](float* z, float*) { passes.splitInverse(t, spectrum, z); }, work, scratch,
+        [&](int s, int radix, const float* from) { passes.lastOverlapAddStage(t, s, radix, from, tail, out); });
     return;
   }
   Inverse(spectrum, work, scratch);
   if (out) SumToDoubles(work, tail, out, t.m);
   std::copy(work + t.m, work + t.n, tail);
+}
+
+void CFloatRealDft::InverseOverlapAddOfProduct(const float* a, const float* b, float* product, float* tail, double* out,
+                                               float* work, float* scratch) const noexcept {
+  const Tables& t = mView;
+  const FloatPasses& passes = PassesFor(t.m);
+  if (out && passes.stage8 && t.firstRoots) {
+    WideInverse(
+        passes, t, [&](float* z, float* spare) { passes.splitInverseOfProduct(t, a, b, spare, z); }, work, scratch,
+        [&](int s, int radix, const float* from) { passes.lastOverlapAddStage(t, s, radix, from, tail, out); });
+    return;
+  }
+  Multiply(product, a, b, t.n);
+  InverseOverlapAdd(product, tail, out, work, scratch);
 }
 
 void CFloatRealDft::Multiply(float* destination, const float* a, const float* b, int n) noexcept {

@@ -34,6 +34,11 @@ class CFloatRealDft {
   // into out, the last n/2 the new tail. out may be null (the tail alone); work and scratch hold
   // n floats each, and no two arrays overlap.
   void InverseOverlapAdd(const float* spectrum, float* tail, double* out, float* work, float* scratch) const noexcept;
+  // The same for the spectrum Multiply(product, a, b, n) gives, with its bits: where the form allows
+  // (out given, the radix-8 plan), the product is taken as the inverse's first pass reads it and is
+  // never stored; otherwise it is stored in product (n floats, distinct from the other arrays).
+  void InverseOverlapAddOfProduct(const float* a, const float* b, float* product, float* tail, double* out,
+                                  float* work, float* scratch) const noexcept;
 
   // Products of packed spectra of n floats, bin by bin: destination = a b, or destination += a b.
   static void Multiply(float* destination, const float* a, const float* b, int n) noexcept;

@@ -57,6 +57,9 @@ void LastInverseStage(const Tables& t, int s, int radix, const float* from, floa
 void LastOverlapAddStage(const Tables& t, int s, int radix, const float* from, float* tail, double* out) noexcept;
 void SplitForward(const Tables& t, const float* z, float* spectrum) noexcept;
 void SplitInverse(const Tables& t, const float* spectrum, float* z) noexcept;
+// SplitInverse of the spectrum Multiply would give of a and b, that product not stored: the same
+// bits with one pass fewer over n floats. head (n floats) takes the few bins the plain head reads.
+void SplitInverseOfProduct(const Tables& t, const float* a, const float* b, float* head, float* z) noexcept;
 // For n >= 16.
 void MultiplyAdd(float* destination, const float* a, const float* b, int n, bool accumulate) noexcept;
 // Any n; the last n % 8 samples by the plain form.

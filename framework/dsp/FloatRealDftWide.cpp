@@ -423,19 +423,63 @@ void SplitForward(const Tables& t, const float* z, float* spectrum) noexcept {
   }
 }
 
-void SplitInverse(const Tables& t, const float* spectrum, float* z) noexcept {
+namespace {
+
+// The bins a split inverse reads: those of a spectrum, or those of the product Multiply would give
+// of two spectra, each lane by the same operations, so that the product need not be stored.
+struct SpectrumBins {
+  const float* s;
+  int m;
+  V Re(int k) const noexcept { return Load(s + k); }
+  V Im(int k) const noexcept { return Load(s + m + k); }
+};
+
+struct ProductBins {
+  const float *a, *b;
+  int m;
+  V Re(int k) const noexcept {
+    return _mm256_fmsub_ps(Load(a + k), Load(b + k), _mm256_mul_ps(Load(a + m + k), Load(b + m + k)));
+  }
+  V Im(int k) const noexcept {
+    return _mm256_fmadd_ps(Load(a + k), Load(b + m + k), _mm256_mul_ps(Load(a + m + k), Load(b + k)));
+  }
+};
+
+template <typename Bins>
+void SplitInverseBins(const Tables& t, const Bins& bins, float* z) noexcept {
   const int m = t.m;
-  floatdft::SplitInverse(t, spectrum, z, 0, 8);
   for (int k = 8; k < m; k += 8) {
     const int c = m - k - 7;
-    const V sr = Load(spectrum + k), si = Load(spectrum + m + k);
-    const V cr = Reverse(Load(spectrum + c)), ci = Reverse(Load(spectrum + m + c));
+    const V sr = bins.Re(k), si = bins.Im(k);
+    const V cr = Reverse(bins.Re(c)), ci = Reverse(bins.Im(c));
     const V er = _mm256_add_ps(sr, cr), ei = _mm256_sub_ps(si, ci);
     const V dr = _mm256_sub_ps(sr, cr), di = _mm256_add_ps(si, ci);
     const V wr = Load(t.splitRe + k), wi = Load(t.splitIm + k);
     Store(z + k, _mm256_fmadd_ps(dr, wi, _mm256_fnmadd_ps(di, wr, er)));
     Store(z + m + k, _mm256_fmadd_ps(di, wi, _mm256_fmadd_ps(dr, wr, ei)));
   }
+}
+
+}  // namespace
+
+void SplitInverse(const Tables& t, const float* spectrum, float* z) noexcept {
+  floatdft::SplitInverse(t, spectrum, z, 0, 8);
+  SplitInverseBins(t, SpectrumBins{spectrum, t.m}, z);
+}
+
+void SplitInverseOfProduct(const Tables& t, const float* a, const float* b, float* head, float* z) noexcept {
+  const int m = t.m;
+  // The first eight bins and their partners go through the plain pass from head, which holds
+  // them as Multiply stores them.
+  for (int k : {0, m - 8}) {
+    const ProductBins bins{a, b, m};
+    Store(head + k, bins.Re(k));
+    Store(head + m + k, bins.Im(k));
+  }
+  head[0] = 0.0f + a[0] * b[0];
+  head[m] = 0.0f + a[m] * b[m];
+  floatdft::SplitInverse(t, head, z, 0, 8);
+  SplitInverseBins(t, ProductBins{a, b, m}, z);
 }
 
 void MultiplyAdd(float* destination, const float* a, const float* b, int n, bool accumulate) noexcept {

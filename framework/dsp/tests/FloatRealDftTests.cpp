@@ -142,6 +142,40 @@ TEST(FloatRealDft, AnOverlapAddInverseGivesTheInversesSamplesAddedToTheTail) {
   }
 }
 
+// The overlap-add of a product at every size to 2^17: the bits of Multiply followed by the
+// overlap-add inverse, also where the product is never stored; the end bins' product once as
+// negative zeros, which Multiply stores as +0.
+TEST(FloatRealDft, AnOverlapAddOfAProductGivesTheBitsOfTheStoredProductsInverse) {
+  for (int order = 1; order <= 17; ++order) {
+    const int n = 1 << order, h = n / 2;
+    const CFloatRealDft* dft = CFloatRealDft::OfSize(n);
+    ASSERT_NE(dft, nullptr);
+    std::vector<float> a = Floats(FloatSignal(n, 5 * n + 1));
+    const std::vector<float> b = Floats(FloatSignal(n, 3 * n + 2));
+    const std::vector<float> oldTail = Floats(FloatSignal(h, 9 * n + 4));
+    for (const bool zeroEnds : {false, true}) {
+      if (zeroEnds) a[0] = a[h] = -0.0f;
+      std::vector<float> product(n), work(n), scratch(n), expectedTail = oldTail;
+      std::vector<double> expected(h, -7.0);
+      CFloatRealDft::Multiply(product.data(), a.data(), b.data(), n);
+      dft->InverseOverlapAdd(product.data(), expectedTail.data(), expected.data(), work.data(), scratch.data());
+      for (const bool withOutput : {true, false}) {
+        std::vector<float> tail = oldTail;
+        std::vector<double> out(h, -7.0);
+        dft->InverseOverlapAddOfProduct(a.data(), b.data(), product.data(), tail.data(),
+                                        withOutput ? out.data() : nullptr, work.data(), scratch.data());
+        int differing = 0;
+        for (int j = 0; j < h; ++j) {
+          const bool same = std::signbit(tail[j]) == std::signbit(expectedTail[j]) && tail[j] == expectedTail[j];
+          const double wanted = withOutput ? expected[j] : -7.0;
+          differing += same && out[j] == wanted && std::signbit(out[j]) == std::signbit(wanted) ? 0 : 1;
+        }
+        EXPECT_EQ(differing, 0) << n << (zeroEnds ? " zero ends" : "") << (withOutput ? "" : " without output");
+      }
+    }
+  }
+}
+
 TEST(FloatRealDft, RefusesSizesItDoesNotHave) {
   for (int n : {0, 1, 3, 48, CFloatRealDft::kMaxSize * 2, -8}) EXPECT_EQ(CFloatRealDft::OfSize(n), nullptr) << n;
   EXPECT_EQ(CFloatRealDft::OfSize(256), CFloatRealDft::OfSize(256));
